@@ -1,0 +1,38 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages the
+# build needs when any is missing, then configures and builds one tree.
+# Usage (sourced): tm_setup <build-dir> <cmake options...>
+set -euo pipefail
+
+TM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+TM_PACKAGES=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev
+  libjpeg62-turbo-dev libgif-dev libcurl4-openssl-dev
+  libfreetype-dev libfontconfig-dev fonts-liberation2
+  libgtest-dev libgmock-dev
+)
+
+tm_install_packages() {
+  local missing=()
+  for p in "${TM_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+  fi
+}
+
+tm_build() {
+  local dir="$1"; shift
+  mkdir -p "$dir"
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$TM_ROOT" -B "$dir" -G Ninja "$@"
+  fi
+  cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,878 @@
+#include "platform/Canvas.h"
+
+#include "platform/Codec1252.h"
+#include "platform/Numerics.h"
+
+#include <QFontMetricsF>
+#include <QPainterPathStroker>
+
+#include <algorithm>
+#include <cmath>
+
+const char* DrawOpName(TDrawOp Op)
+{
+    static const char* const names[] = {
+        "MoveTo", "LineTo", "Polyline", "PolylineTo", "Polygon", "PolyPolygon", "PolyBezier", "PolyBezierTo",
+        "Rectangle", "Ellipse", "RoundRect", "Arc", "Chord", "Pie", "FillRect", "FrameRect", "InvertRect",
+        "FillRgn", "InvertRgn", "SetPixel", "TextOut", "DrawImage", "StrokePath", "FillPath",
+        "StrokeAndFillPath", "WidenPath",
+    };
+    return names[static_cast<int>(Op)];
+}
+
+struct TCanvas::TSavedState {
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    int MapMode;
+    TSize WindowExt, ViewportExt;
+    TPoint WindowOrg, ViewportOrg;
+    TPolyFillMode FillMode;
+    unsigned TextAlign;
+    TBkMode BkMode;
+    TColor BkColor;
+    TArcDirection ArcDirection;
+    const TPalette* Palette;
+    TPoint PenPos;
+    bool HasClip;
+    TRegion Clip;
+};
+
+TCanvas::TCanvas() = default;
+TCanvas::~TCanvas() = default;
+
+// ---------------------------------------------------------------- mapping
+
+int TCanvas::SetMapMode(int Mode)
+{
+    const int old = FMapMode;
+    if (Mode != MM_TEXT && Mode != MM_ISOTROPIC && Mode != MM_ANISOTROPIC) return old;
+    FMapMode = Mode;
+    if (Mode == MM_TEXT || old == MM_TEXT) {
+        FWindowExt = {1, 1};
+        FViewportExt = {1, 1};
+    }
+    return old;
+}
+
+void TCanvas::SetWindowExtEx(int CX, int CY, TSize* Old)
+{
+    if (Old) *Old = FWindowExt;
+    if (FMapMode == MM_TEXT || CX == 0 || CY == 0) return;
+    FWindowExt = {CX, CY};
+    if (FMapMode == MM_ISOTROPIC) AdjustIsotropic();
+}
+
+void TCanvas::SetViewportExtEx(int CX, int CY, TSize* Old)
+{
+    if (Old) *Old = FViewportExt;
+    if (FMapMode == MM_TEXT || CX == 0 || CY == 0) return;
+    FViewportExt = {CX, CY};
+    if (FMapMode == MM_ISOTROPIC) AdjustIsotropic();
+}
+
+// In the isotropic mode one logical unit is equally long on both axes: the
+// axis with the larger scale has its viewport extent reduced (its sign
+// kept), as the window system does. Pixels are taken as square.
+void TCanvas::AdjustIsotropic()
+{
+    const double sx = std::abs(static_cast<double>(FViewportExt.cx) / FWindowExt.cx);
+    const double sy = std::abs(static_cast<double>(FViewportExt.cy) / FWindowExt.cy);
+    if (sx > sy) {
+        int v = GdiRound(FViewportExt.cx * (sy / sx));
+        if (v == 0) v = FViewportExt.cx >= 0 ? 1 : -1;
+        FViewportExt.cx = v;
+    } else if (sy > sx) {
+        int v = GdiRound(FViewportExt.cy * (sx / sy));
+        if (v == 0) v = FViewportExt.cy >= 0 ? 1 : -1;
+        FViewportExt.cy = v;
+    }
+}
+
+void TCanvas::SetWindowOrgEx(int X, int Y, TPoint* Old)
+{
+    if (Old) *Old = FWindowOrg;
+    FWindowOrg = {X, Y};
+}
+
+void TCanvas::SetViewportOrgEx(int X, int Y, TPoint* Old)
+{
+    if (Old) *Old = FViewportOrg;
+    FViewportOrg = {X, Y};
+}
+
+double TCanvas::ScaleX() const
+{
+    return FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cx) / FWindowExt.cx;
+}
+
+double TCanvas::ScaleY() const
+{
+    return FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cy) / FWindowExt.cy;
+}
+
+QPointF TCanvas::ToDevice(int X, int Y) const
+{
+    return QPointF((static_cast<double>(X) - FWindowOrg.X) * ScaleX() + FViewportOrg.X,
+                   (static_cast<double>(Y) - FWindowOrg.Y) * ScaleY() + FViewportOrg.Y);
+}
+
+TPoint TCanvas::LPtoDP(const TPoint& P) const
+{
+    const QPointF d = ToDevice(P.X, P.Y);
+    return TPoint(SaturateToInt(std::floor(d.x() + 0.5)), SaturateToInt(std::floor(d.y() + 0.5)));
+}
+
+TPoint TCanvas::DPtoLP(const TPoint& P) const
+{
+    const double x = (static_cast<double>(P.X) - FViewportOrg.X) / ScaleX() + FWindowOrg.X;
+    const double y = (static_cast<double>(P.Y) - FViewportOrg.Y) / ScaleY() + FWindowOrg.Y;
+    return TPoint(SaturateToInt(std::floor(x + 0.5)), SaturateToInt(std::floor(y + 0.5)));
+}
+
+void TCanvas::LPtoDP(TPoint* Points, int Count) const
+{
+    for (int i = 0; i < Count; ++i) Points[i] = LPtoDP(Points[i]);
+}
+
+void TCanvas::DPtoLP(TPoint* Points, int Count) const
+{
+    for (int i = 0; i < Count; ++i) Points[i] = DPtoLP(Points[i]);
+}
+
+TRect TCanvas::LPtoDP(const TRect& R) const
+{
+    const TPoint a = LPtoDP(TPoint(R.Left, R.Top)), b = LPtoDP(TPoint(R.Right, R.Bottom));
+    return TRect(a.X, a.Y, b.X, b.Y);
+}
+
+TRect TCanvas::DPtoLP(const TRect& R) const
+{
+    const TPoint a = DPtoLP(TPoint(R.Left, R.Top)), b = DPtoLP(TPoint(R.Right, R.Bottom));
+    return TRect(a.X, a.Y, b.X, b.Y);
+}
+
+// ---------------------------------------------------------------- state
+
+TPolyFillMode TCanvas::SetPolyFillMode(TPolyFillMode Mode)
+{
+    const TPolyFillMode old = FFillMode;
+    FFillMode = Mode;
+    return old;
+}
+
+unsigned TCanvas::SetTextAlign(unsigned Flags)
+{
+    const unsigned old = FTextAlign;
+    FTextAlign = Flags;
+    return old;
+}
+
+TBkMode TCanvas::SetBkMode(TBkMode Mode)
+{
+    const TBkMode old = FBkMode;
+    FBkMode = Mode;
+    return old;
+}
+
+TColor TCanvas::SetBkColor(TColor Color)
+{
+    const TColor old = FBkColor;
+    FBkColor = Color;
+    return old;
+}
+
+TArcDirection TCanvas::SetArcDirection(TArcDirection Dir)
+{
+    const TArcDirection old = FArcDirection;
+    FArcDirection = Dir;
+    return old;
+}
+
+TColor TCanvas::ResolveColor(TColor C) const
+{
+    if (IsPaletteIndex(C)) {
+        const int i = C & 0xFFFF;
+        if (FPalette && i < static_cast<int>(FPalette->Entries.size())) return ColorToRGB(FPalette->Entries[i]);
+        return clBlack;
+    }
+    return ColorToRGB(C);
+}
+
+int TCanvas::SaveDC()
+{
+    auto s = std::make_unique<TSavedState>(TSavedState{Pen, Brush, Font, FMapMode, FWindowExt, FViewportExt,
+                                                       FWindowOrg, FViewportOrg, FFillMode, FTextAlign, FBkMode,
+                                                       FBkColor, FArcDirection, FPalette, FPenPos, FHasClip, FClip});
+    FSaved.push_back(std::move(s));
+    return static_cast<int>(FSaved.size());
+}
+
+void TCanvas::RestoreDC(int Saved)
+{
+    int index = Saved < 0 ? static_cast<int>(FSaved.size()) + Saved + 1 : Saved;
+    if (index < 1 || index > static_cast<int>(FSaved.size())) return;
+    const TSavedState s = *FSaved[index - 1];
+    FSaved.resize(index - 1);
+    Pen = s.Pen;
+    Brush = s.Brush;
+    Font = s.Font;
+    FMapMode = s.MapMode;
+    FWindowExt = s.WindowExt;
+    FViewportExt = s.ViewportExt;
+    FWindowOrg = s.WindowOrg;
+    FViewportOrg = s.ViewportOrg;
+    FFillMode = s.FillMode;
+    FTextAlign = s.TextAlign;
+    FBkMode = s.BkMode;
+    FBkColor = s.BkColor;
+    FArcDirection = s.ArcDirection;
+    FPalette = s.Palette;
+    FPenPos = s.PenPos;
+    FHasClip = s.HasClip;
+    FClip = s.Clip;
+    ClipChanged();
+}
+
+// ---------------------------------------------------------------- clipping
+
+void TCanvas::SetSystemClip(const TRegion* DeviceRegion)
+{
+    FHasSysClip = DeviceRegion != nullptr;
+    FSysClip = DeviceRegion ? *DeviceRegion : TRegion();
+    ClipChanged();
+}
+
+void TCanvas::SelectClipRgn(const TRegion* DeviceRegion)
+{
+    FHasClip = DeviceRegion != nullptr;
+    FClip = DeviceRegion ? *DeviceRegion : TRegion();
+    ClipChanged();
+}
+
+void TCanvas::IntersectClipRect(int Left, int Top, int Right, int Bottom)
+{
+    TRect d = LPtoDP(TRect(Left, Top, Right, Bottom));
+    if (d.Left > d.Right) std::swap(d.Left, d.Right);
+    if (d.Top > d.Bottom) std::swap(d.Top, d.Bottom);
+    const TRegion r = CreateRectRgn(d.Left, d.Top, d.Right, d.Bottom);
+    const TSize s = DeviceSize();
+    FClip = (FHasClip ? FClip : CreateRectRgn(0, 0, s.cx, s.cy)).Combined(r, RGN_AND);
+    FHasClip = true;
+    ClipChanged();
+}
+
+TRegion TCanvas::EffectiveClip() const
+{
+    const TSize s = DeviceSize();
+    if (FHasSysClip && FHasClip) return FSysClip.Combined(FClip, RGN_AND);
+    if (FHasSysClip) return FSysClip;
+    if (FHasClip) return FClip;
+    return CreateRectRgn(0, 0, s.cx, s.cy);
+}
+
+TRect TCanvas::GetClipBox() const
+{
+    const TRect b = EffectiveClip().Bounds();
+    TRect l = DPtoLP(b);
+    if (l.Left > l.Right) std::swap(l.Left, l.Right);
+    if (l.Top > l.Bottom) std::swap(l.Top, l.Bottom);
+    return l;
+}
+
+// ---------------------------------------------------------------- output helpers
+
+double TCanvas::DevicePenWidth() const
+{
+    if (Pen.Width <= 0) return 0;
+    return std::abs(Pen.Width * ScaleX());
+}
+
+TCanvas::TDevicePen TCanvas::MakeDevicePen() const
+{
+    TDevicePen p;
+    p.Color = ToQColor(ResolveColor(Pen.Color));
+    p.Width = GdiRound(DevicePenWidth());
+    p.Style = Pen.Style;
+    // Wide pens draw solid, whatever dash style was asked for.
+    if (p.Width > 1 && (p.Style == psDash || p.Style == psDot || p.Style == psDashDot || p.Style == psDashDotDot))
+        p.Style = psSolid;
+    p.EndCap = Pen.EndCap;
+    p.Join = Pen.Join;
+    p.Mode = Pen.Mode;
+    return p;
+}
+
+TCanvas::TDeviceBrush TCanvas::MakeDeviceBrush(const TBrush& B) const
+{
+    TDeviceBrush d;
+    d.Color = ToQColor(ResolveColor(B.Color));
+    d.Style = B.Style;
+    d.Bitmap = B.Bitmap;
+    d.Mode = Pen.Mode;
+    return d;
+}
+
+TDrawCall TCanvas::MakeCall(TDrawOp Op, const TPoint* Points, int Count) const
+{
+    TDrawCall c{Op, {}, {}, Pen, Brush, Font, {}, FInPath, Pen.Mode};
+    c.Pen.Width = GdiRound(DevicePenWidth());
+    c.Points.reserve(Count);
+    for (int i = 0; i < Count; ++i) c.Points.push_back(LPtoDP(Points[i]));
+    return c;
+}
+
+void TCanvas::Emit(TDrawCall&& Call) { Record(Call); }
+
+void TCanvas::Output(const QPainterPath& Path, bool Fill, bool Stroke)
+{
+    if (Fill && (Brush.Style != bsClear || !Brush.Bitmap.isNull())) {
+        QPainterPath p = Path;
+        p.setFillRule(FFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        DeviceFill(p, MakeDeviceBrush(Brush));
+    }
+    if (Stroke && Pen.Style != psClear) DeviceStroke(Path, MakeDevicePen());
+}
+
+// The device box of a rectangle-bounded figure: right and bottom edges are
+// outside; an inside-frame pen pulls the outline in by half its width.
+QRectF TCanvas::DeviceBox(int Left, int Top, int Right, int Bottom, bool InsideFrame) const
+{
+    TPoint a = LPtoDP(TPoint(Left, Top)), b = LPtoDP(TPoint(Right, Bottom));
+    if (a.X > b.X) std::swap(a.X, b.X);
+    if (a.Y > b.Y) std::swap(a.Y, b.Y);
+    double x1 = a.X, y1 = a.Y, x2 = b.X - 1, y2 = b.Y - 1;
+    if (InsideFrame && Pen.Style == psInsideFrame) {
+        const double w = GdiRound(DevicePenWidth());
+        if (w > 1) {
+            const double h = w / 2.0;
+            x1 += h; y1 += h; x2 -= h; y2 -= h;
+            if (x2 < x1) x1 = x2 = (x1 + x2) / 2;
+            if (y2 < y1) y1 = y2 = (y1 + y2) / 2;
+        }
+    }
+    return QRectF(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+// ---------------------------------------------------------------- primitives
+
+void TCanvas::MoveTo(int X, int Y)
+{
+    FPenPos = TPoint(X, Y);
+    const TPoint p(X, Y);
+    Emit(MakeCall(TDrawOp::MoveTo, &p, 1));
+    if (FInPath) FPath.moveTo(LPtoDP(p).X, LPtoDP(p).Y);
+}
+
+namespace {
+QPointF QP(const TPoint& p) { return QPointF(p.X, p.Y); }
+} // namespace
+
+void TCanvas::LineTo(int X, int Y)
+{
+    const TPoint pts[2] = {FPenPos, TPoint(X, Y)};
+    Emit(MakeCall(TDrawOp::LineTo, pts, 2));
+    const TPoint a = LPtoDP(pts[0]), b = LPtoDP(pts[1]);
+    FPenPos = pts[1];
+    if (FInPath) {
+        if (FPath.elementCount() == 0 || FPath.currentPosition() != QP(a)) FPath.moveTo(QP(a));
+        FPath.lineTo(QP(b));
+        return;
+    }
+    QPainterPath path(QP(a));
+    path.lineTo(QP(b));
+    Output(path, false, true);
+}
+
+void TCanvas::Polyline(const TPoint* Points, int Count)
+{
+    if (Count < 2) return;
+    Emit(MakeCall(TDrawOp::Polyline, Points, Count));
+    QPainterPath path(QP(LPtoDP(Points[0])));
+    for (int i = 1; i < Count; ++i) path.lineTo(QP(LPtoDP(Points[i])));
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, false, true);
+}
+
+void TCanvas::PolylineTo(const TPoint* Points, int Count)
+{
+    if (Count < 1) return;
+    std::vector<TPoint> all{FPenPos};
+    all.insert(all.end(), Points, Points + Count);
+    Emit(MakeCall(TDrawOp::PolylineTo, all.data(), static_cast<int>(all.size())));
+    FPenPos = Points[Count - 1];
+    const QPointF start = QP(LPtoDP(all[0]));
+    if (FInPath) {
+        if (FPath.elementCount() == 0 || FPath.currentPosition() != start) FPath.moveTo(start);
+        for (int i = 0; i < Count; ++i) FPath.lineTo(QP(LPtoDP(Points[i])));
+        return;
+    }
+    QPainterPath path(start);
+    for (int i = 0; i < Count; ++i) path.lineTo(QP(LPtoDP(Points[i])));
+    Output(path, false, true);
+}
+
+void TCanvas::Polygon(const TPoint* Points, int Count)
+{
+    if (Count < 2) return;
+    Emit(MakeCall(TDrawOp::Polygon, Points, Count));
+    QPainterPath path(QP(LPtoDP(Points[0])));
+    for (int i = 1; i < Count; ++i) path.lineTo(QP(LPtoDP(Points[i])));
+    path.closeSubpath();
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, true, true);
+}
+
+void TCanvas::PolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
+{
+    std::vector<TPoint> all;
+    std::vector<int> counts;
+    QPainterPath path;
+    for (const auto& poly : Polygons) {
+        if (poly.size() < 2) continue;
+        counts.push_back(static_cast<int>(poly.size()));
+        all.insert(all.end(), poly.begin(), poly.end());
+        path.moveTo(QP(LPtoDP(poly[0])));
+        for (size_t i = 1; i < poly.size(); ++i) path.lineTo(QP(LPtoDP(poly[i])));
+        path.closeSubpath();
+    }
+    TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
+    c.Counts = counts;
+    Emit(std::move(c));
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, true, true);
+}
+
+void TCanvas::PolyBezier(const TPoint* Points, int Count)
+{
+    if (Count < 4 || (Count - 1) % 3 != 0) return;
+    Emit(MakeCall(TDrawOp::PolyBezier, Points, Count));
+    QPainterPath path(QP(LPtoDP(Points[0])));
+    for (int i = 1; i + 2 < Count; i += 3)
+        path.cubicTo(QP(LPtoDP(Points[i])), QP(LPtoDP(Points[i + 1])), QP(LPtoDP(Points[i + 2])));
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, false, true);
+}
+
+void TCanvas::PolyBezierTo(const TPoint* Points, int Count)
+{
+    if (Count < 3 || Count % 3 != 0) return;
+    std::vector<TPoint> all{FPenPos};
+    all.insert(all.end(), Points, Points + Count);
+    Emit(MakeCall(TDrawOp::PolyBezierTo, all.data(), static_cast<int>(all.size())));
+    FPenPos = Points[Count - 1];
+    const QPointF start = QP(LPtoDP(all[0]));
+    QPainterPath local(start);
+    QPainterPath& path = FInPath ? FPath : local;
+    if (FInPath && (FPath.elementCount() == 0 || FPath.currentPosition() != start)) FPath.moveTo(start);
+    for (int i = 0; i + 2 < Count; i += 3)
+        path.cubicTo(QP(LPtoDP(Points[i])), QP(LPtoDP(Points[i + 1])), QP(LPtoDP(Points[i + 2])));
+    if (!FInPath) Output(path, false, true);
+}
+
+void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
+{
+    const TPoint pts[2] = {TPoint(Left, Top), TPoint(Right, Bottom)};
+    Emit(MakeCall(TDrawOp::Rectangle, pts, 2));
+    const QRectF box = DeviceBox(Left, Top, Right, Bottom, true);
+    QPainterPath path;
+    path.addPolygon(QPolygonF({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}));
+    path.closeSubpath();
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, true, true);
+}
+
+void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
+{
+    const TPoint pts[2] = {TPoint(Left, Top), TPoint(Right, Bottom)};
+    Emit(MakeCall(TDrawOp::Ellipse, pts, 2));
+    QPainterPath path;
+    path.addEllipse(DeviceBox(Left, Top, Right, Bottom, true));
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, true, true);
+}
+
+void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int W, int H)
+{
+    const TPoint pts[3] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(W, H)};
+    TDrawCall c = MakeCall(TDrawOp::RoundRect, pts, 2);
+    c.Points.push_back(TPoint(GdiRound(std::abs(W * ScaleX())), GdiRound(std::abs(H * ScaleY()))));
+    Emit(std::move(c));
+    const QRectF box = DeviceBox(Left, Top, Right, Bottom, true);
+    const double rx = std::min(std::abs(W * ScaleX()), box.width()) / 2;
+    const double ry = std::min(std::abs(H * ScaleY()), box.height()) / 2;
+    QPainterPath path;
+    path.addRoundedRect(box, rx, ry, Qt::AbsoluteSize);
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, true, true);
+}
+
+// Kind 0 arc, 1 chord, 2 pie.
+QPainterPath TCanvas::ArcPath(int Kind, int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4,
+                              int Y4) const
+{
+    const QRectF box = DeviceBox(Left, Top, Right, Bottom, true);
+    const QPointF c = box.center();
+    const double a = box.width() / 2, b = box.height() / 2;
+    const QPointF s = QP(LPtoDP(TPoint(X3, Y3))), e = QP(LPtoDP(TPoint(X4, Y4)));
+    // Radial angles counter-clockwise on the device (y down), turned into
+    // the ellipse's parametric angles, which Qt's arcs take.
+    auto param = [&](const QPointF& p) {
+        const double th = std::atan2(-(p.y() - c.y()), p.x() - c.x());
+        return std::atan2(a * std::sin(th), b * std::cos(th)) * 180.0 / Pi;
+    };
+    const double ts = param(s), te = param(e);
+    double sweep;
+    if (FArcDirection == AD_COUNTERCLOCKWISE) {
+        sweep = std::fmod(te - ts + 720.0, 360.0);
+        if (sweep < 1e-9) sweep = 360.0;
+    } else {
+        sweep = -std::fmod(ts - te + 720.0, 360.0);
+        if (sweep > -1e-9) sweep = -360.0;
+    }
+    QPainterPath path;
+    if (Kind == 2) {
+        path.moveTo(c);
+        path.arcTo(box, ts, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(box, ts);
+        path.arcTo(box, ts, sweep);
+        if (Kind == 1) path.closeSubpath();
+    }
+    return path;
+}
+
+void TCanvas::Arc(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
+{
+    const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
+    Emit(MakeCall(TDrawOp::Arc, pts, 4));
+    const QPainterPath path = ArcPath(0, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, false, true);
+}
+
+void TCanvas::Chord(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
+{
+    const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
+    Emit(MakeCall(TDrawOp::Chord, pts, 4));
+    const QPainterPath path = ArcPath(1, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, true, true);
+}
+
+void TCanvas::Pie(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
+{
+    const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
+    Emit(MakeCall(TDrawOp::Pie, pts, 4));
+    const QPainterPath path = ArcPath(2, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
+    if (FInPath) {
+        FPath.addPath(path);
+        return;
+    }
+    Output(path, true, true);
+}
+
+namespace {
+TRect NormalizedDevice(const TCanvas& C, const TRect& R)
+{
+    TRect d = C.LPtoDP(R);
+    if (d.Left > d.Right) std::swap(d.Left, d.Right);
+    if (d.Top > d.Bottom) std::swap(d.Top, d.Bottom);
+    return d;
+}
+} // namespace
+
+// FillRect, FrameRect and region fills copy the brush whatever the pen mode.
+void TCanvas::FillRect(const TRect& R)
+{
+    const TPoint pts[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
+    Emit(MakeCall(TDrawOp::FillRect, pts, 2));
+    if (Brush.Style == bsClear && Brush.Bitmap.isNull()) return;
+    const TRect d = NormalizedDevice(*this, R);
+    TDeviceBrush b = MakeDeviceBrush(Brush);
+    b.Mode = pmCopy;
+    DeviceFillRegion(CreateRectRgn(d.Left, d.Top, d.Right, d.Bottom), b);
+}
+
+void TCanvas::FrameRect(const TRect& R)
+{
+    const TPoint pts[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
+    Emit(MakeCall(TDrawOp::FrameRect, pts, 2));
+    const TRect d = NormalizedDevice(*this, R);
+    if (d.IsEmpty()) return;
+    TRegion outer = CreateRectRgn(d.Left, d.Top, d.Right, d.Bottom);
+    TRegion inner = CreateRectRgn(d.Left + 1, d.Top + 1, d.Right - 1, d.Bottom - 1);
+    TDeviceBrush b = MakeDeviceBrush(Brush);
+    b.Mode = pmCopy;
+    if (b.Style == bsClear) b.Style = bsSolid;
+    DeviceFillRegion(outer.Combined(inner, RGN_DIFF), b);
+}
+
+void TCanvas::InvertRect(const TRect& R)
+{
+    const TPoint pts[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
+    Emit(MakeCall(TDrawOp::InvertRect, pts, 2));
+    const TRect d = NormalizedDevice(*this, R);
+    DeviceInvertRegion(CreateRectRgn(d.Left, d.Top, d.Right, d.Bottom));
+}
+
+void TCanvas::FillRgn(const TRegion& Rgn, const TBrush& With)
+{
+    TDrawCall c{TDrawOp::FillRgn, {}, {}, Pen, With, Font, {}, FInPath, Pen.Mode};
+    const TRect b = Rgn.Bounds();
+    c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
+    Emit(std::move(c));
+    if (With.Style == bsClear && With.Bitmap.isNull()) return;
+    TDeviceBrush d = MakeDeviceBrush(With);
+    d.Mode = pmCopy;
+    DeviceFillRegion(Rgn, d);
+}
+
+void TCanvas::InvertRgn(const TRegion& Rgn)
+{
+    TDrawCall c{TDrawOp::InvertRgn, {}, {}, Pen, Brush, Font, {}, FInPath, Pen.Mode};
+    const TRect b = Rgn.Bounds();
+    c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
+    Emit(std::move(c));
+    DeviceInvertRegion(Rgn);
+}
+
+void TCanvas::SetPixel(int X, int Y, TColor Color)
+{
+    const TPoint p(X, Y);
+    TDrawCall c = MakeCall(TDrawOp::SetPixel, &p, 1);
+    c.Pen.Color = Color;
+    Emit(std::move(c));
+    const TPoint d = LPtoDP(p);
+    DeviceSetPixel(d.X, d.Y, ToQColor(ResolveColor(Color)));
+}
+
+// ---------------------------------------------------------------- text
+
+QFont TCanvas::DeviceFont() const
+{
+    QFont f(Font.Name);
+    f.setBold(Font.Style & fsBold);
+    f.setItalic(Font.Style & fsItalic);
+    f.setUnderline(Font.Style & fsUnderline);
+    f.setStrikeOut(Font.Style & fsStrikeOut);
+    const double h = Font.Height * std::abs(ScaleY());
+    double em;
+    if (h < 0) {
+        em = -h;
+    } else if (h > 0) {
+        // A positive height is the cell (ascent + descent): find the em
+        // size that gives that cell.
+        QFont probe = f;
+        probe.setPixelSize(1000);
+        const QFontMetricsF m(probe);
+        const double cell = m.ascent() + m.descent();
+        em = cell > 0 ? h * 1000.0 / cell : h;
+    } else {
+        em = 13;   // height 0: the device's default size
+    }
+    f.setPixelSize(std::max(1, GdiRound(em)));
+    f.setStyleStrategy(FAntialias ? QFont::PreferAntialias : QFont::NoAntialias);
+    return f;
+}
+
+void TCanvas::TextOut(int X, int Y, const QString& Text)
+{
+    const TPoint p(X, Y);
+    TDrawCall c = MakeCall(TDrawOp::TextOut, &p, 1);
+    c.Text = Text;
+    Emit(std::move(c));
+    if (FInPath || Text.isEmpty()) return;
+    const bool opaque = FBkMode == OPAQUE && Brush.Style == bsSolid;
+    DeviceText(ToDevice(X, Y), Text, DeviceFont(), ToQColor(ResolveColor(Font.Color)), Font.Escapement / 10.0,
+               FTextAlign, opaque, ToQColor(ResolveColor(Brush.Color)));
+}
+
+void TCanvas::TextOutA(int X, int Y, const AnsiString& Text) { TextOut(X, Y, AnsiToQString(Text)); }
+
+TSize TCanvas::TextExtent(const QString& Text) const
+{
+    const QFontMetricsF m(DeviceFont());
+    const double w = m.horizontalAdvance(Text);
+    const double h = m.ascent() + m.descent();
+    const double sx = std::abs(ScaleX()), sy = std::abs(ScaleY());
+    return TSize{GdiRound(w / sx), GdiRound(h / sy)};
+}
+
+// ---------------------------------------------------------------- pictures
+
+void TCanvas::StretchDraw(const TRect& Dest, const QImage& Image)
+{
+    const TPoint pts[2] = {TPoint(Dest.Left, Dest.Top), TPoint(Dest.Right, Dest.Bottom)};
+    Emit(MakeCall(TDrawOp::DrawImage, pts, 2));
+    if (Image.isNull() || FInPath) return;
+    const QPointF a = QP(LPtoDP(pts[0])), b = QP(LPtoDP(pts[1]));
+    const QPointF t[3] = {a, QPointF(b.x(), a.y()), QPointF(a.x(), b.y())};
+    DeviceImage(t, Image, pmCopy);
+}
+
+void TCanvas::Draw(int X, int Y, const QImage& Image)
+{
+    const TPoint d = LPtoDP(TPoint(X, Y));
+    const TPoint p(X, Y);
+    Emit(MakeCall(TDrawOp::DrawImage, &p, 1));
+    if (Image.isNull() || FInPath) return;
+    const QPointF t[3] = {QP(d), QPointF(d.X + Image.width(), d.Y), QPointF(d.X, d.Y + Image.height())};
+    DeviceImage(t, Image, pmCopy);
+}
+
+void TCanvas::PlgDraw(const TPoint Corners[3], const QImage& Image)
+{
+    Emit(MakeCall(TDrawOp::DrawImage, Corners, 3));
+    if (Image.isNull() || FInPath) return;
+    const QPointF t[3] = {QP(LPtoDP(Corners[0])), QP(LPtoDP(Corners[1])), QP(LPtoDP(Corners[2]))};
+    DeviceImage(t, Image, pmCopy);
+}
+
+// ---------------------------------------------------------------- paths
+
+void TCanvas::BeginPath()
+{
+    FPath = QPainterPath();
+    FInPath = true;
+    FPathDone = false;
+}
+
+void TCanvas::EndPath()
+{
+    if (!FInPath) return;
+    FInPath = false;
+    FPathDone = true;
+}
+
+void TCanvas::AbortPath()
+{
+    FPath = QPainterPath();
+    FInPath = false;
+    FPathDone = false;
+}
+
+void TCanvas::CloseFigure()
+{
+    if (FInPath) FPath.closeSubpath();
+}
+
+namespace {
+std::vector<TPoint> PathPoints(const QPainterPath& P, std::vector<int>& Counts)
+{
+    std::vector<TPoint> pts;
+    const QList<QPolygonF> polys = P.toSubpathPolygons();
+    for (const QPolygonF& poly : polys) {
+        Counts.push_back(static_cast<int>(poly.size()));
+        for (const QPointF& q : poly) pts.emplace_back(GdiRound(q.x()), GdiRound(q.y()));
+    }
+    return pts;
+}
+} // namespace
+
+void TCanvas::StrokePath()
+{
+    if (!FPathDone) return;
+    TDrawCall c{TDrawOp::StrokePath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+    c.Pen.Width = GdiRound(DevicePenWidth());
+    c.Points = PathPoints(FPath, c.Counts);
+    Emit(std::move(c));
+    Output(FPath, false, true);
+    AbortPath();
+}
+
+void TCanvas::FillPath()
+{
+    if (!FPathDone) return;
+    TDrawCall c{TDrawOp::FillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+    c.Points = PathPoints(FPath, c.Counts);
+    Emit(std::move(c));
+    Output(FPath, true, false);
+    AbortPath();
+}
+
+void TCanvas::StrokeAndFillPath()
+{
+    if (!FPathDone) return;
+    TDrawCall c{TDrawOp::StrokeAndFillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+    c.Pen.Width = GdiRound(DevicePenWidth());
+    c.Points = PathPoints(FPath, c.Counts);
+    Emit(std::move(c));
+    Output(FPath, true, true);
+    AbortPath();
+}
+
+// The outline of what the pen would paint along the path; filling it with
+// the winding rule gives the stroke.
+void TCanvas::WidenPath()
+{
+    if (!FPathDone) return;
+    QPainterPathStroker s;
+    s.setWidth(std::max(1.0, static_cast<double>(GdiRound(DevicePenWidth()))));
+    s.setCapStyle(Pen.EndCap == pecRound ? Qt::RoundCap : Pen.EndCap == pecSquare ? Qt::SquareCap : Qt::FlatCap);
+    s.setJoinStyle(Pen.Join == pjRound ? Qt::RoundJoin : Pen.Join == pjBevel ? Qt::BevelJoin : Qt::MiterJoin);
+    s.setMiterLimit(10.0);
+    TDrawCall c{TDrawOp::WidenPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+    c.Pen.Width = GdiRound(DevicePenWidth());
+    Emit(std::move(c));
+    FPath = s.createStroke(FPath);
+}
+
+void TCanvas::FlattenPath()
+{
+    if (!FPathDone) return;
+    QPainterPath flat;
+    for (const QPolygonF& poly : FPath.toSubpathPolygons()) flat.addPolygon(poly);
+    FPath = flat;
+}
+
+TRegion TCanvas::PathToRegion()
+{
+    if (!FPathDone) return TRegion();
+    // Only rows near the drawing surface can ever be hit, clipped or
+    // painted: a figure reaching far beyond it (a sheet frame at a high
+    // zoom) is not scanned there.
+    const TSize s = DeviceSize();
+    const int margin = std::max(s.cx, s.cy) + 1024;
+    const TRegion r = RegionFromPolygons(FPath.toSubpathPolygons(), FFillMode, -margin, s.cy + margin);
+    AbortPath();
+    return r;
+}
+
+// ---------------------------------------------------------------- recording
+
+std::vector<TDrawCall> TRecordingCanvas::CallsOf(TDrawOp Op) const
+{
+    std::vector<TDrawCall> out;
+    for (const TDrawCall& c : Calls)
+        if (c.Op == Op) out.push_back(c);
+    return out;
+}

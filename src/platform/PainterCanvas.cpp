@@ -1,0 +1,191 @@
+#include "platform/Canvas.h"
+
+#include <QPainter>
+#include <QTransform>
+
+TPainterCanvas::TPainterCanvas(QImage* Target)
+    : FImage(Target), FDevice(Target), FPainter(std::make_unique<QPainter>(Target))
+{
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FPainter->setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+TPainterCanvas::TPainterCanvas(QPaintDevice* Target, int DpiX, int DpiY)
+    : FDevice(Target), FPainter(std::make_unique<QPainter>(Target)), FDpiX(DpiX), FDpiY(DpiY)
+{
+    FPainter->setRenderHint(QPainter::Antialiasing, false);
+    FPainter->setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+TPainterCanvas::~TPainterCanvas() { End(); }
+
+void TPainterCanvas::End()
+{
+    if (FPainter && FPainter->isActive()) FPainter->end();
+}
+
+TSize TPainterCanvas::DeviceSize() const
+{
+    return TSize{FDevice->width(), FDevice->height()};
+}
+
+TColor TPainterCanvas::GetPixel(int X, int Y) const
+{
+    if (!FImage || X < 0 || Y < 0 || X >= FImage->width() || Y >= FImage->height()) return clWhite;
+    return FromQColor(QColor::fromRgb(FImage->pixel(X, Y)));
+}
+
+void TPainterCanvas::SetAntialias(bool On)
+{
+    TCanvas::SetAntialias(On);
+    FPainter->setRenderHint(QPainter::Antialiasing, On);
+    FPainter->setRenderHint(QPainter::TextAntialiasing, On);
+    FPainter->setRenderHint(QPainter::SmoothPixmapTransform, On);
+}
+
+// The binary raster operations of the pen and brush. Colour is adjusted
+// for the modes that paint a fixed or inverted colour.
+void TPainterCanvas::SetMode(TPenMode Mode, QColor& Color)
+{
+    QPainter::CompositionMode m = QPainter::CompositionMode_SourceOver;
+    switch (Mode) {
+    case pmBlack: Color = Qt::black; break;
+    case pmWhite: Color = Qt::white; break;
+    case pmNotCopy: Color = QColor(255 - Color.red(), 255 - Color.green(), 255 - Color.blue()); break;
+    case pmNot: m = QPainter::RasterOp_NotDestination; break;
+    case pmXor: m = QPainter::RasterOp_SourceXorDestination; break;
+    case pmNotXor: m = QPainter::RasterOp_NotSourceXorDestination; break;
+    case pmMerge: m = QPainter::RasterOp_SourceOrDestination; break;
+    case pmMask: m = QPainter::RasterOp_SourceAndDestination; break;
+    case pmNotMerge: m = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case pmNotMask: m = QPainter::RasterOp_NotSourceOrNotDestination; break;
+    case pmMergePenNot: m = QPainter::RasterOp_SourceOrNotDestination; break;
+    case pmMaskPenNot: m = QPainter::RasterOp_SourceAndNotDestination; break;
+    case pmMergeNotPen: m = QPainter::RasterOp_NotSourceOrDestination; break;
+    case pmMaskNotPen: m = QPainter::RasterOp_NotSourceAndDestination; break;
+    default: break;
+    }
+    FPainter->setCompositionMode(m);
+}
+
+void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
+{
+    if (P.Mode == pmNop || P.Style == psClear) return;
+    QColor color = P.Color;
+    SetMode(P.Mode, color);
+    QPen pen(color);
+    if (P.Width <= 1) {
+        pen.setWidth(0);
+        // One-pixel lines leave out their last pixel, as the window system
+        // draws them.
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        switch (P.Style) {
+        case psDash: pen.setDashPattern({18, 6}); break;
+        case psDot: pen.setDashPattern({3, 3}); break;
+        case psDashDot: pen.setDashPattern({9, 6, 3, 6}); break;
+        case psDashDotDot: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+        default: break;
+        }
+    } else {
+        pen.setWidth(P.Width);
+        pen.setCapStyle(P.EndCap == pecRound ? Qt::RoundCap : P.EndCap == pecSquare ? Qt::SquareCap : Qt::FlatCap);
+        pen.setJoinStyle(P.Join == pjRound ? Qt::RoundJoin : P.Join == pjBevel ? Qt::BevelJoin : Qt::MiterJoin);
+        pen.setMiterLimit(10.0);
+    }
+    FPainter->setPen(pen);
+    FPainter->setBrush(Qt::NoBrush);
+    FPainter->drawPath(Path);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+namespace {
+QBrush MakeQBrush(const QColor& Color, TBrushStyle Style, const QImage& Bitmap)
+{
+    if (!Bitmap.isNull()) return QBrush(Bitmap);
+    switch (Style) {
+    case bsHorizontal: return QBrush(Color, Qt::HorPattern);
+    case bsVertical: return QBrush(Color, Qt::VerPattern);
+    case bsFDiagonal: return QBrush(Color, Qt::FDiagPattern);
+    case bsBDiagonal: return QBrush(Color, Qt::BDiagPattern);
+    case bsCross: return QBrush(Color, Qt::CrossPattern);
+    case bsDiagCross: return QBrush(Color, Qt::DiagCrossPattern);
+    case bsClear: return QBrush(Qt::NoBrush);
+    default: return QBrush(Color);
+    }
+}
+} // namespace
+
+void TPainterCanvas::DeviceFill(const QPainterPath& Path, const TDeviceBrush& B)
+{
+    if (B.Mode == pmNop) return;
+    QColor color = B.Color;
+    SetMode(B.Mode, color);
+    FPainter->setPen(Qt::NoPen);
+    FPainter->setBrush(MakeQBrush(color, B.Style, B.Bitmap));
+    FPainter->drawPath(Path);
+    FPainter->setBrush(Qt::NoBrush);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TPainterCanvas::DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B)
+{
+    QColor color = B.Color;
+    SetMode(B.Mode, color);
+    const QBrush brush = MakeQBrush(color, B.Style, B.Bitmap);
+    for (const QRect& r : Rgn.Q()) FPainter->fillRect(r, brush);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TPainterCanvas::DeviceInvertRegion(const TRegion& Rgn)
+{
+    FPainter->setCompositionMode(QPainter::RasterOp_NotDestination);
+    for (const QRect& r : Rgn.Q()) FPainter->fillRect(r, Qt::black);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TPainterCanvas::DeviceSetPixel(int X, int Y, const QColor& C)
+{
+    FPainter->setCompositionMode(QPainter::CompositionMode_Source);
+    FPainter->fillRect(QRect(X, Y, 1, 1), C);
+    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void TPainterCanvas::DeviceText(const QPointF& Ref, const QString& Text, const QFont& F, const QColor& C,
+                                double AngleDeg, unsigned Align, bool Opaque, const QColor& Bk)
+{
+    FPainter->save();
+    FPainter->setFont(F);
+    const QFontMetricsF m(F, FPainter->device());
+    const double w = m.horizontalAdvance(Text);
+    double x = 0, y = 0;
+    if ((Align & TA_CENTER) == TA_CENTER) x = -w / 2;
+    else if (Align & TA_RIGHT) x = -w;
+    if ((Align & TA_BASELINE) == TA_BASELINE) y = 0;
+    else if (Align & TA_BOTTOM) y = -m.descent();
+    else y = m.ascent();
+    FPainter->translate(Ref);
+    if (AngleDeg != 0) FPainter->rotate(-AngleDeg);
+    if (Opaque) FPainter->fillRect(QRectF(x, y - m.ascent(), w, m.ascent() + m.descent()), Bk);
+    FPainter->setPen(C);
+    FPainter->drawText(QPointF(x, y), Text);
+    FPainter->restore();
+}
+
+void TPainterCanvas::DeviceImage(const QPointF Target[3], const QImage& Image, TPenMode Mode)
+{
+    const double w = Image.width(), h = Image.height();
+    if (w <= 0 || h <= 0) return;
+    const QPointF ux = (Target[1] - Target[0]) / w, uy = (Target[2] - Target[0]) / h;
+    const QTransform t(ux.x(), ux.y(), uy.x(), uy.y(), Target[0].x(), Target[0].y());
+    FPainter->save();
+    FPainter->setTransform(t, false);
+    FPainter->drawImage(QPointF(0, 0), Image);
+    FPainter->restore();
+}
+
+void TPainterCanvas::ClipChanged()
+{
+    if (HasClip()) FPainter->setClipRegion(EffectiveClip().Q());
+    else FPainter->setClipping(false);
+}

@@ -1,0 +1,293 @@
+#include "platform/Region.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Rows beyond this distance from 0 are never scanned: hostile coordinates
+// must not turn a hit test into a hang. 2^20 units is 10 m in board units
+// and far beyond any screen in device pixels.
+constexpr double kScanLimit = 1048576.0;
+
+struct Edge {
+    double X0, Y0, X1, Y1;
+    int Dir;
+};
+
+// Collects the spans of each pixel row and packs rows with equal spans into
+// bands, in the order QRegion::setRects expects.
+class BandBuilder {
+public:
+    void AddRow(int Y, std::vector<std::pair<int, int>>& Spans)
+    {
+        // Spans arrive sorted; join touching or overlapping ones.
+        std::vector<std::pair<int, int>>& merged = FMerged;
+        merged.clear();
+        for (const auto& s : Spans) {
+            if (s.second <= s.first) continue;
+            if (!merged.empty() && s.first <= merged.back().second)
+                merged.back().second = std::max(merged.back().second, s.second);
+            else
+                merged.push_back(s);
+        }
+        if (merged.empty()) {
+            Flush();
+            return;
+        }
+        if (FHas && Y == FTop + FHeight && merged == FSpans) {
+            ++FHeight;
+            return;
+        }
+        Flush();
+        FHas = true;
+        FTop = Y;
+        FHeight = 1;
+        FSpans.swap(merged);
+    }
+
+    QRegion Finish()
+    {
+        Flush();
+        QRegion r;
+        if (!FRects.isEmpty()) r.setRects(FRects.constData(), static_cast<int>(FRects.size()));
+        return r;
+    }
+
+private:
+    void Flush()
+    {
+        if (!FHas) return;
+        for (const auto& s : FSpans) FRects.append(QRect(s.first, FTop, s.second - s.first, FHeight));
+        FHas = false;
+    }
+
+    bool FHas = false;
+    int FTop = 0;
+    int FHeight = 0;
+    std::vector<std::pair<int, int>> FSpans;
+    std::vector<std::pair<int, int>> FMerged;
+    QList<QRect> FRects;
+};
+
+QRegion ScanPolygons(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, double RowMin, double RowMax)
+{
+    if (AllEdges.empty()) return {};
+    std::vector<Edge> edges;
+    edges.reserve(AllEdges.size());
+    double minY = 1e300, maxY = -1e300;
+    for (Edge e : AllEdges) {
+        if (!(std::isfinite(e.X0) && std::isfinite(e.Y0) && std::isfinite(e.X1) && std::isfinite(e.Y1))) continue;
+        if (e.Y0 == e.Y1) continue;
+        if (e.Y0 > e.Y1) {
+            std::swap(e.X0, e.X1);
+            std::swap(e.Y0, e.Y1);
+        }
+        minY = std::min(minY, e.Y0);
+        maxY = std::max(maxY, e.Y1);
+        edges.push_back(e);
+    }
+    if (edges.empty()) return {};
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y0 < b.Y0; });
+
+    // Pixel row y is sampled at y + 0.5.
+    const int yFirst = static_cast<int>(std::ceil(std::max({minY, -kScanLimit, RowMin}) - 0.5));
+    const int yLast = static_cast<int>(std::ceil(std::min({maxY, kScanLimit, RowMax}) - 0.5)); // exclusive
+    BandBuilder bands;
+    std::vector<const Edge*> active;
+    size_t next = 0;
+    std::vector<std::pair<double, int>> xs;
+    std::vector<std::pair<int, int>> spans;
+    for (int y = yFirst; y < yLast; ++y) {
+        const double yc = y + 0.5;
+        while (next < edges.size() && edges[next].Y0 <= yc) active.push_back(&edges[next++]);
+        active.erase(std::remove_if(active.begin(), active.end(), [yc](const Edge* e) { return e->Y1 <= yc; }),
+                     active.end());
+        xs.clear();
+        for (const Edge* e : active) {
+            if (yc < e->Y0) continue;
+            const double x = e->X0 + (yc - e->Y0) * (e->X1 - e->X0) / (e->Y1 - e->Y0);
+            xs.emplace_back(x, e->Dir);
+        }
+        spans.clear();
+        if (xs.size() >= 2) {
+            std::sort(xs.begin(), xs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            int winding = 0;
+            for (size_t i = 0; i + 1 < xs.size(); ++i) {
+                winding += (Mode == WINDING) ? xs[i].second : 1;
+                const bool inside = (Mode == WINDING) ? winding != 0 : (winding & 1) != 0;
+                if (!inside) continue;
+                const double a = std::clamp(xs[i].first, -kScanLimit, kScanLimit);
+                const double b = std::clamp(xs[i + 1].first, -kScanLimit, kScanLimit);
+                // Pixels whose centre px + 0.5 lies in [a, b).
+                const int pa = static_cast<int>(std::ceil(a - 0.5));
+                const int pb = static_cast<int>(std::ceil(b - 0.5));
+                if (pb > pa) spans.emplace_back(pa, pb);
+            }
+        }
+        bands.AddRow(y, spans);
+    }
+    return bands.Finish();
+}
+
+void AddContour(std::vector<Edge>& edges, const QPolygonF& poly)
+{
+    const qsizetype n = poly.size();
+    if (n < 2) return;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF& a = poly[i];
+        const QPointF& b = poly[(i + 1) % n];
+        edges.push_back({a.x(), a.y(), b.x(), b.y(), b.y() > a.y() ? 1 : -1});
+    }
+}
+
+// Rows of an ellipse-cornered shape; InsideX returns the half-open pixel
+// span of row centre yc, or an empty span.
+template <typename F>
+QRegion ScanRows(int Top, int Bottom, F InsideX)
+{
+    BandBuilder bands;
+    std::vector<std::pair<int, int>> spans;
+    const int t = static_cast<int>(std::max<double>(Top, -kScanLimit));
+    const int b = static_cast<int>(std::min<double>(Bottom, kScanLimit));
+    for (int y = t; y < b; ++y) {
+        spans.clear();
+        const auto [xa, xb] = InsideX(y + 0.5);
+        const int pa = static_cast<int>(std::ceil(xa - 0.5));
+        const int pb = static_cast<int>(std::ceil(xb - 0.5));
+        if (pb > pa) spans.emplace_back(pa, pb);
+        bands.AddRow(y, spans);
+    }
+    return bands.Finish();
+}
+
+} // namespace
+
+bool TRegion::IntersectsRect(const TRect& R) const
+{
+    TRect n = R;
+    if (n.Left > n.Right) std::swap(n.Left, n.Right);
+    if (n.Top > n.Bottom) std::swap(n.Top, n.Bottom);
+    if (n.IsEmpty()) return false;
+    return FRgn.intersects(QRect(n.Left, n.Top, n.Width(), n.Height()));
+}
+
+TRect TRegion::Bounds() const
+{
+    if (FRgn.isEmpty()) return TRect();
+    const QRect b = FRgn.boundingRect();
+    return TRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
+}
+
+std::vector<TRect> TRegion::Rects() const
+{
+    std::vector<TRect> out;
+    for (const QRect& r : FRgn) out.emplace_back(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    return out;
+}
+
+TRegion TRegion::Combined(const TRegion& Other, TRegionCombine Mode) const
+{
+    switch (Mode) {
+    case RGN_AND: return TRegion(FRgn.intersected(Other.FRgn));
+    case RGN_OR: return TRegion(FRgn.united(Other.FRgn));
+    case RGN_XOR: return TRegion(FRgn.xored(Other.FRgn));
+    case RGN_DIFF: return TRegion(FRgn.subtracted(Other.FRgn));
+    case RGN_COPY: return *this;
+    }
+    return *this;
+}
+
+TRegion CreateRectRgn(int Left, int Top, int Right, int Bottom)
+{
+    if (Left > Right) std::swap(Left, Right);
+    if (Top > Bottom) std::swap(Top, Bottom);
+    if (Right == Left || Bottom == Top) return TRegion();
+    return TRegion(QRegion(Left, Top, Right - Left, Bottom - Top));
+}
+
+TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom)
+{
+    if (Left > Right) std::swap(Left, Right);
+    if (Top > Bottom) std::swap(Top, Bottom);
+    if (Right == Left || Bottom == Top) return TRegion();
+    const double cx = (Left + static_cast<double>(Right)) / 2, cy = (Top + static_cast<double>(Bottom)) / 2;
+    const double a = (Right - static_cast<double>(Left)) / 2, b = (Bottom - static_cast<double>(Top)) / 2;
+    return TRegion(ScanRows(Top, Bottom, [&](double yc) {
+        const double t = (yc - cy) / b;
+        if (t * t > 1) return std::pair<double, double>(0, 0);
+        const double h = a * std::sqrt(1 - t * t);
+        return std::pair<double, double>(cx - h, cx + h);
+    }));
+}
+
+TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H)
+{
+    if (Left > Right) std::swap(Left, Right);
+    if (Top > Bottom) std::swap(Top, Bottom);
+    if (Right == Left || Bottom == Top) return TRegion();
+    const double rx = std::clamp(std::abs(W), 0, Right - Left) / 2.0;
+    const double ry = std::clamp(std::abs(H), 0, Bottom - Top) / 2.0;
+    if (rx < 0.5 || ry < 0.5) return CreateRectRgn(Left, Top, Right, Bottom);
+    const double innerTop = Top + ry, innerBottom = Bottom - ry;
+    return TRegion(ScanRows(Top, Bottom, [&](double yc) {
+        double dy = 0;
+        if (yc < innerTop) dy = innerTop - yc;
+        else if (yc > innerBottom) dy = yc - innerBottom;
+        const double t = dy / ry;
+        if (t > 1) return std::pair<double, double>(0, 0);
+        const double h = rx * std::sqrt(1 - t * t);
+        return std::pair<double, double>(Left + rx - h, Right - rx + h);
+    }));
+}
+
+TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode)
+{
+    if (Count < 3) return TRegion();
+    QPolygonF p;
+    p.reserve(Count);
+    for (int i = 0; i < Count; ++i) p.append(QPointF(Points[i].X, Points[i].Y));
+    return RegionFromPolygons({p}, Mode);
+}
+
+TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode)
+{
+    return CreatePolygonRgn(Points.data(), static_cast<int>(Points.size()), Mode);
+}
+
+TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode)
+{
+    QList<QPolygonF> polys;
+    for (const auto& pts : Polygons) {
+        QPolygonF p;
+        for (const TPoint& q : pts) p.append(QPointF(q.X, q.Y));
+        polys.append(p);
+    }
+    return RegionFromPolygons(polys, Mode);
+}
+
+TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode)
+{
+    return RegionFromPolygons(Polygons, Mode, -static_cast<int>(kScanLimit), static_cast<int>(kScanLimit));
+}
+
+TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode, int RowMin, int RowMax)
+{
+    std::vector<Edge> edges;
+    for (const QPolygonF& p : Polygons) AddContour(edges, p);
+    return TRegion(ScanPolygons(edges, Mode, RowMin, RowMax));
+}
+
+TRegionKind CombineRgn(TRegion& Dest, const TRegion& A, const TRegion& B, TRegionCombine Mode)
+{
+    Dest = A.Combined(B, Mode);
+    if (Dest.IsEmpty()) return NULLREGION;
+    return Dest.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+TRegionKind GetRgnBox(const TRegion& R, TRect& Box)
+{
+    Box = R.Bounds();
+    if (R.IsEmpty()) return NULLREGION;
+    return R.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Regions as the window system builds them for hit tests: sets of whole
+// pixels (or whole board units) made from rectangles, ellipses, rounded
+// rectangles and polygons, combined with and, or, xor and difference.
+// A pixel belongs to a filled shape when its centre lies inside, which also
+// leaves out the right and bottom edges of rectangles.
+#include "platform/Types.h"
+
+#include <QList>
+#include <QPolygonF>
+#include <QRegion>
+
+#include <vector>
+
+enum TPolyFillMode { ALTERNATE = 1, WINDING = 2 };
+enum TRegionCombine { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
+enum TRegionKind { RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
+
+class TRegion {
+public:
+    TRegion() = default;
+    explicit TRegion(const QRegion& R) : FRgn(R) {}
+
+    bool IsEmpty() const { return FRgn.isEmpty(); }
+    bool Contains(int X, int Y) const { return FRgn.contains(QPoint(X, Y)); }
+    // True when any pixel of the rectangle (right and bottom excluded) is in.
+    bool IntersectsRect(const TRect& R) const;
+    TRect Bounds() const;
+    int RectCount() const { return FRgn.rectCount(); }
+    std::vector<TRect> Rects() const;
+
+    TRegion Combined(const TRegion& Other, TRegionCombine Mode) const;
+    void Offset(int DX, int DY) { FRgn.translate(DX, DY); }
+
+    const QRegion& Q() const { return FRgn; }
+    friend bool operator==(const TRegion& A, const TRegion& B) { return A.FRgn == B.FRgn; }
+
+private:
+    QRegion FRgn;
+};
+
+// Builders. The rectangle-based ones exclude the right and bottom edges.
+TRegion CreateRectRgn(int Left, int Top, int Right, int Bottom);
+TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom);
+// W and H are the full width and height of the corner ellipse.
+TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H);
+TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode);
+TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode);
+TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode);
+// Closed polygons with fractional vertices (flattened paths).
+TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode);
+// The same, only for the pixel rows RowMin <= y < RowMax.
+TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode, int RowMin, int RowMax);
+
+// The window system's calling shapes.
+TRegionKind CombineRgn(TRegion& Dest, const TRegion& A, const TRegion& B, TRegionCombine Mode);
+inline bool PtInRegion(const TRegion& R, int X, int Y) { return R.Contains(X, Y); }
+inline bool RectInRegion(const TRegion& R, const TRect& Rect) { return R.IntersectsRect(Rect); }
+TRegionKind GetRgnBox(const TRegion& R, TRect& Box);
+inline void OffsetRgn(TRegion& R, int DX, int DY) { R.Offset(DX, DY); }

@@ -1,0 +1,119 @@
+#pragma once
+// The element base type: what every drawing element of a sheet shares. The
+// common fields, the virtual operations in their fixed order, the draw and
+// region protocols and the 23-byte common part of every element record.
+#include "platform/Canvas.h"
+#include "platform/Region.h"
+#include "platform/Streams.h"
+#include "schematic/objects/ElementSettings.h"
+#include "schematic/objects/FloatTypes.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class TElement;
+// The two hooks the creator installs: a text reports a change of its text
+// (Sender = the element), an element reports it has drawn itself (Sender
+// nil) so that the editor can restore its mapping.
+using TElementNotify = std::function<void(TElement* Sender)>;
+using TPointPtrList = std::vector<TFloatPoint*>;
+
+enum TElementType : Byte {
+    etLinie = 0, etKreis = 1, etRechteck = 2, etText = 3, etPolyline = 4, etPolygon = 5, etGruppe = 6,
+    etBauteil = 7, etLPunkt = 8, etPixelBitmap = 9, etTextRect = 10, etKontakt = 11, etBezier = 12,
+};
+
+class TElement {
+public:
+    TElementNotify OnTextChange;
+    TElementNotify OnAfterDraw;
+    Byte NoLine = 0;
+    Byte NoFill = 1;
+    std::int32_t LineWidth = 2;
+    TColor LineColor = 0;
+    Byte LinePattern = 0;
+    TColor FillColor = 0xFFFFFF;
+    Byte FillStyle = 0;
+    Byte Visible = 1;
+    Byte TypeCode = 0;
+    Byte Undeletable = 0;
+    Byte Mark = 0;
+    Byte Selected = 0;
+    Byte Background = 0;
+    // Padding bytes of the common record part: zero for new elements, the
+    // stored bytes for elements read from a stream.
+    std::array<Byte, 3> Padding1{};
+    std::array<Byte, 3> Padding2{};
+
+    TElement() { Init(); }
+    // The destructor takes the place of Done: it releases what the element
+    // owns (points, children, fonts, pictures).
+    virtual ~TElement() = default;
+    TElement(const TElement&) = delete;
+    TElement& operator=(const TElement&) = delete;
+
+    // Virtual operations, in their slot order.
+    virtual bool HitTest(TCanvas& Canvas, int X, int Y);
+    virtual TRegion GetRegion(TCanvas& Canvas, bool Wide) { return TRegion(); }
+    virtual void Draw(TCanvas& Canvas) = 0;
+    virtual void MoveBy(const TFloatPoint& D);
+    virtual void GetBounds(TCanvas& Canvas, TFloatRect& R) = 0;
+    virtual void GetDeviceRect(TCanvas& Canvas, TRect& R);
+    virtual void GetPoints(TPointPtrList& List) {}
+    virtual void Scale(const TFloatPoint& C, double FX, double FY);
+    virtual void Shear(const TFloatPoint& C, double KX, double KY);
+    virtual void RecalcGeometry() {}
+    virtual void Rotate(const TFloatPoint& C, double Angle);
+    virtual void MirrorH(const TFloatPoint& C);
+    virtual void MirrorV(const TFloatPoint& C);
+    virtual TRegion GetHandleRegion(TCanvas& Canvas) { return TRegion(); }
+    virtual void SaveToStream(TStream& Stream) = 0;
+    virtual void LoadFromStream(TStream& Stream) = 0;
+    virtual void SetSelected(bool Value) { Selected = Value ? 1 : 0; }
+    virtual void GetRefPoint(TFloatPoint& P) = 0;
+    virtual void SetBackground(bool Value) { Background = Value ? 1 : 0; }
+    virtual void SetColor(TColor Color);
+    virtual void LoadDefaults();
+    virtual bool SnapToPoint(TFloatPoint& P) { return false; }
+    virtual void GetConnectionPoints(TPointPtrList& List) {}
+    virtual int SegmentAt(TCanvas& Canvas, const TPoint& P) { return -1; }
+    // Only polylines and polygons answer this; the editor asks no others.
+    virtual TRegion GetSegmentRegion(TCanvas& Canvas, bool Wide, int Index) { return TRegion(); }
+
+    // Non-virtual parts shared by all types.
+    void Init();
+    void ApplyPenBrush(TPen& Pen, TBrush& Brush) const;
+    void WriteCommon(TStream& Stream) const;
+    void ReadCommon(TStream& Stream);
+
+protected:
+    // Every defining point of the element, for the transforms that act on
+    // each point alike (move, scale, shear, rotate, mirror).
+    virtual void ForEachPoint(const std::function<void(TFloatPoint&)>& F) {}
+
+    // Steps 1 to 5 of the draw protocol: false when the element is hidden;
+    // otherwise pen and brush are set (selection and inverting images
+    // included) and the canvas is in device units with the pen width scaled.
+    bool BeginDraw(TCanvas& Canvas);
+    // Step 7: reports the finished drawing.
+    void EndDraw();
+    // Stroke, fill or both, by the pen and brush styles, of the path just
+    // traced.
+    static void FinishPath(TCanvas& Canvas);
+
+    // Region protocol: the traced outline (in logical units) widened with a
+    // pen of Width and united into Rgn.
+    static void AddWidenedPath(TCanvas& Canvas, TRegion& Rgn, const TPen& WidePen,
+                               const std::function<void(TCanvas&)>& Trace);
+    // The region of the traced closed outline (filled shapes).
+    static void AddFilledPath(TCanvas& Canvas, TRegion& Rgn, const std::function<void(TCanvas&)>& Trace);
+    // A device square of Half pixels around a world point.
+    static TRegion DeviceSquareAround(TCanvas& Canvas, const TFloatPoint& P, int Half);
+    // Bounds inflated by the tolerance and line width, mapped to device pixels.
+    void BoundsToDeviceRect(TCanvas& Canvas, const TFloatRect& Bounds, TRect& R);
+};
+
+// Copies the defining points of a list into the element (helpers of the
+// concrete types).
+void ApplyToPoints(TPointList& L, const std::function<void(TFloatPoint&)>& F);

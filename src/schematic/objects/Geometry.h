@@ -1,0 +1,32 @@
+#pragma once
+// Geometry routines shared by every element type (world units unless said
+// otherwise).
+#include "platform/Types.h"
+#include "schematic/objects/FloatTypes.h"
+
+class TCanvas;
+
+void FloatPointToPoint(const TFloatPoint& P, TPoint& Q);
+void FloatRectToRect(const TFloatRect& R, TRect& Q);
+void NormalizeFloatRect(const TFloatRect& R, TFloatRect& Q);
+void NormalizeRect(const TRect& R, TRect& Q);
+void ScalePoint(const TFloatPoint& P, const TFloatPoint& C, TFloatPoint& R, double FX, double FY);
+void ShearPoint(const TFloatPoint& P, const TFloatPoint& C, TFloatPoint& R, double KX, double KY);
+// Angle in degrees; a positive angle turns clockwise on the screen.
+void RotatePoint(const TFloatPoint& P, const TFloatPoint& C, TFloatPoint& R, double Angle);
+void MirrorPointH(const TFloatPoint& P, const TFloatPoint& C, TFloatPoint& R);
+void MirrorPointV(const TFloatPoint& P, const TFloatPoint& C, TFloatPoint& R);
+void MidFloatPoint(const TFloatPoint& A, const TFloatPoint& B, TFloatPoint& M);
+double FloatDistance(const TFloatPoint& A, const TFloatPoint& B);
+// Angle of the vector from C to P counter-clockwise on the screen, 0 <= a < 2 pi.
+double VectorAngle(const TFloatPoint& C, const TFloatPoint& P);
+bool SameFloatPoint(const TFloatPoint& A, const TFloatPoint& B);
+// Both coordinate distances below 10 device pixels at the drawing scale.
+bool NearFloatPoint(const TFloatPoint& A, const TFloatPoint& B);
+bool IntersectSegments(const TPoint& A1, const TPoint& A2, const TPoint& B1, const TPoint& B2, TPoint& P);
+int HitTolerance(TCanvas& Canvas, bool Wide);
+int DeviceToWorldLength(TCanvas& Canvas, int Pixels);
+void WorldToDevice(const TFloatPoint& P, TFloatPoint& D);
+// A world point as a rounded device point at the drawing scale and origin.
+TPoint WorldToDevicePoint(const TFloatPoint& P);
+int ScaleWidth(int W);

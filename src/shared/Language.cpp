@@ -1,0 +1,25 @@
+#include "shared/Language.h"
+
+#include "platform/IniFile.h"
+#include "platform/ProgramFiles.h"
+
+int ReadLanguageFrom(const QString& Folder)
+{
+    QString dir = Folder;
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    const TIniFile ini(FindFileNoCase(dir, QStringLiteral("SPRACHE.INI")));
+    const int v = ini.ReadInteger(QStringLiteral("Sprache"), QStringLiteral("Sprache"), 0);
+    // Only three languages exist; anything else would index past every text
+    // table, so it falls back to German.
+    return (v >= 0 && v <= 2) ? v : 0;
+}
+
+int ReadLanguage()
+{
+    const QString found = FindDataFile(QStringLiteral("SPRACHE.INI"));
+    if (!found.isEmpty()) {
+        const int slash = found.lastIndexOf(QLatin1Char('/'));
+        return ReadLanguageFrom(found.left(slash + 1));
+    }
+    return 0;
+}

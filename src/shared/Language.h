@@ -1,0 +1,8 @@
+#pragma once
+// The language byte from SPRACHE.INI beside the program: 0 German,
+// 1 English, 2 French.
+#include <QString>
+
+int ReadLanguage();
+// The same from the given folder.
+int ReadLanguageFrom(const QString& Folder);

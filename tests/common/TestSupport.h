@@ -1,0 +1,20 @@
+#pragma once
+// Small helpers shared by the tests.
+#include "platform/Streams.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <initializer_list>
+#include <string>
+
+// Bytes from a list of values 0..255.
+QByteArray Bytes(std::initializer_list<int> Values);
+// Little-endian 32-bit value as four bytes.
+QByteArray LE32(std::int32_t V);
+QByteArray LEFloat(float V);
+// Hex dump for readable failure messages.
+std::string Hex(const QByteArray& B);
+// A file of the test data folder.
+QString TestDataPath(const QString& Name);

@@ -1,0 +1,206 @@
+#include "platform/Canvas.h"
+#include "platform/KeyState.h"
+#include "platform/Messages.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+TEST(Mapping, IsotropicLikeTheSheetEditor)
+{
+    TRecordingCanvas c;
+    c.SetMapMode(MM_ISOTROPIC);
+    c.SetWindowExtEx(1000, 1000);
+    c.SetViewportExtEx(200, 200);
+    c.SetViewportOrgEx(10, 20);
+    EXPECT_EQ(c.LPtoDP(TPoint(100, 50)), TPoint(30, 30));
+    EXPECT_EQ(c.LPtoDP(TPoint(12, 13)), TPoint(12, 23));   // 2.4 -> 2, 2.6 -> 3
+    // Two device pixels are ten world units at zoom 0.2.
+    EXPECT_EQ(c.DPtoLP(TPoint(12, 22)).X - c.DPtoLP(TPoint(10, 20)).X, 10);
+}
+
+TEST(Mapping, IsotropicReducesTheLargerScaleAndKeepsSigns)
+{
+    TRecordingCanvas c;
+    c.SetMapMode(MM_ISOTROPIC);
+    c.SetWindowExtEx(10000, -10000);
+    c.SetViewportExtEx(1000, 1000);
+    EXPECT_EQ(c.GetViewportExt(), (TSize{1000, 1000}));
+    EXPECT_EQ(c.LPtoDP(TPoint(100, -200)), TPoint(10, 20));   // y up
+    c.SetViewportExtEx(1000, 500);
+    EXPECT_EQ(c.GetViewportExt(), (TSize{500, 500}));
+    TRecordingCanvas a;
+    a.SetMapMode(MM_ANISOTROPIC);
+    a.SetWindowExtEx(100, 100);
+    a.SetViewportExtEx(300, 100);
+    EXPECT_EQ(a.LPtoDP(TPoint(10, 10)), TPoint(30, 10));
+}
+
+TEST(Regions, RectanglesExcludeRightAndBottom)
+{
+    const TRegion r = CreateRectRgn(0, 0, 10, 10);
+    EXPECT_TRUE(PtInRegion(r, 0, 0));
+    EXPECT_TRUE(PtInRegion(r, 9, 9));
+    EXPECT_FALSE(PtInRegion(r, 10, 5));
+    EXPECT_EQ(r.Bounds(), TRect(0, 0, 10, 10));
+    const TRegion p = CreatePolygonRgn({TPoint(0, 0), TPoint(10, 0), TPoint(10, 10), TPoint(0, 10)}, WINDING);
+    EXPECT_EQ(p, r);
+    EXPECT_TRUE(RectInRegion(r, TRect(9, 9, 20, 20)));
+    EXPECT_FALSE(RectInRegion(r, TRect(10, 0, 20, 20)));
+}
+
+TEST(Regions, FillModesDifferOnOverlaps)
+{
+    // Two overlapping squares in one polygon set, both counter-clockwise.
+    const std::vector<std::vector<TPoint>> two = {
+        {TPoint(0, 0), TPoint(20, 0), TPoint(20, 20), TPoint(0, 20)},
+        {TPoint(10, 10), TPoint(30, 10), TPoint(30, 30), TPoint(10, 30)},
+    };
+    EXPECT_TRUE(PtInRegion(CreatePolyPolygonRgn(two, WINDING), 15, 15));
+    EXPECT_FALSE(PtInRegion(CreatePolyPolygonRgn(two, ALTERNATE), 15, 15));
+    EXPECT_TRUE(PtInRegion(CreatePolyPolygonRgn(two, ALTERNATE), 5, 5));
+}
+
+TEST(Regions, EllipseCombineAndHostileSizes)
+{
+    const TRegion e = CreateEllipticRgn(0, 0, 100, 50);
+    EXPECT_TRUE(PtInRegion(e, 50, 25));
+    EXPECT_FALSE(PtInRegion(e, 2, 2));
+    EXPECT_EQ(e.Bounds(), TRect(0, 0, 100, 50));
+    TRegion ring;
+    CombineRgn(ring, CreateEllipticRgn(0, 0, 100, 100), CreateEllipticRgn(20, 20, 80, 80), RGN_DIFF);
+    EXPECT_FALSE(PtInRegion(ring, 50, 50));
+    EXPECT_TRUE(PtInRegion(ring, 10, 50));
+    // Coordinates from a damaged file must not make a region take forever.
+    const TRegion huge = CreatePolygonRgn({TPoint(0, -2000000000), TPoint(10, 2000000000), TPoint(-10, 2000000000)},
+                                          WINDING);
+    EXPECT_TRUE(PtInRegion(huge, 0, 0));
+    EXPECT_LE(huge.Bounds().Bottom, 1 << 20);
+}
+
+TEST(Paths, WidenedPathRegionReachesHalfTheWidth)
+{
+    TRecordingCanvas c;
+    c.SetPolyFillMode(WINDING);
+    c.Pen.Width = 10;
+    c.BeginPath();
+    c.MoveTo(0, 50);
+    c.LineTo(100, 50);
+    c.EndPath();
+    c.WidenPath();
+    const TRegion r = c.PathToRegion();
+    EXPECT_TRUE(PtInRegion(r, 50, 54));
+    EXPECT_FALSE(PtInRegion(r, 50, 56));
+    EXPECT_TRUE(PtInRegion(r, -4, 50));   // round cap
+    EXPECT_FALSE(c.InPath());
+}
+
+TEST(Recording, CallsKeepDevicePointsAndPathFlag)
+{
+    TRecordingCanvas c;
+    c.SetMapMode(MM_ISOTROPIC);
+    c.SetWindowExtEx(1, 1);
+    c.SetViewportExtEx(2, 2);
+    c.Pen.Width = 3;
+    c.BeginPath();
+    const std::vector<TPoint> b = {TPoint(0, 0), TPoint(1, 1), TPoint(2, 2), TPoint(3, 3),
+                                   TPoint(4, 4), TPoint(5, 5), TPoint(6, 6)};
+    c.PolyBezier(b);
+    c.EndPath();
+    c.StrokePath();
+    const auto beziers = c.CallsOf(TDrawOp::PolyBezier);
+    ASSERT_EQ(beziers.size(), 1u);
+    EXPECT_EQ(beziers[0].Points.size(), 7u);
+    EXPECT_EQ(beziers[0].Points[6], TPoint(12, 12));
+    EXPECT_TRUE(beziers[0].InPath);
+    ASSERT_EQ(c.CallsOf(TDrawOp::StrokePath).size(), 1u);
+    EXPECT_EQ(c.CallsOf(TDrawOp::StrokePath)[0].Pen.Width, 6);
+}
+
+namespace {
+QImage Paper()
+{
+    QImage img(64, 48, QImage::Format_RGB32);
+    img.fill(QColor(250, 240, 200));
+    for (int i = 0; i < 48; ++i) img.setPixel(i, i, qRgb(10, 20, 30));
+    return img;
+}
+} // namespace
+
+TEST(PainterCanvas, InvertingFigureTwiceRestoresTheBufferExactly)
+{
+    QImage img = Paper();
+    const QImage before = img.copy();
+    auto drawFigures = [&img] {
+        TPainterCanvas c(&img);
+        c.Pen.Mode = pmNotXor;
+        c.Pen.Color = RGB(240, 40, 240);
+        c.Brush.Color = RGB(10, 200, 30);
+        c.Pen.Width = 0;
+        c.Rectangle(3, 4, 40, 30);
+        c.Polyline({TPoint(1, 1), TPoint(60, 40), TPoint(5, 40), TPoint(1, 1)});
+        c.Ellipse(10, 10, 50, 45);
+        c.Pen.Width = 5;
+        c.MoveTo(0, 20);
+        c.LineTo(63, 25);
+        c.BeginPath();
+        c.PolyBezier({TPoint(2, 2), TPoint(60, 0), TPoint(0, 47), TPoint(62, 46)});
+        c.EndPath();
+        c.StrokePath();
+    };
+    drawFigures();
+    EXPECT_NE(img, before);
+    drawFigures();
+    EXPECT_EQ(img, before);
+}
+
+TEST(PainterCanvas, RectangleLeavesOutRightAndBottomAndShrinksWithoutPen)
+{
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        TPainterCanvas c(&img);
+        c.Pen.Width = 0;
+        c.Pen.Color = clBlack;
+        c.Brush.Color = clRed;
+        c.Rectangle(2, 2, 8, 8);
+        c.Pen.Style = psClear;
+        c.Rectangle(10, 10, 16, 16);
+    }
+    EXPECT_EQ(img.pixelColor(7, 7), QColor(Qt::black));
+    EXPECT_EQ(img.pixelColor(8, 8), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(14, 14), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(15, 15), QColor(Qt::white));
+}
+
+TEST(PainterCanvas, PaletteIndexAndClipping)
+{
+    QImage img(20, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TPalette pal{{RGB(1, 2, 3), RGB(200, 100, 50)}};
+    {
+        TPainterCanvas c(&img);
+        c.SelectPalette(&pal);
+        const TRegion clip = CreateRectRgn(0, 0, 10, 20);
+        c.SelectClipRgn(&clip);
+        c.Brush.Color = PaletteIndex(1);
+        c.FillRect(TRect(0, 0, 20, 20));
+        EXPECT_EQ(c.GetClipBox(), TRect(0, 0, 10, 20));
+    }
+    EXPECT_EQ(img.pixelColor(5, 5), QColor(200, 100, 50));
+    EXPECT_EQ(img.pixelColor(15, 5), QColor(Qt::white));
+}
+
+TEST(Services, ScriptedMessagesAndKeys)
+{
+    TScriptedMessages msgs;
+    msgs.Answer(mrNo);
+    EXPECT_EQ(TMessageService::Show("Line 1\rLine 2", "Tavlo", mtConfirmation, mbYesNo), mrNo);
+    EXPECT_EQ(TMessageService::Show("x", "Tavlo", mtInformation, mbOK), mrOk);
+    ASSERT_EQ(msgs.Shown().size(), 2u);
+    EXPECT_EQ(msgs.Shown()[0].Text, "Line 1\nLine 2");
+    TScriptedKeys keys{VK_SHIFT};
+    EXPECT_TRUE(TKeyState::IsDown(VK_SHIFT));
+    EXPECT_FALSE(TKeyState::IsDown(VK_CONTROL));
+}

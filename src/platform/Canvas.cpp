@@ -739,14 +739,14 @@ void TCanvas::StretchDraw(const TRect& Dest, const QImage& Image)
     DeviceImage(t, Image, pmCopy);
 }
 
-void TCanvas::Draw(int X, int Y, const QImage& Image)
+void TCanvas::Draw(int X, int Y, const QImage& Image, TPenMode Mode)
 {
     const TPoint d = LPtoDP(TPoint(X, Y));
     const TPoint p(X, Y);
     Emit(MakeCall(TDrawOp::DrawImage, &p, 1));
     if (Image.isNull() || FInPath) return;
     const QPointF t[3] = {QP(d), QPointF(d.X + Image.width(), d.Y), QPointF(d.X, d.Y + Image.height())};
-    DeviceImage(t, Image, pmCopy);
+    DeviceImage(t, Image, Mode);
 }
 
 void TCanvas::PlgDraw(const TPoint Corners[3], const QImage& Image)

@@ -216,7 +216,9 @@ public:
     // rectangle is given right-to-left or bottom-to-top), or onto the
     // parallelogram whose corners are top-left, top-right and bottom-left.
     void StretchDraw(const TRect& Dest, const QImage& Image);
-    void Draw(int X, int Y, const QImage& Image);
+    // Mode pmXor combines the picture with the screen by exclusive or
+    // (black pixels then leave the screen as it is).
+    void Draw(int X, int Y, const QImage& Image, TPenMode Mode = pmCopy);
     void PlgDraw(const TPoint Corners[3], const QImage& Image);
 
     // Paths. Between BeginPath and EndPath primitives add figures (in

@@ -179,6 +179,8 @@ void TPainterCanvas::DeviceImage(const QPointF Target[3], const QImage& Image, T
     const QPointF ux = (Target[1] - Target[0]) / w, uy = (Target[2] - Target[0]) / h;
     const QTransform t(ux.x(), ux.y(), uy.x(), uy.y(), Target[0].x(), Target[0].y());
     FPainter->save();
+    QColor unused;
+    SetMode(Mode, unused);
     FPainter->setTransform(t, false);
     FPainter->drawImage(QPointF(0, 0), Image);
     FPainter->restore();

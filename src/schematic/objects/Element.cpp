@@ -158,11 +158,16 @@ bool TElement::BeginDraw(TCanvas& Canvas)
         Canvas.Brush.Style = bsClear;
         Canvas.Brush.Bitmap = QImage();
     }
+    SwitchToDeviceUnits(Canvas);
+    return true;
+}
+
+void TElement::SwitchToDeviceUnits(TCanvas& Canvas)
+{
     Canvas.SetMapMode(MM_TEXT);
     Canvas.SetViewportOrgEx(0, 0);
     Canvas.SetWindowOrgEx(0, 0);
     Canvas.Pen.Width = ScaleWidth(Canvas.Pen.Width);
-    return true;
 }
 
 void TElement::EndDraw()

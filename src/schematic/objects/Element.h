@@ -17,7 +17,6 @@ class TElement;
 // (Sender = the element), an element reports it has drawn itself (Sender
 // nil) so that the editor can restore its mapping.
 using TElementNotify = std::function<void(TElement* Sender)>;
-using TPointPtrList = std::vector<TFloatPoint*>;
 
 enum TElementType : Byte {
     etLinie = 0, etKreis = 1, etRechteck = 2, etText = 3, etPolyline = 4, etPolygon = 5, etGruppe = 6,
@@ -96,6 +95,9 @@ protected:
     // otherwise pen and brush are set (selection and inverting images
     // included) and the canvas is in device units with the pen width scaled.
     bool BeginDraw(TCanvas& Canvas);
+    // Step 5 alone: device units (MM_TEXT, origin 0) and the pen width
+    // scaled to device pixels.
+    static void SwitchToDeviceUnits(TCanvas& Canvas);
     // Step 7: reports the finished drawing.
     void EndDraw();
     // Stroke, fill or both, by the pen and brush styles, of the path just
@@ -114,6 +116,6 @@ protected:
     void BoundsToDeviceRect(TCanvas& Canvas, const TFloatRect& Bounds, TRect& R);
 };
 
-// Copies the defining points of a list into the element (helpers of the
-// concrete types).
+// Applies F to every point of a list (for ForEachPoint of the concrete
+// types).
 void ApplyToPoints(TPointList& L, const std::function<void(TFloatPoint&)>& F);

@@ -19,6 +19,10 @@ struct TFloatRect {
     friend constexpr bool operator==(const TFloatRect&, const TFloatRect&) = default;
 };
 
+// Pointers to points that an element owns (vertex handles, connection
+// points); not owned by the list.
+using TPointPtrList = std::vector<TFloatPoint*>;
+
 // An element's own list of separately allocated points: the editor keeps
 // pointers to them while it drags vertices, so they never move in memory.
 class TPointList {

@@ -1,0 +1,29 @@
+#include "schematic/objects/LibraryFiles.h"
+
+#include "platform/ProgramFiles.h"
+#include "platform/Streams.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+AnsiString ReadLibraryName(const QString& FileName)
+{
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly)) throw EReadError("Cannot open file " + FileName.toStdString());
+    // The 11-byte header string and two 32-bit integers come first.
+    TMemoryStream s(f.read(19 + 31));
+    s.Skip(19);
+    return s.ReadShortString(30);
+}
+
+QString NewLibraryFileName(const QString& Dir)
+{
+    QString dir = Dir;
+    if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("LIB%1.LIB").arg(n);
+        // A library copied from elsewhere may be spelt in lower case: it
+        // still counts as taken.
+        if (!QFileInfo::exists(FindFileNoCase(dir, name))) return dir + name;
+    }
+}

@@ -1,0 +1,177 @@
+#include "common/TestSupport.h"
+#include "platform/Numerics.h"
+#include "schematic/objects/Geometry.h"
+#include "schematic/objects/LPunkt.h"
+#include "schematic/objects/LibraryFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Drawing scale for one test, restored afterwards.
+struct ScaleGuard {
+    double sx = DrawScaleX, sy = DrawScaleY;
+    ScaleGuard(double s) { DrawScaleX = DrawScaleY = s; }
+    ~ScaleGuard() { DrawScaleX = sx; DrawScaleY = sy; }
+};
+} // namespace
+
+TEST(CommonRecord, JunctionDotByteForByte)
+{
+    TLPunkt dot;
+    dot.Centre = TFloatPoint(10, 20);
+    TMemoryStream s;
+    dot.SaveToStream(s);
+    const QByteArray expected = Bytes({1, 0}) + LE32(2) + LE32(0) + Bytes({0, 0, 0, 0}) + LE32(0) +
+                                Bytes({0, 0, 0, 0}) + Bytes({0}) + LEFloat(10) + LEFloat(20);
+    EXPECT_EQ(Hex(s.Data()), Hex(expected));
+    EXPECT_EQ(s.Size(), 23 + 8);
+}
+
+TEST(CommonRecord, PaddingIsKeptAndSystemColoursReadAsBlack)
+{
+    const QByteArray rec = Bytes({0, 1}) + LE32(5) + LE32(static_cast<std::int32_t>(0x80000008)) + Bytes({3}) +
+                           Bytes({0xAA, 0xBB, 0xCC}) + LE32(static_cast<std::int32_t>(0x8000000F)) + Bytes({2}) +
+                           Bytes({1, 2, 3}) + Bytes({1}) + LEFloat(1) + LEFloat(2);
+    TMemoryStream in(rec);
+    TLPunkt dot;
+    dot.LoadFromStream(in);
+    EXPECT_EQ(dot.LineColor, 0);
+    EXPECT_EQ(dot.FillColor, 0);
+    EXPECT_EQ(dot.LinePattern, 3);
+    EXPECT_EQ(dot.FillStyle, 2);
+    EXPECT_EQ(dot.Background, 1);
+    TMemoryStream out;
+    dot.SaveToStream(out);
+    const QByteArray back = Bytes({0, 1}) + LE32(5) + LE32(0) + Bytes({3}) + Bytes({0xAA, 0xBB, 0xCC}) + LE32(0) +
+                            Bytes({2}) + Bytes({1, 2, 3}) + Bytes({1}) + LEFloat(1) + LEFloat(2);
+    EXPECT_EQ(Hex(out.Data()), Hex(back));
+}
+
+TEST(CommonRecord, TruncatedRecordRaisesReadError)
+{
+    TMemoryStream in(Bytes({0, 1}) + LE32(5));
+    TLPunkt dot;
+    EXPECT_THROW(dot.LoadFromStream(in), EReadError);
+}
+
+TEST(ElementBase, SetColorKeepsWhiteParts)
+{
+    TLPunkt e;
+    e.LineColor = 0;
+    e.FillColor = 0xFFFFFF;
+    e.SetColor(0x0000FF);
+    EXPECT_EQ(e.LineColor, 0x0000FF);
+    EXPECT_EQ(e.FillColor, 0xFFFFFF);
+}
+
+TEST(Geometry, HitToleranceFollowsTheMapping)
+{
+    TRecordingCanvas c;
+    EXPECT_EQ(HitTolerance(c, false), 3);
+    EXPECT_EQ(HitTolerance(c, true), 21);
+    c.SetMapMode(MM_ISOTROPIC);
+    c.SetWindowExtEx(1000, 1000);
+    c.SetViewportExtEx(200, 200);
+    EXPECT_EQ(HitTolerance(c, false), 11);
+    EXPECT_EQ(DeviceToWorldLength(c, 5), 25);
+}
+
+TEST(Geometry, VectorAngleAndRotatePoint)
+{
+    const TFloatPoint o(0, 0);
+    const struct { TFloatPoint P; double A; } cases[] = {
+        {{0, -10}, Pi / 2}, {{-10, 0}, Pi}, {{0, 10}, 3 * Pi / 2}, {{10, 0}, 0}, {{0, 0}, 0},
+        {{10, -10}, Pi / 4}, {{-10, 10}, 5 * Pi / 4},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(VectorAngle(o, c.P), c.A, 1e-12) << c.P.X << "," << c.P.Y;
+    TFloatPoint r;
+    RotatePoint(TFloatPoint(10, 0), o, r, 90);
+    EXPECT_NEAR(r.X, 0, 1e-5);
+    EXPECT_NEAR(r.Y, 10, 1e-5);
+    RotatePoint(TFloatPoint(10, 0), o, r, -90);
+    EXPECT_NEAR(r.Y, -10, 1e-5);
+}
+
+TEST(Geometry, TransformsOfPoints)
+{
+    TFloatPoint r;
+    ScalePoint(TFloatPoint(10, 20), TFloatPoint(5, 5), r, 2, 3);
+    EXPECT_EQ(r, TFloatPoint(15, 50));
+    ShearPoint(TFloatPoint(10, 20), TFloatPoint(0, 0), r, 0.5, 0.25);
+    EXPECT_EQ(r, TFloatPoint(20, 22.5f));
+    MirrorPointH(TFloatPoint(10, 20), TFloatPoint(4, 0), r);
+    EXPECT_EQ(r, TFloatPoint(-2, 20));
+    MirrorPointV(TFloatPoint(10, 20), TFloatPoint(0, 15), r);
+    EXPECT_EQ(r, TFloatPoint(10, 10));
+    EXPECT_TRUE(SameFloatPoint(TFloatPoint(10, 10), TFloatPoint(10.5f, 9.6f)));
+    EXPECT_FALSE(SameFloatPoint(TFloatPoint(10, 10), TFloatPoint(11, 10)));
+}
+
+TEST(Geometry, ScaleWidthRoundsHalfToEven)
+{
+    {
+        ScaleGuard g(0.25);
+        EXPECT_EQ(ScaleWidth(2), 0);
+    }
+    ScaleGuard g(0.75);
+    EXPECT_EQ(ScaleWidth(2), 2);
+    EXPECT_EQ(ScaleWidth(1), 1);
+}
+
+TEST(Geometry, NearFloatPointNeedsADrawingScale)
+{
+    {
+        ScaleGuard g(0);
+        EXPECT_FALSE(NearFloatPoint(TFloatPoint(0, 0), TFloatPoint(0, 0)));
+    }
+    ScaleGuard g(0.2);   // 10 pixels are 50 world units
+    EXPECT_TRUE(NearFloatPoint(TFloatPoint(0, 0), TFloatPoint(49, 49)));
+    EXPECT_FALSE(NearFloatPoint(TFloatPoint(0, 0), TFloatPoint(50, 0)));
+}
+
+TEST(Geometry, IntersectSegmentsIncludingLargeCoordinates)
+{
+    TPoint p;
+    EXPECT_TRUE(IntersectSegments(TPoint(0, 0), TPoint(10, 10), TPoint(0, 10), TPoint(10, 0), p));
+    EXPECT_EQ(p, TPoint(5, 5));
+    EXPECT_FALSE(IntersectSegments(TPoint(0, 0), TPoint(10, 0), TPoint(0, 5), TPoint(10, 5), p));   // parallel
+    EXPECT_EQ(p, TPoint(0, 0));
+    EXPECT_FALSE(IntersectSegments(TPoint(0, 0), TPoint(10, 10), TPoint(20, 0), TPoint(30, 10), p));
+    // Ten times the world scale of a circle of 200 mm radius: products
+    // beyond 32 bits.
+    EXPECT_TRUE(IntersectSegments(TPoint(20000, 20000), TPoint(1020000, 20000), TPoint(40000, -100000),
+                                  TPoint(40000, 120000), p));
+    EXPECT_EQ(p, TPoint(40000, 20000));
+}
+
+TEST(LibraryFiles, NewNameSkipsExistingFilesInAnyCase)
+{
+    QTemporaryDir dir;
+    for (const char* n : {"LIB1.LIB", "lib3.lib"}) {
+        QFile f(dir.filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(NewLibraryFileName(dir.path()), dir.path() + "/LIB2.LIB");
+    QFile f(dir.filePath("LIB2.LIB"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(NewLibraryFileName(dir.path() + "/"), dir.path() + "/LIB4.LIB");
+}
+
+TEST(LibraryFiles, ReadLibraryNameTakesTheFirstSheetName)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("LIB1.LIB");
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray header = Bytes({10}) + QByteArray("TAVLO62   ") + LE32(0) + LE32(0);
+    QByteArray sheet = Bytes({7}) + QByteArray("Dioden\xE4") + QByteArray(30 - 7, '\0');
+    f.write(header + sheet + QByteArray("rest"));
+    f.close();
+    EXPECT_EQ(ReadLibraryName(name), "Dioden\xE4");
+    EXPECT_THROW(ReadLibraryName(dir.filePath("missing.lib")), EReadError);
+}

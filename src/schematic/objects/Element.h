@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TElement;
@@ -115,6 +116,9 @@ protected:
     // Bounds inflated by the tolerance and line width, mapped to device pixels.
     void BoundsToDeviceRect(TCanvas& Canvas, const TFloatRect& Bounds, TRect& R);
 };
+
+// An owning, ordered list of elements (list order is painting order).
+using TElementList = std::vector<std::unique_ptr<TElement>>;
 
 // Applies F to every point of a list (for ForEachPoint of the concrete
 // types).

@@ -324,6 +324,12 @@ TDrawCall TCanvas::MakeCall(TDrawOp Op, const TPoint* Points, int Count) const
 
 void TCanvas::Emit(TDrawCall&& Call) { Record(Call); }
 
+void TCanvas::Figure(const QPainterPath& Path, bool Fill, bool Stroke)
+{
+    if (FInPath) FPath.addPath(Path);
+    else Output(Path, Fill, Stroke);
+}
+
 void TCanvas::Output(const QPainterPath& Path, bool Fill, bool Stroke)
 {
     if (Fill && (Brush.Style != bsClear || !Brush.Bitmap.isNull())) {
@@ -390,11 +396,7 @@ void TCanvas::Polyline(const TPoint* Points, int Count)
     Emit(MakeCall(TDrawOp::Polyline, Points, Count));
     QPainterPath path(QP(LPtoDP(Points[0])));
     for (int i = 1; i < Count; ++i) path.lineTo(QP(LPtoDP(Points[i])));
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, false, true);
+    Figure(path, false, true);
 }
 
 void TCanvas::PolylineTo(const TPoint* Points, int Count)
@@ -422,11 +424,7 @@ void TCanvas::Polygon(const TPoint* Points, int Count)
     QPainterPath path(QP(LPtoDP(Points[0])));
     for (int i = 1; i < Count; ++i) path.lineTo(QP(LPtoDP(Points[i])));
     path.closeSubpath();
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, true, true);
+    Figure(path, true, true);
 }
 
 void TCanvas::PolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
@@ -445,11 +443,7 @@ void TCanvas::PolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
     TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
     c.Counts = counts;
     Emit(std::move(c));
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, true, true);
+    Figure(path, true, true);
 }
 
 void TCanvas::PolyBezier(const TPoint* Points, int Count)
@@ -459,11 +453,7 @@ void TCanvas::PolyBezier(const TPoint* Points, int Count)
     QPainterPath path(QP(LPtoDP(Points[0])));
     for (int i = 1; i + 2 < Count; i += 3)
         path.cubicTo(QP(LPtoDP(Points[i])), QP(LPtoDP(Points[i + 1])), QP(LPtoDP(Points[i + 2])));
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, false, true);
+    Figure(path, false, true);
 }
 
 void TCanvas::PolyBezierTo(const TPoint* Points, int Count)
@@ -490,11 +480,7 @@ void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
     QPainterPath path;
     path.addPolygon(QPolygonF({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}));
     path.closeSubpath();
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, true, true);
+    Figure(path, true, true);
 }
 
 void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
@@ -503,11 +489,7 @@ void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
     Emit(MakeCall(TDrawOp::Ellipse, pts, 2));
     QPainterPath path;
     path.addEllipse(DeviceBox(Left, Top, Right, Bottom, true));
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, true, true);
+    Figure(path, true, true);
 }
 
 void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int W, int H)
@@ -521,11 +503,7 @@ void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int W, int H)
     const double ry = std::min(std::abs(H * ScaleY()), box.height()) / 2;
     QPainterPath path;
     path.addRoundedRect(box, rx, ry, Qt::AbsoluteSize);
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, true, true);
+    Figure(path, true, true);
 }
 
 // Kind 0 arc, 1 chord, 2 pie.
@@ -569,11 +547,7 @@ void TCanvas::Arc(int Left, int Top, int Right, int Bottom, int X3, int Y3, int 
     const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
     Emit(MakeCall(TDrawOp::Arc, pts, 4));
     const QPainterPath path = ArcPath(0, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, false, true);
+    Figure(path, false, true);
 }
 
 void TCanvas::Chord(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
@@ -581,11 +555,7 @@ void TCanvas::Chord(int Left, int Top, int Right, int Bottom, int X3, int Y3, in
     const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
     Emit(MakeCall(TDrawOp::Chord, pts, 4));
     const QPainterPath path = ArcPath(1, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, true, true);
+    Figure(path, true, true);
 }
 
 void TCanvas::Pie(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
@@ -593,11 +563,7 @@ void TCanvas::Pie(int Left, int Top, int Right, int Bottom, int X3, int Y3, int 
     const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
     Emit(MakeCall(TDrawOp::Pie, pts, 4));
     const QPainterPath path = ArcPath(2, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
-    if (FInPath) {
-        FPath.addPath(path);
-        return;
-    }
-    Output(path, true, true);
+    Figure(path, true, true);
 }
 
 namespace {

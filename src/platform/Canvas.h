@@ -274,6 +274,8 @@ private:
     QPointF ToDevice(int X, int Y) const;
     TDrawCall MakeCall(TDrawOp Op, const TPoint* Points, int Count) const;
     void Emit(TDrawCall&& Call);
+    // A finished figure: added to the path being recorded, or drawn.
+    void Figure(const QPainterPath& Path, bool Fill, bool Stroke);
     void Output(const QPainterPath& Path, bool Fill, bool Stroke);
     QRectF DeviceBox(int Left, int Top, int Right, int Bottom, bool InsideFrame) const;
     QPainterPath ArcPath(int Kind, int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4) const;

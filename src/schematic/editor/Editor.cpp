@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+// The fields start with their documented defaults (see the header); the
+// constructor makes the owned objects and sizes the sheet.
 TEditor::TEditor(QWidget* Owner) : QWidget(Owner)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -19,44 +21,9 @@ TEditor::TEditor(QWidget* Owner) : QWidget(Owner)
     Selector = std::make_unique<TSelector>();
     Crosshair = std::make_unique<TFadenkreuz>();
     ConnectionMarkers = std::make_unique<TAnschluss_Marker>();
-    DragVertex = -1;
-    DragHandle = -1;
-    RotationCentreFixed = 0;
-    FrameShown = 0;
-    NodeHandlesShown = 0;
-    DoubleClicked = 0;
-    Busy = 0;
-    Creating = 0;
-    Portrait = 0;
-    PaperFormat = 2;
-    SheetWidth = 297;
-    SheetHeight = 210;
-    SetZoom(0.2f);
-    GridSize = 10;
-    GridVisible = 1;
-    DragVLine = -1;
-    DragHLine = -1;
-    PaperColorIndex = 0;
-    GridColorIndex = 1;
-    EditBackground = 0;
-    RefMarkerShown = 0;
-    PrintRender = 0;
-    TextFontPending = 1;
-    TextRectFontPending = 1;
-    IsLibrary = 0;
-    LabelGrabbed = 0;
-    PaintSuppressed = 0;
-    NumberingOrder = 0;
-    NumberingBand = 100;
-    UndoDepth = 30;
     ChangeSnapshot = std::make_unique<TMemoryStream>();
-    DropSnapping = 0;
-    RotateMode = 0;
-    EdgeHandle = 0;
-    OriginX = 0;
-    OriginY = 0;
-    DragSegment = -1;
-    SegmentElement = nullptr;
+    SetZoom(0.2f);
+    PrintRender = 0;
 }
 
 TEditor::~TEditor()

@@ -149,3 +149,16 @@ int ScaleWidth(int W)
 {
     return Round(W * (DrawScaleX + DrawScaleY) / 2);
 }
+
+TFloatRect BoundsOfPoints(const TFloatPoint* Points, int Count, const TFloatPoint& P0)
+{
+    if (Count <= 0) return TFloatRect(P0.X, P0.Y, P0.X, P0.Y);
+    TFloatRect b(Points[0].X, Points[0].Y, Points[0].X, Points[0].Y);
+    for (int i = 1; i < Count; ++i) {
+        b.X1 = std::min(b.X1, Points[i].X);
+        b.Y1 = std::min(b.Y1, Points[i].Y);
+        b.X2 = std::max(b.X2, Points[i].X);
+        b.Y2 = std::max(b.Y2, Points[i].Y);
+    }
+    return b;
+}

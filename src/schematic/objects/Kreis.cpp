@@ -198,18 +198,7 @@ TRegion TKreis::GetRegion(TCanvas& Canvas, bool Wide)
 void TKreis::GetBounds(TCanvas& Canvas, TFloatRect& R)
 {
     const std::vector<TFloatPoint> pts = ArcControlPoints();
-    if (pts.empty()) {
-        R = TFloatRect(Centre.X, Centre.Y, Centre.X, Centre.Y);
-        return;
-    }
-    TFloatRect b(pts[0].X, pts[0].Y, pts[0].X, pts[0].Y);
-    for (const TFloatPoint& p : pts) {
-        b.X1 = std::min(b.X1, p.X);
-        b.Y1 = std::min(b.Y1, p.Y);
-        b.X2 = std::max(b.X2, p.X);
-        b.Y2 = std::max(b.Y2, p.Y);
-    }
-    R = b;
+    R = BoundsOfPoints(pts.data(), static_cast<int>(pts.size()), Centre);
 }
 
 void TKreis::GetPoints(TPointPtrList& List)

@@ -156,14 +156,7 @@ TRegion TRechteck::GetRegion(TCanvas& Canvas, bool Wide)
 
 void TRechteck::GetBounds(TCanvas& Canvas, TFloatRect& Bounds)
 {
-    TFloatRect b(Corners[0].X, Corners[0].Y, Corners[0].X, Corners[0].Y);
-    for (const TFloatPoint& c : Corners) {
-        b.X1 = std::min(b.X1, c.X);
-        b.Y1 = std::min(b.Y1, c.Y);
-        b.X2 = std::max(b.X2, c.X);
-        b.Y2 = std::max(b.Y2, c.Y);
-    }
-    Bounds = b;
+    Bounds = BoundsOfPoints(Corners, 4);
 }
 
 void TRechteck::GetPoints(TPointPtrList& List)

@@ -15,6 +15,10 @@ namespace {
 // the decoder pass over the whole picture again; real encoders write a few
 // dozen.
 constexpr int MaxScans = 1000;
+// Working memory of the decoder (progressive pictures keep all their
+// coefficients): enough for the largest picture allowed, and an error
+// instead of an ever larger allocation beyond.
+constexpr long MaxDecoderMemory = 512L * 1024 * 1024;
 
 // The library reports fatal errors through error_exit, whose default ends
 // the process: ours jumps back into the call that started the work.
@@ -65,6 +69,7 @@ bool DecodeInto(const unsigned char* Data, unsigned long Size, TDecodedPicture* 
         return false;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = MaxDecoderMemory;
     progress.progress_monitor = ProgressMonitor;
     info.progress = &progress;
     jpeg_mem_src(&info, Data, Size);

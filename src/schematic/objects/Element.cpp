@@ -4,6 +4,7 @@
 #include "schematic/objects/Geometry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 void TElement::Init()
 {
@@ -211,7 +212,10 @@ TRegion TElement::DeviceSquareAround(TCanvas& Canvas, const TFloatPoint& P, int 
     TPoint q;
     FloatPointToPoint(P, q);
     const TPoint d = Canvas.LPtoDP(q);
-    return CreateRectRgn(d.X - Half, d.Y - Half, d.X + Half, d.Y + Half);
+    // Coordinates from a damaged file may sit at the integer limit.
+    auto clamp = [](std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return CreateRectRgn(clamp(std::int64_t(d.X) - Half), clamp(std::int64_t(d.Y) - Half),
+                         clamp(std::int64_t(d.X) + Half), clamp(std::int64_t(d.Y) + Half));
 }
 
 void ApplyToPoints(TPointList& L, const std::function<void(TFloatPoint&)>& F)

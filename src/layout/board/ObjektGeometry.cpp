@@ -234,7 +234,14 @@ TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas)
         return CreatePolygonRgn(o.data(), static_cast<int>(o.size()), WINDING);
     }
     case okArea: {
-        TRegion rgn = CreatePolyPolygonRgn(SegmentOutlines(O, O.Points, Canvas), WINDING);
+        auto outlines = SegmentOutlines(O, O.Points, Canvas);
+        if (O.Closed && O.Points.size() > 2) {
+            // The outline of a closed area is drawn and plotted back to the
+            // first point, so that edge's copper belongs to it as well.
+            const auto o = SegmentOutline(O, O.Points.back(), O.Points.front(), Canvas);
+            outlines.emplace_back(o.begin(), o.end());
+        }
+        TRegion rgn = CreatePolyPolygonRgn(outlines, WINDING);
         if (O.Points.size() > 2) {
             const size_t n = std::min<size_t>(O.Points.size(), MaxAreaPoints);
             std::vector<TPoint> poly;

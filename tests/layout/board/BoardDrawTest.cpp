@@ -349,6 +349,9 @@ TEST(ObjektDraw, RenderedBoardOfEveryKind)
     EXPECT_EQ(Pixel(img, 10, 790), doc.Farben[2]);
     EXPECT_EQ(Pixel(img, 80 - 22, 80), doc.Farben[0]);
     EXPECT_EQ(Pixel(img, 80, 80 - 15), doc.Farben[2]);
+    // The stripes of the through-plated pad are aligned to device pixels.
+    for (const TPoint& p : {TPoint(85, 195), TPoint(70, 204), TPoint(91, 210)})
+        EXPECT_EQ(img.pixel(p.X, p.Y), doc.TwinPattern.pixel(p.X % 8, p.Y % 8));
     const TPoint onArc = TPoint(4400 + 0, -1000 - 215);   // the middle radius at 270 degrees
     EXPECT_EQ(Pixel(img, Round(onArc.X * 0.2), Round(-onArc.Y * 0.2)), TColor(0xFF00FF));
 
@@ -362,4 +365,22 @@ TEST(ObjektDraw, RenderedBoardOfEveryKind)
     }
     EXPECT_TRUE(img.save(QStringLiteral("board_objects_side2.png")));
     EXPECT_EQ(Pixel(img, 1200 - Round(onArc.X * 0.2), Round(-onArc.Y * 0.2)), RGB(160, 0, 160));
+}
+
+// The full stop and the dots of the stroke font are strokes of no length.
+TEST(ObjektDraw, ZeroLengthStrokesShowAsDots)
+{
+    TLayoutDocument doc;
+    const auto dot = MakeTrack({TPoint(500, -500), TPoint(500, -500)}, 100);
+    QImage img(100, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        TPainterCanvas c(&img);
+        doc.SetViewMapping(c);
+        doc.ObjektDraw(*dot, c, 1);
+    }
+    EXPECT_EQ(Pixel(img, 50, 50), doc.Farben[2]);
+    EXPECT_EQ(Pixel(img, 53, 50), doc.Farben[2]);
+    EXPECT_EQ(Pixel(img, 50, 46), doc.Farben[2]);
+    EXPECT_EQ(Pixel(img, 57, 50), clWhite);
 }

@@ -73,6 +73,20 @@ void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
     if (P.Mode == pmNop || P.Style == psClear) return;
     QColor color = P.Color;
     SetMode(P.Mode, color);
+    // A wide pen drawn along a path of no length still shows its caps, as
+    // the window system draws them (a dot for round caps); Qt's stroker
+    // would leave it out.
+    const QRectF extent = Path.boundingRect();
+    if (P.Width > 1 && P.EndCap != pecFlat && Path.elementCount() > 0 && extent.width() == 0 &&
+        extent.height() == 0) {
+        const double h = P.Width / 2.0;
+        QPainterPath cap;
+        if (P.EndCap == pecRound) cap.addEllipse(extent.center(), h, h);
+        else cap.addRect(QRectF(extent.center() - QPointF(h, h), QSizeF(P.Width, P.Width)));
+        FPainter->fillPath(cap, color);
+        FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return;
+    }
     QPen pen(color);
     if (P.Width <= 1) {
         pen.setWidth(0);

@@ -1,0 +1,214 @@
+#pragma once
+// The board object record and the board record of the layout editor.
+//
+// A board object is one plain record whose kind byte tells what its fields
+// mean; it is handled by free procedures, never by virtual calls. Files
+// carry its first 75 bytes; in memory the record keeps its lists and links
+// as real containers and pointers (a 64-bit program cannot keep them in the
+// four-byte slots of the stored record), so the stored bytes are written and
+// read field by field: pointer slots are written as zero and ignored when
+// read, the spare and reserved bytes travel unchanged.
+#include "platform/Region.h"
+#include "platform/Streams.h"
+#include "platform/Types.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using Byte = std::uint8_t;
+
+// Object kinds (`Kind`).
+enum : Byte {
+    okLine = 1,       // older files only
+    okPad = 2,        // through-hole pad
+    okFontText = 3,   // older files only; converted to layout texts
+    okArea = 4,
+    okRing = 5,       // ring or arc
+    okTrack = 6,
+    okLineText = 7,   // vector text made of child tracks
+    okSmdPad = 8,
+};
+
+// Layers: copper and component print of side 1 and side 2.
+enum : Byte { lyCopper1 = 1, lyPrint1 = 2, lyCopper2 = 3, lyPrint2 = 4 };
+
+// Through-hole pad shapes (`Form`).
+enum : Byte {
+    pfRound = 1, pfOctagon = 2, pfSquare = 3,
+    pfOblongH = 4, pfOctOblongH = 5, pfRectH = 6,
+    pfOblongV = 7, pfOctOblongV = 8, pfRectV = 9,
+};
+
+// Layers 1 and 2 form side 1, layers 3 and 4 side 2.
+constexpr bool IsSide1Layer(int Layer) { return Layer == 1 || Layer == 2; }
+constexpr bool IsSide2Layer(int Layer) { return Layer == 3 || Layer == 4; }
+
+constexpr int ObjektFileSize = 75;     // the stored part of a board object
+constexpr int ObjektV2Size = 49;       // object record of file versions 0 to 2
+constexpr int ObjektV3Size = 74;       // object record of file version 3
+constexpr int PlatineFileSize = 490;   // board record of version 4
+constexpr int PlatineV3FileSize = 482; // board record of version 3
+constexpr int MaxAreaPoints = 241;     // the drawing and region buffers of areas
+constexpr int MaxObjektText = 255;
+
+struct TObjekt;
+using TObjektList = std::vector<std::unique_ptr<TObjekt>>;
+
+struct TObjekt {
+    // ---- the stored part (bytes 0..74)
+    Byte Kind = 0;
+    std::int32_t X = 0;
+    std::int32_t Y = 0;
+    std::int32_t X2 = 0;
+    std::int32_t Y2 = 0;
+    std::int32_t Width = 0;
+    Byte Selected = 0;
+    Byte Layer = 0;
+    Byte Form = 0;
+    std::vector<TPoint> Points;              // areas and tracks (slot at byte 24)
+    std::uint16_t OldGroup = 0;
+    Byte Marked = 0;
+    std::int32_t Angle = 0;
+    std::vector<std::int32_t> Groups;        // innermost first (slot at byte 35)
+    Byte Spare = 0;
+    Byte Filled = 0;
+    std::int32_t Freistanz = 0;
+    TObjekt* Twin = nullptr;                 // slot at byte 45
+    std::vector<TObjekt*> Connections;       // slot at byte 49; partners are not owned
+    Byte Autorouted = 0;
+    Byte MirrorH = 0;
+    Byte MirrorV = 0;
+    Byte Sperrflaeche = 0;
+    std::array<Byte, 18> Reserved{};
+
+    // ---- run-time state
+    std::array<Byte, ObjektV2Size> LoadV2{};
+    std::array<Byte, ObjektV3Size> LoadV3{};
+    Byte DrawLayer = 0;
+    Byte Closed = 0;
+    std::int32_t TwinIndex = 0;
+    Byte PrintMode = 0;
+    std::optional<TRegion> CachedRegion;
+    TObjekt* RouteStart = nullptr;
+    TObjekt* RouteEnd = nullptr;
+    Byte Copied = 0;
+    TObjektList Children;                    // layout texts: their glyph tracks
+    AnsiString Text;
+
+    TObjekt() = default;
+    // Records are copied only deliberately (CopyObjekt), never by accident.
+    TObjekt(const TObjekt&) = delete;
+    TObjekt& operator=(const TObjekt&) = delete;
+    TObjekt(TObjekt&&) = default;
+    TObjekt& operator=(TObjekt&&) = default;
+};
+
+// ---- constructors: every field they do not name is zero, empty or none.
+void InitTrack(TObjekt& O, int Width, int Layer);
+void InitArea(TObjekt& O, int Width, int Layer);
+void InitPad(TObjekt& O, TPoint Centre, int OuterRadius, int DrillRadius, int Layer, int Form);
+void InitSmdPad(TObjekt& O, TPoint Centre, int Width, int Height, int Layer);
+void InitRing(TObjekt& O, TPoint Centre, int OuterRadius, int InnerRadius, int Layer, int Form);
+void InitLineText(TObjekt& O, TPoint Origin, const AnsiString& Text, int Height, int Strength, int Style,
+                  int QuarterTurns, int Layer, bool MirrorH, bool MirrorV);
+
+// Appends Id as the new outermost group.
+void ObjektAddGroup(TObjekt& O, std::int32_t Id);
+// Appends a point; the first returns its index.
+int ObjektAddPoint(TObjekt& O, TPoint P);
+void ObjektAppendPoint(TObjekt& O, TPoint P);
+// Releases every list the object owns (groups, points, children and the
+// children's lists, connections). The record itself stays.
+TObjekt& ObjektFreeLists(TObjekt& O);
+// The object's top-level group id, or 0 when it belongs to no group.
+inline std::int32_t TopGroup(const TObjekt& O) { return O.Groups.empty() ? 0 : O.Groups.back(); }
+
+// ---- the stored 75 bytes
+void ObjektWriteFileRecord(TStream& S, const TObjekt& O);
+// Reads the fields of the stored part; the lists and links stay as they are
+// (the block reader builds them from what follows the record).
+void ObjektReadFileRecord(TStream& S, TObjekt& O);
+
+// ---- records of older files
+// The block reader fills LoadV2 / LoadV3 with the record's bytes; these
+// convert them into the fields.
+void ObjektFromV2(TObjekt& O);
+void ObjektFromV3(TObjekt& O);
+// Reads a 49- or 74-byte record into LoadV2 / LoadV3 and converts it.
+void ObjektReadV2(TStream& S, TObjekt& O);
+void ObjektReadV3(TStream& S, TObjekt& O);
+
+// ---- the board record
+struct TPlatine {
+    std::unique_ptr<TObjektList> Objekte = std::make_unique<TObjektList>();
+    std::int32_t Width = 16000;
+    std::int32_t Height = 10000;
+    Byte AutoMasse1 = 0;
+    Byte AutoMasse2 = 0;
+    double Raster = 254.0;
+    double Zoom = 0.1;
+    std::int32_t ScrollX = 0;
+    std::int32_t ScrollY = 0;
+    std::uint32_t ActiveLayer = 1;
+    std::array<Byte, 4> LayerVisible{1, 1, 1, 1};
+    Byte Vorlage1Show = 0;
+    Byte Vorlage2Show = 0;
+    AnsiString Vorlage1File;   // at most 200 characters in the file
+    AnsiString Vorlage2File;
+    std::int32_t Vorlage1Dpi = 600;
+    std::int32_t Vorlage2Dpi = 600;
+    std::int32_t Vorlage1OffsetX = 0;
+    std::int32_t Vorlage2OffsetX = 0;
+    std::int32_t Vorlage1OffsetY = 0;
+    std::int32_t Vorlage2OffsetY = 0;
+    TColor Vorlage1Color = 0x00FF00;
+    TColor Vorlage2Color = 0x00FF00;
+    TPoint Origin;
+};
+
+// The board record of version-3 files: the same fields without the origin.
+struct TPlatineV3 {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    Byte AutoMasse1 = 0;
+    Byte AutoMasse2 = 0;
+    double Raster = 0;
+    double Zoom = 0;
+    std::int32_t ScrollX = 0;
+    std::int32_t ScrollY = 0;
+    std::uint32_t ActiveLayer = 0;
+    std::array<Byte, 4> LayerVisible{};
+    Byte Vorlage1Show = 0;
+    Byte Vorlage2Show = 0;
+    AnsiString Vorlage1File;
+    AnsiString Vorlage2File;
+    std::int32_t Vorlage1Dpi = 0;
+    std::int32_t Vorlage2Dpi = 0;
+    std::int32_t Vorlage1OffsetX = 0;
+    std::int32_t Vorlage2OffsetX = 0;
+    std::int32_t Vorlage1OffsetY = 0;
+    std::int32_t Vorlage2OffsetY = 0;
+    TColor Vorlage1Color = 0;
+    TColor Vorlage2Color = 0;
+};
+
+// A board with the defaults of a new tab (and a new empty object list).
+std::unique_ptr<TPlatine> NewPlatine();
+// The 490 stored bytes; the object-list slot is written as zero. Reading
+// leaves the board's object list as it is.
+void PlatineWriteFileRecord(TStream& S, const TPlatine& P);
+void PlatineReadFileRecord(TStream& S, TPlatine& P);
+void PlatineV3ReadFileRecord(TStream& S, TPlatineV3& P);
+// Every layer visible and the origin at (0, 0), whatever the old record held.
+void PlatineFromV3(const TPlatineV3& Old, TPlatine& Board);
+
+// One step of a board's zoom history.
+struct ZoomHistoryEntry {
+    std::int32_t ScrollX = 0;
+    std::int32_t ScrollY = 0;
+    double Zoom = 0.1;
+};
+using TZoomHistory = std::vector<ZoomHistoryEntry>;

@@ -1,0 +1,142 @@
+#include "layout/board/ObjektList.h"
+
+#include <unordered_map>
+
+namespace {
+
+// Where each copied source object went: its rank among the copied objects.
+std::unordered_map<const TObjekt*, int> CopiedRanks(const TObjektList& Source)
+{
+    std::unordered_map<const TObjekt*, int> ranks;
+    int rank = 0;
+    for (const auto& o : Source)
+        if (o->Copied) ranks.emplace(o.get(), rank++);
+    return ranks;
+}
+
+TObjekt* CopyOf(const std::unordered_map<const TObjekt*, int>& Ranks, const TObjekt* Entry, TObjektList& Dest,
+                int First)
+{
+    const auto it = Ranks.find(Entry);
+    if (it == Ranks.end()) return nullptr;
+    const long long at = static_cast<long long>(First) + it->second;
+    if (at < 0 || at >= static_cast<long long>(Dest.size())) return nullptr;
+    return Dest[static_cast<size_t>(at)].get();
+}
+
+} // namespace
+
+void FreeObjektList(TObjektList& List) { List.clear(); }
+
+int IndexOfObjekt(const TObjektList& List, const TObjekt* O)
+{
+    if (!O) return -1;
+    for (size_t i = 0; i < List.size(); ++i)
+        if (List[i].get() == O) return static_cast<int>(i);
+    return -1;
+}
+
+void CopyObjekt(TObjekt& Source, TObjekt& Dest)
+{
+    Dest = TObjekt();
+    Dest.Kind = Source.Kind;
+    Dest.X = Source.X;
+    Dest.Y = Source.Y;
+    Dest.X2 = Source.X2;
+    Dest.Y2 = Source.Y2;
+    Dest.Width = Source.Width;
+    Dest.Selected = Source.Selected;
+    Dest.Layer = Source.Layer;
+    Dest.Form = Source.Form;
+    Dest.OldGroup = Source.OldGroup;
+    Dest.Marked = Source.Marked;
+    Dest.Angle = Source.Angle;
+    Dest.Spare = Source.Spare;
+    Dest.Filled = Source.Filled;
+    Dest.Freistanz = Source.Freistanz;
+    Dest.Twin = Source.Twin;
+    Dest.Autorouted = Source.Autorouted;
+    Dest.MirrorH = Source.MirrorH;
+    Dest.MirrorV = Source.MirrorV;
+    Dest.Sperrflaeche = Source.Sperrflaeche;
+    Dest.Reserved = Source.Reserved;
+    Dest.Text = Source.Text;
+
+    if (Source.Kind == okArea) {
+        Dest.Closed = 1;
+        Dest.Points = Source.Points;
+    } else if (Source.Kind == okTrack) {
+        Dest.Points = Source.Points;
+    }
+    if (Source.Kind == okLineText) {
+        Dest.Children.reserve(Source.Children.size());
+        for (auto& child : Source.Children) Dest.Children.push_back(CopyObjekt(*child));
+    }
+    if (Source.Kind == okPad || Source.Kind == okSmdPad) Dest.Connections = Source.Connections;
+    Dest.Groups = Source.Groups;
+    // Only routed tracks have route ends; anything else there is stale.
+    if (Source.Kind == okTrack && Source.Autorouted) {
+        Dest.RouteStart = Source.RouteStart;
+        Dest.RouteEnd = Source.RouteEnd;
+    }
+    Dest.PrintMode = 0;
+    Source.Copied = 1;
+}
+
+std::unique_ptr<TObjekt> CopyObjekt(TObjekt& Source)
+{
+    auto d = std::make_unique<TObjekt>();
+    CopyObjekt(Source, *d);
+    return d;
+}
+
+void CopyObjektList(TObjektList& Dest, TObjektList& Source)
+{
+    FreeObjektList(Dest);
+    Dest.reserve(Source.size());
+    for (auto& s : Source) {
+        Dest.push_back(CopyObjekt(*s));
+        Dest.back()->Selected = 0;
+    }
+    // Twins: the copy at a pad's index gets the copy at its twin's index.
+    std::unordered_map<const TObjekt*, size_t> index;
+    index.reserve(Source.size());
+    for (size_t i = 0; i < Source.size(); ++i) index.emplace(Source[i].get(), i);
+    for (size_t i = 0; i < Source.size(); ++i) {
+        TObjekt& d = *Dest[i];
+        d.Twin = nullptr;
+        const TObjekt& s = *Source[i];
+        if (s.Kind != okPad || !s.Twin) continue;
+        const auto it = index.find(s.Twin);
+        if (it != index.end()) d.Twin = Dest[it->second].get();
+    }
+    RelinkConnections(Source, Dest, 0);
+    RelinkRouteEnds(Source, Dest, 0);
+}
+
+void RelinkConnections(const TObjektList& Source, TObjektList& Dest, int First)
+{
+    if (First < 0) First = 0;
+    const auto ranks = CopiedRanks(Source);
+    for (size_t i = static_cast<size_t>(First); i < Dest.size(); ++i) {
+        TObjekt& d = *Dest[i];
+        if ((d.Kind != okPad && d.Kind != okSmdPad) || d.Connections.empty()) continue;
+        std::vector<TObjekt*> linked;
+        linked.reserve(d.Connections.size());
+        for (const TObjekt* e : d.Connections)
+            if (TObjekt* c = CopyOf(ranks, e, Dest, First)) linked.push_back(c);
+        d.Connections = std::move(linked);
+    }
+}
+
+void RelinkRouteEnds(const TObjektList& Source, TObjektList& Dest, int First)
+{
+    if (First < 0) First = 0;
+    const auto ranks = CopiedRanks(Source);
+    for (size_t i = static_cast<size_t>(First); i < Dest.size(); ++i) {
+        TObjekt& d = *Dest[i];
+        if (d.Kind != okTrack || !d.Autorouted) continue;
+        d.RouteStart = d.RouteStart ? CopyOf(ranks, d.RouteStart, Dest, First) : nullptr;
+        d.RouteEnd = d.RouteEnd ? CopyOf(ranks, d.RouteEnd, Dest, First) : nullptr;
+    }
+}

@@ -1,0 +1,184 @@
+#include "layout/board/StrokeFont.h"
+
+#include "platform/Numerics.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct TGlyphEntry {
+    unsigned char Code;
+    const char* Strokes;
+};
+
+// The glyphs by character code (Western code page). The digit 0 and the
+// letter O share one glyph, as do the capital I and the small l.
+constexpr TGlyphEntry kGlyphs[] = {
+    {33, "XXXXXX+00+80+00+20XXXXXX+00+00+00+00ZZZZZZ"},
+    {34, "XXXXXX+00+80+00+60XXXXXX+15+80+15+60ZZZZZZ"},
+    {35, "XXXXXX+05+50+50+50XXXXXX+00+25+45+25XXXXXX+10+10+20+65XXXXXX+30+10+40+65ZZZZZZ"},
+    {37, "XXXXXX+10+00+50+80XXXXXX+55+25+45+25+40+20+40+10+45+05+55+05+60+10+60+20+55+25XXXXXX+15+75+05+75+00+70+00+60+05+55+15+55+20+60+20+70+15+75ZZZZZZ"},
+    {38, "XXXXXX+50+10+10+50+05+60+05+70+15+80+25+80+35+70+35+60+30+50+05+35+00+25+00+15+05+05+15+00+25+00+35+05+45+25ZZZZZZ"},
+    {40, "XXXXXX+15+80+05+75+00+65+00+15+05+05+15+00ZZZZZZ"},
+    {41, "XXXXXX+00+80+10+75+15+65+15+15+10+05+00+00ZZZZZZ"},
+    {42, "XXXXXX+00+35+40+35XXXXXX+20+55+20+15XXXXXX+05+50+35+20XXXXXX+05+20+35+50ZZZZZZ"},
+    {43, "XXXXXX+00+35+40+35XXXXXX+20+55+20+15ZZZZZZ"},
+    {44, "XXXXXX+10+00+10-10+05-20+00-20ZZZZZZ"},
+    {45, "XXXXXX+00+35+40+35ZZZZZZ"},
+    {46, "XXXXXX+00+00+00+00ZZZZZZ"},
+    {47, "XXXXXX+00+00+40+80ZZZZZZ"},
+    {48, "XXXXXX+40+65+40+15+35+05+25+00+15+00+05+05+00+15+00+65+05+75+15+80+25+80+35+75+40+65ZZZZZZ"},
+    {79, "XXXXXX+40+65+40+15+35+05+25+00+15+00+05+05+00+15+00+65+05+75+15+80+25+80+35+75+40+65ZZZZZZ"},
+    {49, "XXXXXX+00+50+25+80+25+00ZZZZZZ"},
+    {50, "XXXXXX+40+00+00+00+00+05+05+15+35+45+40+55+40+65+35+75+25+80+15+80+05+75+00+65ZZZZZZ"},
+    {51, "XXXXXX+00+65+05+75+15+80+25+80+35+75+40+65+40+55+35+45+25+40+35+35+40+25+40+15+35+05+25+00+15+00+05+05+00+15ZZZZZZ"},
+    {52, "XXXXXX+30+00+30+80+00+30+00+20+40+20ZZZZZZ"},
+    {53, "XXXXXX+40+80+00+80+00+45+05+45+15+50+25+50+35+45+40+35+40+15+35+05+25+00+15+00+05+05+00+15ZZZZZZ"},
+    {54, "XXXXXX+40+65+35+75+25+80+15+80+05+75+00+65+00+40+00+35+15+45+25+45+35+40+40+30+40+15+35+05+25+00+15+00+05+05+00+15+00+40ZZZZZZ"},
+    {55, "XXXXXX+00+80+40+80+35+70+25+55+15+35+10+20+10+00ZZZZZZ"},
+    {56, "XXXXXX+25+40+15+40+05+45+00+55+00+65+05+75+15+80+25+80+35+75+40+65+40+55+35+45+25+40+35+35+40+25+40+15+35+05+25+00+15+00+05+05+00+15+00+25+05+35+15+40ZZZZZZ"},
+    {57, "XXXXXX+00+15+05+05+15+00+25+00+35+05+40+15+40+40+40+45+25+35+15+35+05+40+00+50+00+65+05+75+15+80+25+80+35+75+40+65+40+40ZZZZZZ"},
+    {58, "XXXXXX+00+00+00+00XXXXXX+00+45+00+45ZZZZZZ"},
+    {60, "XXXXXX+00+35+40+55XXXXXX+00+35+40+15ZZZZZZ"},
+    {61, "XXXXXX+00+45+40+45XXXXXX+00+25+40+25ZZZZZZ"},
+    {62, "XXXXXX+00+55+40+35XXXXXX+00+15+40+35ZZZZZZ"},
+    {63, "XXXXXX+20+20+20+35+25+40+35+45+40+55+40+65+35+75+25+80+15+80+05+75+00+65XXXXXX+20+00+20+00ZZZZZZ"},
+    {65, "XXXXXX+00+00+25+80+50+00XXXXXX+10+30+40+30ZZZZZZ"},
+    {66, "XXXXXX+00+00+00+80+25+80+35+75+40+65+40+55+35+45+25+40+35+35+40+25+40+15+35+05+25+00+00+00XXXXXX+00+40+25+40ZZZZZZ"},
+    {67, "XXXXXX+40+15+35+05+25+00+15+00+05+05+00+15+00+65+05+75+15+80+25+80+35+75+40+65ZZZZZZ"},
+    {68, "XXXXXX+00+00+00+80+25+80+35+75+40+65+40+15+35+05+25+00+00+00ZZZZZZ"},
+    {69, "XXXXXX+35+00+00+00+00+80+35+80XXXXXX+00+40+35+40ZZZZZZ"},
+    {70, "XXXXXX+00+00+00+80+35+80XXXXXX+00+40+35+40ZZZZZZ"},
+    {71, "XXXXXX+20+40+40+40+40+15+35+05+25+00+15+00+05+05+00+15+00+65+05+75+15+80+25+80+35+75+40+65ZZZZZZ"},
+    {72, "XXXXXX+00+00+00+80XXXXXX+40+00+40+80XXXXXX+00+40+40+40ZZZZZZ"},
+    {73, "XXXXXX+00+00+00+80ZZZZZZ"},
+    {108, "XXXXXX+00+00+00+80ZZZZZZ"},
+    {74, "XXXXXX+40+80+40+15+35+05+25+00+15+00+05+05+00+15ZZZZZZ"},
+    {75, "XXXXXX+00+00+00+80XXXXXX+00+25+40+80XXXXXX+15+40+40+00ZZZZZZ"},
+    {76, "XXXXXX+00+80+00+00+35+00ZZZZZZ"},
+    {77, "XXXXXX+00+00+00+80+25+30+50+80+50+00ZZZZZZ"},
+    {78, "XXXXXX+00+00+00+80+40+00+40+80ZZZZZZ"},
+    {80, "XXXXXX+00+00+00+80+25+80+35+75+40+65+40+55+35+45+25+40+00+40ZZZZZZ"},
+    {81, "XXXXXX+20+15+45+00XXXXXX+40+65+40+15+35+05+25+00+15+00+05+05+00+15+00+65+05+75+15+80+25+80+35+75+40+65ZZZZZZ"},
+    {82, "XXXXXX+20+40+35+30+40+20+40+00XXXXXX+00+00+00+80+25+80+35+75+40+65+40+55+35+45+25+40+00+40ZZZZZZ"},
+    {83, "XXXXXX+00+15+05+05+15+00+25+00+35+05+40+15+40+25+35+35+25+40+15+40+05+45+00+55+00+65+05+75+15+80+25+80+35+75+40+65ZZZZZZ"},
+    {84, "XXXXXX+20+00+20+80XXXXXX+00+80+40+80ZZZZZZ"},
+    {85, "XXXXXX+00+80+00+15+05+05+15+00+25+00+35+05+40+15+40+80ZZZZZZ"},
+    {86, "XXXXXX+00+80+25+00+50+80ZZZZZZ"},
+    {87, "XXXXXX+00+80+00+00+25+50+50+00+50+80ZZZZZZ"},
+    {88, "XXXXXX+00+80+50+00XXXXXX+00+00+50+80ZZZZZZ"},
+    {89, "XXXXXX+00+80+25+40+25+00XXXXXX+25+40+50+80ZZZZZZ"},
+    {90, "XXXXXX+00+80+40+80+00+00+40+00ZZZZZZ"},
+    {92, "XXXXXX+40+00+00+80ZZZZZZ"},
+    {95, "XXXXXX+00+00+50+00ZZZZZZ"},
+    {97, "XXXXXX+00+40+10+45+22+45+30+35+30+00XXXXXX+30+15+25+25+15+27+05+25+00+15+02+05+10+00+15+00+17+00+25+05+30+15ZZZZZZ"},
+    {98, "XXXXXX+00+00+00+80XXXXXX+00+32+05+42+15+45+25+42+30+32+30+12+25+02+15+00+05+02+00+12ZZZZZZ"},
+    {99, "XXXXXX+25+42+15+45+05+42+00+32+00+12+05+02+15+00+25+02ZZZZZZ"},
+    {100, "XXXXXX+30+00+30+80XXXXXX+30+32+25+42+15+45+05+42+00+32+00+12+05+02+15+00+25+02+30+12ZZZZZZ"},
+    {101, "XXXXXX+30+05+22+00+12+00+02+05+00+15+00+32+05+42+15+45+25+42+30+35+30+25+00+25ZZZZZZ"},
+    {102, "XXXXXX+10+00+10+75+15+80+20+77XXXXXX+00+45+20+45ZZZZZZ"},
+    {103, "XXXXXX+00-15+10-20+17-20+27-15+30-05+30+45XXXXXX+30+32+25+42+15+45+05+42+00+32+00+12+05+02+15+00+25+02+30+12ZZZZZZ"},
+    {104, "XXXXXX+00+00+00+80XXXXXX+00+32+05+42+15+45+25+42+30+32+30+00ZZZZZZ"},
+    {105, "XXXXXX+00+00+00+45XXXXXX+00+60+00+60ZZZZZZ"},
+    {106, "XXXXXX+10+60+10+60XXXXXX+00-20+05-20+10-12+10+45ZZZZZZ"},
+    {107, "XXXXXX+00+00+00+80XXXXXX+15+30+30+00XXXXXX+00+20+30+45ZZZZZZ"},
+    {109, "XXXXXX+00+00+00+45XXXXXX+00+37+10+45+20+42+25+35+25+00XXXXXX+25+37+35+45+45+42+50+35+50+00ZZZZZZ"},
+    {110, "XXXXXX+00+00+00+45XXXXXX+00+35+05+42+15+45+25+42+30+35+30+00ZZZZZZ"},
+    {111, "XXXXXX+30+12+30+32+25+42+15+45+05+42+00+32+00+12+05+02+15+00+25+02+30+12ZZZZZZ"},
+    {112, "XXXXXX+00+45+00-20XXXXXX+00+15+05+02+15+00+25+02+30+12+30+32+25+42+15+45+05+42+00+30ZZZZZZ"},
+    {113, "XXXXXX+30+45+30-20XXXXXX+30+12+25+02+15+00+05+02+00+12+00+32+05+42+15+45+25+42+30+32ZZZZZZ"},
+    {114, "XXXXXX+00+00+00+45XXXXXX+00+35+10+45+20+45ZZZZZZ"},
+    {115, "XXXXXX+00+05+10+00+20+00+30+05+30+15+25+20+05+25+00+30+00+40+10+45+20+45+30+40ZZZZZZ"},
+    {116, "XXXXXX+10+80+10+05+15+00+20+02XXXXXX+00+45+20+45ZZZZZZ"},
+    {117, "XXXXXX+30+45+30+00XXXXXX+30+10+25+02+15+00+05+02+00+10+00+45ZZZZZZ"},
+    {118, "XXXXXX+00+45+20+00+40+45ZZZZZZ"},
+    {119, "XXXXXX+00+45+15+00+30+45+45+00+55+45ZZZZZZ"},
+    {120, "XXXXXX+00+45+40+00XXXXXX+00+00+40+45ZZZZZZ"},
+    {121, "XXXXXX+00+45+20+00+40+45XXXXXX+20+00+15-15+10-20+05-20ZZZZZZ"},
+    {122, "XXXXXX+00+45+30+45+00+00+30+00ZZZZZZ"},
+    {196, "XXXXXX+00+00+25+80+50+00XXXXXX+10+30+40+30XXXXXX+05+85+05+85XXXXXX+45+85+45+85ZZZZZZ"},
+    {214, "XXXXXX+40+60+40+15+35+05+25+00+15+00+05+05+00+15+00+60+05+70+15+75+25+75+35+70+40+60XXXXXX+00+85+00+85XXXXXX+40+85+40+85ZZZZZZ"},
+    {220, "XXXXXX+00+70+00+15+05+05+15+00+25+00+35+05+40+15+40+70XXXXXX+00+85+00+85XXXXXX+40+85+40+85ZZZZZZ"},
+    {228, "XXXXXX+05+60+05+60XXXXXX+25+60+25+60XXXXXX+00+40+10+45+22+45+30+35+30+00XXXXXX+30+15+25+25+15+27+05+25+00+15+02+05+10+00+15+00+17+00+25+05+30+15ZZZZZZ"},
+    {246, "XXXXXX+05+60+05+60XXXXXX+25+60+25+60XXXXXX+30+12+30+32+25+42+15+45+05+42+00+32+00+12+05+02+15+00+25+02+30+12ZZZZZZ"},
+    {252, "XXXXXX+00+60+00+60XXXXXX+30+60+30+60XXXXXX+30+45+30+00XXXXXX+30+10+25+02+15+00+05+02+00+10+00+45ZZZZZZ"},
+};
+
+constexpr std::string_view kNoGlyph = "ZZZZZZ";
+
+const std::array<std::string_view, 256>& GlyphTable()
+{
+    static const std::array<std::string_view, 256> table = [] {
+        std::array<std::string_view, 256> t;
+        t.fill(kNoGlyph);
+        for (const TGlyphEntry& e : kGlyphs) t[e.Code] = e.Strokes;
+        return t;
+    }();
+    return table;
+}
+
+// A sign and two digits.
+int CellNumber(std::string_view C)
+{
+    const int v = (C[1] - '0') * 10 + (C[2] - '0');
+    return C[0] == '-' ? -v : v;
+}
+
+} // namespace
+
+std::string_view GlyphString(unsigned char Ch) { return GlyphTable()[Ch]; }
+
+TPoint GlyphPoint(unsigned char Ch, int I)
+{
+    const std::string_view g = GlyphString(Ch);
+    if (I < 0 || static_cast<size_t>(I) * 6 + 6 > g.size()) return GlyphEnd;
+    const std::string_view cell = g.substr(static_cast<size_t>(I) * 6, 6);
+    if (cell == "XXXXXX") return GlyphPenUp;
+    if (cell == "ZZZZZZ") return GlyphEnd;
+    return TPoint(CellNumber(cell.substr(0, 3)), -CellNumber(cell.substr(3, 3)));
+}
+
+int GlyphWidth(unsigned char Ch)
+{
+    if (Ch == ' ') return 1;
+    int w = 0;
+    for (int i = 0;; ++i) {
+        const TPoint p = GlyphPoint(Ch, i);
+        if (p == GlyphEnd) break;
+        if (p == GlyphPenUp) continue;
+        w = std::max(w, p.X);
+    }
+    return w;
+}
+
+double LineTextScale(const TLineTextParams& P) { return P.Height * 100 / 90; }
+
+double LineTextWidthFactor(const TLineTextParams& P)
+{
+    switch (P.Style) {
+    case 0: return 0.8;
+    case 2: return 1.6;
+    default: return 1.2;
+    }
+}
+
+int LineTextStrokeWidth(const TLineTextParams& P)
+{
+    const double s = LineTextScale(P);
+    switch (P.Strength) {
+    case 0: return Round(s / 1.8 * 10);
+    case 2: return Round(s / 0.7 * 10);
+    default: return Round(s / 1.0 * 10);
+    }
+}
+
+double LineTextSpacing(const TLineTextParams& P)
+{
+    const double s = LineTextScale(P);
+    switch (P.Strength) {
+    case 0: return 16 * s;
+    case 2: return 28 * s;
+    default: return 22 * s;
+    }
+}

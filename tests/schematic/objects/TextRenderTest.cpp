@@ -75,7 +75,7 @@ TEST_F(TextFixture, TextsLookLikeTheirFontAtEveryZoom)
     }
 }
 
-TEST_F(TextFixture, TurnedAndMirroredTextsStayInTheirBox)
+TEST_F(TextFixture, TurnedTextsStayInTheirBox)
 {
     TText t;
     t.SetTextFont("Ag", t.Font, 100, false);

@@ -494,6 +494,17 @@ TEST_F(TextFixture, DrawingReportsAndShowsItsFrames)
     ASSERT_EQ(frame.size(), 3u);
     EXPECT_EQ(frame[2].Points, (std::vector<TPoint>{TPoint(178, 0), TPoint(228, 50), TPoint(178, 100)}));
 
+    // A target that also points to one shows both ends; the swallow tail
+    // reaches half the height beyond the left side.
+    canvas.Clear();
+    t.LinkFlag = 1;
+    t.Draw(canvas);
+    const auto both = canvas.CallsOf(TDrawOp::Polyline);
+    ASSERT_EQ(both.size(), 4u);
+    EXPECT_EQ(both[3].Points, (std::vector<TPoint>{TPoint(0, 0), TPoint(-50, 0), TPoint(0, 50), TPoint(-50, 100),
+                                                   TPoint(0, 100)}));
+    t.LinkFlag = 0;
+
     // A hyperlink is underlined with a pen of a twentieth of the height.
     canvas.Clear();
     t.LinkTarget.clear();

@@ -178,7 +178,9 @@ TEST(SystemFonts, TheSymbolFontShowsGreekLetters)
     const unsigned alpha = f->GlyphOfChar('a');
     EXPECT_NE(alpha, 0u);
     const QString name = f->GlyphName(alpha);
-    if (!name.isEmpty()) EXPECT_EQ(name.toStdString(), "alpha") << f->FileName().toStdString();
+    if (!name.isEmpty()) {
+        EXPECT_EQ(name.toStdString(), "alpha") << f->FileName().toStdString();
+    }
 }
 
 TEST(Desktop, OnlyAbsoluteWebAddressesAreHandedOn)

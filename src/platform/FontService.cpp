@@ -1,0 +1,626 @@
+#include "platform/FontService.h"
+
+#include "platform/Canvas.h"
+#include "platform/Codec1252.h"
+#include "platform/Numerics.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace {
+
+// The classic symbol font's code page (0x20..0xFF) in Unicode: Greek
+// letters, mathematical signs, arrows and bracket pieces. 0 where the code
+// page has no character.
+constexpr char16_t kSymbolToUnicode[224] = {
+    // 0x20
+    0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B,
+    0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212, 0x002E, 0x002F,
+    // 0x30
+    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
+    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
+    // 0x40
+    0x2245, 0x0391, 0x0392, 0x03A7, 0x0394, 0x0395, 0x03A6, 0x0393,
+    0x0397, 0x0399, 0x03D1, 0x039A, 0x039B, 0x039C, 0x039D, 0x039F,
+    // 0x50
+    0x03A0, 0x0398, 0x03A1, 0x03A3, 0x03A4, 0x03A5, 0x03C2, 0x03A9,
+    0x039E, 0x03A8, 0x0396, 0x005B, 0x2234, 0x005D, 0x22A5, 0x005F,
+    // 0x60
+    0x203E, 0x03B1, 0x03B2, 0x03C7, 0x03B4, 0x03B5, 0x03C6, 0x03B3,
+    0x03B7, 0x03B9, 0x03D5, 0x03BA, 0x03BB, 0x03BC, 0x03BD, 0x03BF,
+    // 0x70
+    0x03C0, 0x03B8, 0x03C1, 0x03C3, 0x03C4, 0x03C5, 0x03D6, 0x03C9,
+    0x03BE, 0x03C8, 0x03B6, 0x007B, 0x007C, 0x007D, 0x223C, 0x0000,
+    // 0x80
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    // 0x90
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    // 0xA0
+    0x20AC, 0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663,
+    0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191, 0x2192, 0x2193,
+    // 0xB0
+    0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022,
+    0x00F7, 0x2260, 0x2261, 0x2248, 0x2026, 0x23D0, 0x23AF, 0x21B5,
+    // 0xC0
+    0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229,
+    0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209,
+    // 0xD0
+    0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122, 0x220F, 0x221A, 0x22C5,
+    0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3,
+    // 0xE0
+    0x25CA, 0x2329, 0x00AE, 0x00A9, 0x2122, 0x2211, 0x239B, 0x239C,
+    0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9, 0x23AA,
+    // 0xF0
+    0x0000, 0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F,
+    0x23A0, 0x23A4, 0x23A5, 0x23A6, 0x23AB, 0x23AC, 0x23AD, 0x0000,
+};
+
+char16_t SymbolCharToUnicode(unsigned char C) { return C < 0x20 ? 0 : kSymbolToUnicode[C - 0x20]; }
+
+// Slant of synthesised italics (x grows by this much per unit of y).
+constexpr double kObliqueSlant = 0x366A / 65536.0;
+
+std::mutex& LibraryLock()
+{
+    static std::mutex m;
+    return m;
+}
+
+// The FreeType library lives as long as the process: faces may be released
+// during static destruction.
+FT_Library Library()
+{
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        return l;
+    }();
+    return lib;
+}
+
+double FixedValue(const FIXED& F) { return F.value + F.fract / 65536.0; }
+
+FIXED ToFixed(double V)
+{
+    const std::int64_t raw = std::clamp<std::int64_t>(Round64(V * 65536.0), INT32_MIN, INT32_MAX);
+    const auto u = static_cast<std::uint32_t>(static_cast<std::int32_t>(raw));
+    FIXED f;
+    f.value = static_cast<std::int16_t>(static_cast<std::uint16_t>(u >> 16));
+    f.fract = static_cast<std::uint16_t>(u & 0xFFFF);
+    return f;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ faces
+
+struct TFontFace::TFaceHandle {
+    FT_Face Face = nullptr;
+    std::mutex Lock;
+    ~TFaceHandle()
+    {
+        std::lock_guard<std::mutex> g(LibraryLock());
+        if (Face) FT_Done_Face(Face);
+    }
+};
+
+namespace {
+
+std::shared_ptr<TFontFace::TFaceHandle> OpenHandle(const QString& Path, int Index);
+
+struct TFileFont {
+    QString Path;
+    int Index = 0;
+    bool Bold = false;
+    bool Italic = false;
+};
+
+struct TServiceState {
+    std::mutex Lock;
+    std::multimap<QString, TFileFont> Files;   // by lower-case family
+    std::map<QString, std::shared_ptr<TFontFace::TFaceHandle>> Handles;   // by path and index
+    std::map<QString, std::shared_ptr<const TFontFace>> Faces;            // by request
+};
+
+TServiceState& State()
+{
+    static TServiceState* s = new TServiceState;   // outlives every static user
+    return *s;
+}
+
+} // namespace
+
+TFontFace::~TFontFace() = default;
+
+unsigned TFontFace::GlyphOfUnicode(char32_t U) const
+{
+    if (!FHandle || !FHandle->Face) return 0;
+    std::lock_guard<std::mutex> g(FHandle->Lock);
+    FT_Face f = FHandle->Face;
+    if (FT_Select_Charmap(f, FT_ENCODING_UNICODE) != 0) return 0;
+    return FT_Get_Char_Index(f, U);
+}
+
+QString TFontFace::GlyphName(unsigned Glyph) const
+{
+    if (!FHandle || !FHandle->Face) return QString();
+    std::lock_guard<std::mutex> g(FHandle->Lock);
+    char name[64] = {};
+    if (!FT_HAS_GLYPH_NAMES(FHandle->Face) || FT_Get_Glyph_Name(FHandle->Face, Glyph, name, sizeof name) != 0)
+        return QString();
+    return QString::fromLatin1(name);
+}
+
+namespace {
+
+// Loads a glyph unscaled, in 1/64 font units (so that the implied points
+// between two control points stay exact), with the synthesised styles
+// applied. The face must be locked.
+bool LoadScaledOutline(FT_Face F, unsigned Glyph, bool Bold, bool Italic, int UnitsPerEm)
+{
+    if (FT_Load_Glyph(F, Glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return false;
+    FT_GlyphSlot s = F->glyph;
+    if (s->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_Outline& o = s->outline;
+    for (int i = 0; i < o.n_points; ++i) {
+        o.points[i].x *= 64;
+        o.points[i].y *= 64;
+    }
+    if (Bold && o.n_contours > 0) FT_Outline_Embolden(&o, static_cast<FT_Pos>(UnitsPerEm) * 64 / 24);
+    if (Italic && o.n_contours > 0) {
+        FT_Matrix m{0x10000, 0x366A, 0, 0x10000};
+        FT_Outline_Transform(&o, &m);
+    }
+    return true;
+}
+
+int BoldStrength(int UnitsPerEm) { return UnitsPerEm / 24; }
+
+// True when the face's character table puts the symbol code page at the
+// byte values: its "a" is the glyph named alpha. Selects that table.
+bool HasOwnSymbolCodes(FT_Face F, FT_CharMap Map)
+{
+    if (!FT_HAS_GLYPH_NAMES(F)) return false;
+    if (Map) FT_Set_Charmap(F, Map);
+    const FT_UInt gi = FT_Get_Char_Index(F, 'a');
+    char name[32] = {};
+    if (!gi || FT_Get_Glyph_Name(F, gi, name, sizeof name) != 0) return false;
+    return std::strcmp(name, "alpha") == 0;
+}
+
+} // namespace
+
+void TFontFace::Prepare()
+{
+    FT_Face f = FHandle->Face;
+    std::lock_guard<std::mutex> g(FHandle->Lock);
+    FUnitsPerEm = f->units_per_EM > 0 ? f->units_per_EM : 2048;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        FAscent = os2->usWinAscent;
+        FDescent = os2->usWinDescent;
+    } else if (f->ascender - f->descender > 0) {
+        FAscent = f->ascender;
+        FDescent = -f->descender;
+    } else {
+        FAscent = FUnitsPerEm * 4 / 5;
+        FDescent = FUnitsPerEm - FAscent;
+    }
+
+    FT_CharMap symbolMap = nullptr, unicodeMap = nullptr;
+    for (int i = 0; i < f->num_charmaps; ++i) {
+        if (f->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL && !symbolMap) symbolMap = f->charmaps[i];
+        if (f->charmaps[i]->encoding == FT_ENCODING_UNICODE && !unicodeMap) unicodeMap = f->charmaps[i];
+    }
+    if (symbolMap && (!unicodeMap || FSymbolByName)) {
+        // A font with its own symbol table: the code page bytes sit at
+        // 0xF000 + byte (older fonts at the byte itself).
+        FSymbol = true;
+        FT_Set_Charmap(f, symbolMap);
+        for (int c = 0; c < 256; ++c) {
+            unsigned gi = FT_Get_Char_Index(f, 0xF000u + c);
+            if (!gi) gi = FT_Get_Char_Index(f, c);
+            FCharGlyphs[c] = gi;
+        }
+    } else if (FSymbolByName && HasOwnSymbolCodes(f, unicodeMap)) {
+        // A symbol font whose table already holds the symbol code page at
+        // the byte values (the Type 1 heritage of symbol fonts).
+        FSymbol = true;
+        for (int c = 0; c < 256; ++c) FCharGlyphs[c] = FT_Get_Char_Index(f, c);
+    } else {
+        if (unicodeMap) FT_Set_Charmap(f, unicodeMap);
+        FSymbol = FSymbolByName;
+        for (int c = 0; c < 256; ++c) {
+            const char16_t u = FSymbolByName ? SymbolCharToUnicode(static_cast<unsigned char>(c))
+                                             : AnsiCharToUnicode(static_cast<unsigned char>(c));
+            FCharGlyphs[c] = (u || c == 0) ? FT_Get_Char_Index(f, u) : 0;
+        }
+    }
+
+    for (int c = 0; c < 256; ++c) {
+        TCharInfo& ci = FCharInfo[c];
+        if (!LoadScaledOutline(f, FCharGlyphs[c], FSynthBold, FSynthItalic, FUnitsPerEm)) {
+            ci = TCharInfo{};
+            continue;
+        }
+        ci.Advance = static_cast<int>(f->glyph->metrics.horiAdvance) + (FSynthBold ? BoldStrength(FUnitsPerEm) : 0);
+        if (f->glyph->outline.n_contours > 0) {
+            FT_BBox box;
+            FT_Outline_Get_CBox(&f->glyph->outline, &box);
+            ci.XMin = static_cast<int>(std::floor(box.xMin / 64.0));
+            ci.XMax = static_cast<int>(std::ceil(box.xMax / 64.0));
+            ci.Empty = ci.XMax <= ci.XMin;
+        } else {
+            ci.Empty = true;
+        }
+    }
+}
+
+double TFontFace::EmForHeight(double H) const
+{
+    if (H > 0) return H * FUnitsPerEm / std::max(1, FAscent + FDescent);
+    if (H < 0) return -H;
+    return 13.0;   // height 0: the device's default size
+}
+
+TEXTMETRIC TFontFace::Metrics(double Height) const
+{
+    const double em = EmForHeight(Height);
+    const double scale = em / FUnitsPerEm;
+    TEXTMETRIC tm;
+    tm.tmAscent = Round(FAscent * scale);
+    if (Height > 0) {
+        tm.tmHeight = Round(Height);
+        tm.tmDescent = tm.tmHeight - tm.tmAscent;
+    } else {
+        tm.tmDescent = Round(FDescent * scale);
+        tm.tmHeight = tm.tmAscent + tm.tmDescent;
+    }
+    tm.tmInternalLeading = tm.tmHeight - Round(em);
+    tm.tmAveCharWidth = CharAdvance('x', Height);
+    return tm;
+}
+
+int TFontFace::CharAdvance(unsigned char C, double Height) const
+{
+    return Round(FCharInfo[C].Advance * EmForHeight(Height) / FUnitsPerEm);
+}
+
+ABC TFontFace::CharABC(unsigned char C, double Height) const
+{
+    const TCharInfo& ci = FCharInfo[C];
+    const double scale = EmForHeight(Height) / FUnitsPerEm;
+    ABC r;
+    const int adv = Round(ci.Advance * scale);
+    if (ci.Empty) {
+        // A blank: all of its advance counts as its width.
+        r.abcB = adv;
+        return r;
+    }
+    r.abcA = Round(ci.XMin * scale);
+    r.abcB = Round(ci.XMax * scale) - r.abcA;
+    r.abcC = adv - r.abcA - r.abcB;
+    return r;
+}
+
+namespace {
+
+struct TDecomposeState {
+    TGlyphOutline* Out = nullptr;
+    double Scale = 1;   // pixels per 1/64 font unit
+    double M11 = 1, M12 = 0, M21 = 0, M22 = 1;
+    double MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+    bool Any = false;
+
+    POINTFX Map(const FT_Vector* V)
+    {
+        const double x = V->x * Scale, y = V->y * Scale;
+        const double tx = x * M11 + y * M21, ty = x * M12 + y * M22;
+        if (!Any) {
+            MinX = MaxX = tx;
+            MinY = MaxY = ty;
+            Any = true;
+        } else {
+            MinX = std::min(MinX, tx);
+            MaxX = std::max(MaxX, tx);
+            MinY = std::min(MinY, ty);
+            MaxY = std::max(MaxY, ty);
+        }
+        return POINTFX{ToFixed(tx), ToFixed(ty)};
+    }
+    TTPOLYCURVE& Record(int Type)
+    {
+        auto& curves = Out->back().Curves;
+        if (Type != TT_PRIM_QSPLINE && !curves.empty() && curves.back().wType == Type) return curves.back();
+        curves.push_back(TTPOLYCURVE{Type, {}});
+        return curves.back();
+    }
+};
+
+int MoveToCb(const FT_Vector* To, void* User)
+{
+    auto* s = static_cast<TDecomposeState*>(User);
+    s->Out->push_back(TTPOLYGON{s->Map(To), {}});
+    return 0;
+}
+
+int LineToCb(const FT_Vector* To, void* User)
+{
+    auto* s = static_cast<TDecomposeState*>(User);
+    if (s->Out->empty()) return 1;
+    s->Record(TT_PRIM_LINE).apfx.push_back(s->Map(To));
+    return 0;
+}
+
+// One q-spline record per quadratic piece: walking it gives the same piece
+// as a record that leaves the on-curve midpoints implied.
+int ConicToCb(const FT_Vector* Control, const FT_Vector* To, void* User)
+{
+    auto* s = static_cast<TDecomposeState*>(User);
+    if (s->Out->empty()) return 1;
+    TTPOLYCURVE& r = s->Record(TT_PRIM_QSPLINE);
+    r.apfx.push_back(s->Map(Control));
+    r.apfx.push_back(s->Map(To));
+    return 0;
+}
+
+int CubicToCb(const FT_Vector* C1, const FT_Vector* C2, const FT_Vector* To, void* User)
+{
+    auto* s = static_cast<TDecomposeState*>(User);
+    if (s->Out->empty()) return 1;
+    TTPOLYCURVE& r = s->Record(TT_PRIM_CSPLINE);
+    r.apfx.push_back(s->Map(C1));
+    r.apfx.push_back(s->Map(C2));
+    r.apfx.push_back(s->Map(To));
+    return 0;
+}
+
+} // namespace
+
+bool TFontFace::CharOutline(unsigned char C, double Height, const MAT2& M, GLYPHMETRICS& GM,
+                            TGlyphOutline& Outline) const
+{
+    Outline.clear();
+    GM = GLYPHMETRICS{};
+    if (!FHandle || !FHandle->Face) return false;
+    const double scale = EmForHeight(Height) / FUnitsPerEm;
+    TDecomposeState st;
+    st.Out = &Outline;
+    st.Scale = scale / 64.0;
+    st.M11 = FixedValue(M.eM11);
+    st.M12 = FixedValue(M.eM12);
+    st.M21 = FixedValue(M.eM21);
+    st.M22 = FixedValue(M.eM22);
+
+    std::lock_guard<std::mutex> g(FHandle->Lock);
+    FT_Face f = FHandle->Face;
+    if (!LoadScaledOutline(f, FCharGlyphs[C], FSynthBold, FSynthItalic, FUnitsPerEm)) return false;
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = MoveToCb;
+    funcs.line_to = LineToCb;
+    funcs.conic_to = ConicToCb;
+    funcs.cubic_to = CubicToCb;
+    if (f->glyph->outline.n_contours > 0 && FT_Outline_Decompose(&f->glyph->outline, &funcs, &st) != 0) {
+        Outline.clear();
+        return false;
+    }
+    const double adv = FCharInfo[C].Advance * scale;
+    GM.gmCellIncX = Round(adv * st.M11);
+    GM.gmCellIncY = Round(adv * st.M12);
+    if (st.Any) {
+        const int x0 = static_cast<int>(std::floor(st.MinX)), y1 = static_cast<int>(std::ceil(st.MaxY));
+        GM.gmptGlyphOrigin = TPoint(x0, y1);
+        GM.gmBlackBoxX = std::max(1, static_cast<int>(std::ceil(st.MaxX)) - x0);
+        GM.gmBlackBoxY = std::max(1, y1 - static_cast<int>(std::floor(st.MinY)));
+    } else {
+        GM.gmBlackBoxX = GM.gmBlackBoxY = 1;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- service
+
+namespace {
+
+std::shared_ptr<TFontFace::TFaceHandle> OpenHandle(const QString& Path, int Index)
+{
+    TServiceState& st = State();
+    const QString key = Path + QLatin1Char('#') + QString::number(Index);
+    auto it = st.Handles.find(key);
+    if (it != st.Handles.end()) return it->second;
+    FT_Library lib = Library();
+    if (!lib) return nullptr;
+    FT_Face face = nullptr;
+    {
+        std::lock_guard<std::mutex> g(LibraryLock());
+        if (FT_New_Face(lib, QFile::encodeName(Path).constData(), Index, &face) != 0) return nullptr;
+    }
+    auto h = std::make_shared<TFontFace::TFaceHandle>();
+    h->Face = face;
+    if (!FT_IS_SCALABLE(face)) return nullptr;   // bitmap fonts give no outlines
+    st.Handles.emplace(key, h);
+    return h;
+}
+
+bool FontconfigReady()
+{
+    static const bool ok = FcInit() == FcTrue;
+    return ok;
+}
+
+// The system font nearest to a family and style.
+bool MatchSystemFont(const QString& Family, bool Bold, bool Italic, TFileFont& Out)
+{
+    if (!FontconfigReady()) return false;
+    FcPattern* p = FcPatternCreate();
+    if (!p) return false;
+    const QByteArray fam = Family.toUtf8();
+    if (!fam.isEmpty()) FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(fam.constData()));
+    FcPatternAddInteger(p, FC_WEIGHT, Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(p, FC_SLANT, Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(p, FC_OUTLINE, FcTrue);
+    FcPatternAddBool(p, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, p, FcMatchPattern);
+    FcDefaultSubstitute(p);
+    FcResult res = FcResultNoMatch;
+    FcPattern* m = FcFontMatch(nullptr, p, &res);
+    FcPatternDestroy(p);
+    if (!m) return false;
+    FcChar8* file = nullptr;
+    int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    bool ok = FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch && file;
+    if (ok) {
+        Out.Path = QFile::decodeName(reinterpret_cast<const char*>(file));
+        FcPatternGetInteger(m, FC_INDEX, 0, &index);
+        FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
+        FcPatternGetInteger(m, FC_SLANT, 0, &slant);
+        Out.Index = index;
+        Out.Bold = weight >= FC_WEIGHT_DEMIBOLD;
+        Out.Italic = slant != FC_SLANT_ROMAN;
+    }
+    FcPatternDestroy(m);
+    return ok;
+}
+
+} // namespace
+
+TFontFaceRef TFontService::Find(const QString& Family, bool Bold, bool Italic)
+{
+    TServiceState& st = State();
+    std::lock_guard<std::mutex> g(st.Lock);
+    const QString fam = Family.trimmed().toLower();
+    const QString key = fam + QChar(0x1F) + QChar(Bold ? u'b' : u'-') + QChar(Italic ? u'i' : u'-');
+    auto it = st.Faces.find(key);
+    if (it != st.Faces.end()) return it->second;
+
+    // Fonts added from files answer first: the exact style, else the
+    // nearest (the missing style is then synthesised).
+    TFileFont chosen;
+    bool found = false;
+    int bestScore = -1;
+    auto range = st.Files.equal_range(fam);
+    for (auto f = range.first; f != range.second; ++f) {
+        const int score = (f->second.Bold == Bold ? 2 : 0) + (f->second.Italic == Italic ? 1 : 0);
+        if (score > bestScore) {
+            bestScore = score;
+            chosen = f->second;
+            found = true;
+        }
+    }
+    if (!found) found = MatchSystemFont(Family.trimmed(), Bold, Italic, chosen);
+    std::shared_ptr<TFontFace> face;
+    if (found) {
+        auto h = OpenHandle(chosen.Path, chosen.Index);
+        if (h) {
+            face.reset(new TFontFace);
+            face->FHandle = h;
+            face->FFile = chosen.Path;
+            face->FFamily = QString::fromUtf8(h->Face->family_name ? h->Face->family_name : "");
+            face->FSynthBold = Bold && !chosen.Bold;
+            face->FSynthItalic = Italic && !chosen.Italic;
+            face->FSymbolByName = fam == QLatin1String("symbol");
+            face->Prepare();
+        }
+    }
+    st.Faces.emplace(key, face);
+    return face;
+}
+
+QString TFontService::AddFontFile(const QString& Path, const QString& Alias)
+{
+    TServiceState& st = State();
+    std::lock_guard<std::mutex> g(st.Lock);
+    const QString path = QFileInfo(Path).absoluteFilePath();
+    auto h = OpenHandle(path, 0);
+    if (!h) return QString();
+    const QString family = QString::fromUtf8(h->Face->family_name ? h->Face->family_name : "");
+    if (family.isEmpty()) return QString();
+    TFileFont f;
+    f.Path = path;
+    f.Bold = (h->Face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    f.Italic = (h->Face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    st.Files.emplace(family.toLower(), f);
+    if (!Alias.trimmed().isEmpty() && Alias.trimmed().toLower() != family.toLower())
+        st.Files.emplace(Alias.trimmed().toLower(), f);
+    st.Faces.clear();
+    return family;
+}
+
+void TFontService::ClearFontFiles()
+{
+    TServiceState& st = State();
+    std::lock_guard<std::mutex> g(st.Lock);
+    st.Files.clear();
+    st.Faces.clear();
+}
+
+// ------------------------------------------------------- canvas functions
+
+namespace {
+
+TFontFaceRef CanvasFace(const TCanvas& Canvas, double& DeviceHeight)
+{
+    DeviceHeight = Canvas.Font.Height * std::abs(Canvas.ScaleY());
+    return TFontService::Find(Canvas.Font.Name, Canvas.Font.Style & fsBold, Canvas.Font.Style & fsItalic);
+}
+
+} // namespace
+
+bool GetTextMetrics(const TCanvas& Canvas, TEXTMETRIC& TM)
+{
+    double h = 0;
+    const TFontFaceRef face = CanvasFace(Canvas, h);
+    if (!face) {
+        TM = TEXTMETRIC{};
+        return false;
+    }
+    TM = face->Metrics(h);
+    return true;
+}
+
+TSize GetTextExtentPoint(const TCanvas& Canvas, const AnsiString& Text)
+{
+    double h = 0;
+    const TFontFaceRef face = CanvasFace(Canvas, h);
+    if (!face) return TSize{};
+    double w = 0;
+    for (unsigned char c : Text) w += face->CharAdvance(c, h);
+    const double sx = std::abs(Canvas.ScaleX()), sy = std::abs(Canvas.ScaleY());
+    const int cy = face->Metrics(h).tmHeight;
+    return TSize{GdiRound(w / (sx > 0 ? sx : 1)), GdiRound(cy / (sy > 0 ? sy : 1))};
+}
+
+bool GetCharABCWidths(const TCanvas& Canvas, unsigned char C, ABC& Widths)
+{
+    double h = 0;
+    const TFontFaceRef face = CanvasFace(Canvas, h);
+    if (!face) {
+        Widths = ABC{};
+        return false;
+    }
+    Widths = face->CharABC(C, h);
+    return true;
+}
+
+bool GetGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M, GLYPHMETRICS& GM, TGlyphOutline& Outline)
+{
+    double h = 0;
+    const TFontFaceRef face = CanvasFace(Canvas, h);
+    if (!face) {
+        GM = GLYPHMETRICS{};
+        Outline.clear();
+        return false;
+    }
+    return face->CharOutline(C, h, M, GM, Outline);
+}

@@ -1,0 +1,170 @@
+#pragma once
+// Outline fonts for the drawing code: fonts are found by family name
+// through fontconfig (so that Arial, Times New Roman and Courier New find
+// their metric twins), metrics and glyph outlines come from FreeType. The
+// calls at the end of this file read like the window system's font
+// functions: they take the canvas, use its font and mapping, and take the
+// characters as code page bytes.
+//
+// Font heights follow the window system: a positive height is the cell
+// height (ascent plus descent), a negative one the em height.
+#include "platform/Types.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TCanvas;
+
+// 16.16 fixed point as the glyph functions take and give it: the value is
+// value + fract / 65536.
+struct FIXED {
+    std::uint16_t fract = 0;
+    std::int16_t value = 0;
+};
+// Transformation of glyph outlines: a row vector (x, y) becomes
+// (x eM11 + y eM21, x eM12 + y eM22).
+struct MAT2 {
+    FIXED eM11, eM12, eM21, eM22;
+};
+struct POINTFX {
+    FIXED x, y;
+};
+
+struct TEXTMETRIC {
+    int tmHeight = 0;
+    int tmAscent = 0;
+    int tmDescent = 0;
+    int tmInternalLeading = 0;
+    int tmAveCharWidth = 0;
+};
+
+// Left side bearing, black-box width and right side bearing of one
+// character.
+struct ABC {
+    int abcA = 0;
+    int abcB = 0;
+    int abcC = 0;
+};
+
+struct GLYPHMETRICS {
+    int gmBlackBoxX = 0;
+    int gmBlackBoxY = 0;
+    TPoint gmptGlyphOrigin;
+    int gmCellIncX = 0;   // the advance after the matrix, rounded
+    int gmCellIncY = 0;
+};
+
+// Glyph outlines in the native form: each contour a start point and curve
+// records. A line record holds the points its segments run to; a q-spline
+// record holds control points where two consecutive ones have their
+// midpoint as an implied point on the curve, and ends on the curve; a
+// c-spline record holds cubic pieces of three points (outline fonts with
+// cubic curves). Coordinates are device pixels, y up, relative to the
+// glyph origin on the base line.
+enum TTPrimType : int { TT_PRIM_LINE = 1, TT_PRIM_QSPLINE = 2, TT_PRIM_CSPLINE = 3 };
+struct TTPOLYCURVE {
+    int wType = TT_PRIM_LINE;
+    std::vector<POINTFX> apfx;
+};
+struct TTPOLYGON {
+    POINTFX pfxStart;
+    std::vector<TTPOLYCURVE> Curves;
+};
+using TGlyphOutline = std::vector<TTPOLYGON>;
+
+// One opened font face in one style. Faces are shared and cached; every
+// call locks the face, so they may be used from any thread.
+class TFontFace {
+public:
+    ~TFontFace();
+    TFontFace(const TFontFace&) = delete;
+    TFontFace& operator=(const TFontFace&) = delete;
+
+    QString FamilyName() const { return FFamily; }
+    QString FileName() const { return FFile; }
+    // A symbol font: its characters are looked up by the symbol code page
+    // (the face's own symbol table, or the Greek letters and signs of the
+    // classic symbol font mapped to Unicode).
+    bool IsSymbolFont() const { return FSymbol; }
+    bool SyntheticBold() const { return FSynthBold; }
+    bool SyntheticItalic() const { return FSynthItalic; }
+
+    // Font units and the font's cell.
+    int UnitsPerEm() const { return FUnitsPerEm; }
+    int CellAscent() const { return FAscent; }
+    int CellDescent() const { return FDescent; }
+    // Glyph of a code page byte (0 is the missing-glyph box).
+    unsigned GlyphOfChar(unsigned char C) const { return FCharGlyphs[C]; }
+    // Glyph of a Unicode character in the face's Unicode table.
+    unsigned GlyphOfUnicode(char32_t U) const;
+    // The glyph's name in the font (empty when the font names none).
+    QString GlyphName(unsigned Glyph) const;
+
+    // Em size in pixels that gives the window-system height H (cell when
+    // positive, em when negative).
+    double EmForHeight(double H) const;
+    TEXTMETRIC Metrics(double Height) const;
+    ABC CharABC(unsigned char C, double Height) const;
+    // Advance of a character in whole pixels.
+    int CharAdvance(unsigned char C, double Height) const;
+    // The outline of a character, transformed by M; false when the glyph
+    // cannot be loaded as an outline (Outline is then empty).
+    bool CharOutline(unsigned char C, double Height, const MAT2& M, GLYPHMETRICS& GM, TGlyphOutline& Outline) const;
+
+    // The opened file behind a face (shared by its styles).
+    struct TFaceHandle;
+
+private:
+    friend class TFontService;
+    struct TCharInfo {
+        int Advance = 0;   // font units, synthetic bold included
+        int XMin = 0, XMax = 0;
+        bool Empty = true;
+    };
+    TFontFace() = default;
+    void Prepare();
+
+    std::shared_ptr<TFaceHandle> FHandle;
+    QString FFamily;
+    QString FFile;
+    bool FSymbol = false;
+    bool FSymbolByName = false;
+    bool FSynthBold = false;
+    bool FSynthItalic = false;
+    int FUnitsPerEm = 2048;
+    int FAscent = 0;
+    int FDescent = 0;
+    std::array<unsigned, 256> FCharGlyphs{};
+    std::array<TCharInfo, 256> FCharInfo{};
+};
+
+using TFontFaceRef = std::shared_ptr<const TFontFace>;
+
+class TFontService {
+public:
+    // The face for a family in a style: fonts added from files come first,
+    // then the system's fonts through fontconfig (nearest family, styles the
+    // face lacks are synthesised). Null only when no font can be found.
+    static TFontFaceRef Find(const QString& Family, bool Bold, bool Italic);
+    // Adds a font file (TrueType or OpenType); it then answers to its own
+    // family name and, when Alias is given, to that name too. Returns the
+    // family name, empty when the file holds no usable font.
+    static QString AddFontFile(const QString& Path, const QString& Alias = QString());
+    // Forgets the fonts added from files (and the cached faces).
+    static void ClearFontFiles();
+};
+
+// The window system's font calls on a canvas: the canvas's font, its
+// height converted to device pixels through the canvas's mapping.
+bool GetTextMetrics(const TCanvas& Canvas, TEXTMETRIC& TM);
+// Sum of the advances of the characters (cx) and the cell height (cy), in
+// logical units.
+TSize GetTextExtentPoint(const TCanvas& Canvas, const AnsiString& Text);
+bool GetCharABCWidths(const TCanvas& Canvas, unsigned char C, ABC& Widths);
+// Native outline of one character, transformed by M, in device pixels.
+bool GetGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M, GLYPHMETRICS& GM,
+                     TGlyphOutline& Outline);

@@ -1,0 +1,224 @@
+#include "common/TestSupport.h"
+#include "platform/Canvas.h"
+#include "platform/Desktop.h"
+#include "platform/FontService.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+class FontServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Family = TFontService::AddFontFile(TestDataPath(QStringLiteral("LiberationSans-Regular.ttf")));
+        ASSERT_EQ(Family, QStringLiteral("Liberation Sans"));
+    }
+    void TearDown() override { TFontService::ClearFontFiles(); }
+    QString Family;
+};
+
+double Fx(const FIXED& F) { return F.value + F.fract / 65536.0; }
+
+MAT2 Scaled(double S)
+{
+    auto fx = [](double v) {
+        const auto raw = static_cast<std::int32_t>(v * 65536.0);   // whole multiples only
+        return FIXED{static_cast<std::uint16_t>(raw & 0xFFFF), static_cast<std::int16_t>(raw >> 16)};
+    };
+    return MAT2{fx(S), fx(0), fx(0), fx(S)};
+}
+
+} // namespace
+
+// The font's cell is 1854 + 434 units of 2048: a positive (cell) height of
+// 500 is an em of 447.55 pixels, a negative (em) height of 500 a cell of
+// 559.
+TEST_F(FontServiceTest, PositiveHeightsAreCellHeightsNegativeOnesEmHeights)
+{
+    TRecordingCanvas c;
+    c.Font.Name = Family;
+    c.Font.Height = 500;
+    TEXTMETRIC tm;
+    ASSERT_TRUE(GetTextMetrics(c, tm));
+    EXPECT_EQ(tm.tmHeight, 500);
+    EXPECT_EQ(tm.tmAscent, 405);
+    EXPECT_EQ(tm.tmDescent, 95);
+    c.Font.Height = -500;
+    ASSERT_TRUE(GetTextMetrics(c, tm));
+    EXPECT_EQ(tm.tmAscent, 453);
+    EXPECT_EQ(tm.tmDescent, 106);
+    EXPECT_EQ(tm.tmHeight, 559);
+}
+
+TEST_F(FontServiceTest, ExtentsAndWidthsFollowTheMapping)
+{
+    TRecordingCanvas c;
+    c.Font.Name = Family;
+    c.Font.Height = 500;
+    // Advances 1251 and 1139 units: 273 and 249 pixels.
+    EXPECT_EQ(GetTextExtentPoint(c, "Te"), (TSize{522, 500}));
+    ABC abc;
+    ASSERT_TRUE(GetCharABCWidths(c, 'T', abc));
+    EXPECT_EQ(abc.abcA + abc.abcB + abc.abcC, 273);
+    EXPECT_EQ(abc.abcA, 10);
+    ASSERT_TRUE(GetCharABCWidths(c, 'j', abc));
+    EXPECT_LT(abc.abcA, 0);
+    // Two logical units per pixel: the same font is 1000 units high.
+    c.SetMapMode(MM_ISOTROPIC);
+    c.SetWindowExtEx(2, 2);
+    c.SetViewportExtEx(1, 1);
+    c.Font.Height = 1000;
+    EXPECT_EQ(GetTextExtentPoint(c, "Te"), (TSize{1044, 1000}));
+}
+
+TEST_F(FontServiceTest, OutlinesFollowTheMatrix)
+{
+    TRecordingCanvas c;
+    c.Font.Name = Family;
+    c.Font.Height = 500;
+    GLYPHMETRICS gm1, gm2;
+    TGlyphOutline o1, o2;
+    ASSERT_TRUE(GetGlyphOutline(c, 'o', Scaled(1.0), gm1, o1));
+    ASSERT_TRUE(GetGlyphOutline(c, 'o', Scaled(2.0), gm2, o2));
+    EXPECT_EQ(gm1.gmCellIncX, 249);   // 1139 units
+    EXPECT_EQ(gm1.gmCellIncY, 0);
+    EXPECT_EQ(gm2.gmCellIncX, 498);
+    ASSERT_EQ(o1.size(), 2u);
+    ASSERT_EQ(o2.size(), 2u);
+    ASSERT_FALSE(o1[0].Curves.empty());
+    // An "o" is made of quadratic pieces.
+    EXPECT_EQ(o1[0].Curves[0].wType, TT_PRIM_QSPLINE);
+    EXPECT_NEAR(Fx(o2[0].pfxStart.x), 2 * Fx(o1[0].pfxStart.x), 1e-4);
+    EXPECT_NEAR(Fx(o2[0].pfxStart.y), 2 * Fx(o1[0].pfxStart.y), 1e-4);
+    // A blank has no contours but an advance.
+    ASSERT_TRUE(GetGlyphOutline(c, ' ', Scaled(1.0), gm1, o1));
+    EXPECT_TRUE(o1.empty());
+    EXPECT_EQ(gm1.gmCellIncX, 124);
+}
+
+TEST_F(FontServiceTest, CodePageBytesFindTheirCharacters)
+{
+    const TFontFaceRef f = TFontService::Find(Family, false, false);
+    ASSERT_TRUE(f);
+    EXPECT_FALSE(f->IsSymbolFont());
+    EXPECT_EQ(f->GlyphOfChar('a'), f->GlyphOfUnicode(U'a'));
+    EXPECT_EQ(f->GlyphOfChar(0x80), f->GlyphOfUnicode(U'\u20AC'));   // the euro sign of the code page
+    EXPECT_EQ(f->GlyphOfChar(0xE4), f->GlyphOfUnicode(U'\u00E4'));
+    EXPECT_NE(f->GlyphOfChar(0x80), 0u);
+}
+
+// A text in the classic symbol font means Greek letters and signs: where
+// the symbol font itself is replaced by a Unicode font, its code page is
+// mapped to the Unicode characters.
+TEST_F(FontServiceTest, SymbolFontBytesAreGreekLettersAndSigns)
+{
+    TFontService::AddFontFile(TestDataPath(QStringLiteral("LiberationSans-Regular.ttf")), QStringLiteral("Symbol"));
+    const TFontFaceRef s = TFontService::Find(QStringLiteral("Symbol"), false, false);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->IsSymbolFont());
+    const struct {
+        unsigned char Byte;
+        char32_t Unicode;
+    } cases[] = {
+        {'a', U'\u03B1'}, {'m', U'\u03BC'}, {'W', U'\u03A9'}, {'p', U'\u03C0'}, {'D', U'\u0394'},
+        {0xB0, U'\u00B0'}, {0xB1, U'\u00B1'}, {0xA3, U'\u2264'}, {'1', U'1'},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(s->GlyphOfChar(c.Byte), s->GlyphOfUnicode(c.Unicode)) << int(c.Byte);
+        EXPECT_NE(s->GlyphOfChar(c.Byte), 0u) << int(c.Byte);
+    }
+}
+
+TEST_F(FontServiceTest, MissingStylesAreSynthesised)
+{
+    const TFontFaceRef plain = TFontService::Find(Family, false, false);
+    const TFontFaceRef bold = TFontService::Find(Family, true, false);
+    ASSERT_TRUE(plain && bold);
+    EXPECT_FALSE(plain->SyntheticBold());
+    EXPECT_TRUE(bold->SyntheticBold());
+    EXPECT_GT(bold->CharAdvance('T', 500), plain->CharAdvance('T', 500));
+    const TFontFaceRef italic = TFontService::Find(Family, false, true);
+    EXPECT_TRUE(italic->SyntheticItalic());
+    EXPECT_GT(italic->CharABC('l', 500).abcA + italic->CharABC('l', 500).abcB,
+              plain->CharABC('l', 500).abcA + plain->CharABC('l', 500).abcB);
+}
+
+TEST_F(FontServiceTest, FilesThatAreNoFontsAreRefused)
+{
+    EXPECT_TRUE(TFontService::AddFontFile(QStringLiteral("/nonexistent/font.ttf")).isEmpty());
+    EXPECT_TRUE(TFontService::AddFontFile(TestDataPath(QStringLiteral("LiberationSans-Regular.LICENSE.txt"))).isEmpty());
+}
+
+// The window system's core fonts resolve to their metric twins when the
+// Liberation fonts are installed.
+TEST(SystemFonts, CoreFontsFindTheirMetricTwins)
+{
+    const struct {
+        const char* Asked;
+        const char* Twin;
+    } cases[] = {{"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"}};
+    for (const auto& c : cases) {
+        const TFontFaceRef f = TFontService::Find(QString::fromLatin1(c.Asked), false, false);
+        ASSERT_TRUE(f) << c.Asked;
+        if (!f->FileName().contains(QLatin1String("iberation")))
+            GTEST_SKIP() << "the Liberation fonts are not installed";
+        EXPECT_EQ(f->FamilyName(), QString::fromLatin1(c.Twin));
+    }
+}
+
+// Whatever font stands in for the symbol font, its "a" is an alpha.
+TEST(SystemFonts, TheSymbolFontShowsGreekLetters)
+{
+    const TFontFaceRef f = TFontService::Find(QStringLiteral("Symbol"), false, false);
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->IsSymbolFont());
+    const unsigned alpha = f->GlyphOfChar('a');
+    EXPECT_NE(alpha, 0u);
+    const QString name = f->GlyphName(alpha);
+    if (!name.isEmpty()) {
+        EXPECT_EQ(name.toStdString(), "alpha") << f->FileName().toStdString();
+    }
+}
+
+TEST(Desktop, OnlyAbsoluteWebAddressesAreHandedOn)
+{
+    const struct {
+        const char* Address;
+        const char* Url;   // empty: refused
+    } cases[] = {
+        {"www.example.com", "http://www.example.com"},
+        {"WWW.Example.com/a?b=1", "http://www.example.com/a?b=1"},
+        {"http://example.com", "http://example.com"},
+        {"HTTPS://example.com/x", "https://example.com/x"},
+        {"  https://example.com  ", "https://example.com"},
+        {"httpfoo", ""},
+        {"http:relative", ""},
+        {"http://", ""},
+        {"file:///etc/passwd", ""},
+        {"javascript:alert(1)", ""},
+        {"http://exa mple.com", ""},
+        {"www.example .com", ""},
+        {"/usr/bin/xterm", ""},
+        {"", ""},
+    };
+    std::vector<QUrl> opened;
+    TDesktop::SetOpener([&](const QUrl& U) {
+        opened.push_back(U);
+        return true;
+    });
+    for (const auto& c : cases) {
+        opened.clear();
+        const bool ok = TDesktop::OpenWebAddress(QString::fromLatin1(c.Address));
+        EXPECT_EQ(ok, *c.Url != 0) << c.Address;
+        if (*c.Url) {
+            ASSERT_EQ(opened.size(), 1u) << c.Address;
+            EXPECT_EQ(opened[0].toString().toStdString(), c.Url) << c.Address;
+        } else {
+            EXPECT_TRUE(opened.empty()) << c.Address;
+        }
+    }
+    TDesktop::SetOpener({});
+}

@@ -178,43 +178,24 @@ bool TLayoutDocument::Redo()
 
 // ---------------------------------------------------------------- bounds
 
-namespace {
-
-void Unite(bool& Has, TRect& R, const TRect& A)
-{
-    if (!Has) {
-        R = A;
-        Has = true;
-        return;
-    }
-    R.Left = std::min(R.Left, A.Left);
-    R.Top = std::min(R.Top, A.Top);
-    R.Right = std::max(R.Right, A.Right);
-    R.Bottom = std::max(R.Bottom, A.Bottom);
-}
-
-} // namespace
-
 TRect TLayoutDocument::SelectionBounds() const
 {
-    bool has = false;
-    TRect r;
+    TBoundsUnion u;
     if (Objekte)
         for (const auto& o : *Objekte) {
             if (!o->Selected) continue;
             const TRegion rgn = ObjektRegion(*o, nullptr);
-            if (!rgn.IsEmpty()) Unite(has, r, rgn.Bounds());
+            if (!rgn.IsEmpty()) u.Add(rgn.Bounds());
         }
-    return r;
+    return u.R;
 }
 
 TRect TLayoutDocument::AllObjektBounds() const
 {
-    bool has = false;
-    TRect r;
+    TBoundsUnion u;
     if (Objekte)
-        for (const auto& o : *Objekte) Unite(has, r, ObjektBounds(*o));
-    return r;
+        for (const auto& o : *Objekte) u.Add(ObjektBounds(*o));
+    return u.R;
 }
 
 int TLayoutDocument::AddNewTrack(TObjektList& List)

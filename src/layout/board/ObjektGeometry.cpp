@@ -139,25 +139,6 @@ TRegion PadRegion(const TObjekt& O, const TCanvas* C)
     }
 }
 
-// Union of normalised rectangles where "nothing yet" is tracked apart, so
-// that a degenerate rectangle still counts.
-struct TBoundsUnion {
-    bool Has = false;
-    TRect R;
-    void Add(const TRect& A)
-    {
-        if (!Has) {
-            R = A;
-            Has = true;
-            return;
-        }
-        R.Left = std::min(R.Left, A.Left);
-        R.Top = std::min(R.Top, A.Top);
-        R.Right = std::max(R.Right, A.Right);
-        R.Bottom = std::max(R.Bottom, A.Bottom);
-    }
-};
-
 TRect Inflated(const TRect& R, long long D)
 {
     return TRect(Sat(R.Left - D), Sat(R.Top - D), Sat(R.Right + D), Sat(R.Bottom + D));
@@ -177,6 +158,19 @@ double GetMappingScale(const TCanvas* Canvas)
 {
     if (!Canvas) return 1.0;
     return Canvas->ScaleX();
+}
+
+void TBoundsUnion::Add(const TRect& A)
+{
+    if (!Has) {
+        R = A;
+        Has = true;
+        return;
+    }
+    R.Left = std::min(R.Left, A.Left);
+    R.Top = std::min(R.Top, A.Top);
+    R.Right = std::max(R.Right, A.Right);
+    R.Bottom = std::max(R.Bottom, A.Bottom);
 }
 
 void NormalizeRect(TRect& R)

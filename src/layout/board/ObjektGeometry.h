@@ -22,6 +22,14 @@ double GetMappingScale(const TCanvas* Canvas);
 // Exchanges left and right, or top and bottom, when they are out of order.
 void NormalizeRect(TRect& R);
 
+// Union of normalised rectangles where "nothing yet" is tracked apart, so
+// that a degenerate rectangle still counts.
+struct TBoundsUnion {
+    bool Has = false;
+    TRect R;
+    void Add(const TRect& A);
+};
+
 // The area the object covers; empty for unknown kinds and pad shapes.
 TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas);
 // Whether a square of two pixels (round(2 / Scale) board units) around the

@@ -103,8 +103,9 @@ bool IntersectSegments(const TPoint& A1, const TPoint& A2, const TPoint& B1, con
 {
     P = TPoint(0, 0);
     // Points from a damaged file may lie anywhere in the integer range.
-    // Beyond 2^30 (about 100 km at ten times the world scale) nothing real
-    // lies, and below it every difference and product below stays exact.
+    // Beyond 2^30 (some 10 km of drawing even at ten times the world scale)
+    // nothing real lies, and within it every difference and product below
+    // stays exact.
     constexpr int Limit = 1 << 30;
     for (const TPoint* q : {&A1, &A2, &B1, &B2})
         if (q->X > Limit || q->X < -Limit || q->Y > Limit || q->Y < -Limit) return false;

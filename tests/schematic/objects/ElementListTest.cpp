@@ -247,6 +247,24 @@ TEST_F(ElementLists, DamagedElementsAreLeftOut)
     // A group whose children were all damaged is empty and goes too.
     const QByteArray nested = LE32(0) + Bytes({6}) + LE32(0) + Bytes({6}) + LE32(-1);
     EXPECT_TRUE(ReadAll(nested).empty());
+
+    // Polygons and curves without enough points stay: they draw nothing
+    // and answer every question without their points.
+    const QByteArray kept = LE32(1) + Bytes({5}) + Common() + LE32(-1) + Bytes({12}) + Common() + LE32(0) +
+                            PointBytes(4, 4) + LE32(0xFF) + Bytes({0, 1, 1}) + LE32(1);
+    TElementList k = ReadAll(kept);
+    ASSERT_EQ(k.size(), 2u);
+    TRecordingCanvas c;
+    for (auto& e : k) {
+        e->Draw(c);
+        TFloatPoint p;
+        e->GetRefPoint(p);
+        TFloatRect b;
+        e->GetBounds(c, b);
+        e->GetRegion(c, true);
+        TPointPtrList pts;
+        e->GetConnectionPoints(pts);
+    }
 }
 
 TEST_F(ElementLists, GroupsAndComponentsRoundTripWithTheirHooks)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -161,6 +162,15 @@ QRegion ScanRows(int Top, int Bottom, F InsideX)
     return bands.Finish();
 }
 
+// A Qt rectangle with the right and bottom edges excluded. Taken from the
+// inclusive edges: width() overflows for rectangles that span the whole
+// integer range, as regions of damaged elements may.
+TRect FromQRect(const QRect& R)
+{
+    auto past = [](int Edge) { return static_cast<int>(std::min<std::int64_t>(std::int64_t(Edge) + 1, INT32_MAX)); };
+    return TRect(R.left(), R.top(), past(R.right()), past(R.bottom()));
+}
+
 } // namespace
 
 bool TRegion::IntersectsRect(const TRect& R) const
@@ -176,13 +186,13 @@ TRect TRegion::Bounds() const
 {
     if (FRgn.isEmpty()) return TRect();
     const QRect b = FRgn.boundingRect();
-    return TRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
+    return FromQRect(b);
 }
 
 std::vector<TRect> TRegion::Rects() const
 {
     std::vector<TRect> out;
-    for (const QRect& r : FRgn) out.emplace_back(r.left(), r.top(), r.left() + r.width(), r.top() + r.height());
+    for (const QRect& r : FRgn) out.push_back(FromQRect(r));
     return out;
 }
 

@@ -76,6 +76,11 @@ TEST(Regions, EllipseCombineAndHostileSizes)
                                           WINDING);
     EXPECT_TRUE(PtInRegion(huge, 0, 0));
     EXPECT_LE(huge.Bounds().Bottom, 1 << 20);
+    // A region reaching the integer limit reports its bounds without
+    // overflowing.
+    const TRegion edge(QRegion(QRect(QPoint(INT32_MIN, 0), QPoint(INT32_MAX, 9))));
+    EXPECT_EQ(edge.Bounds(), TRect(INT32_MIN, 0, INT32_MAX, 10));
+    EXPECT_EQ(edge.Rects(), std::vector<TRect>{TRect(INT32_MIN, 0, INT32_MAX, 10)});
 }
 
 TEST(Paths, WidenedPathRegionReachesHalfTheWidth)

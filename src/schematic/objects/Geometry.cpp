@@ -102,6 +102,13 @@ bool NearFloatPoint(const TFloatPoint& A, const TFloatPoint& B)
 bool IntersectSegments(const TPoint& A1, const TPoint& A2, const TPoint& B1, const TPoint& B2, TPoint& P)
 {
     P = TPoint(0, 0);
+    // Points from a damaged file may lie anywhere in the integer range.
+    // Beyond 2^30 (some 10 km of drawing even at ten times the world scale)
+    // nothing real lies, and within it every difference and product below
+    // stays exact.
+    constexpr int Limit = 1 << 30;
+    for (const TPoint* q : {&A1, &A2, &B1, &B2})
+        if (q->X > Limit || q->X < -Limit || q->Y > Limit || q->Y < -Limit) return false;
     TRect ra, rb;
     NormalizeRect(TRect(A1.X, A1.Y, A2.X, A2.Y), ra);
     NormalizeRect(TRect(B1.X, B1.Y, B2.X, B2.Y), rb);
@@ -111,11 +118,17 @@ bool IntersectSegments(const TPoint& A1, const TPoint& A2, const TPoint& B1, con
     if (!IntersectRect(cut, ra, rb)) return false;
     // 64-bit products: points ten times the world scale overflow 32 bits
     // for circles above about 110 mm radius.
-    const std::int64_t d = std::int64_t(B2.Y - B1.Y) * (A2.X - A1.X) - std::int64_t(B2.X - B1.X) * (A2.Y - A1.Y);
+    using I = std::int64_t;
+    const I d = (I(B2.Y) - B1.Y) * (I(A2.X) - A1.X) - (I(B2.X) - B1.X) * (I(A2.Y) - A1.Y);
     if (d == 0) return false;
-    const std::int64_t n = std::int64_t(B1.X - A1.X) * (B2.Y - B1.Y) + std::int64_t(A1.Y - B1.Y) * (B2.X - B1.X);
+    const I n = (I(B1.X) - A1.X) * (I(B2.Y) - B1.Y) + (I(A1.Y) - B1.Y) * (I(B2.X) - B1.X);
     const double t = static_cast<double>(n) / static_cast<double>(d);
-    P = TPoint(A1.X + Round(t * (A2.X - A1.X)), A1.Y + Round(t * (A2.Y - A1.Y)));
+    // A far-off crossing only needs to stay far off.
+    auto along = [&](I Delta) { return Round64(std::clamp(t * static_cast<double>(Delta), -4.0 * Limit, 4.0 * Limit)); };
+    const I px = A1.X + along(I(A2.X) - A1.X);
+    const I py = A1.Y + along(I(A2.Y) - A1.Y);
+    P = TPoint(static_cast<int>(std::clamp<I>(px, -Limit - 4, Limit + 4)),
+               static_cast<int>(std::clamp<I>(py, -Limit - 4, Limit + 4)));
     InflateRect(cut, 1, 1);
     return PtInRect(cut, P);
 }

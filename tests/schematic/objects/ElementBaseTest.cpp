@@ -146,6 +146,14 @@ TEST(Geometry, IntersectSegmentsIncludingLargeCoordinates)
     EXPECT_TRUE(IntersectSegments(TPoint(20000, 20000), TPoint(1020000, 20000), TPoint(40000, -100000),
                                   TPoint(40000, 120000), p));
     EXPECT_EQ(p, TPoint(40000, 20000));
+    // Points of damaged elements anywhere in the integer range: no
+    // crossing, and no overflow on the way.
+    EXPECT_FALSE(IntersectSegments(TPoint(INT32_MIN, 0), TPoint(INT32_MAX, 0), TPoint(0, INT32_MIN),
+                                   TPoint(0, INT32_MAX), p));
+    // Up to 2^30 the crossing is exact.
+    EXPECT_TRUE(IntersectSegments(TPoint(-(1 << 30), 0), TPoint(1 << 30, 2), TPoint(1 << 30, 0),
+                                  TPoint(-(1 << 30), 2), p));
+    EXPECT_EQ(p, TPoint(0, 1));
 }
 
 TEST(LibraryFiles, NewNameSkipsExistingFilesInAnyCase)

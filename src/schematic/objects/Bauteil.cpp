@@ -1,0 +1,260 @@
+#include "schematic/objects/Bauteil.h"
+
+#include "platform/Numerics.h"
+#include "schematic/objects/Geometry.h"
+#include "schematic/objects/RecordIO.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+void UniteFloatRect(TFloatRect& R, bool& Have, const TFloatRect& B)
+{
+    if (!Have) {
+        R = B;
+        Have = true;
+        return;
+    }
+    R.X1 = std::min(R.X1, B.X1);
+    R.Y1 = std::min(R.Y1, B.Y1);
+    R.X2 = std::max(R.X2, B.X2);
+    R.Y2 = std::max(R.Y2, B.Y2);
+}
+
+} // namespace
+
+TBauteil::TBauteil()
+{
+    TypeCode = etBauteil;
+    Symbol = std::make_unique<TGruppe>();
+    DesignatorLabel = std::make_unique<TText>();
+    DesignatorLabel->DesignatorLabel = 1;
+    DesignatorLabel->SetText(AnsiString());
+    ValueLabel = std::make_unique<TText>();
+    ValueLabel->SetText(AnsiString());
+    Description.clear();
+    Prefix.clear();
+    PartsListText.clear();
+    ValueShown = 1;
+    DesignatorShown = 1;
+    AutoNumber = 0;
+    AskValue = 0;
+    RefOffset = TFloatPoint(0, 0);
+    EditorGrid = 10;
+    InPartsList = 1;
+    SetNumber(0);
+}
+
+void TBauteil::SetHooks(const TElementNotify& TextChange, const TElementNotify& AfterDraw)
+{
+    OnTextChange = TextChange;
+    OnAfterDraw = AfterDraw;
+    for (TElement* e : {static_cast<TElement*>(Symbol.get()), static_cast<TElement*>(DesignatorLabel.get()),
+                        static_cast<TElement*>(ValueLabel.get())}) {
+        e->OnTextChange = TextChange;
+        e->OnAfterDraw = AfterDraw;
+    }
+}
+
+bool TBauteil::HitTest(TCanvas& Canvas, int X, int Y)
+{
+    // The labels answer whether or not they are shown.
+    return Symbol->HitTest(Canvas, X, Y) || DesignatorLabel->HitTest(Canvas, X, Y) ||
+           ValueLabel->HitTest(Canvas, X, Y);
+}
+
+TRegion TBauteil::GetRegion(TCanvas& Canvas, bool Wide)
+{
+    TRegion rgn = Symbol->GetRegion(Canvas, Wide);
+    if (DesignatorShown) rgn = rgn.Combined(DesignatorLabel->GetRegion(Canvas, Wide), RGN_OR);
+    if (ValueShown) rgn = rgn.Combined(ValueLabel->GetRegion(Canvas, Wide), RGN_OR);
+    return rgn;
+}
+
+void TBauteil::Draw(TCanvas& Canvas)
+{
+    if (!Visible) return;
+    Symbol->Draw(Canvas);
+    if (DesignatorShown) DesignatorLabel->Draw(Canvas);
+    if (ValueShown) ValueLabel->Draw(Canvas);
+}
+
+void TBauteil::MoveBy(const TFloatPoint& D)
+{
+    // The reference offset is relative and stays.
+    Symbol->MoveBy(D);
+    DesignatorLabel->MoveBy(D);
+    ValueLabel->MoveBy(D);
+}
+
+void TBauteil::GetBounds(TCanvas& Canvas, TFloatRect& R)
+{
+    R = TFloatRect();
+    bool have = false;
+    TFloatRect b;
+    if (!Symbol->Children.empty()) {
+        Symbol->GetBounds(Canvas, b);
+        UniteFloatRect(R, have, b);
+    }
+    if (DesignatorShown) {
+        DesignatorLabel->GetBounds(Canvas, b);
+        UniteFloatRect(R, have, b);
+    }
+    if (ValueShown) {
+        ValueLabel->GetBounds(Canvas, b);
+        UniteFloatRect(R, have, b);
+    }
+}
+
+void TBauteil::GetDeviceRect(TCanvas& Canvas, TRect& R)
+{
+    Symbol->GetDeviceRect(Canvas, R);
+    auto unite = [&](TText& Label) {
+        TRect d, u;
+        Label.GetDeviceRect(Canvas, d);
+        UnionRect(u, R, d);
+        R = u;
+    };
+    if (DesignatorShown) unite(*DesignatorLabel);
+    if (ValueShown) unite(*ValueLabel);
+}
+
+TFloatPoint TBauteil::InsertionPoint()
+{
+    TFloatPoint r;
+    Symbol->GetRefPoint(r);
+    return TFloatPoint(r.X + RefOffset.X, r.Y + RefOffset.Y);
+}
+
+template <typename Op, typename PointOp>
+void TBauteil::Transform(Op ElementOp, PointOp InsertionOp)
+{
+    TFloatPoint q = InsertionPoint();
+    ElementOp(*Symbol);
+    ElementOp(*DesignatorLabel);
+    ElementOp(*ValueLabel);
+    InsertionOp(q);
+    TFloatPoint r;
+    Symbol->GetRefPoint(r);
+    RefOffset = TFloatPoint(q.X - r.X, q.Y - r.Y);
+}
+
+void TBauteil::Scale(const TFloatPoint& C, double FX, double FY)
+{
+    Transform([&](TElement& E) { E.Scale(C, FX, FY); }, [&](TFloatPoint& Q) { ScalePoint(Q, C, Q, FX, FY); });
+}
+
+void TBauteil::Shear(const TFloatPoint& C, double KX, double KY)
+{
+    Transform([&](TElement& E) { E.Shear(C, KX, KY); }, [&](TFloatPoint& Q) { ShearPoint(Q, C, Q, KX, KY); });
+}
+
+void TBauteil::Rotate(const TFloatPoint& C, double Angle)
+{
+    const double deg = Angle * 180.0 / Pi;
+    Transform([&](TElement& E) { E.Rotate(C, Angle); }, [&](TFloatPoint& Q) { RotatePoint(Q, C, Q, deg); });
+}
+
+void TBauteil::MirrorH(const TFloatPoint& C)
+{
+    Transform([&](TElement& E) { E.MirrorH(C); }, [&](TFloatPoint& Q) { MirrorPointH(Q, C, Q); });
+}
+
+void TBauteil::MirrorV(const TFloatPoint& C)
+{
+    Transform([&](TElement& E) { E.MirrorV(C); }, [&](TFloatPoint& Q) { MirrorPointV(Q, C, Q); });
+}
+
+void TBauteil::SetSelected(bool Value)
+{
+    TElement::SetSelected(Value);
+    Symbol->SetSelected(Value);
+    DesignatorLabel->SetSelected(Value);
+    ValueLabel->SetSelected(Value);
+}
+
+void TBauteil::SetBackground(bool Value)
+{
+    TElement::SetBackground(Value);
+    Symbol->SetBackground(Value);
+    DesignatorLabel->SetBackground(Value);
+    ValueLabel->SetBackground(Value);
+}
+
+void TBauteil::SetColor(TColor Color)
+{
+    Symbol->SetColor(Color);
+    DesignatorLabel->SetColor(Color);
+    ValueLabel->SetColor(Color);
+}
+
+void TBauteil::GetRefPoint(TFloatPoint& P) { Symbol->GetRefPoint(P); }
+
+bool TBauteil::SnapToPoint(TFloatPoint& P)
+{
+    SnapLineEndsOnly = 1;
+    const bool snapped = Symbol->SnapToPoint(P);
+    SnapLineEndsOnly = 0;
+    return snapped;
+}
+
+void TBauteil::GetConnectionPoints(TPointPtrList& List)
+{
+    const size_t start = List.size();
+    Symbol->GetConnectionPoints(List);
+    auto atLineEnd = [&](TFloatPoint* P) {
+        TFloatPoint copy = *P;
+        return SnapToPoint(copy);
+    };
+    List.erase(std::remove_if(List.begin() + static_cast<std::ptrdiff_t>(start), List.end(),
+                              [&](TFloatPoint* P) { return !atLineEnd(P); }),
+               List.end());
+}
+
+void TBauteil::SetNumber(std::int32_t N)
+{
+    Number = N;
+    if (!AutoNumber) return;
+    TText& d = *DesignatorLabel;
+    d.SetTextFont(Prefix + std::to_string(N), d.Font, Round(d.GetHeight()), d.RightAligned != 0);
+}
+
+void TBauteil::SaveToStream(TStream& Stream)
+{
+    Symbol->SaveToStream(Stream);
+    DesignatorLabel->SaveToStream(Stream);
+    ValueLabel->SaveToStream(Stream);
+    Stream.WriteByte(AutoNumber);
+    Stream.WriteByte(AskValue);
+    Stream.WriteByte(ValueShown);
+    Stream.WriteByte(DesignatorShown);
+    WriteCountedString(Stream, Description, MaxComponentString);
+    WriteCountedString(Stream, Prefix, MaxComponentString);
+    Stream.WriteInt32(Number);
+    WriteFloatPoint(Stream, RefOffset);
+    Stream.WriteInt32(EditorGrid);
+    Stream.WriteByte(InPartsList);
+    WriteCountedString(Stream, PartsListText, MaxComponentString);
+}
+
+void TBauteil::LoadFromStream(TStream& Stream)
+{
+    const int version = SchematicFileVersion;
+    Symbol->LoadFromStream(Stream);
+    DesignatorLabel->LoadFromStream(Stream);
+    ValueLabel->LoadFromStream(Stream);
+    AutoNumber = Stream.ReadByte();
+    AskValue = Stream.ReadByte();
+    ValueShown = Stream.ReadByte();
+    DesignatorShown = Stream.ReadByte();
+    Description = ReadCountedString(Stream, MaxComponentString);
+    Prefix = ReadCountedString(Stream, MaxComponentString);
+    const std::int32_t number = Stream.ReadInt32();
+    RefOffset = version < 60 ? ReadRoundedFloatPoint(Stream) : ReadFloatPoint(Stream);
+    EditorGrid = Stream.ReadInt32();
+    InPartsList = Stream.ReadByte();
+    PartsListText = version >= 50 ? ReadCountedString(Stream, MaxComponentString) : AnsiString();
+    SetNumber(number);
+    SetBackground(DesignatorLabel->Background != 0);
+}

@@ -1,0 +1,141 @@
+#include "schematic/objects/ElementList.h"
+
+#include "schematic/objects/Bauteil.h"
+#include "schematic/objects/Bezier.h"
+#include "schematic/objects/Gruppe.h"
+#include "schematic/objects/Kontakt.h"
+#include "schematic/objects/Kreis.h"
+#include "schematic/objects/LPunkt.h"
+#include "schematic/objects/Linie.h"
+#include "schematic/objects/PixelBitmap.h"
+#include "schematic/objects/Polygon.h"
+#include "schematic/objects/Polyline.h"
+#include "schematic/objects/Rechteck.h"
+#include "schematic/objects/Text.h"
+#include "schematic/objects/TextRect.h"
+
+#include <string>
+
+namespace {
+
+// The smallest element in a list: its type byte and the record of a group
+// without children (a count of minus one).
+constexpr std::int64_t MinElementBytes = 1 + 4;
+
+// Nesting depth of the list being read; lists are read on the user
+// interface thread only, but one depth per thread costs nothing.
+thread_local int ListDepth = 0;
+
+class TDepthGuard {
+public:
+    TDepthGuard()
+    {
+        if (ListDepth >= MaxElementNesting) throw EReadError("Element groups are nested too deeply");
+        ++ListDepth;
+    }
+    ~TDepthGuard() { --ListDepth; }
+    TDepthGuard(const TDepthGuard&) = delete;
+    TDepthGuard& operator=(const TDepthGuard&) = delete;
+};
+
+// Elements that cannot be drawn or placed and that no editing can make:
+// they are left out of the list, as a circle without points always was.
+bool IsDamagedElement(const TElement& E)
+{
+    if (auto* k = dynamic_cast<const TKreis*>(&E)) return k->Points.Empty();
+    if (auto* p = dynamic_cast<const TPolyline*>(&E)) return p->Points.Count() < 2;
+    if (auto* g = dynamic_cast<const TGruppe*>(&E)) return g->Children.empty();
+    if (auto* b = dynamic_cast<const TBauteil*>(&E)) return b->Symbol->Children.empty();
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<TElement> ElementFromType(Byte Code)
+{
+    switch (Code & 127) {
+    case etLinie: return std::make_unique<TLinie>();
+    case etKreis: return std::make_unique<TKreis>();
+    case etRechteck: return std::make_unique<TRechteck>();
+    case etText: return std::make_unique<TText>();
+    case etPolyline: return std::make_unique<TPolyline>();
+    case etPolygon: return std::make_unique<TPolygon>();
+    case etGruppe: return std::make_unique<TGruppe>();
+    case etBauteil: return std::make_unique<TBauteil>();
+    case etLPunkt: return std::make_unique<TLPunkt>();
+    case etPixelBitmap: return std::make_unique<TPixelBitmap>();
+    case etTextRect: return std::make_unique<TTextRect>();
+    case etKontakt: return std::make_unique<TKontakt>();
+    case etBezier: return std::make_unique<TBezier>();
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<TPolyline> LinieToPolyline(std::unique_ptr<TLinie> Line)
+{
+    auto p = std::make_unique<TPolyline>();
+    p->OnTextChange = Line->OnTextChange;
+    p->OnAfterDraw = Line->OnAfterDraw;
+    p->Points.Clear();
+    p->Points.Add(Line->P1);
+    p->Points.Add(Line->P2);
+    p->NoLine = Line->NoLine;
+    p->NoFill = Line->NoFill;
+    p->LineWidth = Line->LineWidth;
+    p->LineColor = Line->LineColor;
+    p->LinePattern = Line->LinePattern;
+    p->FillColor = Line->FillColor;
+    p->FillStyle = Line->FillStyle;
+    p->SetBackground(Line->Background != 0);
+    p->StartStyle = 0;
+    p->EndStyle = 0;
+    p->PfeilGroesse = 1;
+    return p;
+}
+
+void InstallElementHooks(TElement& E, const TElementNotify& TextChange, const TElementNotify& AfterDraw)
+{
+    if (auto* b = dynamic_cast<TBauteil*>(&E)) {
+        b->SetHooks(TextChange, AfterDraw);
+        return;
+    }
+    E.OnTextChange = TextChange;
+    E.OnAfterDraw = AfterDraw;
+}
+
+void WriteElementList(TStream& Stream, const TElementList& List, const std::function<bool(const TElement&)>& Filter)
+{
+    std::int32_t count = 0;
+    for (const auto& e : List)
+        if (!Filter || Filter(*e)) ++count;
+    Stream.WriteInt32(count - 1);
+    for (const auto& e : List) {
+        if (Filter && !Filter(*e)) continue;
+        Stream.WriteByte(e->TypeCode);
+        e->SaveToStream(Stream);
+    }
+}
+
+void ReadElementList(TStream& Stream, TElementList& List, const TElementNotify& TextChange,
+                     const TElementNotify& AfterDraw)
+{
+    TDepthGuard depth;
+    const std::int64_t count = static_cast<std::int64_t>(Stream.ReadInt32()) + 1;
+    Stream.CheckCount(count, MinElementBytes, "element count");
+    // Read aside and append at the end, so that a damaged stream adds
+    // nothing to the list.
+    TElementList read;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const Byte code = Stream.ReadByte();
+        std::unique_ptr<TElement> e = ElementFromType(code);
+        if (!e) throw EReadError("Unknown element type " + std::to_string(code) + " in element list");
+        InstallElementHooks(*e, TextChange, AfterDraw);
+        e->LoadFromStream(Stream);
+        if (e->TypeCode == etLinie)
+            e = LinieToPolyline(std::unique_ptr<TLinie>(static_cast<TLinie*>(e.release())));
+        if (IsDamagedElement(*e)) continue;
+        read.push_back(std::move(e));
+    }
+    List.reserve(List.size() + read.size());
+    for (auto& e : read) List.push_back(std::move(e));
+}

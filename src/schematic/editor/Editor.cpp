@@ -323,19 +323,12 @@ int TEditor::ComputeSelectionFrame()
     PrepareCanvas();
     TCanvas& c = ActiveCanvas();
     int count = 0;
+    bool have = false;
     for (const auto& e : Elements) {
         if (!e->Selected) continue;
         TFloatRect b;
         e->GetBounds(c, b);
-        if (count == 0) {
-            Sizer->Frame = b;
-        } else {
-            TFloatRect& f = Sizer->Frame;
-            f.X1 = std::min(f.X1, b.X1);
-            f.Y1 = std::min(f.Y1, b.Y1);
-            f.X2 = std::max(f.X2, b.X2);
-            f.Y2 = std::max(f.Y2, b.Y2);
-        }
+        UniteFloatRect(Sizer->Frame, have, b);
         ++count;
     }
     return count;

@@ -13,17 +13,7 @@ TBezier::TBezier()
     TBezier::LoadDefaults();
 }
 
-void TBezier::LoadDefaults()
-{
-    LineWidth = LineDefaults.Breite;
-    LineColor = LineDefaults.C1;
-    LinePattern = static_cast<Byte>(LineDefaults.Stil);
-    Zweifarbig = LineDefaults.Zweifarbig;
-    SecondColor = LineDefaults.C2;
-    StartStyle = LineDefaults.StartStyle;
-    EndStyle = LineDefaults.EndStyle;
-    PfeilGroesse = LineDefaults.PfeilGroesse;
-}
+void TBezier::LoadDefaults() { LoadLineDefaults(*this); }
 
 void TBezier::ForEachPoint(const std::function<void(TFloatPoint&)>& F) { ApplyToPoints(Points, F); }
 
@@ -154,20 +144,12 @@ void TBezier::SaveToStream(TStream& Stream)
 {
     WriteCommon(Stream);
     WritePointList(Stream, Points);
-    Stream.WriteInt32(SecondColor);
-    Stream.WriteByte(Zweifarbig);
-    Stream.WriteByte(StartStyle);
-    Stream.WriteByte(EndStyle);
-    Stream.WriteInt32(PfeilGroesse);
+    WriteLineStyle(Stream);
 }
 
 void TBezier::LoadFromStream(TStream& Stream)
 {
     ReadCommon(Stream);
     ReadPointList(Stream, Points, false);
-    SecondColor = Stream.ReadInt32();
-    Zweifarbig = Stream.ReadByte();
-    StartStyle = Stream.ReadByte();
-    EndStyle = Stream.ReadByte();
-    PfeilGroesse = Stream.ReadInt32();
+    ReadLineStyle(Stream, true, true);
 }

@@ -3,16 +3,11 @@
 // points (start, two control points, end = start of the next piece, ...).
 // It has the line ends of polylines; pattern and two-colour fields are
 // kept in the record but curves are drawn solid in one colour.
-#include "schematic/objects/Element.h"
+#include "schematic/objects/Polyline.h"
 
-class TBezier : public TElement {
+class TBezier : public TElement, public TLineStyle {
 public:
     TPointList Points;          // control points; surplus ones after the last whole piece are not drawn
-    Byte Zweifarbig = 0;
-    TColor SecondColor = 0xFF;
-    Byte StartStyle = 0;
-    Byte EndStyle = 0;
-    std::int32_t PfeilGroesse = 1;
 
     TBezier();
 

@@ -61,16 +61,18 @@ void TElement::MirrorV(const TFloatPoint& C)
     ForEachPoint([&](TFloatPoint& p) { MirrorPointV(p, C, p); });
 }
 
-void TElement::GetDeviceRect(TCanvas& Canvas, TRect& R)
+void TElement::GetDeviceRect(TCanvas& Canvas, TRect& R) { DeviceRectOfBounds(Canvas, R, false); }
+
+void TElement::DeviceRectOfBounds(TCanvas& Canvas, TRect& R, bool WithoutLineWidth)
 {
     TFloatRect b;
     GetBounds(Canvas, b);
-    BoundsToDeviceRect(Canvas, b, R);
+    BoundsToDeviceRect(Canvas, b, R, WithoutLineWidth);
 }
 
-void TElement::BoundsToDeviceRect(TCanvas& Canvas, const TFloatRect& Bounds, TRect& R)
+void TElement::BoundsToDeviceRect(TCanvas& Canvas, const TFloatRect& Bounds, TRect& R, bool WithoutLineWidth)
 {
-    const float grow = static_cast<float>(HitTolerance(Canvas, true) + LineWidth);
+    const float grow = static_cast<float>(HitTolerance(Canvas, true) + (WithoutLineWidth ? 0 : LineWidth));
     const TFloatRect g(Bounds.X1 - grow, Bounds.Y1 - grow, Bounds.X2 + grow, Bounds.Y2 + grow);
     TRect l;
     FloatRectToRect(g, l);

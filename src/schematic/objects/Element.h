@@ -113,8 +113,11 @@ protected:
     static void AddFilledPath(TCanvas& Canvas, TRegion& Rgn, const std::function<void(TCanvas&)>& Trace);
     // A device square of Half pixels around a world point.
     static TRegion DeviceSquareAround(TCanvas& Canvas, const TFloatPoint& P, int Half);
-    // Bounds inflated by the tolerance and line width, mapped to device pixels.
-    void BoundsToDeviceRect(TCanvas& Canvas, const TFloatRect& Bounds, TRect& R);
+    // Bounds inflated by the wide hit tolerance (and the line width unless
+    // WithoutLineWidth), mapped to device pixels.
+    void BoundsToDeviceRect(TCanvas& Canvas, const TFloatRect& Bounds, TRect& R, bool WithoutLineWidth = false);
+    // The same for the element's own bounds.
+    void DeviceRectOfBounds(TCanvas& Canvas, TRect& R, bool WithoutLineWidth);
 };
 
 // An owning, ordered list of elements (list order is painting order).

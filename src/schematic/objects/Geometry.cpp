@@ -175,3 +175,16 @@ TFloatRect BoundsOfPoints(const TFloatPoint* Points, int Count, const TFloatPoin
     }
     return b;
 }
+
+void UniteFloatRect(TFloatRect& R, bool& Have, const TFloatRect& B)
+{
+    if (!Have) {
+        R = B;
+        Have = true;
+        return;
+    }
+    R.X1 = std::min(R.X1, B.X1);
+    R.Y1 = std::min(R.Y1, B.Y1);
+    R.X2 = std::max(R.X2, B.X2);
+    R.Y2 = std::max(R.Y2, B.Y2);
+}

@@ -30,5 +30,7 @@ void WorldToDevice(const TFloatPoint& P, TFloatPoint& D);
 // A world point as a rounded device point at the drawing scale and origin.
 TPoint WorldToDevicePoint(const TFloatPoint& P);
 int ScaleWidth(int W);
+// Widens R by B; the first rectangle (Have false) sets R.
+void UniteFloatRect(TFloatRect& R, bool& Have, const TFloatRect& B);
 // The normalized box around a set of points (the point P0 alone when empty).
 TFloatRect BoundsOfPoints(const TFloatPoint* Points, int Count, const TFloatPoint& P0 = TFloatPoint());

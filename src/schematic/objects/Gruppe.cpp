@@ -1,5 +1,7 @@
 #include "schematic/objects/Gruppe.h"
 
+#include "schematic/objects/Geometry.h"
+
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/ElementList.h"
 #include "schematic/objects/Kontakt.h"
@@ -36,19 +38,11 @@ void TGruppe::MoveBy(const TFloatPoint& D)
 void TGruppe::GetBounds(TCanvas& Canvas, TFloatRect& R)
 {
     R = TFloatRect();
-    bool first = true;
+    bool have = false;
     for (auto& c : Children) {
         TFloatRect b;
         c->GetBounds(Canvas, b);
-        if (first) {
-            R = b;
-            first = false;
-            continue;
-        }
-        R.X1 = std::min(R.X1, b.X1);
-        R.Y1 = std::min(R.Y1, b.Y1);
-        R.X2 = std::max(R.X2, b.X2);
-        R.Y2 = std::max(R.Y2, b.Y2);
+        UniteFloatRect(R, have, b);
     }
 }
 

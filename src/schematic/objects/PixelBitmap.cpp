@@ -245,15 +245,7 @@ void TPixelBitmap::GetBounds(TCanvas& Canvas, TFloatRect& R)
                    static_cast<float>(std::max(l.Left, l.Right)), static_cast<float>(std::max(l.Top, l.Bottom)));
 }
 
-void TPixelBitmap::GetDeviceRect(TCanvas& Canvas, TRect& R)
-{
-    TFloatRect b;
-    GetBounds(Canvas, b);
-    const float grow = static_cast<float>(HitTolerance(Canvas, true));
-    TRect l;
-    FloatRectToRect(TFloatRect(b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow), l);
-    NormalizeRect(Canvas.LPtoDP(l), R);
-}
+void TPixelBitmap::GetDeviceRect(TCanvas& Canvas, TRect& R) { DeviceRectOfBounds(Canvas, R, true); }
 
 void TPixelBitmap::DecodeStored()
 {

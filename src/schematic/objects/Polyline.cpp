@@ -64,16 +64,47 @@ TPolyline::TPolyline()
     TPolyline::LoadDefaults();
 }
 
-void TPolyline::LoadDefaults()
+void TPolyline::LoadDefaults() { LoadLineDefaults(*this); }
+
+void TLineStyle::LoadLineDefaults(TElement& E)
 {
-    LineWidth = LineDefaults.Breite;
-    LineColor = LineDefaults.C1;
-    LinePattern = static_cast<Byte>(LineDefaults.Stil);
+    E.LineWidth = LineDefaults.Breite;
+    E.LineColor = LineDefaults.C1;
+    E.LinePattern = static_cast<Byte>(LineDefaults.Stil);
     Zweifarbig = LineDefaults.Zweifarbig;
     SecondColor = LineDefaults.C2;
     StartStyle = LineDefaults.StartStyle;
     EndStyle = LineDefaults.EndStyle;
     PfeilGroesse = LineDefaults.PfeilGroesse;
+}
+
+void TLineStyle::WriteLineStyle(TStream& Stream) const
+{
+    Stream.WriteInt32(SecondColor);
+    Stream.WriteByte(Zweifarbig);
+    Stream.WriteByte(StartStyle);
+    Stream.WriteByte(EndStyle);
+    Stream.WriteInt32(PfeilGroesse);
+}
+
+void TLineStyle::ReadLineStyle(TStream& Stream, bool HasTwoColour, bool HasEnds)
+{
+    if (HasTwoColour) {
+        SecondColor = Stream.ReadInt32();
+        Zweifarbig = Stream.ReadByte();
+    } else {
+        SecondColor = 0xFF;
+        Zweifarbig = 0;
+    }
+    if (HasEnds) {
+        StartStyle = Stream.ReadByte();
+        EndStyle = Stream.ReadByte();
+        PfeilGroesse = Stream.ReadInt32();
+    } else {
+        StartStyle = 0;
+        EndStyle = 0;
+        PfeilGroesse = 1;
+    }
 }
 
 void TPolyline::ForEachPoint(const std::function<void(TFloatPoint&)>& F) { ApplyToPoints(Points, F); }
@@ -178,31 +209,12 @@ void TPolyline::SaveToStream(TStream& Stream)
 {
     WriteCommon(Stream);
     WritePointList(Stream, Points);
-    Stream.WriteInt32(SecondColor);
-    Stream.WriteByte(Zweifarbig);
-    Stream.WriteByte(StartStyle);
-    Stream.WriteByte(EndStyle);
-    Stream.WriteInt32(PfeilGroesse);
+    WriteLineStyle(Stream);
 }
 
 void TPolyline::LoadFromStream(TStream& Stream)
 {
     ReadCommon(Stream);
     ReadPointList(Stream, Points, SchematicFileVersion < 60);
-    if (SchematicFileVersion >= 50) {
-        SecondColor = Stream.ReadInt32();
-        Zweifarbig = Stream.ReadByte();
-    } else {
-        SecondColor = 0xFF;
-        Zweifarbig = 0;
-    }
-    if (SchematicFileVersion >= 60) {
-        StartStyle = Stream.ReadByte();
-        EndStyle = Stream.ReadByte();
-        PfeilGroesse = Stream.ReadInt32();
-    } else {
-        StartStyle = 0;
-        EndStyle = 0;
-        PfeilGroesse = 1;
-    }
+    ReadLineStyle(Stream, SchematicFileVersion >= 50, SchematicFileVersion >= 60);
 }

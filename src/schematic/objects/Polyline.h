@@ -4,14 +4,26 @@
 // polylines, and so are the straight lines of old files once read.
 #include "schematic/objects/Element.h"
 
-class TPolyline : public TElement {
-public:
-    TPointList Points;          // at least 2 in a finished element
+// The style fields polylines and Bezier curves share, and their part of
+// the record (after the points).
+struct TLineStyle {
     Byte Zweifarbig = 0;        // gaps of the pattern painted in SecondColor
     TColor SecondColor = 0xFF;
     Byte StartStyle = 0;        // line end at the first point: 0 none, 1 to 10
     Byte EndStyle = 0;          // line end at the last point
     std::int32_t PfeilGroesse = 1;   // line-end size: 0 small, 1 medium, 2 large
+
+    // Pen width, colour and pattern of E and these fields from LineDefaults.
+    void LoadLineDefaults(TElement& E);
+    void WriteLineStyle(TStream& Stream) const;
+    // Layouts that lack the two-colour fields or the line ends get their
+    // defaults (second colour $FF, one colour; no ends, size 1).
+    void ReadLineStyle(TStream& Stream, bool HasTwoColour, bool HasEnds);
+};
+
+class TPolyline : public TElement, public TLineStyle {
+public:
+    TPointList Points;          // at least 2 in a finished element
 
     TPolyline();
 

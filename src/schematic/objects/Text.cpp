@@ -582,24 +582,10 @@ TRegion TText::GetRegion(TCanvas& Canvas, bool Wide)
 void TText::GetBounds(TCanvas& Canvas, TFloatRect& R)
 {
     const std::array<TFloatPoint, 4> c = LinkFrameCorners();
-    R = TFloatRect(c[0].X, c[0].Y, c[0].X, c[0].Y);
-    for (const TFloatPoint& p : c) {
-        R.X1 = std::min(R.X1, p.X);
-        R.Y1 = std::min(R.Y1, p.Y);
-        R.X2 = std::max(R.X2, p.X);
-        R.Y2 = std::max(R.Y2, p.Y);
-    }
+    R = BoundsOfPoints(c.data(), 4);
 }
 
-void TText::GetDeviceRect(TCanvas& Canvas, TRect& R)
-{
-    TFloatRect b;
-    GetBounds(Canvas, b);
-    const float grow = static_cast<float>(HitTolerance(Canvas, true));
-    TRect l;
-    FloatRectToRect(TFloatRect(b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow), l);
-    NormalizeRect(Canvas.LPtoDP(l), R);
-}
+void TText::GetDeviceRect(TCanvas& Canvas, TRect& R) { DeviceRectOfBounds(Canvas, R, true); }
 
 void TText::ForEachPoint(const std::function<void(TFloatPoint&)>& F)
 {

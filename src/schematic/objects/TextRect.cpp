@@ -139,24 +139,10 @@ TRegion TTextRect::GetRegion(TCanvas& Canvas, bool Wide)
 
 void TTextRect::GetBounds(TCanvas& Canvas, TFloatRect& R)
 {
-    R = TFloatRect(Corners[0].X, Corners[0].Y, Corners[0].X, Corners[0].Y);
-    for (const TFloatPoint& p : Corners) {
-        R.X1 = std::min(R.X1, p.X);
-        R.Y1 = std::min(R.Y1, p.Y);
-        R.X2 = std::max(R.X2, p.X);
-        R.Y2 = std::max(R.Y2, p.Y);
-    }
+    R = BoundsOfPoints(Corners.data(), 4);
 }
 
-void TTextRect::GetDeviceRect(TCanvas& Canvas, TRect& R)
-{
-    TFloatRect b;
-    GetBounds(Canvas, b);
-    const float grow = static_cast<float>(HitTolerance(Canvas, true));
-    TRect l;
-    FloatRectToRect(TFloatRect(b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow), l);
-    NormalizeRect(Canvas.LPtoDP(l), R);
-}
+void TTextRect::GetDeviceRect(TCanvas& Canvas, TRect& R) { DeviceRectOfBounds(Canvas, R, true); }
 
 void TTextRect::ForEachPoint(const std::function<void(TFloatPoint&)>& F)
 {

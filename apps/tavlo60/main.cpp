@@ -3,6 +3,7 @@
 #include "schematic/editor/Editor.h"
 #include "schematic/objects/ElementSettings.h"
 #include "shared/Language.h"
+#include "shared/widgets/MessageBoxes.h"
 #include "shared/widgets/ScrollBoxEx.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     SetProgramIdentity(QStringLiteral("tavlo60"));
+    InstallMessageBoxHandler();
     ProgramDir = ProgramFolder();
     Language = static_cast<Byte>(ReadLanguage());
 

@@ -1,0 +1,3 @@
+#pragma once
+// Shows the message service's requests as modal message boxes.
+void InstallMessageBoxHandler();

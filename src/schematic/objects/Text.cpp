@@ -165,13 +165,10 @@ void TText::SetText(const AnsiString& S)
 {
     const AnsiString before = DisplayText;
     FText = S.size() > 255 ? S.substr(0, 255) : S;
-    if (OnTextChange) {
-        OnTextChange(this);
-    } else {
-        // Nobody expands placeholders for this text: it shows what was
-        // typed rather than nothing.
-        DisplayText = FText;
-    }
+    // The display text is the text as typed unless the hook expands its
+    // placeholders; a hook that does nothing must not leave it stale.
+    DisplayText = FText;
+    if (OnTextChange) OnTextChange(this);
     if (DisplayText.size() > 255) DisplayText.resize(255);
     if (DisplayText != before) OutlineDirty = 1;
 }

@@ -345,6 +345,11 @@ TEST_F(TextFixture, TheTextChangeHookSetsTheDisplayText)
     EXPECT_EQ(t.OutlineDirty, 0);
     t.SetText(AnsiString(300, 'x'));
     EXPECT_EQ(t.Text().size(), 255u);
+    // A hook that expands nothing (a sheet without a main window behind it)
+    // leaves the text as typed on display.
+    t.OnTextChange = [](TElement*) {};
+    t.SetText("R1");
+    EXPECT_EQ(t.DisplayText, "R1");
 }
 
 TEST_F(TextFixture, GlyphMatrixFitsTheOutlinesIntoTheBox)

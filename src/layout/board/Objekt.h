@@ -49,6 +49,9 @@ constexpr bool IsSide2Layer(int Layer) { return Layer == 3 || Layer == 4; }
 constexpr int ObjektFileSize = 75;     // the stored part of a board object
 constexpr int ObjektV2Size = 49;       // object record of file versions 0 to 2
 constexpr int ObjektV3Size = 74;       // object record of file version 3
+// The old records as stored; ObjektFromV2 / ObjektFromV3 decode them.
+using TObjektV2 = std::array<Byte, ObjektV2Size>;
+using TObjektV3 = std::array<Byte, ObjektV3Size>;
 constexpr int PlatineFileSize = 490;   // board record of version 4
 constexpr int PlatineV3FileSize = 482; // board record of version 3
 constexpr int MaxAreaPoints = 241;     // the drawing and region buffers of areas
@@ -85,8 +88,8 @@ struct TObjekt {
     std::array<Byte, 18> Reserved{};
 
     // ---- run-time state
-    std::array<Byte, ObjektV2Size> LoadV2{};
-    std::array<Byte, ObjektV3Size> LoadV3{};
+    TObjektV2 LoadV2{};
+    TObjektV3 LoadV3{};
     Byte DrawLayer = 0;
     Byte Closed = 0;
     std::int32_t TwinIndex = 0;

@@ -131,13 +131,7 @@ void TBezier::GetRefPoint(TFloatPoint& P)
 bool TBezier::SnapToPoint(TFloatPoint& P)
 {
     if (Points.Empty()) return false;
-    for (const TFloatPoint& c : {Points.First(), Points.Last()}) {
-        if (NearFloatPoint(P, c)) {
-            P = c;
-            return true;
-        }
-    }
-    return false;
+    return SnapToNearPoint(P, {Points.First(), Points.Last()});
 }
 
 void TBezier::SaveToStream(TStream& Stream)

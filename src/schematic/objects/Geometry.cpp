@@ -99,6 +99,16 @@ bool NearFloatPoint(const TFloatPoint& A, const TFloatPoint& B)
     return dx < 10.0 / DrawScaleX && dy < 10.0 / DrawScaleY;
 }
 
+bool SnapToNearPoint(TFloatPoint& P, std::initializer_list<TFloatPoint> Candidates)
+{
+    for (const TFloatPoint& c : Candidates)
+        if (NearFloatPoint(P, c)) {
+            P = c;
+            return true;
+        }
+    return false;
+}
+
 bool IntersectSegments(const TPoint& A1, const TPoint& A2, const TPoint& B1, const TPoint& B2, TPoint& P)
 {
     P = TPoint(0, 0);

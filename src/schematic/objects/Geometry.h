@@ -4,6 +4,8 @@
 #include "platform/Types.h"
 #include "schematic/objects/FloatTypes.h"
 
+#include <initializer_list>
+
 class TCanvas;
 
 void FloatPointToPoint(const TFloatPoint& P, TPoint& Q);
@@ -23,6 +25,9 @@ double VectorAngle(const TFloatPoint& C, const TFloatPoint& P);
 bool SameFloatPoint(const TFloatPoint& A, const TFloatPoint& B);
 // Both coordinate distances below 10 device pixels at the drawing scale.
 bool NearFloatPoint(const TFloatPoint& A, const TFloatPoint& B);
+// Moves P onto the first candidate that is near it (NearFloatPoint); false
+// when none is.
+bool SnapToNearPoint(TFloatPoint& P, std::initializer_list<TFloatPoint> Candidates);
 bool IntersectSegments(const TPoint& A1, const TPoint& A2, const TPoint& B1, const TPoint& B2, TPoint& P);
 int HitTolerance(TCanvas& Canvas, bool Wide);
 int DeviceToWorldLength(TCanvas& Canvas, int Pixels);

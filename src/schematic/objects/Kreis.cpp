@@ -2,6 +2,7 @@
 
 #include "platform/Numerics.h"
 #include "schematic/objects/Geometry.h"
+#include "schematic/objects/PointLists.h"
 #include "schematic/objects/RecordIO.h"
 
 #include <cmath>
@@ -264,12 +265,7 @@ void TKreis::GetRefPoint(TFloatPoint& P)
 bool TKreis::SnapToPoint(TFloatPoint& P)
 {
     if (SnapLineEndsOnly) return false;
-    for (const TFloatPoint* q : {&ArcStart, &ArcEnd})
-        if (NearFloatPoint(P, *q)) {
-            P = *q;
-            return true;
-        }
-    return false;
+    return SnapToNearPoint(P, {ArcStart, ArcEnd});
 }
 
 void TKreis::GetConnectionPoints(TPointPtrList& List)
@@ -281,8 +277,7 @@ void TKreis::GetConnectionPoints(TPointPtrList& List)
 void TKreis::SaveToStream(TStream& Stream)
 {
     WriteCommon(Stream);
-    Stream.WriteInt32(Points.Count() - 1);
-    for (int i = 0; i < Points.Count(); ++i) WriteFloatPoint(Stream, Points[i]);
+    WritePointList(Stream, Points);
     WriteFloatPoint(Stream, Centre);
     Stream.WriteSingle(StartAngle);
     Stream.WriteSingle(EndAngle);
@@ -301,10 +296,7 @@ void TKreis::LoadFromStream(TStream& Stream)
         NormalizeFloatRect(r, r);
         SetRect(r);
     } else {
-        const std::int64_t n = static_cast<std::int64_t>(Stream.ReadInt32()) + 1;
-        Stream.CheckCount(n, 8, "point count");
-        Points.Reserve(static_cast<int>(n));
-        for (std::int64_t i = 0; i < n; ++i) Points.Add(ReadFloatPoint(Stream));
+        ReadPointList(Stream, Points, false);
         Centre = ReadFloatPoint(Stream);
     }
     StartAngle = Stream.ReadSingle();

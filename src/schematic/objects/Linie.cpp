@@ -61,13 +61,7 @@ void TLinie::Shear(const TFloatPoint& C, double KX, double KY)
 bool TLinie::SnapToPoint(TFloatPoint& P)
 {
     if (SnapLineEndsOnly) return false;
-    for (const TFloatPoint& e : {P1, P2}) {
-        if (NearFloatPoint(P, e)) {
-            P = e;
-            return true;
-        }
-    }
-    return false;
+    return SnapToNearPoint(P, {P1, P2});
 }
 
 void TLinie::SaveToStream(TStream& Stream)

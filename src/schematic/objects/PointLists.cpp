@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "schematic/objects/Geometry.h"
 #include "schematic/objects/RecordIO.h"
 
 void WritePointList(TStream& S, const TPointList& Points)
@@ -21,18 +22,12 @@ void ReadPointList(TStream& S, TPointList& Points, bool Rounded)
 
 TFloatRect PointListBounds(const TPointList& Points)
 {
-    if (Points.Empty()) return TFloatRect();
-    TFloatRect r(Points[0].X, Points[0].Y, Points[0].X, Points[0].Y);
-    for (int i = 1; i < Points.Count(); ++i) {
-        r.X1 = std::min(r.X1, Points[i].X);
-        r.Y1 = std::min(r.Y1, Points[i].Y);
-        r.X2 = std::max(r.X2, Points[i].X);
-        r.Y2 = std::max(r.Y2, Points[i].Y);
-    }
-    return r;
+    const std::vector<TFloatPoint> v = Points.Values();
+    return BoundsOfPoints(v.data(), static_cast<int>(v.size()));
 }
 
 void AppendPointPtrs(TPointList& Points, std::vector<TFloatPoint*>& List)
 {
     for (int i = 0; i < Points.Count(); ++i) List.push_back(Points.Ptr(i));
 }
+

@@ -187,15 +187,7 @@ bool TPolyline::SnapToPoint(TFloatPoint& P)
 {
     const int n = Points.Count();
     if (n == 0) return false;
-    if (SnapLineEndsOnly) {
-        for (const int i : {0, n - 1}) {
-            if (NearFloatPoint(P, Points[i])) {
-                P = Points[i];
-                return true;
-            }
-        }
-        return false;
-    }
+    if (SnapLineEndsOnly) return SnapToNearPoint(P, {Points.First(), Points.Last()});
     for (int i = 0; i < n; ++i) {
         if (NearFloatPoint(P, Points[i])) {
             P = Points[i];

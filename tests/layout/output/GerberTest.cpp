@@ -545,3 +545,32 @@ TEST_F(GerberExport, WorkingFolderIsNeverWritten)
     EXPECT_TRUE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     QDir::setCurrent(before);
 }
+
+TEST_F(GerberExport, ValuesFromADamagedFileDoNotOverflow)
+{
+    // Extreme values as a damaged project may hold them; the sanitizers
+    // watch the arithmetic.
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    Doc.BoardWidth = hi;
+    Doc.BoardHeight = hi;
+    Doc.AutoMasse1 = 1;
+    Doc.AutoMasse2 = 1;
+    for (int form : {1, 2, 4, 6, 8}) {
+        Add(MakePad({lo, hi}, hi, lo, 1, form), hi);
+        Add(MakePad({hi, lo}, lo, hi, 3, form), lo);
+    }
+    Add(MakeRing({lo, lo}, hi, lo, lo, hi), hi);
+    Add(MakeRing({hi, hi}, lo, hi, hi, lo), lo);
+    Add(MakeSmd({lo, hi}, lo, hi, 1), hi);
+    Add(MakeSmd({hi, lo}, hi, lo, 3), lo);
+    Add(MakeTrack({{lo, lo}, {hi, hi}}, hi, 1), hi);
+    Add(MakeTrack({}, 10, 1));
+    Add(MakeArea({}, 10, 1));
+    Add(MakeArea({{hi, lo}}, lo, 3), hi);
+    for (int layer : {0, 1, 2, 3, 4, 5}) {
+        SelectGerberLayer(Opt, static_cast<TGerberLayer>(layer));
+        SetBohrungenFrei(Opt, true);
+        Opt.Invertieren = layer == 5;
+        EXPECT_NE(Export().find("M02*"), std::string::npos) << layer;
+    }
+}

@@ -6,11 +6,24 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
-// The body is handed to its file in blocks of this size.
-constexpr std::size_t BodyBlock = 64 * 1024;
+bool Same(const TBlende& B, std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4)
+{
+    return B.Kind == Kind && B.Size1 == S1 && B.Size2 == S2 && B.Size3 == S3 && B.Size4 == S4;
+}
+
+std::size_t Hash(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4)
+{
+    std::uint64_t h = Kind;
+    for (TGerberInt v : {S1, S2, S3, S4}) h = (h ^ static_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+constexpr std::size_t FirstBlock = 64 * 1024;
+constexpr std::size_t LineRoom = 1024;
 
 void AppendInt(std::string& Out, TGerberInt V)
 {
@@ -35,14 +48,7 @@ void AppendHundredths(std::string& Out, TGerberInt V)
     Out += static_cast<char>('0' + cents % 10);
 }
 
-std::size_t TGerberFile::TKeyHash::operator()(const TKey& K) const noexcept
-{
-    std::uint64_t h = K.Kind;
-    for (TGerberInt v : {K.S1, K.S2, K.S3, K.S4}) h = (h ^ static_cast<std::uint64_t>(v)) * 0x100000001B3ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-TGerberFile::TGerberFile() = default;
+TGerberFile::TGerberFile() : FBuf(std::make_unique_for_overwrite<char[]>(FirstBlock)), FCap(FirstBlock) {}
 
 // An output that was never closed is discarded by QSaveFile; the body file
 // removes itself.
@@ -59,10 +65,12 @@ bool TGerberFile::Open(std::string_view Title)
 {
     FOut.reset();
     FBody.reset();
-    FBuf.clear();
+    FLen = 0;
+    FSpilled = false;
     FHeader.clear();
     FBlenden.clear();
-    FIndex.clear();
+    FIndex.assign(64, -1);
+    FLast = -1;
     FFailure = gfNone;
     FFailureDetail.clear();
     FOpen = false;
@@ -75,55 +83,88 @@ bool TGerberFile::Open(std::string_view Title)
     }
     // A private file of its own in the temporary folder: two exports at once
     // cannot mix, and the working folder may be read-only.
-    FBody = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("mobrik-gerber-XXXXXX.tmp")));
-    if (!FBody->open()) {
-        Fail(gfCreateBody, FBody->errorString());
+    // An unusable temporary folder comes back empty, and an empty folder
+    // would mean the working folder: then there is no body file.
+    const QString tempDir = QDir::tempPath();
+    FBody = std::make_unique<QTemporaryFile>(QDir(tempDir).filePath(QStringLiteral("mobrik-gerber-XXXXXX.tmp")));
+    if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) || !FBody->open()) {
+        Fail(gfCreateBody, tempDir.isEmpty() ? QString() : FBody->errorString());
         FBody.reset();
         FOut->cancelWriting();
         FOut.reset();
         return false;
     }
-    FBuf.reserve(BodyBlock + 256);
     FNextDCode = 10;
-    FHeader.emplace_back("%FSLAX32Y32*%");
-    FHeader.emplace_back("%MOMM*%");
-    std::string ln = "%LN";
-    ln.append(Title);
-    ln += "*%";
-    FHeader.push_back(std::move(ln));
-    FHeader.emplace_back("G71*");
-    FHeader.emplace_back("G1*");
+    FHeader = "%FSLAX32Y32*%\r\n%MOMM*%\r\n%LN";
+    FHeader.append(Title);
+    FHeader += "*%\r\nG71*\r\nG1*\r\n";
     FOpen = true;
     Line("%LPD*%");
     return true;
 }
 
+inline void TGerberFile::Put(std::string_view S)
+{
+    std::memcpy(FBuf.get() + FLen, S.data(), S.size());
+    FLen += S.size();
+}
+
+inline void TGerberFile::PutInt(TGerberInt V)
+{
+    FLen = static_cast<std::size_t>(std::to_chars(FBuf.get() + FLen, FBuf.get() + FCap, V).ptr - FBuf.get());
+}
+
+inline void TGerberFile::EndLine()
+{
+    FBuf[FLen++] = '\r';
+    FBuf[FLen++] = '\n';
+    if (FCap - FLen < LineRoom) MakeRoom();
+}
+
 void TGerberFile::Line(std::string_view S)
 {
-    FBuf.append(S);
-    FBuf += "\r\n";
-    if (FBuf.size() >= BodyBlock) FlushBody();
+    Put(S);
+    EndLine();
 }
 
 void TGerberFile::Coord(TGerberInt X, TGerberInt Y, std::string_view Code)
 {
-    FBuf += 'X';
-    AppendInt(FBuf, OutX(X));
-    FBuf += 'Y';
-    AppendInt(FBuf, Y);
-    FBuf.append(Code);
-    FBuf += "\r\n";
-    if (FBuf.size() >= BodyBlock) FlushBody();
+    // The most frequent line, put together in one go.
+    char* p = FBuf.get() + FLen;
+    char* const end = FBuf.get() + FCap;
+    *p++ = 'X';
+    p = std::to_chars(p, end, OutX(X)).ptr;
+    *p++ = 'Y';
+    p = std::to_chars(p, end, Y).ptr;
+    std::memcpy(p, Code.data(), Code.size());
+    p += Code.size();
+    *p++ = '\r';
+    *p++ = '\n';
+    FLen = static_cast<std::size_t>(p - FBuf.get());
+    if (FCap - FLen < LineRoom) MakeRoom();
 }
 
-void TGerberFile::FlushBody()
+void TGerberFile::MakeRoom()
 {
-    if (FBuf.empty()) return;
-    if (FBody && FFailure == gfNone) {
-        const qint64 n = FBody->write(FBuf.data(), static_cast<qint64>(FBuf.size()));
-        if (n != static_cast<qint64>(FBuf.size())) Fail(gfWrite, FBody->errorString());
+    if (!FSpilled && FCap * 2 <= BodyMemory) {
+        auto bigger = std::make_unique_for_overwrite<char[]>(FCap * 2);
+        std::memcpy(bigger.get(), FBuf.get(), FLen);
+        FBuf = std::move(bigger);
+        FCap *= 2;
+        return;
     }
-    FBuf.clear();
+    SpillBody();
+}
+
+// Hands what the buffer holds to the body file.
+void TGerberFile::SpillBody()
+{
+    FSpilled = true;
+    if (FBody && FFailure == gfNone && FLen > 0) {
+        const qint64 n = FBody->write(FBuf.get(), static_cast<qint64>(FLen));
+        if (n != static_cast<qint64>(FLen)) Fail(gfWrite, FBody->errorString());
+    }
+    FLen = 0;
 }
 
 void TGerberFile::MoveTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D02*"); }
@@ -143,22 +184,50 @@ void TGerberFile::BeginFreistanzen()
 const TBlende* TGerberFile::FindBlende(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3,
                                        TGerberInt S4) const
 {
-    const auto it = FIndex.find(TKey{Kind, S1, S2, S3, S4});
-    return it == FIndex.end() ? nullptr : &FBlenden[it->second];
+    if (FIndex.empty()) return nullptr;
+    const std::size_t mask = FIndex.size() - 1;
+    for (std::size_t i = Hash(Kind, S1, S2, S3, S4) & mask;; i = (i + 1) & mask) {
+        const std::int32_t at = FIndex[i];
+        if (at < 0) return nullptr;
+        if (Same(FBlenden[static_cast<std::size_t>(at)], Kind, S1, S2, S3, S4))
+            return &FBlenden[static_cast<std::size_t>(at)];
+    }
 }
 
 const TBlende& TGerberFile::FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3,
                                          TGerberInt S4)
 {
-    const auto [it, added] = FIndex.try_emplace(TKey{Kind, S1, S2, S3, S4}, FBlenden.size());
-    if (added) FBlenden.push_back(TBlende{Kind, FNextDCode++, S1, S2, S3, S4});
-    return FBlenden[it->second];
+    if (FLast >= 0 && Same(FBlenden[static_cast<std::size_t>(FLast)], Kind, S1, S2, S3, S4))
+        return FBlenden[static_cast<std::size_t>(FLast)];
+    if (FIndex.empty()) FIndex.assign(64, -1);
+    std::size_t mask = FIndex.size() - 1;
+    std::size_t i = Hash(Kind, S1, S2, S3, S4) & mask;
+    for (; FIndex[i] >= 0; i = (i + 1) & mask)
+        if (Same(FBlenden[static_cast<std::size_t>(FIndex[i])], Kind, S1, S2, S3, S4)) {
+            FLast = FIndex[i];
+            return FBlenden[static_cast<std::size_t>(FLast)];
+        }
+    FLast = static_cast<std::int32_t>(FBlenden.size());
+    FBlenden.push_back(TBlende{Kind, FNextDCode++, S1, S2, S3, S4});
+    FIndex[i] = FLast;
+    if (FBlenden.size() * 2 > FIndex.size()) {
+        // Grow and place every aperture again.
+        FIndex.assign(FIndex.size() * 2, -1);
+        mask = FIndex.size() - 1;
+        for (std::size_t k = 0; k < FBlenden.size(); ++k) {
+            const TBlende& b = FBlenden[k];
+            std::size_t j = Hash(b.Kind, b.Size1, b.Size2, b.Size3, b.Size4) & mask;
+            while (FIndex[j] >= 0) j = (j + 1) & mask;
+            FIndex[j] = static_cast<std::int32_t>(k);
+        }
+    }
+    return FBlenden[static_cast<std::size_t>(FLast)];
 }
 
 void TGerberFile::SelectBlende(const TBlende& B)
 {
-    FBuf += "G54D";
-    AppendInt(FBuf, B.DCode);
+    Put("G54D");
+    PutInt(B.DCode);
     Line("*");
 }
 
@@ -228,19 +297,19 @@ void TGerberFile::Arc(TGerberPoint C, TGerberPoint S, TGerberPoint E, TGerberInt
     // counter-clockwise arc from the mirrored E to the mirrored S.
     if (Mirror) std::swap(s, e);
     Line("G75*");
-    FBuf += "G01X";
-    AppendInt(FBuf, s.X);
-    FBuf += 'Y';
-    AppendInt(FBuf, s.Y);
+    Put("G01X");
+    PutInt(s.X);
+    Put("Y");
+    PutInt(s.Y);
     Line("D02*");
-    FBuf += "G03X";
-    AppendInt(FBuf, e.X);
-    FBuf += 'Y';
-    AppendInt(FBuf, e.Y);
-    FBuf += 'I';
-    AppendInt(FBuf, c.X - s.X);
-    FBuf += 'J';
-    AppendInt(FBuf, c.Y - s.Y);
+    Put("G03X");
+    PutInt(e.X);
+    Put("Y");
+    PutInt(e.Y);
+    Put("I");
+    PutInt(c.X - s.X);
+    Put("J");
+    PutInt(c.Y - s.Y);
     Line("D01*");
     Line("G01*");
 }
@@ -248,7 +317,8 @@ void TGerberFile::Arc(TGerberPoint C, TGerberPoint S, TGerberPoint E, TGerberInt
 void TGerberFile::WriteBlenden()
 {
     for (const TBlende& b : FBlenden) {
-        std::string s = "%ADD";
+        std::string& s = FHeader;
+        s += "%ADD";
         AppendInt(s, b.DCode);
         switch (b.Kind) {
         case bkPen:
@@ -266,8 +336,37 @@ void TGerberFile::WriteBlenden()
             AppendHundredths(s, b.Size4 * 2);
             break;
         }
-        s += "*%";
-        FHeader.push_back(std::move(s));
+        s += "*%\r\n";
+    }
+}
+
+// The body is copied whole, in blocks.
+bool TGerberFile::CopyBody()
+{
+    if (!FSpilled) {
+        if (FOut->write(FBuf.get(), static_cast<qint64>(FLen)) == static_cast<qint64>(FLen)) return true;
+        Fail(gfWrite, FOut->errorString());
+        return false;
+    }
+    SpillBody();
+    if (FFailure != gfNone) return false;
+    if (!FBody->flush()) {
+        Fail(gfWrite, FBody->errorString());
+        return false;
+    }
+    if (!FBody->seek(0)) {
+        Fail(gfWrite, FBody->errorString());
+        return false;
+    }
+    std::vector<char> block(FirstBlock);
+    for (;;) {
+        const qint64 n = FBody->read(block.data(), static_cast<qint64>(block.size()));
+        if (n < 0) Fail(gfWrite, FBody->errorString());
+        if (n <= 0) return n == 0;
+        if (FOut->write(block.data(), n) != n) {
+            Fail(gfWrite, FOut->errorString());
+            return false;
+        }
     }
 }
 
@@ -276,27 +375,13 @@ bool TGerberFile::Close()
     if (!FOpen) return false;
     FOpen = false;
     Line("M02*");
-    FlushBody();
     WriteBlenden();
 
-    std::string head;
-    for (const std::string& l : FHeader) {
-        head += l;
-        head += "\r\n";
-    }
-    if (FFailure == gfNone && FOut->write(head.data(), static_cast<qint64>(head.size())) !=
-                                  static_cast<qint64>(head.size()))
+    if (FFailure == gfNone && FOut->write(FHeader.data(), static_cast<qint64>(FHeader.size())) !=
+                                  static_cast<qint64>(FHeader.size()))
         Fail(gfWrite, FOut->errorString());
 
-    // The body is copied whole, in blocks.
-    if (FFailure == gfNone && !FBody->seek(0)) Fail(gfWrite, FBody->errorString());
-    std::vector<char> block(BodyBlock);
-    while (FFailure == gfNone) {
-        const qint64 n = FBody->read(block.data(), static_cast<qint64>(block.size()));
-        if (n < 0) Fail(gfWrite, FBody->errorString());
-        if (n <= 0) break;
-        if (FOut->write(block.data(), n) != n) Fail(gfWrite, FOut->errorString());
-    }
+    if (FFailure == gfNone) CopyBody();
     FBody.reset();
 
     bool ok = false;

@@ -3,9 +3,10 @@
 // defined in the file) for one layer image of a board.
 //
 // The apertures are only known once everything is drawn, so the drawing
-// goes into a private temporary body file first; Close puts the header and
-// one definition per aperture in front of it and commits the output
-// atomically. Coordinates and sizes are board units (1/100 mm) written as
+// goes into a body first: held in memory, and beyond BodyMemory bytes in a
+// private temporary file of its own (never a fixed name in the working
+// folder, so two exports cannot mix). Close puts the header and one
+// definition per aperture in front of it and commits the output atomically. Coordinates and sizes are board units (1/100 mm) written as
 // they are: the header declares millimetres with two decimals. The caller
 // turns board y into non-negative output y before calling.
 //
@@ -19,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 using TGerberInt = std::int64_t;
@@ -58,6 +58,8 @@ public:
     TGerberFile& operator=(const TGerberFile&) = delete;
 
     QString Path = QStringLiteral("GERBER.GBR");
+    // How much of the body is held in memory before it moves to the body file.
+    std::size_t BodyMemory = std::size_t(32) << 20;
     bool Mirror = false;         // while set, every x written is MirrorAxis - x
     TGerberInt MirrorAxis = 0;
 
@@ -91,7 +93,8 @@ public:
 
     void SelectBlende(const TBlende& B);
     const TBlende* FindBlende(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4) const;
-    // Appends one definition line per aperture, in creation order, to the header.
+    // Appends one definition line per aperture, in creation order, to the
+    // header (Close does this).
     void WriteBlenden();
     const std::vector<TBlende>& Blenden() const { return FBlenden; }
 
@@ -105,28 +108,32 @@ public:
     QString FailureDetail() const { return FFailureDetail; }
 
 private:
-    struct TKey {
-        std::uint8_t Kind;
-        TGerberInt S1, S2, S3, S4;
-        friend bool operator==(const TKey&, const TKey&) = default;
-    };
-    struct TKeyHash {
-        std::size_t operator()(const TKey& K) const noexcept;
-    };
-
     const TBlende& FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4);
     TGerberInt OutX(TGerberInt X) const { return Mirror ? MirrorAxis - X : X; }
+    // Every line starts with at least LineRoom bytes free in the buffer, far
+    // more than any line takes.
+    void Put(std::string_view S);
+    void PutInt(TGerberInt V);
+    void EndLine();
     void Line(std::string_view S);
     void Coord(TGerberInt X, TGerberInt Y, std::string_view Code);
-    void FlushBody();
+    void MakeRoom();
+    void SpillBody();
+    bool CopyBody();
     void Fail(TFailure F, const QString& Detail);
 
     std::unique_ptr<QSaveFile> FOut;
     std::unique_ptr<QTemporaryFile> FBody;
-    std::string FBuf;                            // body bytes not yet in the body file
-    std::vector<std::string> FHeader;
+    std::unique_ptr<char[]> FBuf;                // body bytes not in the body file
+    std::size_t FCap = 0;
+    std::size_t FLen = 0;
+    bool FSpilled = false;                       // the body file holds the start of the body
+    std::string FHeader;                         // the lines before the body, CR LF included
     std::vector<TBlende> FBlenden;               // creation order
-    std::unordered_map<TKey, std::size_t, TKeyHash> FIndex;
+    // Open-addressed index into FBlenden (-1 free), a power of two in size
+    // and at most half full.
+    std::vector<std::int32_t> FIndex;
+    std::int32_t FLast = -1;                     // the last aperture asked for: pens repeat
     int FNextDCode = 10;
     TGerberInt FPenwidth = 0;
     bool FOpen = false;

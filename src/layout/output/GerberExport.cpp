@@ -50,28 +50,11 @@ void PadShape(TGerberFile& G, TGerberPoint C, int Form, TGerberInt R1, TGerberIn
     }
 }
 
-int LayerOf(TGerberLayer L)
-{
-    switch (L) {
-    case TGerberLayer::K1: return lyCopper1;
-    case TGerberLayer::B1: return lyPrint1;
-    case TGerberLayer::K2: return lyCopper2;
-    case TGerberLayer::B2: return lyPrint2;
-    case TGerberLayer::LStop1: return lyCopper1;
-    case TGerberLayer::LStop2: return lyCopper2;
-    }
-    return 0;
-}
-
-bool IsMask(TGerberLayer L) { return L == TGerberLayer::LStop1 || L == TGerberLayer::LStop2; }
-
 // Offsets are entered in mm with two decimals; taken as whole hundredths
 // first so that 0.29 mm is 29 units, not 28.999...
 TGerberInt Hundredths(double Mm) { return Round64(Mm * 100.0); }
 
 } // namespace
-
-bool GerberDrillOptions(TGerberLayer Layer) { return !IsMask(Layer); }
 
 void SelectGerberLayer(TGerberOptions& O, TGerberLayer Layer)
 {
@@ -103,11 +86,6 @@ std::string_view GerberLayerTitle(TGerberLayer Layer, int Language)
     case TGerberLayer::LStop2: return en ? "SOLDERMASKCOMPONENTSIDE" : "LOETSTOPBESTUECKUNGSSEITE";
     }
     return {};
-}
-
-bool GerberSichtbar(const TObjekt& O, TGerberLayer Layer)
-{
-    return !IsMask(Layer) && O.Layer == LayerOf(Layer);
 }
 
 // ---------------------------------------------------------------- plotters
@@ -161,15 +139,12 @@ void TLayoutPlotter::PlotteRing(const TObjekt& O)
     // pen to both sides.
     const TGerberInt m = outer - Round64(static_cast<double>(outer - inner) / 2.0);
 
-    // The ends on the middle radius, through the ring's own point rule on a
-    // stand-in, so that the object itself is never changed.
-    TObjekt mid;
-    mid.X = O.X;
-    mid.Y = O.Y;
-    mid.X2 = static_cast<std::int32_t>(
+    Mid.X = O.X;
+    Mid.Y = O.Y;
+    Mid.X2 = static_cast<std::int32_t>(
         std::clamp<TGerberInt>(m, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
-    const TPoint s = RingAnglePoint(mid, O.Angle);
-    const TPoint e = RingAnglePoint(mid, O.Width);
+    const TPoint s = RingAnglePoint(Mid, O.Angle);
+    const TPoint e = RingAnglePoint(Mid, O.Width);
     const TGerberPoint centre{O.X, OutY(O.Y)}, start{s.X, OutY(s.Y)}, end{e.X, OutY(e.Y)};
 
     G.SetPenwidth(pen);
@@ -228,7 +203,7 @@ void GerberFreistanzen(TGerberFile& G, const TLayoutDocument& Doc, const TGerber
 {
     G.BeginFreistanzen();
     if (!Doc.Objekte) return;
-    const TLayoutPlotter p{G, Doc, false};
+    const TLayoutPlotter p{G, Doc};
     for (const auto& o : *Doc.Objekte) {
         if (o->Kind != okPad || !GerberSichtbar(*o, Opt.Layer)) continue;
         TPadData d;
@@ -248,8 +223,8 @@ void GerberLoetstopMaske(TGerberFile& G, const TLayoutDocument& Doc, const TGerb
         G.ClearPolarity();
     }
     if (!Doc.Objekte) return;
-    const int layer = Opt.Layer == TGerberLayer::LStop2 ? lyCopper2 : lyCopper1;
-    const TLayoutPlotter p{G, Doc, false};
+    const int layer = GerberBoardLayer(Opt.Layer);
+    const TLayoutPlotter p{G, Doc};
     const TGerberInt padOffset = Hundredths(Opt.LAOffset);
     const TGerberInt smdOffset = Hundredths(Opt.SMDOffset);
     for (const auto& o : *Doc.Objekte) {
@@ -315,7 +290,7 @@ bool PlotteGerberfile(const TLayoutDocument& Doc, const TGerberOptions& Opt, con
 
     const TGerberInt w = Doc.BoardWidth, h = Doc.BoardHeight;
     if (Opt.Umriss) BoardOutline(g, w, h);
-    if (IsMask(Opt.Layer)) {
+    if (!GerberDrillOptions(Opt.Layer)) {
         GerberLoetstopMaske(g, Doc, Opt);
     } else {
         const bool groundPlane = (Opt.Layer == TGerberLayer::K1 && Doc.AutoMasse1) ||

@@ -32,7 +32,10 @@ struct TGerberOptions {
 
 // True for the copper and silkscreen choices, whose options are the drill
 // options; false for the solder masks, whose options are the mask options.
-bool GerberDrillOptions(TGerberLayer Layer);
+constexpr bool GerberDrillOptions(TGerberLayer Layer)
+{
+    return Layer != TGerberLayer::LStop1 && Layer != TGerberLayer::LStop2;
+}
 // What a click on a layer radio does: choose it and preset mirroring and the
 // outline (the user may change both again).
 void SelectGerberLayer(TGerberOptions& O, TGerberLayer Layer);
@@ -45,9 +48,26 @@ bool KoernenEnabled(const TGerberOptions& O);
 // 1, empty for any other language.
 std::string_view GerberLayerTitle(TGerberLayer Layer, int Language);
 
+// The board layer a choice exports: the copper layer of its side for the masks.
+constexpr int GerberBoardLayer(TGerberLayer Layer)
+{
+    switch (Layer) {
+    case TGerberLayer::K1: return lyCopper1;
+    case TGerberLayer::B1: return lyPrint1;
+    case TGerberLayer::K2: return lyCopper2;
+    case TGerberLayer::B2: return lyPrint2;
+    case TGerberLayer::LStop1: return lyCopper1;
+    case TGerberLayer::LStop2: return lyCopper2;
+    }
+    return 0;
+}
+
 // True when the object lies on the chosen copper or silkscreen layer; false
 // for every object while a solder mask is chosen.
-bool GerberSichtbar(const TObjekt& O, TGerberLayer Layer);
+inline bool GerberSichtbar(const TObjekt& O, TGerberLayer Layer)
+{
+    return GerberDrillOptions(Layer) && O.Layer == GerberBoardLayer(Layer);
+}
 
 // The plotters of one pass over the chosen layer. In the inverted pass (the
 // clear pass of a ground plane) every object is enlarged by its clearance.
@@ -55,6 +75,9 @@ struct TLayoutPlotter {
     TGerberFile& G;
     const TLayoutDocument& Doc;
     bool Inverted = false;
+    // Stands in for a ring with its middle radius as outer radius, so that
+    // the ring's own point rule gives the ends and the ring stays untouched.
+    TObjekt Mid{};
 
     // Output y: the board spans y from -BoardHeight to 0.
     TGerberInt OutY(TGerberInt Y) const { return static_cast<TGerberInt>(Doc.BoardHeight) + Y; }

@@ -203,7 +203,8 @@ TEST_F(GerberWriter, PolarityRegionsAndPunchedPart)
 
 TEST_F(GerberWriter, LongBodyIsCopiedWhole)
 {
-    // Far more than one copy block, with lines of any length.
+    // Far more than one block, through the body file.
+    G.BodyMemory = 0;
     std::string expect = Crlf(Head + "%LNT*%\nG71*\nG1*\n%LPD*%\n");
     for (int i = 0; i < 20000; ++i) {
         G.MoveTo(i, -i);
@@ -474,6 +475,19 @@ TEST_F(GerberExport, OutputThatCannotBeCreatedIsReported)
     }
 }
 
+TEST_F(GerberExport, NoBodyFileIsReported)
+{
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", Dir.filePath("missing").toLocal8Bit());
+    TScriptedMessages msgs;
+    const bool written = PlotteGerberfile(Doc, Opt, Out, 1);
+    qputenv("TMPDIR", before);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(msgs.Shown().size(), 1u);
+    EXPECT_TRUE(msgs.Shown()[0].Text.contains("No temporary file can be created")) << msgs.Shown()[0].Text.toStdString();
+    EXPECT_FALSE(QFile::exists(Out));
+}
+
 TEST_F(GerberExport, FailedWriteKeepsTheEarlierFile)
 {
     {
@@ -506,6 +520,7 @@ TEST(GerberFiles, TwoExportsAtOnceDoNotMix)
     TGerberFile a, b;
     a.Path = dir.filePath("a.gbr");
     b.Path = dir.filePath("b.gbr");
+    a.BodyMemory = 0;   // one through its body file, one in memory
     ASSERT_TRUE(a.Open("A"));
     ASSERT_TRUE(b.Open("B"));
     std::string bodyA, bodyB;

@@ -81,10 +81,11 @@ bool TGerberFile::Open(std::string_view Title)
         FOut.reset();
         return false;
     }
-    // A private file of its own in the temporary folder: two exports at once
-    // cannot mix, and the working folder may be read-only.
-    // An unusable temporary folder comes back empty, and an empty folder
-    // would mean the working folder: then there is no body file.
+    // The body file, for a body beyond BodyMemory: a private file of its own
+    // in the temporary folder, so that two exports at once cannot mix and a
+    // read-only working folder does no harm. An unusable temporary folder
+    // comes back empty, which would mean the working folder: then there is
+    // no body file.
     const QString tempDir = QDir::tempPath();
     FBody = std::make_unique<QTemporaryFile>(QDir(tempDir).filePath(QStringLiteral("mobrik-gerber-XXXXXX.tmp")));
     if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) || !FBody->open()) {

@@ -25,6 +25,16 @@ std::size_t Hash(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3,
 constexpr std::size_t FirstBlock = 64 * 1024;
 constexpr std::size_t LineRoom = 1024;
 
+// The body buffer of the last export, kept for the next: fresh memory costs
+// a page fault per page when first written, which is more than formatting
+// the lines. Kept up to a modest size only.
+struct TSpareBuffer {
+    std::unique_ptr<char[]> Buf;
+    std::size_t Cap = 0;
+};
+thread_local TSpareBuffer Spare;
+constexpr std::size_t MaxSpare = std::size_t(8) << 20;
+
 void AppendInt(std::string& Out, TGerberInt V)
 {
     char buf[24];
@@ -48,11 +58,27 @@ void AppendHundredths(std::string& Out, TGerberInt V)
     Out += static_cast<char>('0' + cents % 10);
 }
 
-TGerberFile::TGerberFile() : FBuf(std::make_unique_for_overwrite<char[]>(FirstBlock)), FCap(FirstBlock) {}
+TGerberFile::TGerberFile()
+{
+    if (Spare.Buf) {
+        FBuf = std::move(Spare.Buf);
+        FCap = Spare.Cap;
+        Spare.Cap = 0;
+    } else {
+        FBuf = std::make_unique_for_overwrite<char[]>(FirstBlock);
+        FCap = FirstBlock;
+    }
+}
 
 // An output that was never closed is discarded by QSaveFile; the body file
 // removes itself.
-TGerberFile::~TGerberFile() = default;
+TGerberFile::~TGerberFile()
+{
+    if (FCap <= MaxSpare && FCap > Spare.Cap) {
+        Spare.Buf = std::move(FBuf);
+        Spare.Cap = FCap;
+    }
+}
 
 void TGerberFile::Fail(TFailure F, const QString& Detail)
 {

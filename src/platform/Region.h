@@ -39,6 +39,9 @@ private:
     QRegion FRgn;
 };
 
+// Region coordinates lie within +-kRegionLimit; builders clamp to it.
+constexpr int kRegionLimit = 1 << 29;
+
 // Builders. The rectangle-based ones exclude the right and bottom edges.
 TRegion CreateRectRgn(int Left, int Top, int Right, int Bottom);
 TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom);

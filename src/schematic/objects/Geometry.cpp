@@ -147,12 +147,12 @@ int HitTolerance(TCanvas& Canvas, bool Wide)
 {
     const TPoint a = Canvas.DPtoLP(TPoint(0, 0));
     const TPoint b = Canvas.DPtoLP(TPoint(2, 2));
-    return (b.X - a.X) + 1 + (Wide ? 18 : 0);
+    return SatAdd(SatSub(b.X, a.X), 1 + (Wide ? 18 : 0));
 }
 
 int DeviceToWorldLength(TCanvas& Canvas, int Pixels)
 {
-    return Canvas.DPtoLP(TPoint(Pixels, Pixels)).X - Canvas.DPtoLP(TPoint(0, 0)).X;
+    return SatSub(Canvas.DPtoLP(TPoint(Pixels, Pixels)).X, Canvas.DPtoLP(TPoint(0, 0)).X);
 }
 
 void WorldToDevice(const TFloatPoint& P, TFloatPoint& D)

@@ -38,7 +38,7 @@ TRegion TLPunkt::GetRegion(TCanvas& Canvas, bool Wide)
 {
     TFloatRect b;
     GetBounds(Canvas, b);
-    const float grow = static_cast<float>(HitTolerance(Canvas, Wide) + Round(LineWidth / 2.0));
+    const float grow = static_cast<float>(SatAdd(HitTolerance(Canvas, Wide), Round(LineWidth / 2.0)));
     TRect l, d;
     FloatRectToRect(TFloatRect(b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow), l);
     NormalizeRect(Canvas.LPtoDP(l), d);

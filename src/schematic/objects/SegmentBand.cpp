@@ -23,7 +23,7 @@ TRegion SegmentBand(TCanvas& Canvas, bool Wide, int LineWidth, const TFloatPoint
     FloatPointToPoint(B, b);
     a = Limited(a);
     b = Limited(b);
-    const int t = std::clamp(HitTolerance(Canvas, Wide) + Round(LineWidth / 2.0), 0, CoordLimit);
+    const int t = std::clamp(SatAdd(HitTolerance(Canvas, Wide), Round(LineWidth / 2.0)), 0, CoordLimit);
     // The corners sit on the diagonal across the segment's direction, so
     // that the band keeps its width for every slope.
     std::vector<TPoint> quad;

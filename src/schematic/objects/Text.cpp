@@ -164,10 +164,14 @@ void TText::Init()
 void TText::SetText(const AnsiString& S)
 {
     const AnsiString before = DisplayText;
-    FText = S.size() > 255 ? S.substr(0, 255) : S;
-    // The display text is the text as typed unless the hook expands its
-    // placeholders; a hook that does nothing must not leave it stale.
-    DisplayText = FText;
+    const AnsiString text = S.size() > 255 ? S.substr(0, 255) : S;
+    // A text set anew shows as typed until the hook expands its
+    // placeholders: a hook that does nothing must not leave a stale display
+    // text. The same text set again (a record read with its stored display
+    // text, a text laid out anew for another font or height) keeps the
+    // display text it has.
+    if (text != FText) DisplayText = text;
+    FText = text;
     if (OnTextChange) OnTextChange(this);
     if (DisplayText.size() > 255) DisplayText.resize(255);
     if (DisplayText != before) OutlineDirty = 1;

@@ -797,7 +797,14 @@ void TCanvas::WidenPath()
 {
     if (!FPathDone) return;
     QPainterPathStroker s;
-    s.setWidth(std::max(1.0, static_cast<double>(GdiRound(DevicePenWidth()))));
+    // Widened paths become regions, and regions are only scanned near the
+    // surface (PathToRegion): a pen twice as wide as that window already
+    // covers all of it wherever the path is near. Wider pens (a damaged
+    // element's width) would only make the outline cost seconds.
+    int rowMin = 0, rowMax = 0;
+    RegionRows(rowMin, rowMax);
+    const double widest = 2.0 * (static_cast<double>(rowMax) - rowMin);
+    s.setWidth(std::clamp(static_cast<double>(GdiRound(DevicePenWidth())), 1.0, widest));
     s.setCapStyle(Pen.EndCap == pecRound ? Qt::RoundCap : Pen.EndCap == pecSquare ? Qt::SquareCap : Qt::FlatCap);
     s.setJoinStyle(Pen.Join == pjRound ? Qt::RoundJoin : Pen.Join == pjBevel ? Qt::BevelJoin : Qt::MiterJoin);
     s.setMiterLimit(10.0);
@@ -818,14 +825,19 @@ void TCanvas::FlattenPath()
 TRegion TCanvas::PathToRegion()
 {
     if (!FPathDone) return TRegion();
-    // Only rows near the drawing surface can ever be hit, clipped or
-    // painted: a figure reaching far beyond it (a sheet frame at a high
-    // zoom) is not scanned there.
-    const TSize s = DeviceSize();
-    const int margin = std::max(s.cx, s.cy) + 1024;
-    const TRegion r = RegionFromPolygons(FPath.toSubpathPolygons(), FFillMode, -margin, s.cy + margin);
+    int rowMin = 0, rowMax = 0;
+    RegionRows(rowMin, rowMax);
+    const TRegion r = RegionFromPolygons(FPath.toSubpathPolygons(), FFillMode, rowMin, rowMax);
     AbortPath();
     return r;
+}
+
+void TCanvas::RegionRows(int& RowMin, int& RowMax) const
+{
+    const TSize s = DeviceSize();
+    const int margin = std::max(s.cx, s.cy) + 1024;
+    RowMin = -margin;
+    RowMax = s.cy + margin;
 }
 
 // ---------------------------------------------------------------- recording

@@ -234,7 +234,12 @@ public:
     void StrokeAndFillPath();
     void WidenPath();
     void FlattenPath();
+    // Only the rows near the drawing surface are scanned: a figure far
+    // beyond it (a sheet frame at a high zoom, a damaged element) can never
+    // be hit, clipped or painted there.
     TRegion PathToRegion();
+    // Those rows: RowMin <= y < RowMax in device pixels.
+    void RegionRows(int& RowMin, int& RowMax) const;
     const QPainterPath& DevicePath() const { return FPath; }
 
 protected:

@@ -150,6 +150,20 @@ int HitTolerance(TCanvas& Canvas, bool Wide)
     return SatAdd(SatSub(b.X, a.X), 1 + (Wide ? 18 : 0));
 }
 
+TRegion SurfacePolygonRgn(TCanvas& Canvas, const std::vector<TPoint>& DevicePoints)
+{
+    int rowMin = 0, rowMax = 0;
+    Canvas.RegionRows(rowMin, rowMax);
+    return CreatePolygonRgn(DevicePoints, WINDING, rowMin, rowMax);
+}
+
+TRegion SurfaceEllipticRgn(TCanvas& Canvas, const TRect& DeviceBox)
+{
+    int rowMin = 0, rowMax = 0;
+    Canvas.RegionRows(rowMin, rowMax);
+    return CreateEllipticRgn(DeviceBox.Left, DeviceBox.Top, DeviceBox.Right, DeviceBox.Bottom, rowMin, rowMax);
+}
+
 int DeviceToWorldLength(TCanvas& Canvas, int Pixels)
 {
     return SatSub(Canvas.DPtoLP(TPoint(Pixels, Pixels)).X, Canvas.DPtoLP(TPoint(0, 0)).X);

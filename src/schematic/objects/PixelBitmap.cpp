@@ -227,7 +227,7 @@ TRegion TPixelBitmap::GetRegion(TCanvas& Canvas, bool Wide)
         FloatPointToPoint(p, q);
         d.push_back(Canvas.LPtoDP(q));
     }
-    return CreatePolygonRgn(d, WINDING);
+    return SurfacePolygonRgn(Canvas, d);
 }
 
 void TPixelBitmap::GetBounds(TCanvas& Canvas, TFloatRect& R)

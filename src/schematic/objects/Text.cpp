@@ -577,7 +577,7 @@ TRegion TText::GetRegion(TCanvas& Canvas, bool Wide)
     TRegion rgn = GetHandleRegion(Canvas);
     std::vector<TPoint> pts;
     for (const TFloatPoint& c : Corners) pts.push_back(Canvas.LPtoDP(RoundPoint(c)));
-    return rgn.Combined(CreatePolygonRgn(pts, WINDING), RGN_OR);
+    return rgn.Combined(SurfacePolygonRgn(Canvas, pts), RGN_OR);
 }
 
 void TText::GetBounds(TCanvas& Canvas, TFloatRect& R)

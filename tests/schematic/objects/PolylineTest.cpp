@@ -87,7 +87,8 @@ TEST_F(LineElementTest, PatternPiecesFollowTheLineWidth)
 TEST_F(LineElementTest, PatternsOnHugeCoordinatesStayBounded)
 {
     // Coordinates from a damaged file: the painter gives up dashing after a
-    // bounded number of pieces instead of running for hours.
+    // bounded number of pieces instead of running for hours, and hands the
+    // canvas only the pieces that show on it (2000 pixels here, dotted).
     TPolyline l;
     SetPoints(l.Points, {{0, 0}, {2.0e9f, 0}});
     l.LinePattern = 5;
@@ -96,8 +97,10 @@ TEST_F(LineElementTest, PatternsOnHugeCoordinatesStayBounded)
     l.Draw(c);
     const auto lines = c.CallsOf(TDrawOp::LineTo);
     ASSERT_FALSE(lines.empty());
-    EXPECT_LT(lines.size(), 300'000u);
-    EXPECT_EQ(lines.back().Points[1], TPoint(2000000000, 0));
+    EXPECT_LT(lines.size(), 1100u);
+    EXPECT_GT(lines.size(), 900u);
+    EXPECT_EQ(lines.front().Points[0], TPoint(0, 0));
+    EXPECT_GE(lines.back().Points[1].X, 1999);
 }
 
 // ---------------------------------------------------------------- line ends

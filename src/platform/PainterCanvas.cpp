@@ -181,6 +181,13 @@ void TPainterCanvas::DeviceImage(const QPointF Target[3], const QImage& Image, T
 
 void TPainterCanvas::ClipChanged()
 {
-    if (HasClip()) FPainter->setClipRegion(EffectiveClip().Q());
-    else FPainter->setClipping(false);
+    if (HasClip()) {
+        // Clipping is switched on first: Qt keeps a clip region that equals
+        // the one set before clipping was switched off as it is, switched
+        // off, and would paint everywhere.
+        FPainter->setClipping(true);
+        FPainter->setClipRegion(EffectiveClip().Q());
+    } else {
+        FPainter->setClipping(false);
+    }
 }

@@ -282,6 +282,25 @@ TEST(PainterCanvas, PaletteIndexAndClipping)
     EXPECT_EQ(img.pixelColor(15, 5), QColor(Qt::white));
 }
 
+// The same clip selected again after clipping was off clips again (the
+// painter would otherwise keep it switched off).
+TEST(PainterCanvas, AClipSelectedAgainClips)
+{
+    QImage img(60, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        TPainterCanvas c(&img);
+        const TRegion clip = CreateRectRgn(0, 0, 10, 5).Combined(CreateRectRgn(0, 5, 4, 10), RGN_OR);
+        c.SelectClipRgn(&clip);
+        c.SelectClipRgn(nullptr);
+        c.SetSystemClip(&clip);
+        c.Brush.Color = clRed;
+        c.FillRect(TRect(0, 0, 60, 40));
+    }
+    EXPECT_EQ(InkBox(img), QRect(0, 0, 10, 10));
+    EXPECT_EQ(img.pixelColor(30, 20), QColor(Qt::white));
+}
+
 TEST(Services, ScriptedMessagesAndKeys)
 {
     TScriptedMessages msgs;

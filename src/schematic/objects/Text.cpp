@@ -2,6 +2,7 @@
 
 #include "platform/Codec1252.h"
 #include "platform/KeyState.h"
+#include "platform/MeasuringCanvas.h"
 #include "platform/Numerics.h"
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/RecordIO.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr int kMeasureHeight = 500;
 // Texts are not made taller than this by scaling.
 constexpr int kMaxScaledHeight = 5000;
-
-class TMeasureCanvas : public TCanvas {
-public:
-    TSize DeviceSize() const override { return TSize{1, 1}; }
-};
 
 TFloatPoint Lerp(const TFloatPoint& A, const TFloatPoint& B, double F)
 {
@@ -107,7 +103,7 @@ void MultiplyMat2(const MAT2& A, const MAT2& B, MAT2& R)
 
 TCanvas& MeasureBox()
 {
-    static TMeasureCanvas canvas;
+    static TMeasuringCanvas canvas;
     return canvas;
 }
 

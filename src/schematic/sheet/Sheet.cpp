@@ -18,6 +18,7 @@ TSheet::TSheet() : FHooks(std::make_shared<THookTarget>())
     Crosshair = std::make_unique<TFadenkreuz>();
     ConnectionMarkers = std::make_unique<TAnschluss_Marker>();
     ChangeSnapshot = std::make_unique<TMemoryStream>();
+    TSheet::SetZoom(0.2f);
     PrintRender = 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cstring>
+
 namespace {
 int& AliveCount()
 {
@@ -176,9 +178,11 @@ void TBackBuffer::ToggleFigure(const void* Key, const TFigureDraw& Draw, std::ui
     FInFigure = false;
     FCanvas->RestoreDC(saved);
     FCanvas->Painter()->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const size_t rowBytes = static_cast<size_t>(FImage.width()) * sizeof(QRgb);
     for (int y = 0; y < FImage.height(); ++y) {
         const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
         const auto* b = reinterpret_cast<const QRgb*>(FImage.constScanLine(y));
+        if (std::memcmp(a, b, rowBytes) == 0) continue;   // most rows hold nothing of a figure
         auto* l = reinterpret_cast<QRgb*>(FLayer.scanLine(y));
         for (int x = 0; x < FImage.width(); ++x) l[x] ^= (a[x] ^ b[x]) & kColourBits;
     }

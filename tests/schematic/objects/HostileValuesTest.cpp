@@ -2,7 +2,8 @@
 // field. One record of each element kind gets INT_MAX, INT_MIN, FLT_MAX,
 // -FLT_MAX, NaN and both infinities written into every 4-byte slot in
 // turn; what reads is drawn, hit-tested and asked for its regions and
-// bounds. Nothing may trip the sanitizers, and no call may take a second.
+// bounds. Nothing may trip the sanitizers, and no call may take a second
+// of processor time.
 #include "TextTestSupport.h"
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/Bezier.h"
@@ -18,12 +19,12 @@
 #include "schematic/objects/Rechteck.h"
 #include "schematic/objects/TextRect.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <tuple>
@@ -192,11 +193,17 @@ TEST_P(HostileValues, EverySlotOfARecord)
 
     qint64 slowest = 0;
     std::string slowestAt;
+    // The processor time of this thread: what a call costs, whatever else
+    // the machine is busy with.
+    auto cpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<qint64>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    };
     auto timed = [&](const char* What, qsizetype At, const std::function<void()>& F) {
-        QElapsedTimer t;
-        t.start();
+        const qint64 start = cpuMs();
         F();
-        const qint64 ms = t.elapsed();
+        const qint64 ms = cpuMs() - start;
         if (ms > slowest) {
             slowest = ms;
             slowestAt = std::string(What) + " at " + std::to_string(At);

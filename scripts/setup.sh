@@ -10,6 +10,7 @@ TM_PACKAGES=(
   libjpeg62-turbo-dev libgif-dev libcurl4-openssl-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   libgtest-dev libgmock-dev
+  clang libclang-rt-14-dev
 )
 
 tm_install_packages() {

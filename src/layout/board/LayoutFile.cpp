@@ -404,7 +404,9 @@ void WriteObjekteV4(TStream& S, const TObjektList& List, bool SelectedOnly)
     S.WriteInt32(static_cast<std::int32_t>(objs.size()));
     for (const TObjekt* o : objs) {
         ObjektWriteFileRecord(S, *o);
-        const size_t len = std::min<size_t>(o->Text.size(), MaxObjektText);
+        // The reader takes a text up to its first zero byte (old records may
+        // carry zeros after a shorter text), so that is what is written.
+        const size_t len = std::min<size_t>(std::min(o->Text.find('\0'), o->Text.size()), MaxObjektText);
         S.WriteInt32(static_cast<std::int32_t>(len));
         if (len > 0) S.WriteBuffer(o->Text.data(), static_cast<std::int64_t>(len));
         S.WriteInt32(static_cast<std::int32_t>(o->Groups.size()));

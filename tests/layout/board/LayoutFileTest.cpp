@@ -253,6 +253,18 @@ TEST_F(LayoutFiles, BlockLayoutWithTwinsConnectionsAndRouteEnds)
     EXPECT_EQ(in.Remaining(), 0);
 }
 
+TEST_F(LayoutFiles, TextsAreWrittenUpToTheirFirstZeroByte)
+{
+    // Old records carry their short text with whatever follows it; the
+    // reader stops at a zero byte, so the writer does too.
+    TObjektList l;
+    l.push_back(MakeSmd(TPoint(0, 0), 10, 10));
+    l.back()->Text = std::string("AB\0C", 4);
+    TMemoryStream s;
+    WriteObjekteV4(s, l);
+    EXPECT_EQ(Hex(s.Data().mid(4 + 75, 4 + 2)), Hex(TFileBytes().I32(2).U8('A').U8('B').D));
+}
+
 TEST_F(LayoutFiles, RichProjectWritesReadsAndWritesTheSameBytes)
 {
     TLayoutDocument doc;

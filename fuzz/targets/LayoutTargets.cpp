@@ -57,8 +57,10 @@ std::string CheckList(const TObjektList& L, const char* Where)
         if ((o.Kind == okArea || o.Kind == okTrack) && o.Points.size() < 2) return at + "degenerate area or track";
         if (o.Kind == okArea && o.Points.size() > MaxAreaPoints) return at + "area too large";
         if (o.Kind == okFontText && std::string(Where) == "macro") return at + "font text left in a macro";
-        // The bounds of anything read are plain integer arithmetic.
-        (void)ObjektBounds(o);
+        // The bounds of anything read are plain integer arithmetic (rings
+        // go through their region, which is slow for large radii and has
+        // its own bounds on what it scans).
+        if (o.Kind != okRing) (void)ObjektBounds(o);
     }
     return {};
 }

@@ -574,6 +574,7 @@ void InstallProject(TLayoutDocument& Doc, TLayoutProject& P, const TLayoutFileHo
     int target = -1;
     if (!append) target = P.ActiveBoard;
     else if (P.Version <= 2) target = first;
+    else if (Doc.CurrentBoard < 0) target = first + P.ActiveBoard;   // nothing was current to keep
     if (target >= 0) {
         if (Hooks.SwitchBoard) Hooks.SwitchBoard(target);
         else SwitchBoardSettings(Doc, target);

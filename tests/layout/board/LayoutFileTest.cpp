@@ -570,6 +570,22 @@ TEST_F(LayoutFiles, ThreeFontTextsOnTwoBoardsAreAskedForOnceAndConverted)
     // The strokes of the board that was not current take its own active layer.
     EXPECT_EQ(b[0]->Children.front()->Layer, 4);
 
+    // In English.
+    {
+        TScriptedMessages english;
+        english.Answer(mrYes);
+        Hooks.Language = 1;
+        TLayoutDocument doc2;
+        ASSERT_TRUE(LoadLayoutBytes(doc2, f.D, QStringLiteral("font.lay"), Hooks));
+        Hooks.Language = 0;
+        ASSERT_GE(english.Shown().size(), 2u);
+        EXPECT_EQ(english.Shown()[0].Text,
+                  QStringLiteral("There are 3 Font-Text elements on the layout.\nThese elements will not be supported "
+                                 "anymore.\n\nReplace these elements with Layout-Text elements?"));
+        EXPECT_EQ(english.Shown()[1].Text, QStringLiteral("Text-elements converted."));
+        EXPECT_EQ(english.Shown()[1].Type, mtInformation);
+    }
+
     // Answered No, nothing changes.
     TScriptedMessages no;
     no.Answer(mrNo);

@@ -27,9 +27,6 @@ constexpr int MaxBoardName = 30;
 constexpr int MaxInfoText = 100;
 constexpr int MaxComment = 2000;
 constexpr int MaxMakroLine = 50;
-// Coordinates, sizes and angles of a file lie within this; beyond it the
-// file is taken as damaged (the geometry then cannot overflow).
-constexpr std::int32_t MaxFileValue = 10000000;
 
 // What made a file unreadable; each has its message.
 enum class TLayoutFault {

@@ -116,6 +116,24 @@ int QuarterTurnsOf(std::int32_t Angle)
 
 int ClampInt(long long V) { return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX)); }
 
+// A font text at the edge of what a file may hold would give strokes beyond
+// it, and a file that could not be read again: the text moves inward.
+void KeepWithinFileLimits(TObjekt& T)
+{
+    TRect r = ObjektBounds(T);
+    r.Left = std::min(r.Left, T.X);
+    r.Right = std::max(r.Right, T.X);
+    r.Top = std::min(r.Top, T.Y);
+    r.Bottom = std::max(r.Bottom, T.Y);
+    auto inward = [](long long Low, long long High) {
+        if (Low < -MaxFileValue) return -MaxFileValue - Low;
+        if (High > MaxFileValue) return MaxFileValue - High;
+        return 0ll;
+    };
+    const long long dx = inward(r.Left, r.Right), dy = inward(r.Top, r.Bottom);
+    if (dx != 0 || dy != 0) ObjektMove(T, ClampInt(dx), ClampInt(dy));
+}
+
 } // namespace
 
 void FontTextsToLineTexts(TLayoutDocument& Doc, TObjektList& List, double ScreenPixelsPerInch)
@@ -154,6 +172,7 @@ void FontTextsToLineTexts(TLayoutDocument& Doc, TObjektList& List, double Screen
         const long long dx = static_cast<long long>(o->X) - (right ? b.Right : b.Left);
         const long long dy = static_cast<long long>(o->Y) - (lower ? b.Top : b.Bottom);
         ObjektMove(t, ClampInt(dx), ClampInt(dy));
+        KeepWithinFileLimits(t);
         t.Groups = o->Groups;
         t.Layer = o->Layer;
         made.push_back(std::move(one.front()));

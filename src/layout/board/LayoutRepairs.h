@@ -29,6 +29,11 @@ struct TLayoutFileHooks {
     std::function<void()> Installed;
 };
 
+// Coordinates, sizes and angles of a file lie within this; beyond it the
+// file is taken as damaged (the geometry then cannot overflow). What the
+// repairs make stays within it too, so that it can be written and read.
+constexpr std::int32_t MaxFileValue = 10000000;
+
 // Message texts by language (0 German, anything else English).
 QString LayoutText(int Language, const char* German, const char* English);
 

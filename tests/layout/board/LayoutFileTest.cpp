@@ -595,6 +595,25 @@ TEST_F(LayoutFiles, ThreeFontTextsOnTwoBoardsAreAskedForOnceAndConverted)
     EXPECT_EQ(kept.Modified, 0);
 }
 
+TEST_F(LayoutFiles, FontTextAtTheCoordinateLimitStaysWithinIt)
+{
+    // Its strokes would reach beyond what a file may hold; the text moves
+    // inward so that the macro can be written and read again.
+    TFileBytes f;
+    f.I32(IdV3).I32(1);
+    f.Raw(Record74({.Kind = 3, .X = 9990000, .Y = -9999000, .Width = -2000, .Layer = 1, .Text = "WWWWWWWW"})).I32(0);
+    TLayoutDocument doc;
+    AnsiString l1, l2;
+    ASSERT_TRUE(LoadMakroBytes(doc, f.D, QStringLiteral("rand.lmk"), l1, l2, Hooks));
+    ASSERT_EQ(doc.MakroObjekte.size(), 1u);
+    const TRect r = ObjektBounds(*doc.MakroObjekte[0]);
+    EXPECT_LE(r.Right, MaxFileValue);
+    EXPECT_GE(r.Top, -MaxFileValue);
+    EXPECT_GT(r.Right, MaxFileValue - 100);   // moved no further than needed
+    TLayoutDocument other;
+    EXPECT_TRUE(LoadMakroBytes(other, MakroBytes(doc, l1, l2, doc.MakroObjekte), QStringLiteral("m.lmk"), l1, l2, Hooks));
+}
+
 // ---------------------------------------------------------------- refusals
 
 TEST_F(LayoutFiles, ForeignFileIsRefusedInBothLanguages)

@@ -292,6 +292,36 @@ void SettingsSeeds()
     Put("language_file", "outside.ini", "[Sprache]\nSprache=7\n");
 }
 
+// Every seed must pass its target's checks, and the pictures and projects
+// must be ones their readers accept: a seed that is refused at once teaches
+// the fuzzer little.
+bool CheckSeeds()
+{
+    bool ok = true;
+    for (const TFuzzTarget& t : FuzzTargets()) {
+        const QDir dir(Root + QLatin1Char('/') + QLatin1String(t.Name));
+        for (const QString& name : dir.entryList(QDir::Files)) {
+            QFile f(dir.filePath(name));
+            f.open(QIODevice::ReadOnly);
+            const QByteArray b = f.readAll();
+            const auto* d = reinterpret_cast<const std::uint8_t*>(b.constData());
+            std::string failed = t.Run(d, static_cast<size_t>(b.size()));
+            const std::string target = t.Name;
+            if (failed.empty() && target == "bmp" && !DecodeBmp(b, true).Ok()) failed = "does not decode";
+            if (failed.empty() && target == "jpeg" && !DecodeJpeg(b).Ok()) failed = "does not decode";
+            if (failed.empty() && target == "layout_project") {
+                TLayoutDocument doc;
+                if (!LoadLayoutBytes(doc, b, name, {})) failed = "is refused";
+            }
+            if (!failed.empty()) {
+                std::fprintf(stderr, "seed %s/%s: %s\n", t.Name, qPrintable(name), failed.c_str());
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -307,5 +337,5 @@ int main(int argc, char** argv)
     ElementSeeds();
     PictureSeeds();
     SettingsSeeds();
-    return 0;
+    return CheckSeeds() ? 0 : 1;
 }

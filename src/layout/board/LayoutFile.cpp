@@ -123,6 +123,21 @@ void ResolveTwins(TObjektList& Block)
     }
 }
 
+// Resolves the twins of a block and reads the connection lists that follow
+// it: of every pad and SMD pad, or (older files) of the through-hole pads.
+void ReadTwinsAndConnections(TStream& S, TObjektList& Block, bool SmdPadsToo)
+{
+    ResolveTwins(Block);
+    TBlockLinks links;
+    links.Partners.resize(Block.size());
+    std::vector<std::int32_t> seen(Block.size(), -1);
+    for (size_t i = 0; i < Block.size(); ++i) {
+        const Byte kind = Block[i]->Kind;
+        if (kind == okPad || (SmdPadsToo && kind == okSmdPad)) links.ReadPartners(S, Block, i, seen);
+    }
+    links.Resolve(Block);
+}
+
 // One route end: -1 is none, another index outside the block is damage, an
 // object that is no pad gives none.
 TObjekt* RouteEndAt(const TObjektList& Block, std::int32_t I)
@@ -290,13 +305,7 @@ void ReadObjekteV4(TStream& S, TObjektList& List)
         block.push_back(std::move(o));
     }
 
-    ResolveTwins(block);
-    TBlockLinks links;
-    links.Partners.resize(block.size());
-    std::vector<std::int32_t> seen(block.size(), -1);
-    for (size_t i = 0; i < block.size(); ++i)
-        if (IsPadKind(block[i]->Kind)) links.ReadPartners(S, block, i, seen);
-    links.Resolve(block);
+    ReadTwinsAndConnections(S, block, true);
     for (const auto& o : block) {
         if (o->Kind != okTrack || !o->Autorouted) continue;
         const std::int32_t start = S.ReadInt32();
@@ -324,14 +333,8 @@ void ReadObjekteV3(TStream& S, TObjektList& List)
         if (o->Kind == okPad) o->TwinIndex = S.ReadInt32();
         block.push_back(std::move(o));
     }
-    ResolveTwins(block);
     // Only through-hole pads had connection lists then.
-    TBlockLinks links;
-    links.Partners.resize(block.size());
-    std::vector<std::int32_t> seen(block.size(), -1);
-    for (size_t i = 0; i < block.size(); ++i)
-        if (block[i]->Kind == okPad) links.ReadPartners(S, block, i, seen);
-    links.Resolve(block);
+    ReadTwinsAndConnections(S, block, false);
     SwapCopperLayers(block);
     AppendBlock(List, block);
 }

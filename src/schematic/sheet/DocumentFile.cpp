@@ -20,14 +20,25 @@ constexpr int FormSheetPlainVersion = 40;  // form sheets without a version fiel
 constexpr int HighestVersion = 99;
 
 // Puts the settings that reading changes for its own purposes back as they
-// were, however the reading ends.
+// were, however the reading ends: the version and the page-number option
+// the records are read with, and the drawing scale and origin that fresh
+// sheets set up for themselves (the sheet on screen keeps drawing with
+// its own).
 class TReadingState {
 public:
-    TReadingState() : FVersion(SchematicFileVersion), FPageNumbers(ComponentsWithPageNumber) {}
+    TReadingState()
+        : FVersion(SchematicFileVersion), FPageNumbers(ComponentsWithPageNumber), FScaleX(DrawScaleX),
+          FScaleY(DrawScaleY), FOriginX(DrawOriginX), FOriginY(DrawOriginY)
+    {
+    }
     ~TReadingState()
     {
         SchematicFileVersion = FVersion;
         ComponentsWithPageNumber = FPageNumbers;
+        DrawScaleX = FScaleX;
+        DrawScaleY = FScaleY;
+        DrawOriginX = FOriginX;
+        DrawOriginY = FOriginY;
     }
     TReadingState(const TReadingState&) = delete;
     TReadingState& operator=(const TReadingState&) = delete;
@@ -35,6 +46,8 @@ public:
 private:
     int FVersion;
     Byte FPageNumbers;
+    double FScaleX, FScaleY;
+    int FOriginX, FOriginY;
 };
 
 // The version written: the two digits of the magic.

@@ -25,7 +25,8 @@
 // SchematicFileVersion follows the file while the records are read, as the
 // element readers need, and is back at its value afterwards; so is
 // ComponentsWithPageNumber, which is in force with the file's value while
-// records are read whose display texts depend on it.
+// records are read whose display texts depend on it, and the drawing scale
+// and origin, which the fresh sheets set for themselves.
 #include "platform/Streams.h"
 #include "platform/Types.h"
 #include "schematic/sheet/Sheet.h"

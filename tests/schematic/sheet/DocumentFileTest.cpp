@@ -322,7 +322,9 @@ TEST_F(ContainerFile, ThreeSheetsReadAndWrittenBackByteForByte)
         EXPECT_EQ(SoFar.Variables.Rows.size(), 2u);
     };
     ComponentsWithPageNumber = 1;
+    DrawScaleX = DrawScaleY = 0.7;   // the sheet on screen draws at its own scale
     const TDocumentData d = Read(bytes, TContainerRead::Document, {}, hooks);
+    EXPECT_EQ(DrawScaleX, 0.7);
     EXPECT_EQ(starts, (std::vector<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     ASSERT_EQ(d.Sheets.size(), 3u);
     EXPECT_EQ(d.ActiveIndex, 2);

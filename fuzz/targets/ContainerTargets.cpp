@@ -3,13 +3,20 @@
 // A refused file must leave every process-wide setting as it was (the
 // reader works on new objects only); so must an accepted one, whose data
 // the main window takes over itself. An accepted file must write back to
-// bytes that read again to the same bytes.
+// bytes that read again to the same bytes: everything the container holds
+// of its own (header, variables, options, indices, sheet settings, magnet
+// lines, origin) byte for byte, and in every element list the same
+// elements by type. The element records themselves are the element_list
+// target's: a text laid out anew at reading may move its corners by a
+// rounding step, so they are compared through stand-ins of their type.
 #include "FuzzTargets.h"
 
+#include "schematic/objects/ElementList.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/LibraryFiles.h"
 #include "schematic/sheet/DocumentFile.h"
 
+#include <functional>
 #include <iomanip>
 #include <sstream>
 
@@ -42,6 +49,17 @@ QByteArray Input(const std::uint8_t* Data, std::size_t Size)
     return QByteArray(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
 }
 
+// Writes the list with a default element of each element's type in its
+// place.
+void WithStandIns(TElementList& List, const std::function<void()>& Write)
+{
+    TElementList stand;
+    for (const auto& e : List) stand.push_back(ElementFromType(e->TypeCode));
+    std::swap(stand, List);
+    Write();
+    std::swap(stand, List);
+}
+
 // Reads Bytes in Mode; false when refused. Error is set when a property
 // failed.
 bool ReadAs(const QByteArray& Bytes, TContainerRead Mode, TDocumentData& Data, std::string& Error)
@@ -59,16 +77,35 @@ bool ReadAs(const QByteArray& Bytes, TContainerRead Mode, TDocumentData& Data, s
     return accepted;
 }
 
-// Writes, reads and writes again: the two writes must agree.
+// Writes, reads and writes again: the two writes must agree. Write(Full)
+// gives the file, Write(false) the file with element stand-ins; Read reads
+// a file and gives the second write with stand-ins.
 template <typename TWrite, typename TRead>
 std::string WritesBackStably(const char* What, TWrite Write, TRead Read)
 {
-    const QByteArray first = Write();
+    const QByteArray file = Write(true);
+    const QByteArray first = Write(false);
     QByteArray second;
     std::string error;
-    if (!Read(first, second, error)) return error.empty() ? std::string("a written ") + What + " does not read" : error;
+    if (!Read(file, second, error)) return error.empty() ? std::string("a written ") + What + " does not read" : error;
     if (!error.empty()) return error;
     return FirstDifference(What, first, second);
+}
+
+// The container's bytes: the whole file, or with element stand-ins.
+QByteArray ContainerBytes(TDocumentData& D, bool Full, QByteArray (*Write)(const TDocumentData&))
+{
+    if (Full) return Write(D);
+    QByteArray out;
+    std::function<void(size_t)> each = [&](size_t I) {
+        if (I == D.Sheets.size()) {
+            out = Write(D);
+            return;
+        }
+        WithStandIns(D.Sheets[I]->Elements, [&] { each(I + 1); });
+    };
+    each(0);
+    return out;
 }
 
 QByteArray DocumentBytes(const TDocumentData& D)
@@ -108,12 +145,12 @@ std::string FuzzContainer(const QByteArray& In, TContainerRead Mode, QByteArray 
     if (d.Sheets.empty()) return "an accepted file has no sheet";
     if (Mode == TContainerRead::LibraryPage) RemoveNonComponents(*d.Sheets.front());
     return WritesBackStably(
-        "container", [&] { return Write(d); },
+        "container", [&](bool Full) { return ContainerBytes(d, Full, Write); },
         [&](const QByteArray& B, QByteArray& Out, std::string& E) {
             TDocumentData again;
             if (!ReadAs(B, Mode, again, E)) return false;
             if (Mode == TContainerRead::LibraryPage) RemoveNonComponents(*again.Sheets.front());
-            Out = Write(again);
+            Out = ContainerBytes(again, false, Write);
             return true;
         });
 }
@@ -134,12 +171,21 @@ bool ReadForm(const QByteArray& Bytes, TFormSheetData& Data, std::string& Error)
     return accepted;
 }
 
-QByteArray FormBytes(TFormSheetData& F)
+QByteArray FormBytes(TFormSheetData& F, bool Full)
 {
     TSheet sheet;
     sheet.Elements = std::move(F.Elements);
     TMemoryStream out;
-    WriteFormSheet(out, sheet, F.Variables);
+    if (Full) {
+        WriteFormSheet(out, sheet, F.Variables);
+    } else {
+        // Stand-ins are made in the foreground: only the layer flag of the
+        // elements counts here.
+        WithStandIns(sheet.Elements, [&] {
+            for (auto& e : sheet.Elements) e->SetBackground(true);
+            WriteFormSheet(out, sheet, F.Variables);
+        });
+    }
     F.Elements = std::move(sheet.Elements);
     return out.Data();
 }
@@ -167,11 +213,11 @@ std::string FuzzSchematicForm(const std::uint8_t* Data, std::size_t Size)
     std::string error;
     if (!ReadForm(Input(Data, Size), f, error) || !error.empty()) return error;
     return WritesBackStably(
-        "form sheet", [&] { return FormBytes(f); },
+        "form sheet", [&](bool Full) { return FormBytes(f, Full); },
         [&](const QByteArray& B, QByteArray& Out, std::string& E) {
             TFormSheetData again;
             if (!ReadForm(B, again, E)) return false;
-            Out = FormBytes(again);
+            Out = FormBytes(again, false);
             return true;
         });
 }

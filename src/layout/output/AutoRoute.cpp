@@ -1,0 +1,762 @@
+#include "layout/output/AutoRoute.h"
+
+#include "platform/Numerics.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+namespace {
+
+constexpr double kRouteScale = 0.2;
+// Growth of the routing window per round, and its margin around the pads
+// and the objects, in cells.
+constexpr int kWindowStep = 10;
+constexpr int kMaxPasses = 80;
+// Block sizes of the classification, coarse to fine.
+constexpr int kBlockSizes[] = {10, 5, 2, 1};
+
+bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
+
+std::unordered_map<const TObjekt*, int> IndexMap(const TObjektList& List)
+{
+    std::unordered_map<const TObjekt*, int> m;
+    m.reserve(List.size());
+    for (size_t i = 0; i < List.size(); ++i) m.emplace(List[i].get(), static_cast<int>(i));
+    return m;
+}
+
+int IndexIn(const std::unordered_map<const TObjekt*, int>& Map, const TObjekt* O)
+{
+    const auto it = Map.find(O);
+    return it == Map.end() ? -1 : it->second;
+}
+
+// The union of many regions by pairs, so that every rectangle takes part in
+// about log n merges instead of one merge per region that follows it.
+TRegion UniteRegions(std::vector<TRegion>& Regions)
+{
+    if (Regions.empty()) return TRegion();
+    while (Regions.size() > 1) {
+        size_t out = 0;
+        for (size_t i = 0; i < Regions.size(); i += 2) {
+            if (i + 1 < Regions.size()) Regions[out++] = Regions[i].Combined(Regions[i + 1], RGN_OR);
+            else Regions[out++] = std::move(Regions[i]);
+        }
+        Regions.resize(out);
+    }
+    return std::move(Regions.front());
+}
+
+int FloorDiv(int A, int B)
+{
+    const int q = A / B;
+    return (A % B != 0 && (A < 0) != (B < 0)) ? q - 1 : q;
+}
+
+void RemoveFirst(std::vector<TObjekt*>& List, const TObjekt* O)
+{
+    const auto it = std::find(List.begin(), List.end(), O);
+    if (it != List.end()) List.erase(it);
+}
+
+// Within t of the band from A to B: inside the band's box grown by t, and
+// for a slanted band within t of its line vertically or horizontally.
+bool BandHit(TPoint A, TPoint B, TPoint P, int T)
+{
+    const long long t = T;
+    if (P.X < std::min(A.X, B.X) - t || P.X > std::max(A.X, B.X) + t) return false;
+    if (P.Y < std::min(A.Y, B.Y) - t || P.Y > std::max(A.Y, B.Y) + t) return false;
+    if (A.X == B.X || A.Y == B.Y) return true;
+    const double dx = static_cast<double>(B.X) - A.X, dy = static_cast<double>(B.Y) - A.Y;
+    const long long yLine = Round64(A.Y + (P.X - static_cast<double>(A.X)) * dy / dx);
+    const long long xLine = Round64(A.X + (P.Y - static_cast<double>(A.Y)) * dx / dy);
+    return std::llabs(P.Y - yLine) <= t || std::llabs(P.X - xLine) <= t;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- texts and view
+
+QString AutoRouteText(TAutoRouteText Text, int Language)
+{
+    // The layout editor speaks German and English; every other language
+    // value reads English.
+    const bool de = Language == 0;
+    switch (Text) {
+    case TAutoRouteText::Analyzing: return de ? QStringLiteral("Analysiere...") : QStringLiteral("Analyzing...");
+    case TAutoRouteText::Successful: return de ? QStringLiteral("Erfolgreich") : QStringLiteral("Successful");
+    case TAutoRouteText::NotFound: return de ? QStringLiteral("Kein Weg gefunden") : QStringLiteral("Not found");
+    case TAutoRouteText::Resolved:
+        return de ? QStringLiteral("Autoroute aufgel\u00f6st") : QStringLiteral("Autoroute resolved");
+    }
+    return QString();
+}
+
+int AutoRoutePitch(int Width, int Clearance)
+{
+    const int p = Round((static_cast<double>(Width) + 2.0 * Clearance) / 10.0) * 10;
+    return std::max(p, 40);
+}
+
+TRect TAutoRouteView::ConnectionRect(TLayoutDocument& Doc)
+{
+    if (!Doc.Objekte) return TRect();
+    const TObjektList& list = *Doc.Objekte;
+    const auto index = IndexMap(list);
+    TBoundsUnion u;
+    for (const auto& o : list) {
+        if (!o->Selected || !IsPadKind(*o)) continue;
+        u.Add(ObjektBounds(*o));
+        for (const TObjekt* partner : o->Connections)
+            if (IndexIn(index, partner) >= 0) u.Add(ObjektBounds(*partner));
+    }
+    if (!u.Has) return TRect();
+    TRecordingCanvas c(TSize{1, 1});
+    Doc.SetViewMapping(c);
+    TRect r = c.LPtoDP(u.R);
+    NormalizeRect(r);
+    return r;
+}
+
+void DrawRouteWindow(TCanvas& C, const TLayoutDocument& Doc, const TRect& BoardRect)
+{
+    Doc.SetViewMapping(C);
+    C.Pen.Style = psClear;
+    C.Pen.Mode = pmXor;
+    C.Brush.Color = 0xFF0000;
+    C.Brush.Style = bsSolid;
+    C.Brush.Bitmap = QImage();
+    C.Rectangle(BoardRect.Left, BoardRect.Top, BoardRect.Right, BoardRect.Bottom);
+    C.Pen.Mode = pmCopy;
+    C.Pen.Style = psSolid;
+}
+
+// ---------------------------------------------------------------- hover and resolve
+
+int AutoRouteHitTest(TLayoutDocument& Doc, TAutoRouteView& View, TPoint PaintBoxPoint)
+{
+    if (!Doc.Objekte) return 0;
+    TObjektList& list = *Doc.Objekte;
+    const int t = std::clamp(Round(60 * Doc.Zoom), 3, 10);
+    TRecordingCanvas c(TSize{1, 1});
+    Doc.SetViewMapping(c);
+    const TPoint origin = c.GetViewportOrg();
+    const TPoint cursor(PaintBoxPoint.X + origin.X, PaintBoxPoint.Y + origin.Y);
+    const auto index = IndexMap(list);
+
+    int result = 0;
+    for (size_t i = 0; i < list.size() && result == 0; ++i) {
+        TObjekt& o = *list[i];
+        if (!IsPadKind(o)) continue;
+        for (TObjekt* partner : o.Connections) {
+            const int j = IndexIn(index, partner);
+            if (j < 0) continue;
+            const TPoint a = c.LPtoDP(TPoint(o.X, o.Y));
+            const TPoint b = c.LPtoDP(TPoint(partner->X, partner->Y));
+            if (!BandHit(a, b, cursor, t)) continue;
+            result = 1;
+            // The two pads alone stand for the band: their groups stay
+            // unselected, so the router finds this pair and no other.
+            if (!(o.Selected && partner->Selected)) {
+                DeselectAllObjekte(Doc);
+                o.Selected = 1;
+                Doc.InvalidateObjekt(static_cast<int>(i), list);
+                partner->Selected = 1;
+                Doc.InvalidateObjekt(j, list);
+            }
+            break;
+        }
+    }
+    if (result == 0 && AutoRouteTrackAt(Doc, View, PaintBoxPoint)) result = 2;
+    View.PaintConnections();
+    return result;
+}
+
+bool AutoRouteTrackAt(TLayoutDocument& Doc, TAutoRouteView& View, TPoint PaintBoxPoint)
+{
+    if (!Doc.Objekte) return false;
+    TObjektList& list = *Doc.Objekte;
+    const int h = View.ObjektAtPoint(Doc, PaintBoxPoint, false);
+    if (h >= 0 && h < static_cast<int>(list.size())) {
+        TObjekt& o = *list[static_cast<size_t>(h)];
+        if (o.Kind == okTrack && o.Autorouted) {
+            if (!o.Selected) {
+                DeselectAllObjekte(Doc);
+                o.Selected = 1;
+                View.DrawObjektNow(Doc, h);
+            }
+            return true;
+        }
+    }
+    DeselectAllObjekte(Doc);
+    return false;
+}
+
+void ResolveAutoRoute(TLayoutDocument& Doc, TAutoRouteView& View, int Language)
+{
+    if (!Doc.Objekte) return;
+    TObjektList& list = *Doc.Objekte;
+    int k = -1;
+    for (size_t i = 0; i < list.size() && k < 0; ++i)
+        if (list[i]->Kind == okTrack && list[i]->Autorouted && list[i]->Selected) k = static_cast<int>(i);
+    if (k < 0) return;
+    Doc.SaveUndo();
+    TObjekt& track = *list[static_cast<size_t>(k)];
+    // The band comes back only between two pads that are still on this
+    // board; the ends are found by identity, never followed blindly.
+    const auto index = IndexMap(list);
+    const int s = IndexIn(index, track.RouteStart);
+    const int e = IndexIn(index, track.RouteEnd);
+    if (s >= 0 && e >= 0 && IsPadKind(*list[static_cast<size_t>(s)]) && IsPadKind(*list[static_cast<size_t>(e)])) {
+        TObjekt* start = track.RouteStart;
+        TObjekt* end = track.RouteEnd;
+        start->Connections.push_back(end);
+        end->Connections.push_back(start);
+        Doc.InvalidateObjekt(k, list);
+        list.erase(list.begin() + k);
+        View.UpdateNow();
+    } else {
+        track.Autorouted = 0;
+        Doc.InvalidateObjekt(k, list);
+    }
+    View.SetStatus(AutoRouteText(TAutoRouteText::Resolved, Language));
+}
+
+void AutoRoute(TLayoutDocument& Doc, TAutoRouteView& View, const TAutoRouteSettings& Settings)
+{
+    TMazeRouter(Doc, View, Settings).Run();
+}
+
+// ---------------------------------------------------------------- the router
+
+TMazeRouter::TMazeRouter(TLayoutDocument& Doc, TAutoRouteView& View, const TAutoRouteSettings& Settings)
+    : FDoc(Doc), FView(View), FSettings(Settings), FRouteCanvas(TSize{1, 1})
+{
+}
+
+TMazeRouter::~TMazeRouter() = default;
+
+void TMazeRouter::SetRouteMapping()
+{
+    FRouteCanvas.SetMapMode(MM_ISOTROPIC);
+    FRouteCanvas.SetWindowExtEx(100, -100);
+    const int v = Round(100 * kRouteScale);
+    FRouteCanvas.SetViewportExtEx(v, v);
+    FRouteCanvas.SetWindowOrgEx(0, 0);
+    FRouteCanvas.SetViewportOrgEx(0, 0);
+}
+
+void TMazeRouter::Status(TAutoRouteText Text) { FView.SetStatus(AutoRouteText(Text, FSettings.Language)); }
+
+TPoint TMazeRouter::CellOf(TPoint B) const
+{
+    const double half = FPitch / 2;
+    return TPoint(Round((B.X - half) / FPitch), -Round((B.Y + half) / FPitch));
+}
+
+TPoint TMazeRouter::CellCentre(TPoint Cell) const
+{
+    return TPoint(Cell.X * FPitch + FPitch / 2, -Cell.Y * FPitch - FPitch / 2);
+}
+
+bool TMazeRouter::OnGrid(TPoint Cell) const
+{
+    return Cell.X >= 0 && Cell.X < RouteGridSize && Cell.Y >= 0 && Cell.Y < RouteGridSize;
+}
+
+bool TMazeRouter::FindEnds()
+{
+    TObjektList& list = *FDoc.Objekte;
+    const auto index = IndexMap(list);
+    for (const auto& o : list) {
+        if (!IsPadKind(*o) || !o->Selected) continue;
+        for (TObjekt* partner : o->Connections) {
+            if (IndexIn(index, partner) < 0 || !partner->Selected) continue;
+            FSource = o.get();
+            FTarget = partner;
+            return true;
+        }
+    }
+    return false;
+}
+
+TRegion TMazeRouter::RoutingRegion(TObjekt& O)
+{
+    // Round pads count as octagonal ones here (their regions agree, so
+    // this only keeps the rule in one place should that ever change).
+    const Byte form = O.Form;
+    if (O.Kind == okPad && (form == pfRound || form == pfOblongH || form == pfOblongV))
+        O.Form = static_cast<Byte>(form + 1);
+    TRegion r = ObjektRegion(O, &FRouteCanvas);
+    O.Form = form;
+    return r;
+}
+
+TRegion TMazeRouter::NetRegion(const TObjekt& Pad)
+{
+    TestConnections(FDoc, FView, BoardToPaintBox(FDoc, TPoint(Pad.X, Pad.Y)));
+    std::vector<TRegion> parts;
+    for (const auto& o : *FDoc.Objekte)
+        if (o->Selected && o->Layer == FDoc.ActiveLayer) parts.push_back(RoutingRegion(*o));
+    return UniteRegions(parts);
+}
+
+void TMazeRouter::BuildObstacles()
+{
+    std::vector<TRegion> parts;
+    for (const auto& o : *FDoc.Objekte) {
+        if (o->Layer == FDoc.ActiveLayer) {
+            if (!(o->Kind == okArea && o->Sperrflaeche)) parts.push_back(RoutingRegion(*o));
+        } else if (o->Kind == okPad && o.get() != FSource && o.get() != FTarget) {
+            // A through-hole pad of the other side blocks its drill hole.
+            const long long r = o->Y2;
+            const auto clampI = [](long long V) { return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX)); };
+            const TPoint a = FRouteCanvas.LPtoDP(TPoint(clampI(o->X - r), clampI(o->Y + r)));
+            const TPoint b = FRouteCanvas.LPtoDP(TPoint(clampI(o->X + r), clampI(o->Y - r)));
+            parts.push_back(CreateRectRgn(a.X, a.Y, b.X, b.Y));
+        }
+    }
+    FObstacles = UniteRegions(parts);
+}
+
+void TMazeRouter::BuildObstacleTable()
+{
+    // Cells whose device rectangle meets an obstacle, through a difference
+    // table over the region's rectangles, then summed.
+    const int n = RouteGridSize;
+    const int s = FScale;
+    std::vector<std::int32_t> diff(static_cast<size_t>(n + 1) * (n + 1), 0);
+    auto d = [&](int X, int Y) -> std::int32_t& { return diff[static_cast<size_t>(Y) * (n + 1) + X]; };
+    for (const TRect& r : FObstacles.Rects()) {
+        if (r.IsEmpty()) continue;
+        const int x0 = std::max(FloorDiv(r.Left, s), 0), x1 = std::min(FloorDiv(r.Right - 1, s), n - 1);
+        const int y0 = std::max(FloorDiv(r.Top, s), 0), y1 = std::min(FloorDiv(r.Bottom - 1, s), n - 1);
+        if (x0 > x1 || y0 > y1) continue;
+        ++d(x0, y0);
+        --d(x1 + 1, y0);
+        --d(x0, y1 + 1);
+        ++d(x1 + 1, y1 + 1);
+    }
+    FObstacleSums.assign(static_cast<size_t>(n + 1) * (n + 1), 0);
+    std::vector<std::int32_t> cover(static_cast<size_t>(n), 0);   // running column sums of diff
+    for (int y = 0; y < n; ++y) {
+        std::int32_t row = 0;
+        for (int x = 0; x < n; ++x) {
+            row += d(x, y);
+            cover[static_cast<size_t>(x)] += row;
+        }
+        std::int32_t line = 0;
+        for (int x = 0; x < n; ++x) {
+            line += cover[static_cast<size_t>(x)] > 0 ? 1 : 0;
+            FObstacleSums[static_cast<size_t>(y + 1) * (n + 1) + (x + 1)] =
+                FObstacleSums[static_cast<size_t>(y) * (n + 1) + (x + 1)] + line;
+        }
+    }
+}
+
+bool TMazeRouter::BlockTouchesObstacle(int X0, int Y0, int B) const
+{
+    const int n = RouteGridSize;
+    const int x0 = std::clamp(X0, 0, n), y0 = std::clamp(Y0, 0, n);
+    const int x1 = std::clamp(X0 + B, 0, n), y1 = std::clamp(Y0 + B, 0, n);
+    auto S = [&](int X, int Y) { return FObstacleSums[static_cast<size_t>(Y) * (n + 1) + X]; };
+    return S(x1, y1) - S(x0, y1) - S(x1, y0) + S(x0, y0) > 0;
+}
+
+void TMazeRouter::Classify(const TRect& W)
+{
+    for (int b : kBlockSizes) {
+        const std::int32_t hit = b == 1 ? rcBlocked : rcExamine;
+        for (int i = W.Left / b; i <= W.Right / b; ++i)
+            for (int j = W.Top / b; j <= W.Bottom / b; ++j) {
+                if (At(b * i, b * j) >= rcBlocked) continue;
+                const std::int32_t v = BlockTouchesObstacle(b * i, b * j, b) ? hit : rcFree;
+                for (int y = b * j; y < b * (j + 1); ++y)
+                    std::fill_n(&FGrid[Idx(b * i, y)], b, v);
+            }
+    }
+}
+
+std::int32_t TMazeRouter::CellCost(int X, int Y) const
+{
+    std::int32_t best = -1;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const int x = X + dx, y = Y + dy;
+            if (x < 0 || y < 0 || x >= RouteGridSize || y >= RouteGridSize) continue;
+            const std::int32_t v = FGrid[Idx(x, y)];
+            if (v < 0) continue;
+            const std::int32_t c = v + ((dx != 0 && dy != 0) ? 2 : 1);
+            if (best < 0 || c < best) best = c;
+        }
+    return best;
+}
+
+int TMazeRouter::ExpandRing(int R)
+{
+    const int sx = FSourceCell.X, sy = FSourceCell.Y;
+    auto usable = [this](int X, int Y) { return X >= 1 && X < FMaxX && Y >= 1 && Y < FMaxY; };
+    // Position of a ring cell in ring order: the top row left to right, the
+    // right column downwards, the bottom row right to left, the left column
+    // upwards.
+    auto position = [&](int X, int Y) {
+        if (Y == sy - R) return X - (sx - R);
+        if (X == sx + R) return 2 * R + (Y - (sy - R));
+        if (Y == sy + R) return 4 * R + 1 + (sx + R - 1 - X);
+        return 6 * R + 1 + (sy + R - 1 - Y);
+    };
+    const auto later = [](const TCandidate& A, const TCandidate& B) {
+        return A.Cost != B.Cost ? A.Cost > B.Cost : A.Position > B.Position;
+    };
+    FHeap.clear();
+    auto consider = [&](int X, int Y) {
+        if (FGrid[Idx(X, Y)] != rcFree) return;
+        const std::int32_t c = CellCost(X, Y);
+        if (c >= 0) FHeap.push_back({c, position(X, Y), X, Y});
+    };
+    const int xLo = std::max(sx - R, 1), xHi = std::min(sx + R, FMaxX - 1);
+    const int yLo = std::max(sy - R + 1, 1), yHi = std::min(sy + R - 1, FMaxY - 1);
+    if (sy - R >= 1 && sy - R < FMaxY)
+        for (int x = xLo; x <= xHi; ++x) consider(x, sy - R);
+    if (sx + R >= 1 && sx + R < FMaxX)
+        for (int y = yLo; y <= std::min(sy + R, FMaxY - 1); ++y) consider(sx + R, y);
+    if (sy + R >= 1 && sy + R < FMaxY)
+        for (int x = std::min(sx + R - 1, FMaxX - 1); x >= xLo; --x) consider(x, sy + R);
+    if (sx - R >= 1 && sx - R < FMaxX)
+        for (int y = yHi; y >= yLo; --y) consider(sx - R, y);
+    std::make_heap(FHeap.begin(), FHeap.end(), later);
+
+    int assigned = 0;
+    while (!FHeap.empty()) {
+        std::pop_heap(FHeap.begin(), FHeap.end(), later);
+        const TCandidate c = FHeap.back();
+        FHeap.pop_back();
+        // Costs only fall while a ring fills, so an entry whose cost is no
+        // longer the cell's is a stale duplicate of a cheaper one.
+        if (FGrid[Idx(c.X, c.Y)] != rcFree || CellCost(c.X, c.Y) != c.Cost) continue;
+        FGrid[Idx(c.X, c.Y)] = c.Cost;
+        ++assigned;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = c.X + dx, y = c.Y + dy;
+                if ((dx == 0 && dy == 0) || !usable(x, y)) continue;
+                if (std::max(std::abs(x - sx), std::abs(y - sy)) != R || FGrid[Idx(x, y)] != rcFree) continue;
+                FHeap.push_back({CellCost(x, y), position(x, y), x, y});
+                std::push_heap(FHeap.begin(), FHeap.end(), later);
+            }
+    }
+    return assigned;
+}
+
+bool TMazeRouter::RunMaze(const TRect& W)
+{
+    Classify(W);
+    At(FTargetCell.X, FTargetCell.Y) = rcFree;
+    At(FSourceCell.X, FSourceCell.Y) = 0;
+    const int sx = FSourceCell.X, sy = FSourceCell.Y;
+    const int m = std::max({FMaxX - sx, sx, FMaxY - sy, sy});
+    // A ring can only gain costs when a neighbouring ring gained some since
+    // it was last filled: the ring inside it earlier in this pass, or the
+    // ring outside it late in the previous pass. Other rings are skipped;
+    // filling them would find nothing.
+    std::vector<int> before(static_cast<size_t>(m) + 2, 0), now(static_cast<size_t>(m) + 2, 0);
+    for (int pass = 1; pass <= kMaxPasses; ++pass) {
+        int total = 0;
+        for (int r = 1; r <= m; ++r) {
+            const auto k = static_cast<size_t>(r);
+            const bool due = pass == 1 || now[k - 1] > 0 || before[k + 1] > 0;
+            now[k] = due ? ExpandRing(r) : 0;
+            total += now[k];
+            if (At(FTargetCell.X, FTargetCell.Y) != rcFree) return true;
+        }
+        if (total == 0) return false;
+        std::swap(before, now);
+        std::fill(now.begin(), now.end(), 0);
+    }
+    return false;
+}
+
+bool TMazeRouter::BestNeighbour(int X, int Y, int& Direction, TPoint& Next) const
+{
+    struct Step {
+        int DX, DY, Dir;
+    };
+    static constexpr Step kOrder[] = {{-1, 0, 6}, {-1, -1, 7}, {0, -1, 0}, {1, -1, 1},
+                                      {1, 0, 2},  {1, 1, 3},   {0, 1, 4},  {-1, 1, 5}};
+    // Any reached cell is cheaper than this, however long the route.
+    std::int32_t best = INT32_MAX;
+    bool found = false;
+    for (const Step& s : kOrder) {
+        const int x = X + s.DX, y = Y + s.DY;
+        if ((s.DX < 0 && X <= 0) || (s.DY < 0 && Y <= 0)) continue;
+        if (x >= RouteGridSize || y >= RouteGridSize) continue;
+        const std::int32_t v = FGrid[Idx(x, y)];
+        if (v >= 0 && v < best) {
+            best = v;
+            Direction = s.Dir;
+            Next = TPoint(x, y);
+            found = true;
+        }
+    }
+    return found;
+}
+
+void TMazeRouter::TraceTrack()
+{
+    TObjektList& list = *FDoc.Objekte;
+    const int index = FDoc.AddNewTrack(list);
+    FTrack = list[static_cast<size_t>(index)].get();
+    FTrack->Width = FWidth;
+    const TPoint g(FTarget->X, FTarget->Y);
+    const TPoint h(FSource->X, FSource->Y);
+    ObjektAddPoint(*FTrack, g);
+
+    TPoint cur = FTargetCell;
+    int previous = -1;
+    while (cur != FSourceCell && At(cur.X, cur.Y) != 0) {
+        int dir = -1;
+        TPoint next;
+        if (!BestNeighbour(cur.X, cur.Y, dir, next)) break;
+        if (dir != previous) {
+            TPoint p = CellCentre(cur);
+            // The first corner must not lie behind the target seen in the
+            // direction of travel.
+            if (previous < 0) {
+                const bool up = dir == 7 || dir == 0 || dir == 1, down = dir >= 3 && dir <= 5;
+                const bool right = dir >= 1 && dir <= 3, left = dir >= 5 && dir <= 7;
+                if (up) p.Y = std::max(p.Y, g.Y);
+                if (down) p.Y = std::min(p.Y, g.Y);
+                if (right) p.X = std::max(p.X, g.X);
+                if (left) p.X = std::min(p.X, g.X);
+            }
+            ObjektAddPoint(*FTrack, p);
+        }
+        previous = dir;
+        cur = next;
+    }
+    // The last cell's centre must not pass the source.
+    TPoint p = CellCentre(cur);
+    if (previous >= 0) {
+        const int dir = previous;
+        const bool up = dir == 7 || dir == 0 || dir == 1, down = dir >= 3 && dir <= 5;
+        const bool right = dir >= 1 && dir <= 3, left = dir >= 5 && dir <= 7;
+        if (up) p.Y = std::min(p.Y, h.Y);
+        if (down) p.Y = std::max(p.Y, h.Y);
+        if (right) p.X = std::min(p.X, h.X);
+        if (left) p.X = std::max(p.X, h.X);
+    }
+    ObjektAddPoint(*FTrack, p);
+    ObjektAddPoint(*FTrack, h);
+    FDoc.InvalidateObjekt(index, list);
+    FView.UpdateNow();
+}
+
+int TMazeRouter::SegmentClass(TPoint P, TPoint Q)
+{
+    if (P.X == Q.X) return 2;
+    if (P.Y == Q.Y) return 1;
+    return ((Q.X > P.X) == (Q.Y > P.Y)) ? 3 : 4;
+}
+
+bool TMazeRouter::ClearOfObstacles(TPoint B, TPoint C)
+{
+    FScratch->Points = {B, C};
+    return !ObjektRegion(*FScratch, &FRouteCanvas).Q().intersects(FObstacles.Q());
+}
+
+bool TMazeRouter::ShiftSegment(int D)
+{
+    const int k1 = SegmentClass(FB, FC), k0 = SegmentClass(FA, FB), k2 = SegmentClass(FC, FD);
+    switch (k1) {
+    case 1:
+        FB.Y += D;
+        FC.Y += D;
+        if (k0 == 3) FB.X += D;
+        if (k0 == 4) FB.X -= D;
+        if (k2 == 3) FC.X += D;
+        if (k2 == 4) FC.X -= D;
+        break;
+    case 2:
+        FB.X += D;
+        FC.X += D;
+        if (k0 == 3) FB.Y += D;
+        if (k0 == 4) FB.Y -= D;
+        if (k2 == 3) FC.Y += D;
+        if (k2 == 4) FC.Y -= D;
+        break;
+    case 3:
+        if (k0 == 1) FB.X -= D;
+        if (k0 == 2) FB.Y += D;
+        if (k2 == 1) FC.X -= D;
+        if (k2 == 2) FC.Y += D;
+        break;
+    default:
+        if (k0 == 1) FB.X += D;
+        if (k0 == 2) FB.Y += D;
+        if (k2 == 1) FC.X += D;
+        if (k2 == 2) FC.Y += D;
+        break;
+    }
+    return ClearOfObstacles(FB, FC);
+}
+
+bool TMazeRouter::RepairClearance()
+{
+    FScratch = std::make_unique<TObjekt>();
+    InitTrack(*FScratch, FWidth + 2 * FClearance, FTrack->Layer);
+    FScratch->Freistanz = FTrack->Freistanz;
+    std::vector<TPoint>& pts = FTrack->Points;
+    const int n = static_cast<int>(pts.size());
+    const int step = FClearance / 2;
+    bool ok = true;
+    for (int i = 1; i <= n - 2; ++i) {
+        const auto u = static_cast<size_t>(i);
+        if (ClearOfObstacles(pts[u], pts[u + 1])) continue;
+        if (i == n - 2) {
+            ok = false;
+            continue;
+        }
+        auto reset = [&] {
+            FA = pts[u - 1];
+            FB = pts[u];
+            FC = pts[u + 1];
+            FD = pts[u + 2];
+        };
+        int chosen = 0;
+        reset();
+        for (int k = 1; k <= 10; ++k)
+            if (ShiftSegment(step)) {
+                chosen = k;
+                break;
+            }
+        // The negative side wins whenever it fits at all.
+        reset();
+        for (int k = 1; k <= 10; ++k)
+            if (ShiftSegment(-step)) {
+                chosen = -k;
+                break;
+            }
+        reset();
+        ShiftSegment(step * chosen);
+        pts[u] = FB;
+        pts[u + 1] = FC;
+        if (chosen == 0) ok = false;
+    }
+    FScratch.reset();
+    return ok;
+}
+
+void TMazeRouter::Finish()
+{
+    TObjektList& list = *FDoc.Objekte;
+    const auto index = IndexMap(list);
+    FSource->Selected = 1;
+    FTarget->Selected = 1;
+    const TRect bands = FView.ConnectionRect(FDoc);
+    if (!bands.IsEmpty() && FDoc.PaintSurface.InvalidateRect) FDoc.PaintSurface.InvalidateRect(bands);
+    FDoc.InvalidateObjekt(IndexIn(index, FSource), list);
+    FDoc.InvalidateObjekt(IndexIn(index, FTarget), list);
+    FView.UpdateNow();
+    FView.SetBusyCursor(false);
+}
+
+void TMazeRouter::Run()
+{
+    if (!FDoc.Objekte) return;
+    TObjektList& list = *FDoc.Objekte;
+    // 1. Width, clearance and pitch.
+    FWidth = Round(FSettings.Width * 100);
+    FClearance = Round(FSettings.Clearance * 100);
+    FPitch = AutoRoutePitch(FWidth, FClearance);
+    FScale = Round(FPitch * kRouteScale);
+    SetRouteMapping();
+    // 2. The band: the first selected pad with a selected partner.
+    if (!FindEnds()) return;
+
+    // Pads off the grid, and boards too large for it (only from files), are
+    // refused before anything is written.
+    FSourceCell = CellOf(TPoint(FSource->X, FSource->Y));
+    FTargetCell = CellOf(TPoint(FTarget->X, FTarget->Y));
+    FMaxX = Round(static_cast<double>(FDoc.BoardWidth) / FPitch) - 1;
+    FMaxY = Round(static_cast<double>(FDoc.BoardHeight) / FPitch) - 1;
+    if (!OnGrid(FSourceCell) || !OnGrid(FTargetCell) || FMaxX > RouteMaxUsable || FMaxY > RouteMaxUsable) {
+        Status(TAutoRouteText::NotFound);
+        Finish();
+        return;
+    }
+
+    // 3.-7. The nets of both ends and the obstacles between them.
+    Status(TAutoRouteText::Analyzing);
+    FDoc.NoRepaint = 1;
+    const TRegion sourceNet = NetRegion(*FSource);
+    const TRegion targetNet = NetRegion(*FTarget);
+    FView.SetBusyCursor(true);
+    BuildObstacles();
+    DeselectAllObjekte(FDoc);
+    FObstacles = FObstacles.Combined(sourceNet, RGN_DIFF).Combined(targetNet, RGN_DIFF);
+    FDoc.NoRepaint = 0;
+    BuildObstacleTable();
+
+    // 8. The grid.
+    FGrid.assign(static_cast<size_t>(RouteGridSize) * RouteGridSize, rcUnclassified);
+
+    // 9. The bounds of all objects in cells, with a margin.
+    TRect all = FDoc.AllObjektBounds();
+    TRect l(all.Left, -all.Top, all.Right, -all.Bottom);
+    NormalizeRect(l);
+    auto cell = [this](int V) { return Round(static_cast<double>(V) / FPitch); };
+    FBounds = TRect(std::max(cell(l.Left) - kWindowStep, 0), std::max(cell(l.Top) - kWindowStep, 0),
+                    std::min(cell(l.Right) + kWindowStep, FMaxX), std::min(cell(l.Bottom) + kWindowStep, FMaxY));
+
+    // 10. The first window around both pads.
+    TRect w(FSourceCell.X, FSourceCell.Y, FTargetCell.X, FTargetCell.Y);
+    NormalizeRect(w);
+    w = TRect(w.Left / 10 * 10 - kWindowStep, w.Top / 10 * 10 - kWindowStep, w.Right / 10 * 10 + kWindowStep,
+              w.Bottom / 10 * 10 + kWindowStep);
+
+    // 11. Grow the window until the target is reached or the window covers
+    // the bounds.
+    bool found = false;
+    for (;;) {
+        w = TRect(std::max(w.Left, FBounds.Left), std::max(w.Top, FBounds.Top), std::min(w.Right, FBounds.Right),
+                  std::min(w.Bottom, FBounds.Bottom));
+        const bool last = w == FBounds;
+        FWindow = w;
+        const TRect shown(w.Left * FPitch, -w.Top * FPitch, (w.Right + 1) * FPitch, -(w.Bottom + 1) * FPitch);
+        FView.ToggleRouteWindow(shown);
+        auto mm = [this](int V) { return QString::number(Round(static_cast<double>(V) * FPitch / 100.0)); };
+        FView.SetStatus(mm(w.Left) + "/" + mm(w.Top) + " " + mm(w.Right) + "/" + mm(w.Bottom));
+        found = RunMaze(w);
+        if (OnMazeRun) OnMazeRun(*this);
+        FView.ToggleRouteWindow(shown);
+        w = TRect(w.Left - kWindowStep, w.Top - kWindowStep, w.Right + kWindowStep, w.Bottom + kWindowStep);
+        if (found || last) break;
+    }
+
+    // 12.-13. Trace, repair, and settle the band.
+    if (found) {
+        TraceTrack();
+        FTrack->Autorouted = 1;
+        FTrack->RouteStart = FSource;
+        FTrack->RouteEnd = FTarget;
+        const int t = static_cast<int>(list.size()) - 1;
+        if (RepairClearance()) {
+            RemoveFirst(FSource->Connections, FTarget);
+            RemoveFirst(FTarget->Connections, FSource);
+            FTrack->Selected = 1;
+            FDoc.InvalidateObjekt(t, list);
+            Status(TAutoRouteText::Successful);
+        } else {
+            FDoc.InvalidateObjekt(t, list);
+            list.erase(list.begin() + t);
+            FTrack = nullptr;
+            Status(TAutoRouteText::NotFound);
+        }
+    } else {
+        Status(TAutoRouteText::NotFound);
+    }
+    // 14.
+    Finish();
+}

@@ -1,0 +1,175 @@
+#pragma once
+// The maze autorouter: turns one rubber band between two pads of the
+// current board into a track on the active layer, found on a square grid
+// whose pitch is the track width plus twice the clearance, and turns such a
+// track back into its rubber band.
+//
+// The autoroute tool forwards to the four entry points below: the hover
+// test on every move, AutoRoute on a click on a band, ResolveAutoRoute on a
+// click on a routed track. The tool window's width and clearance come in as
+// settings, its status line and the board view's feedback through the view.
+#include "layout/output/Connectivity.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The tool window's two values (millimetres) and the language of the texts
+// (0 German, anything else English).
+struct TAutoRouteSettings {
+    double Width = 0.4;
+    double Clearance = 0.2;
+    int Language = 0;
+};
+
+// What the router needs of the board's view beyond the flood's hit test.
+class TAutoRouteView : public TConnectivityView {
+public:
+    // The tool window's status line (the window adds its leading blank).
+    virtual void SetStatus(const QString& Text) {}
+    // Shows the routing window over the board, or hides it when called
+    // again with the same rectangle: BoardRect (board units, left/right,
+    // top/bottom in any order) filled blue by exclusive or, drawn into the
+    // view's back buffer as a feedback figure (DrawRouteWindow does it).
+    virtual void ToggleRouteWindow(const TRect& BoardRect) {}
+    // Draws every rubber band again (with the router's magenta for the band
+    // between two selected pads).
+    virtual void PaintConnections() {}
+    // The device rectangle of the rubber bands of the selected pads. The
+    // default computes it from the document with the view mapping.
+    virtual TRect ConnectionRect(TLayoutDocument& Doc);
+    // Paints what was invalidated, at once.
+    virtual void UpdateNow() {}
+    // Draws one object at once (a routed track picked by the hover test).
+    virtual void DrawObjektNow(TLayoutDocument& Doc, int Index) {}
+};
+
+// Draws the routing window figure on a view canvas: the view mapping, no
+// outline, blue brush, exclusive or. Drawn twice, it leaves the canvas as it
+// was; the canvas is left with pen mode copy and a solid pen.
+void DrawRouteWindow(TCanvas& C, const TLayoutDocument& Doc, const TRect& BoardRect);
+
+// The status texts by language.
+enum class TAutoRouteText { Analyzing, Successful, NotFound, Resolved };
+QString AutoRouteText(TAutoRouteText Text, int Language);
+
+// Grid pitch in board units for a width and clearance in board units: the
+// width plus twice the clearance, rounded to tens, at least 40.
+int AutoRoutePitch(int Width, int Clearance);
+
+// The hover test at a paint-box point: 1 over a rubber band (its two pads
+// are then the selection), 2 over a routed track, else 0.
+int AutoRouteHitTest(TLayoutDocument& Doc, TAutoRouteView& View, TPoint PaintBoxPoint);
+// Whether a routed track lies under the point; it becomes the selection.
+bool AutoRouteTrackAt(TLayoutDocument& Doc, TAutoRouteView& View, TPoint PaintBoxPoint);
+// Routes the selected rubber band.
+void AutoRoute(TLayoutDocument& Doc, TAutoRouteView& View, const TAutoRouteSettings& Settings);
+// Turns the selected routed track back into its rubber band.
+void ResolveAutoRoute(TLayoutDocument& Doc, TAutoRouteView& View, int Language);
+
+// The grid: 801 x 801 cells, indexed (x, y) with y growing down the board.
+constexpr int RouteGridSize = 801;
+// Usable cells beyond this index would let block classification write past
+// the grid, so such boards are not routed.
+constexpr int RouteMaxUsable = 791;
+// Cell values below 0.
+enum : std::int32_t {
+    rcFree = -1,        // free, not reached yet
+    rcBlocked = -2,
+    rcUnclassified = -3,
+    rcExamine = -4,     // its block touches an obstacle; examined finer
+};
+
+// The state of one routing run. Run does the whole command; the steps are
+// its members. The maze expansion gives every ring cell the cost it would
+// get if each round of a ring gave the cheapest candidate (the first in ring
+// order among equals) its cost, with a priority queue instead of rounds,
+// and classifies blocks of cells from a summed-area table of the cells that
+// touch an obstacle instead of a region test per block.
+class TMazeRouter {
+public:
+    TMazeRouter(TLayoutDocument& Doc, TAutoRouteView& View, const TAutoRouteSettings& Settings);
+    ~TMazeRouter();
+
+    void Run();
+
+    // Called after every maze run, for diagnostics and the tests.
+    std::function<void(const TMazeRouter&)> OnMazeRun;
+    const std::vector<std::int32_t>& Grid() const { return FGrid; }
+    std::int32_t Cell(int X, int Y) const { return FGrid[Idx(X, Y)]; }
+    // The window of the latest maze run, in cells (left, top, right, bottom
+    // inclusive).
+    const TRect& Window() const { return FWindow; }
+    int Pitch() const { return FPitch; }
+
+private:
+    friend class TMazeRouterProbe;
+
+    static size_t Idx(int X, int Y) { return static_cast<size_t>(Y) * RouteGridSize + static_cast<size_t>(X); }
+    std::int32_t& At(int X, int Y) { return FGrid[Idx(X, Y)]; }
+
+    // The routing mapping: one device unit per 5 board units, y down.
+    void SetRouteMapping();
+    bool RunMaze(const TRect& W);
+    // The cheapest way into the cell from a reached neighbour, or -1.
+    std::int32_t CellCost(int X, int Y) const;
+    // The first cheapest reached neighbour in the order left, up-left, up,
+    // up-right, right, down-right, down, down-left; false when none.
+    bool BestNeighbour(int X, int Y, int& Direction, TPoint& Next) const;
+    void TraceTrack();
+    static int SegmentClass(TPoint P, TPoint Q);
+    bool ShiftSegment(int D);
+
+    bool FindEnds();
+    TPoint CellOf(TPoint BoardPoint) const;
+    TPoint CellCentre(TPoint Cell) const;
+    bool OnGrid(TPoint Cell) const;
+    TRegion RoutingRegion(TObjekt& O);
+    TRegion NetRegion(const TObjekt& Pad);
+    void BuildObstacles();
+    void BuildObstacleTable();
+    bool BlockTouchesObstacle(int X0, int Y0, int B) const;
+    void Classify(const TRect& W);
+    int ExpandRing(int R);
+    bool ClearOfObstacles(TPoint B, TPoint C);
+    bool RepairClearance();
+    void Status(TAutoRouteText Text);
+    void Finish();
+
+    TLayoutDocument& FDoc;
+    TAutoRouteView& FView;
+    TAutoRouteSettings FSettings;
+    TRecordingCanvas FRouteCanvas;
+
+    int FWidth = 0;
+    int FClearance = 0;
+    int FPitch = 40;
+    int FScale = 8;   // device units per cell
+    TObjekt* FSource = nullptr;
+    TObjekt* FTarget = nullptr;
+    TPoint FSourceCell, FTargetCell;
+    int FMaxX = 0, FMaxY = 0;
+    TRect FBounds;
+    TRect FWindow;
+    TRegion FObstacles;
+    std::vector<std::int32_t> FGrid;
+    // Summed-area table over the cells whose device rectangle meets an
+    // obstacle: entry (x, y) counts the cells left of x and above y.
+    std::vector<std::int32_t> FObstacleSums;
+
+    // Maze expansion of one ring: candidate costs keyed by ring position.
+    struct TCandidate {
+        std::int32_t Cost;
+        int Position;
+        int X, Y;
+    };
+    std::vector<TCandidate> FHeap;
+
+    // The new track and the clearance repair's working points.
+    TObjekt* FTrack = nullptr;
+    std::unique_ptr<TObjekt> FScratch;
+    TPoint FA, FB, FC, FD;
+};

@@ -100,6 +100,15 @@ std::vector<TScenario> Scenarios()
                      AddPad(d, CellCentreAt(25, 20, P80), 300, 100, 3);
                      return Band(d, TPoint(5, 20), TPoint(40, 20));
                  }});
+    s.push_back({"ends on the other side", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
+                     // Through-hole pads of side 2 with wide drills: their
+                     // own drills must not wall the route's ends in.
+                     TObjekt* a = AddPad(d, CellCentreAt(6, 6, P80), 200, 150, 3);
+                     TObjekt* b = AddPad(d, CellCentreAt(36, 28, P80), 200, 150, 3);
+                     AddPad(d, CellCentreAt(20, 17, P80), 200, 150, 3);
+                     Connect(a, b);
+                     return std::make_pair(a, b);
+                 }});
     s.push_back({"nets of both ends", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      auto band = Band(d, TPoint(8, 8), TPoint(38, 30));
                      // Copper joined to each end is no obstacle to its own route.
@@ -182,7 +191,7 @@ TRun Route(const TScenario& S)
     o.Shown = view.Windows;
     o.Board = BoardState(*doc);
     o.UndoSteps = doc->UndoList->size();
-    EXPECT_EQ(view.Busy, 0) << "the hourglass is left on";
+    EXPECT_FALSE(view.Busy) << "the hourglass is left on";
     return run;
 }
 

@@ -13,10 +13,10 @@
 struct TRecordingView : TAutoRouteView {
     std::vector<QString> Statuses;
     std::vector<TRect> Windows;   // every toggle, so each window twice
-    int Busy = 0;
+    bool Busy = false;   // the hourglass is shown
     void SetStatus(const QString& Text) override { Statuses.push_back(Text); }
     void ToggleRouteWindow(const TRect& R) override { Windows.push_back(R); }
-    void SetBusyCursor(bool On) override { Busy += On ? 1 : -1; }
+    void SetBusyCursor(bool On) override { Busy = On; }
 };
 
 // A document with one current board of the given size (board units) at

@@ -320,48 +320,54 @@ void TMazeRouter::BuildObstacles()
     FObstacles = UniteRegions(parts);
 }
 
+void TMazeRouter::AllocateGrid(int Columns, int Rows)
+{
+    FColumns = Columns;
+    FRows = Rows;
+    FGrid.assign(static_cast<size_t>(Columns) * static_cast<size_t>(Rows), rcUnclassified);
+}
+
+std::vector<std::int32_t> TMazeRouter::Grid() const
+{
+    std::vector<std::int32_t> all(static_cast<size_t>(RouteGridSize) * RouteGridSize, rcUnclassified);
+    for (int y = 0; y < FRows; ++y)
+        std::copy_n(&FGrid[Idx(0, y)], FColumns, &all[static_cast<size_t>(y) * RouteGridSize]);
+    return all;
+}
+
+std::int32_t TMazeRouter::Cell(int X, int Y) const { return Held(X, Y) ? FGrid[Idx(X, Y)] : rcUnclassified; }
+
 void TMazeRouter::BuildObstacleTable()
 {
-    // Cells whose device rectangle meets an obstacle, through a difference
-    // table over the region's rectangles, then summed.
-    const int n = RouteGridSize;
     const int s = FScale;
-    std::vector<std::int32_t> diff(static_cast<size_t>(n + 1) * (n + 1), 0);
-    auto d = [&](int X, int Y) -> std::int32_t& { return diff[static_cast<size_t>(Y) * (n + 1) + X]; };
+    FObstacleCells.assign(static_cast<size_t>(FColumns) * static_cast<size_t>(FRows), 0);
     for (const TRect& r : FObstacles.Rects()) {
         if (r.IsEmpty()) continue;
-        const int x0 = std::max(FloorDiv(r.Left, s), 0), x1 = std::min(FloorDiv(r.Right - 1, s), n - 1);
-        const int y0 = std::max(FloorDiv(r.Top, s), 0), y1 = std::min(FloorDiv(r.Bottom - 1, s), n - 1);
-        if (x0 > x1 || y0 > y1) continue;
-        ++d(x0, y0);
-        --d(x1 + 1, y0);
-        --d(x0, y1 + 1);
-        ++d(x1 + 1, y1 + 1);
+        const int x0 = std::max(FloorDiv(r.Left, s), 0), x1 = std::min(FloorDiv(r.Right - 1, s), FColumns - 1);
+        const int y0 = std::max(FloorDiv(r.Top, s), 0), y1 = std::min(FloorDiv(r.Bottom - 1, s), FRows - 1);
+        for (int y = y0; y <= y1 && x0 <= x1; ++y) std::fill_n(&FObstacleCells[Idx(x0, y)], x1 - x0 + 1, 1);
     }
-    FObstacleSums.assign(static_cast<size_t>(n + 1) * (n + 1), 0);
-    std::vector<std::int32_t> cover(static_cast<size_t>(n), 0);   // running column sums of diff
-    for (int y = 0; y < n; ++y) {
-        std::int32_t row = 0;
-        for (int x = 0; x < n; ++x) {
-            row += d(x, y);
-            cover[static_cast<size_t>(x)] += row;
-        }
-        std::int32_t line = 0;
-        for (int x = 0; x < n; ++x) {
-            line += cover[static_cast<size_t>(x)] > 0 ? 1 : 0;
-            FObstacleSums[static_cast<size_t>(y + 1) * (n + 1) + (x + 1)] =
-                FObstacleSums[static_cast<size_t>(y) * (n + 1) + (x + 1)] + line;
+    // A block meets an obstacle when one of its cells does.
+    for (int k = 0; k < 3; ++k) {
+        const int b = kBlockSizes[k];
+        const int cols = (FColumns + b - 1) / b, rows = (FRows + b - 1) / b;
+        FBlockColumns[k] = cols;
+        std::vector<std::uint8_t>& blocks = FObstacleBlocks[k];
+        blocks.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+        for (int y = 0; y < FRows; ++y) {
+            const std::uint8_t* cell = &FObstacleCells[Idx(0, y)];
+            std::uint8_t* row = &blocks[static_cast<size_t>(y / b) * static_cast<size_t>(cols)];
+            for (int x = 0; x < FColumns; ++x) row[x / b] |= cell[x];
         }
     }
 }
 
 bool TMazeRouter::BlockTouchesObstacle(int X0, int Y0, int B) const
 {
-    const int n = RouteGridSize;
-    const int x0 = std::clamp(X0, 0, n), y0 = std::clamp(Y0, 0, n);
-    const int x1 = std::clamp(X0 + B, 0, n), y1 = std::clamp(Y0 + B, 0, n);
-    auto S = [&](int X, int Y) { return FObstacleSums[static_cast<size_t>(Y) * (n + 1) + X]; };
-    return S(x1, y1) - S(x0, y1) - S(x1, y0) + S(x0, y0) > 0;
+    if (B == 1) return FObstacleCells[Idx(X0, Y0)] != 0;
+    const int k = B == 10 ? 0 : B == 5 ? 1 : 2;
+    return FObstacleBlocks[k][static_cast<size_t>(Y0 / B) * static_cast<size_t>(FBlockColumns[k]) +
+                              static_cast<size_t>(X0 / B)] != 0;
 }
 
 void TMazeRouter::Classify(const TRect& W)
@@ -385,7 +391,7 @@ std::int32_t TMazeRouter::CellCost(int X, int Y) const
         for (int dx = -1; dx <= 1; ++dx) {
             if (dx == 0 && dy == 0) continue;
             const int x = X + dx, y = Y + dy;
-            if (x < 0 || y < 0 || x >= RouteGridSize || y >= RouteGridSize) continue;
+            if (!Held(x, y)) continue;
             const std::int32_t v = FGrid[Idx(x, y)];
             if (v < 0) continue;
             const std::int32_t c = v + ((dx != 0 && dy != 0) ? 2 : 1);
@@ -396,25 +402,28 @@ std::int32_t TMazeRouter::CellCost(int X, int Y) const
 
 int TMazeRouter::ExpandRing(int R)
 {
+    // Each round of a ring gives the cheapest waiting cell its cost, which
+    // can only lower the costs of its neighbours in the ring by one or two
+    // steps on from it. That is a shortest-path search on the ring with
+    // every ring cell of the inner and outer rings fixed, so a queue by cost
+    // gives every cell the cost the rounds would. Cells of equal cost cannot
+    // lower one another, so their order among themselves changes nothing.
     const int sx = FSourceCell.X, sy = FSourceCell.Y;
-    auto usable = [this](int X, int Y) { return X >= 1 && X < FMaxX && Y >= 1 && Y < FMaxY; };
-    // Position of a ring cell in ring order: the top row left to right, the
-    // right column downwards, the bottom row right to left, the left column
-    // upwards.
+    // Position in ring order: the top row left to right, the right column
+    // downwards, the bottom row right to left, the left column upwards.
     auto position = [&](int X, int Y) {
         if (Y == sy - R) return X - (sx - R);
         if (X == sx + R) return 2 * R + (Y - (sy - R));
         if (Y == sy + R) return 4 * R + 1 + (sx + R - 1 - X);
         return 6 * R + 1 + (sy + R - 1 - Y);
     };
-    const auto later = [](const TCandidate& A, const TCandidate& B) {
-        return A.Cost != B.Cost ? A.Cost > B.Cost : A.Position > B.Position;
-    };
-    FHeap.clear();
+    FBest.resize(static_cast<size_t>(8 * R));
+    FSeeds.clear();
     auto consider = [&](int X, int Y) {
         if (FGrid[Idx(X, Y)] != rcFree) return;
         const std::int32_t c = CellCost(X, Y);
-        if (c >= 0) FHeap.push_back({c, position(X, Y), X, Y});
+        FBest[static_cast<size_t>(position(X, Y))] = c < 0 ? INT32_MAX : c;
+        if (c >= 0) FSeeds.push_back({c, X, Y});
     };
     const int xLo = std::max(sx - R, 1), xHi = std::min(sx + R, FMaxX - 1);
     const int yLo = std::max(sy - R + 1, 1), yHi = std::min(sy + R - 1, FMaxY - 1);
@@ -426,25 +435,40 @@ int TMazeRouter::ExpandRing(int R)
         for (int x = std::min(sx + R - 1, FMaxX - 1); x >= xLo; --x) consider(x, sy + R);
     if (sx - R >= 1 && sx - R < FMaxX)
         for (int y = yHi; y >= yLo; --y) consider(sx - R, y);
-    std::make_heap(FHeap.begin(), FHeap.end(), later);
+    if (FSeeds.empty()) return 0;
+    std::sort(FSeeds.begin(), FSeeds.end(), [](const TCandidate& A, const TCandidate& B) { return A.Cost < B.Cost; });
 
+    FNext1.clear();
+    FNext2.clear();
+    size_t h0 = 0, h1 = 0, h2 = 0;
     int assigned = 0;
-    while (!FHeap.empty()) {
-        std::pop_heap(FHeap.begin(), FHeap.end(), later);
-        const TCandidate c = FHeap.back();
-        FHeap.pop_back();
-        // Costs only fall while a ring fills, so an entry whose cost is no
-        // longer the cell's is a stale duplicate of a cheaper one.
-        if (FGrid[Idx(c.X, c.Y)] != rcFree || CellCost(c.X, c.Y) != c.Cost) continue;
-        FGrid[Idx(c.X, c.Y)] = c.Cost;
+    for (;;) {
+        const TCandidate* pick = nullptr;
+        size_t* head = nullptr;
+        if (h0 < FSeeds.size()) pick = &FSeeds[h0], head = &h0;
+        if (h1 < FNext1.size() && (!pick || FNext1[h1].Cost < pick->Cost)) pick = &FNext1[h1], head = &h1;
+        if (h2 < FNext2.size() && (!pick || FNext2[h2].Cost < pick->Cost)) pick = &FNext2[h2], head = &h2;
+        if (!pick) break;
+        const TCandidate c = *pick;
+        ++*head;
+        // Costs leave the queues in rising order, so a cell's first entry
+        // out is its cheapest; later ones find it taken.
+        const size_t i = Idx(c.X, c.Y);
+        if (FGrid[i] != rcFree) continue;
+        FGrid[i] = c.Cost;
         ++assigned;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int x = c.X + dx, y = c.Y + dy;
-                if ((dx == 0 && dy == 0) || !usable(x, y)) continue;
-                if (std::max(std::abs(x - sx), std::abs(y - sy)) != R || FGrid[Idx(x, y)] != rcFree) continue;
-                FHeap.push_back({CellCost(x, y), position(x, y), x, y});
-                std::push_heap(FHeap.begin(), FHeap.end(), later);
+                if ((dx == 0 && dy == 0) || x < 1 || x >= FMaxX || y < 1 || y >= FMaxY) continue;
+                if (std::max(std::abs(x - sx), std::abs(y - sy)) != R) continue;
+                if (FGrid[Idx(x, y)] != rcFree) continue;
+                const bool diagonal = dx != 0 && dy != 0;
+                const std::int32_t cost = c.Cost + (diagonal ? 2 : 1);
+                std::int32_t& best = FBest[static_cast<size_t>(position(x, y))];
+                if (cost >= best) continue;
+                best = cost;
+                (diagonal ? FNext2 : FNext1).push_back({cost, x, y});
             }
     }
     return assigned;
@@ -491,7 +515,7 @@ bool TMazeRouter::BestNeighbour(int X, int Y, int& Direction, TPoint& Next) cons
     for (const Step& s : kOrder) {
         const int x = X + s.DX, y = Y + s.DY;
         if ((s.DX < 0 && X <= 0) || (s.DY < 0 && Y <= 0)) continue;
-        if (x >= RouteGridSize || y >= RouteGridSize) continue;
+        if (!Held(x, y)) continue;
         const std::int32_t v = FGrid[Idx(x, y)];
         if (v >= 0 && v < best) {
             best = v;
@@ -562,7 +586,14 @@ int TMazeRouter::SegmentClass(TPoint P, TPoint Q)
 
 bool TMazeRouter::ClearOfObstacles(TPoint B, TPoint C)
 {
+    // Far from every obstacle the region need not be built: it lies within
+    // its outline's box (give or take the pixel on its edge).
     FScratch->Points = {B, C};
+    TBoundsUnion box;
+    for (const TPoint& q : SegmentOutline(*FScratch, B, C, &FRouteCanvas)) box.Add(TRect(q.X, q.Y, q.X, q.Y));
+    const TRect near(box.R.Left - 1, box.R.Top - 1, box.R.Right + 2, box.R.Bottom + 2);
+    TRect common;
+    if (!IntersectRect(common, near, FObstacleBox)) return true;
     return !ObjektRegion(*FScratch, &FRouteCanvas).Q().intersects(FObstacles.Q());
 }
 
@@ -697,10 +728,13 @@ void TMazeRouter::Run()
     DeselectAllObjekte(FDoc);
     FObstacles = FObstacles.Combined(sourceNet, RGN_DIFF).Combined(targetNet, RGN_DIFF);
     FDoc.NoRepaint = 0;
-    BuildObstacleTable();
+    FObstacleBox = FObstacles.Bounds();
 
-    // 8. The grid.
-    FGrid.assign(static_cast<size_t>(RouteGridSize) * RouteGridSize, rcUnclassified);
+    // 8. The grid, and which of its cells meet an obstacle.
+    const int columns = std::max({std::max(FMaxX, 0) + kWindowStep, FSourceCell.X, FTargetCell.X}) + 1;
+    const int rows = std::max({std::max(FMaxY, 0) + kWindowStep, FSourceCell.Y, FTargetCell.Y}) + 1;
+    AllocateGrid(std::min(columns, RouteGridSize), std::min(rows, RouteGridSize));
+    BuildObstacleTable();
 
     // 9. The bounds of all objects in cells, with a margin.
     TRect all = FDoc.AllObjektBounds();

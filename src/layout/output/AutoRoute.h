@@ -84,11 +84,14 @@ enum : std::int32_t {
 };
 
 // The state of one routing run. Run does the whole command; the steps are
-// its members. The maze expansion gives every ring cell the cost it would
-// get if each round of a ring gave the cheapest candidate (the first in ring
-// order among equals) its cost, with a priority queue instead of rounds,
-// and classifies blocks of cells from a summed-area table of the cells that
-// touch an obstacle instead of a region test per block.
+// its members.
+//
+// Two things are done faster than one step at a time, with the same grid
+// after every maze run. A ring's rounds (each giving the cheapest waiting
+// cell its cost) are a shortest-path search along the ring, done with
+// queues by cost. Blocks are classified from tables of the cells and blocks
+// that meet an obstacle, built once per run from the obstacle region,
+// instead of a region test per block.
 class TMazeRouter {
 public:
     TMazeRouter(TLayoutDocument& Doc, TAutoRouteView& View, const TAutoRouteSettings& Settings);
@@ -98,8 +101,10 @@ public:
 
     // Called after every maze run, for diagnostics and the tests.
     std::function<void(const TMazeRouter&)> OnMazeRun;
-    const std::vector<std::int32_t>& Grid() const { return FGrid; }
-    std::int32_t Cell(int X, int Y) const { return FGrid[Idx(X, Y)]; }
+    // The whole grid, x + y * RouteGridSize (cells the run never touched
+    // hold rcUnclassified), and one cell of it.
+    std::vector<std::int32_t> Grid() const;
+    std::int32_t Cell(int X, int Y) const;
     // The window of the latest maze run, in cells (left, top, right, bottom
     // inclusive).
     const TRect& Window() const { return FWindow; }
@@ -108,7 +113,11 @@ public:
 private:
     friend class TMazeRouterProbe;
 
-    static size_t Idx(int X, int Y) { return static_cast<size_t>(Y) * RouteGridSize + static_cast<size_t>(X); }
+    // Only the cells a run can reach are held: the usable ones, the nine
+    // beyond them that block classification may write, and both pads' cells.
+    void AllocateGrid(int Columns, int Rows);
+    size_t Idx(int X, int Y) const { return static_cast<size_t>(Y) * static_cast<size_t>(FColumns) + static_cast<size_t>(X); }
+    bool Held(int X, int Y) const { return X >= 0 && Y >= 0 && X < FColumns && Y < FRows; }
     std::int32_t& At(int X, int Y) { return FGrid[Idx(X, Y)]; }
 
     // The routing mapping: one device unit per 5 board units, y down.
@@ -155,18 +164,26 @@ private:
     TRect FBounds;
     TRect FWindow;
     TRegion FObstacles;
+    TRect FObstacleBox;
+    int FColumns = 0, FRows = 0;
     std::vector<std::int32_t> FGrid;
-    // Summed-area table over the cells whose device rectangle meets an
-    // obstacle: entry (x, y) counts the cells left of x and above y.
-    std::vector<std::int32_t> FObstacleSums;
+    // The cells whose device rectangle meets an obstacle, and the same for
+    // the blocks of 2, 5 and 10 cells (entry i + j * columns of block size b
+    // covers cells b*i .. b*i + b - 1 across and down).
+    std::vector<std::uint8_t> FObstacleCells;
+    std::vector<std::uint8_t> FObstacleBlocks[3];
+    int FBlockColumns[3] = {};
 
-    // Maze expansion of one ring: candidate costs keyed by ring position.
+    // Maze expansion of one ring: the best cost known for each ring cell by
+    // its position in the ring, the costs the ring starts with (sorted), and
+    // the costs found one and two steps on from assigned cells (each queue
+    // in rising order).
     struct TCandidate {
         std::int32_t Cost;
-        int Position;
         int X, Y;
     };
-    std::vector<TCandidate> FHeap;
+    std::vector<std::int32_t> FBest;
+    std::vector<TCandidate> FSeeds, FNext1, FNext2;
 
     // The new track and the clearance repair's working points.
     TObjekt* FTrack = nullptr;

@@ -10,7 +10,8 @@ public:
     explicit TMazeRouterProbe(TMazeRouter& R) : R(R)
     {
         R.SetRouteMapping();
-        R.FGrid.assign(static_cast<size_t>(RouteGridSize) * RouteGridSize, rcFree);
+        R.AllocateGrid(RouteGridSize, RouteGridSize);
+        std::fill(R.FGrid.begin(), R.FGrid.end(), rcFree);
     }
     void SetCell(int X, int Y, std::int32_t V) { R.At(X, Y) = V; }
     bool BestNeighbour(int X, int Y, int& Direction, TPoint& Next) const
@@ -24,6 +25,7 @@ public:
         R.FWidth = Width;
         R.FClearance = Clearance;
         R.FObstacles = Obstacles;
+        R.FObstacleBox = Obstacles.Bounds();
         R.FTrack = &Track;
         return R.RepairClearance();
     }

@@ -737,12 +737,12 @@ void TMazeRouter::Run()
     BuildObstacleTable();
 
     // 9. The bounds of all objects in cells, with a margin.
-    TRect all = FDoc.AllObjektBounds();
-    TRect l(all.Left, -all.Top, all.Right, -all.Bottom);
+    const TRect all = FDoc.AllObjektBounds();
+    auto cell = [this](double V) { return Round(V / FPitch); };
+    TRect l(cell(all.Left), cell(-static_cast<double>(all.Top)), cell(all.Right), cell(-static_cast<double>(all.Bottom)));
     NormalizeRect(l);
-    auto cell = [this](int V) { return Round(static_cast<double>(V) / FPitch); };
-    FBounds = TRect(std::max(cell(l.Left) - kWindowStep, 0), std::max(cell(l.Top) - kWindowStep, 0),
-                    std::min(cell(l.Right) + kWindowStep, FMaxX), std::min(cell(l.Bottom) + kWindowStep, FMaxY));
+    FBounds = TRect(std::max(l.Left - kWindowStep, 0), std::max(l.Top - kWindowStep, 0),
+                    std::min(l.Right + kWindowStep, FMaxX), std::min(l.Bottom + kWindowStep, FMaxY));
 
     // 10. The first window around both pads.
     TRect w(FSourceCell.X, FSourceCell.Y, FTargetCell.X, FTargetCell.Y);

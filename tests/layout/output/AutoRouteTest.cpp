@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 // Reaches the router's steps for the tests that set up its state by hand.
 class TMazeRouterProbe {
 public:
@@ -517,4 +519,39 @@ TEST(AutoRoute, RouteWindowFigureErasesItself)
     EXPECT_EQ(again.Pen.Style, psSolid);
     again.End();
     EXPECT_EQ(image, before);
+}
+
+TEST(AutoRoute, DamagedBoardsEndCleanly)
+{
+    // Board sizes and coordinates as only damaged files hold them: every
+    // run ends with a status and leaves the hourglass off.
+    const struct {
+        const char* Name;
+        int BoardW, BoardH;
+        bool Extreme;
+    } cases[] = {
+        {"empty board", 0, 0, false},     {"negative size", -5000, -3000, false}, {"one cell", 100, 100, false},
+        {"extreme objects", 4000, 4000, true}, {"huge board", INT_MAX, INT_MAX, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto doc = MakeBoardDoc(c.BoardW, c.BoardH);
+        if (c.Extreme) {
+            // Far out at the ends of the integer range (their regions are
+            // off every scan), and one that covers the whole board.
+            AddTrack(*doc, {TPoint(INT_MIN, INT_MIN), TPoint(INT_MIN + 100, INT_MIN)}, INT_MAX);
+            AddPad(*doc, TPoint(INT_MAX, INT_MIN), 100, 50, 3, 9);
+            AddPad(*doc, TPoint(INT_MAX - 10, INT_MAX), 100, 50, 1, 1);
+            AddSmd(*doc, TPoint(2000, -2000), 1 << 29, 1 << 29, 1);
+        }
+        TObjekt* s = AddPad(*doc, CellCentreAt(0, 0, P80));
+        TObjekt* t = AddPad(*doc, CellCentreAt(3, 2, P80));
+        Connect(s, t);
+        PickBand(*doc, s, t);
+        TRecordingView view;
+        AutoRoute(*doc, view, TAutoRouteSettings{0.4, 0.2, 1});
+        ASSERT_FALSE(view.Statuses.empty());
+        EXPECT_TRUE(view.Statuses.back() == "Not found" || view.Statuses.back() == "Successful");
+        EXPECT_FALSE(view.Busy);
+    }
 }

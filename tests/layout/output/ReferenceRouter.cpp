@@ -116,11 +116,9 @@ void TReferenceRouter::Run()
     FGrid.assign(801 * 801, -3);
     // 9.
     TRect all = Doc.AllObjektBounds();
-    all.Top = -all.Top;
-    all.Bottom = -all.Bottom;
-    NormalizeRect(all);
-    TRect L(Round(all.Left / static_cast<double>(p)), Round(all.Top / static_cast<double>(p)),
-            Round(all.Right / static_cast<double>(p)), Round(all.Bottom / static_cast<double>(p)));
+    TRect L(Round(all.Left / static_cast<double>(p)), Round(-static_cast<double>(all.Top) / p),
+            Round(all.Right / static_cast<double>(p)), Round(-static_cast<double>(all.Bottom) / p));
+    NormalizeRect(L);
     L.Left -= 10;
     L.Top -= 10;
     L.Right += 10;

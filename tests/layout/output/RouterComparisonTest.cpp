@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <random>
 
@@ -19,6 +20,13 @@ struct TScenario {
     int BoardW, BoardH;
     // Builds the board; returns the band's two pads (source first).
     std::function<std::pair<TObjekt*, TObjekt*>(TLayoutDocument&)> Build;
+    // What the board is there to show: the final status (none for the
+    // random boards), the maze runs (windows), whether a run needs more
+    // than one pass, whether the repair shifts segments.
+    const char* Status = nullptr;
+    int Runs = 1;
+    bool MultiPass = false;
+    bool Shifted = false;
 };
 
 // A wall of cells: a track of one cell's width through the centres of the
@@ -44,17 +52,20 @@ std::vector<TScenario> Scenarios()
     std::vector<TScenario> s;
     s.push_back({"free", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      return Band(d, TPoint(3, 4), TPoint(40, 37), P80, TPoint(17, -9));
-                 }});
+                 },
+                 "Successful", 1, false, false});
     s.push_back({"free fine pitch", 0.1, 0.1, 2000, 2000, [](TLayoutDocument& d) {
                      return Band(d, TPoint(45, 3), TPoint(4, 44), 40, TPoint(-11, 13));
-                 }});
+                 },
+                 "Successful", 1, false, false});
     s.push_back({"walls with gaps", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      Wall(d, {TPoint(15, 0), TPoint(15, 29)});
                      Wall(d, {TPoint(15, 33), TPoint(15, 49)});
                      Wall(d, {TPoint(30, 0), TPoint(30, 7)});
                      Wall(d, {TPoint(30, 11), TPoint(30, 49)});
                      return Band(d, TPoint(5, 40), TPoint(44, 40));
-                 }});
+                 },
+                 "Successful", 3, true, true});
     s.push_back({"spiral", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      // Winding into the spiral goes back towards the source
                      // again and again, so the maze needs several passes.
@@ -62,44 +73,52 @@ std::vector<TScenario> Scenarios()
                               TPoint(32, 16), TPoint(32, 32), TPoint(16, 32), TPoint(16, 12), TPoint(36, 12),
                               TPoint(36, 36), TPoint(12, 36), TPoint(12, 8)});
                      return Band(d, TPoint(44, 30), TPoint(24, 24));
-                 }});
+                 },
+                 "Successful", 1, true, true});
     s.push_back({"window grows", 0.4, 0.2, 10000, 10000, [](TLayoutDocument& d) {
                      Wall(d, {TPoint(8, 44), TPoint(60, 44)});
                      AddPad(d, CellCentreAt(100, 5, P80));
                      AddPad(d, CellCentreAt(5, 100, P80));
                      return Band(d, TPoint(23, 47), TPoint(27, 41));
-                 }});
+                 },
+                 "Not found", 2, true, true});
     s.push_back({"pads at the board edge", 0.4, 0.2, 3000, 3000, [](TLayoutDocument& d) {
                      TObjekt* a = AddPad(d, TPoint(25, -30));
                      TObjekt* b = AddSmd(d, TPoint(2960, -2950), 60, 80);
                      Connect(a, b);
                      return std::make_pair(a, b);
-                 }});
+                 },
+                 "Successful", 1, false, false});
     s.push_back({"equal-cost ties", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      Wall(d, {TPoint(25, 15), TPoint(25, 35)});
                      return Band(d, TPoint(10, 25), TPoint(40, 25));
-                 }});
+                 },
+                 "Successful", 1, false, true});
     s.push_back({"diagonal past a corner", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      AddSmd(d, TPoint(20 * P80 + 12, -19 * P80 - 70), 16, 16);
                      AddSmd(d, TPoint(26 * P80 + 70, -27 * P80 - 12), 16, 16);
                      return Band(d, TPoint(10, 10), TPoint(33, 33), P80, TPoint(31, 0));
-                 }});
+                 },
+                 "Successful", 1, false, true});
     s.push_back({"squeeze that cannot be shifted", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      Wall(d, {TPoint(20, 0), TPoint(20, 20)});
                      Wall(d, {TPoint(21, 21), TPoint(21, 49)});
                      return Band(d, TPoint(10, 30), TPoint(30, 10));
-                 }});
+                 },
+                 "Not found", 1, false, true});
     s.push_back({"walled in", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      Wall(d, {TPoint(30, 20), TPoint(40, 20), TPoint(40, 30), TPoint(30, 30), TPoint(30, 20)});
                      return Band(d, TPoint(5, 5), TPoint(35, 25));
-                 }});
+                 },
+                 "Not found", 3, true, false});
     s.push_back({"keep-out and the other side's drill", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      AddArea(d, {CellCentreAt(12, 5, P80), CellCentreAt(18, 5, P80), CellCentreAt(18, 40, P80),
                                  CellCentreAt(12, 40, P80)},
                              1, true);
                      AddPad(d, CellCentreAt(25, 20, P80), 300, 100, 3);
                      return Band(d, TPoint(5, 20), TPoint(40, 20));
-                 }});
+                 },
+                 "Successful", 1, false, true});
     s.push_back({"ends on the other side", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      // Through-hole pads of side 2 with wide drills: their
                      // own drills must not wall the route's ends in.
@@ -108,7 +127,8 @@ std::vector<TScenario> Scenarios()
                      AddPad(d, CellCentreAt(20, 17, P80), 200, 150, 3);
                      Connect(a, b);
                      return std::make_pair(a, b);
-                 }});
+                 },
+                 "Successful", 1, false, false});
     s.push_back({"nets of both ends", 0.4, 0.2, 4000, 4000, [](TLayoutDocument& d) {
                      auto band = Band(d, TPoint(8, 8), TPoint(38, 30));
                      // Copper joined to each end is no obstacle to its own route.
@@ -116,7 +136,8 @@ std::vector<TScenario> Scenarios()
                      AddTrack(d, {CellCentreAt(38, 30, P80), CellCentreAt(26, 18, P80)});
                      Wall(d, {TPoint(30, 0), TPoint(30, 25)});
                      return band;
-                 }});
+                 },
+                 "Successful", 1, false, false});
     // Seeded random boards of walls and pads.
     for (unsigned seed = 1; seed <= 8; ++seed) {
         const double width = seed % 2 ? 0.4 : 0.3, clearance = seed % 3 ? 0.2 : 0.1;
@@ -139,7 +160,8 @@ std::vector<TScenario> Scenarios()
                          TObjekt* b = AddSmd(d, TPoint(coord(2800, 3900), -coord(100, 3900)), 80, 60);
                          Connect(a, b);
                          return std::make_pair(a, b);
-                     }});
+                     },
+                     nullptr, 0});
     }
     return s;
 }
@@ -206,34 +228,39 @@ std::string FirstDifference(const std::vector<std::int32_t>& A, const std::vecto
 
 } // namespace
 
-TEST(RouterComparison, EveryBoardRoutesAlikeInBothRouters)
+class RouterComparison : public ::testing::TestWithParam<TScenario> {};
+
+TEST_P(RouterComparison, BothRoutersAgree)
 {
-    int shiftedBoards = 0, multiPassBoards = 0, grownBoards = 0, failed = 0;
-    for (const TScenario& s : Scenarios()) {
-        SCOPED_TRACE(s.Name);
-        const TRun product = Route<TMazeRouter>(s);
-        const TRun reference = Route<TReferenceRouter>(s);
-        const TOutcome& a = product.Outcome;
-        const TOutcome& b = reference.Outcome;
-        ASSERT_EQ(a.Grids.size(), b.Grids.size());
-        for (size_t k = 0; k < a.Grids.size(); ++k) {
-            EXPECT_EQ(a.Windows[k], b.Windows[k]) << "run " << k;
-            EXPECT_TRUE(a.Grids[k] == b.Grids[k]) << "run " << k << ": " << FirstDifference(a.Grids[k], b.Grids[k]);
-        }
-        EXPECT_EQ(a.Statuses, b.Statuses);
-        EXPECT_EQ(a.Shown, b.Shown);
-        EXPECT_EQ(a.Board, b.Board);
-        EXPECT_EQ(a.UndoSteps, b.UndoSteps);
-        shiftedBoards += reference.Shifts > 0;
-        multiPassBoards += reference.Passes > 1;
-        grownBoards += a.Grids.size() > 1;
-        failed += a.Statuses.back() == "Not found";
-        std::printf("%-36s runs %zu passes %d shifts %d: %s\n", s.Name.c_str(), a.Grids.size(), reference.Passes, reference.Shifts,
-                    qPrintable(a.Statuses.back()));
+    const TScenario& s = GetParam();
+    const TRun product = Route<TMazeRouter>(s);
+    const TRun reference = Route<TReferenceRouter>(s);
+    const TOutcome& a = product.Outcome;
+    const TOutcome& b = reference.Outcome;
+    ASSERT_EQ(a.Grids.size(), b.Grids.size());
+    for (size_t k = 0; k < a.Grids.size(); ++k) {
+        EXPECT_EQ(a.Windows[k], b.Windows[k]) << "run " << k;
+        EXPECT_TRUE(a.Grids[k] == b.Grids[k]) << "run " << k << ": " << FirstDifference(a.Grids[k], b.Grids[k]);
     }
-    // The table really goes through the paths it is there for.
-    EXPECT_GE(shiftedBoards, 2);
-    EXPECT_GE(multiPassBoards, 1);
-    EXPECT_GE(grownBoards, 1);
-    EXPECT_GE(failed, 2);
+    EXPECT_EQ(a.Statuses, b.Statuses);
+    EXPECT_EQ(a.Shown, b.Shown);
+    EXPECT_EQ(a.Board, b.Board);
+    EXPECT_EQ(a.UndoSteps, b.UndoSteps);
+
+    // The board goes through the path it is there for.
+    if (s.Runs) {
+        EXPECT_EQ(static_cast<int>(a.Grids.size()), s.Runs);
+    }
+    if (s.Status) {
+        EXPECT_EQ(a.Statuses.back(), s.Status);
+        EXPECT_EQ(reference.Passes > 1, s.MultiPass) << reference.Passes << " passes";
+        EXPECT_EQ(reference.Shifts > 0, s.Shifted) << reference.Shifts << " shifts";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, RouterComparison, ::testing::ValuesIn(Scenarios()),
+                         [](const ::testing::TestParamInfo<TScenario>& Info) {
+                             std::string name;
+                             for (char c : Info.param.Name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });

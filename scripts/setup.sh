@@ -10,6 +10,7 @@ TM_PACKAGES=(
   libjpeg62-turbo-dev libgif-dev libcurl4-openssl-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   libgtest-dev libgmock-dev
+  gerbv libgtk2.0-dev
 )
 
 tm_install_packages() {
@@ -28,11 +29,14 @@ tm_install_packages() {
   fi
 }
 
+# TM_JOBS caps the parallel jobs (all cores by default); TM_BUILD_ARGS adds
+# arguments to the build command (a --target, say).
+TM_BUILD_ARGS=()
 tm_build() {
   local dir="$1"; shift
   mkdir -p "$dir"
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$TM_ROOT" -B "$dir" -G Ninja "$@"
   fi
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${TM_JOBS:-$(nproc)}" "${TM_BUILD_ARGS[@]}"
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Generated schematic sheets for the benchmarks: a sheet of mixed elements
+// as a drawn circuit has them (wires, components with symbol, pins and
+// labels, junction dots, net labels, frames, circles, polygons and curves)
+// and a sheet of nothing but texts. Deterministic: the same arguments give
+// the same sheet.
+#include "schematic/objects/Element.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+// Count elements at the top level of the list, spread over a sheet of
+// Width x Height world units (0.1 mm; A3 landscape by default).
+TElementList MakeDenseSheet(int Count = 5000, std::uint64_t Seed = 1, float Width = 4200, float Height = 2970);
+// Count text elements of a few fonts, sizes and turns.
+TElementList MakeTextSheet(int Count = 2000, std::uint64_t Seed = 1, float Width = 4200, float Height = 2970);
+// The list as an element stream holds it.
+QByteArray ElementListBytes(const TElementList& List);

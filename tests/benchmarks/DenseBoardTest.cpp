@@ -1,0 +1,168 @@
+#include "DenseBoard.h"
+#include "DenseSheet.h"
+
+#include "common/TestSupport.h"
+#include "schematic/objects/ElementList.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct TKindCounts {
+    int Objects = 0, FootprintPads = 0, Vias = 0, Tracks = 0, Rings = 0, Texts = 0, Areas = 0, Routed = 0;
+    std::set<std::int32_t> Groups;
+};
+
+TKindCounts CountKinds(const TObjektList& L)
+{
+    TKindCounts c;
+    for (const auto& o : L) {
+        ++c.Objects;
+        if (TopGroup(*o)) c.Groups.insert(TopGroup(*o));
+        switch (o->Kind) {
+        case okPad:
+        case okSmdPad: ++(TopGroup(*o) ? c.FootprintPads : c.Vias); break;
+        case okTrack:
+            ++c.Tracks;
+            c.Routed += o->Autorouted;
+            break;
+        case okRing: ++c.Rings; break;
+        case okLineText: ++c.Texts; break;
+        case okArea: ++c.Areas; break;
+        default: break;
+        }
+    }
+    return c;
+}
+
+// Every link points into the list and is kept on both ends.
+void ExpectConsistentLinks(const TObjektList& L)
+{
+    std::set<const TObjekt*> in;
+    for (const auto& o : L) in.insert(o.get());
+    for (const auto& o : L) {
+        if (o->Twin) {
+            ASSERT_TRUE(in.count(o->Twin));
+            EXPECT_EQ(o->Twin->Twin, o.get());
+            EXPECT_NE(IsSide1Layer(o->Layer), IsSide1Layer(o->Twin->Layer));
+        }
+        for (const TObjekt* c : o->Connections) {
+            ASSERT_TRUE(in.count(c));
+            EXPECT_NE(std::find(c->Connections.begin(), c->Connections.end(), o.get()), c->Connections.end());
+        }
+        if (o->Autorouted) {
+            EXPECT_TRUE(in.count(o->RouteStart));
+            EXPECT_TRUE(in.count(o->RouteEnd));
+        }
+    }
+}
+
+} // namespace
+
+TEST(DenseBoard, HasTheCountsOfTheRealBoardAndConsistentLinks)
+{
+    TLayoutDocument doc;
+    const TDenseBoard b = MakeDenseDocument(doc);
+    const TKindCounts c = CountKinds(*doc.Objekte);
+    EXPECT_EQ(c.Objects, 13010);
+    EXPECT_EQ(c.FootprintPads, 2238);
+    EXPECT_EQ(c.Vias, 808);
+    EXPECT_EQ(c.Tracks, 7972);
+    EXPECT_EQ(c.Routed, 30);
+    EXPECT_EQ(c.Rings, 289);
+    EXPECT_EQ(c.Texts, 438);
+    EXPECT_EQ(c.Areas, 13010 - 2238 - 808 - 7972 - 289 - 438);
+    EXPECT_EQ(c.Groups.size(), 189u);
+    EXPECT_EQ(b.Objects, 13010);
+    EXPECT_EQ(doc.BoardWidth, b.Width);
+    ExpectConsistentLinks(*doc.Objekte);
+    // The layout texts carry their strokes.
+    for (const auto& o : *doc.Objekte) {
+        if (o->Kind == okLineText) {
+            EXPECT_FALSE(o->Children.empty()) << o->Text;
+        }
+    }
+}
+
+TEST(DenseBoard, TilesAndScalesAndRepeatsItself)
+{
+    TLayoutDocument doc;
+    TObjektList tiled, again, scaled;
+    const TDenseBoard t = MakeDenseBoard(doc, tiled, TDenseBoardSpec::Tiled(2, 2));
+    const TKindCounts c = CountKinds(tiled);
+    EXPECT_EQ(c.Objects, 4 * 13010);
+    EXPECT_EQ(c.Groups.size(), 4u * 189u);   // each tile its own footprints
+    ExpectConsistentLinks(tiled);
+    const TDenseBoard one = MakeDenseBoard(doc, again);
+    EXPECT_EQ(t.Width, 2 * one.Width);
+    EXPECT_EQ(t.Height, 2 * one.Height);
+    // The last tile is the first one moved by a board width and height.
+    EXPECT_EQ(tiled[3 * 13010]->Points[0].X, again[0]->Points[0].X + one.Width);
+
+    TObjektList repeat;
+    MakeDenseBoard(doc, repeat);
+    EXPECT_EQ(StoredObjektBlock(repeat), StoredObjektBlock(again));
+
+    MakeDenseBoard(doc, scaled, TDenseBoardSpec::WithObjects(11000));
+    EXPECT_EQ(scaled.size(), 11000u);
+    ExpectConsistentLinks(scaled);
+}
+
+TEST(DenseBoard, StoredBlockIsTheProjectFileLayout)
+{
+    TObjektList l;
+    auto pad = std::make_unique<TObjekt>();
+    InitPad(*pad, TPoint(1, 2), 80, 40, 1, pfRound);
+    auto smd = std::make_unique<TObjekt>();
+    InitSmdPad(*smd, TPoint(3, 4), 50, 60, 1);
+    pad->Connections.push_back(smd.get());
+    smd->Connections.push_back(pad.get());
+    ObjektAddGroup(*smd, 7);
+    auto track = std::make_unique<TObjekt>();
+    InitTrack(*track, 30, 3);
+    ObjektAddPoint(*track, TPoint(5, 6));
+    track->Autorouted = 1;
+    track->RouteStart = smd.get();
+    l.push_back(std::move(pad));
+    l.push_back(std::move(smd));
+    l.push_back(std::move(track));
+
+    auto record = [](const TObjekt& O) {
+        TMemoryStream s;
+        ObjektWriteFileRecord(s, O);
+        return s.Data();
+    };
+    const QByteArray expected = LE32(3) +
+                                // the pad: no text, no groups, no twin
+                                record(*l[0]) + LE32(0) + LE32(0) + LE32(-1) +
+                                // the SMD pad: one group
+                                record(*l[1]) + LE32(0) + LE32(1) + LE32(7) +
+                                // the track: its points
+                                record(*l[2]) + LE32(0) + LE32(0) + LE32(1) + LE32(5) + LE32(6) +
+                                // connections of both pads, then the route ends
+                                LE32(1) + LE32(1) + LE32(1) + LE32(0) + LE32(1) + LE32(-1);
+    EXPECT_EQ(Hex(StoredObjektBlock(l)), Hex(expected));
+}
+
+TEST(DenseSheet, MixedAndTextSheetsWriteAndReadBack)
+{
+    const TElementList mixed = MakeDenseSheet(200);
+    ASSERT_EQ(mixed.size(), 200u);
+    std::set<int> types;
+    for (const auto& e : mixed) types.insert(e->TypeCode);
+    EXPECT_EQ(types, (std::set<int>{etKreis, etRechteck, etText, etPolyline, etPolygon, etBauteil, etLPunkt, etBezier}));
+    const TElementList texts = MakeTextSheet(50);
+    ASSERT_EQ(texts.size(), 50u);
+    for (const auto& e : texts) EXPECT_EQ(e->TypeCode, etText);
+
+    for (const TElementList* l : {&mixed, &texts}) {
+        const QByteArray bytes = ElementListBytes(*l);
+        TMemoryStream s(bytes);
+        TElementList back;
+        ReadElementList(s, back, {}, {});
+        EXPECT_EQ(back.size(), l->size());
+        EXPECT_TRUE(ElementListBytes(back) == bytes);
+    }
+}

@@ -348,16 +348,19 @@ void TMazeRouter::BuildObstacleTable()
         for (int y = y0; y <= y1 && x0 <= x1; ++y) std::fill_n(&FObstacleCells[Idx(x0, y)], x1 - x0 + 1, 1);
     }
     // A block meets an obstacle when one of its cells does.
+    const bool none = FObstacles.IsEmpty();
     for (int k = 0; k < 3; ++k) {
         const int b = kBlockSizes[k];
         const int cols = (FColumns + b - 1) / b, rows = (FRows + b - 1) / b;
         FBlockColumns[k] = cols;
         std::vector<std::uint8_t>& blocks = FObstacleBlocks[k];
         blocks.assign(static_cast<size_t>(cols) * static_cast<size_t>(rows), 0);
+        if (none) continue;
         for (int y = 0; y < FRows; ++y) {
             const std::uint8_t* cell = &FObstacleCells[Idx(0, y)];
             std::uint8_t* row = &blocks[static_cast<size_t>(y / b) * static_cast<size_t>(cols)];
-            for (int x = 0; x < FColumns; ++x) row[x / b] |= cell[x];
+            for (int i = 0, x = 0; i < cols; ++i)
+                for (const int end = std::min(x + b, FColumns); x < end; ++x) row[i] |= cell[x];
         }
     }
 }
@@ -403,73 +406,69 @@ std::int32_t TMazeRouter::CellCost(int X, int Y) const
 int TMazeRouter::ExpandRing(int R)
 {
     // Each round of a ring gives the cheapest waiting cell its cost, which
-    // can only lower the costs of its neighbours in the ring by one or two
-    // steps on from it. That is a shortest-path search on the ring with
-    // every ring cell of the inner and outer rings fixed, so a queue by cost
-    // gives every cell the cost the rounds would. Cells of equal cost cannot
-    // lower one another, so their order among themselves changes nothing.
+    // can only lower the costs of its neighbours in the ring, by one step
+    // or by two across a corner. With every cell off the ring fixed, that is
+    // a search for shortest paths along the ring, and the rounds give every
+    // cell the length of its shortest path. Cells of equal cost cannot
+    // lower one another, so the order of the rounds among them changes
+    // nothing. A shortest path runs one way round the ring, so two laps
+    // each way relax every path.
+    //
+    // The ring in order: the top row left to right, the right column
+    // downwards, the bottom row right to left, the left column upwards. Only
+    // its usable cells are listed, with their positions in that order; the
+    // corners are at positions 0, 2R, 4R and 6R.
     const int sx = FSourceCell.X, sy = FSourceCell.Y;
-    // Position in ring order: the top row left to right, the right column
-    // downwards, the bottom row right to left, the left column upwards.
-    auto position = [&](int X, int Y) {
-        if (Y == sy - R) return X - (sx - R);
-        if (X == sx + R) return 2 * R + (Y - (sy - R));
-        if (Y == sy + R) return 4 * R + 1 + (sx + R - 1 - X);
-        return 6 * R + 1 + (sy + R - 1 - Y);
-    };
-    FBest.resize(static_cast<size_t>(8 * R));
-    FSeeds.clear();
-    auto consider = [&](int X, int Y) {
-        if (FGrid[Idx(X, Y)] != rcFree) return;
-        const std::int32_t c = CellCost(X, Y);
-        FBest[static_cast<size_t>(position(X, Y))] = c < 0 ? INT32_MAX : c;
-        if (c >= 0) FSeeds.push_back({c, X, Y});
+    const int n = 8 * R;
+    FRing.clear();
+    auto take = [&](int Position, int X, int Y) {
+        const std::int32_t v = FGrid[Idx(X, Y)];
+        const std::int32_t cost = v == rcFree ? CellCost(X, Y) : -1;
+        FRing.push_back({Position, X, Y, v == rcFree, cost >= 0 ? cost : INT32_MAX});
     };
     const int xLo = std::max(sx - R, 1), xHi = std::min(sx + R, FMaxX - 1);
     const int yLo = std::max(sy - R + 1, 1), yHi = std::min(sy + R - 1, FMaxY - 1);
     if (sy - R >= 1 && sy - R < FMaxY)
-        for (int x = xLo; x <= xHi; ++x) consider(x, sy - R);
+        for (int x = xLo; x <= xHi; ++x) take(x - (sx - R), x, sy - R);
     if (sx + R >= 1 && sx + R < FMaxX)
-        for (int y = yLo; y <= std::min(sy + R, FMaxY - 1); ++y) consider(sx + R, y);
+        for (int y = yLo; y <= std::min(sy + R, FMaxY - 1); ++y) take(2 * R + (y - (sy - R)), sx + R, y);
     if (sy + R >= 1 && sy + R < FMaxY)
-        for (int x = std::min(sx + R - 1, FMaxX - 1); x >= xLo; --x) consider(x, sy + R);
+        for (int x = std::min(sx + R - 1, FMaxX - 1); x >= xLo; --x) take(5 * R - (x - sx), x, sy + R);
     if (sx - R >= 1 && sx - R < FMaxX)
-        for (int y = yHi; y >= yLo; --y) consider(sx - R, y);
-    if (FSeeds.empty()) return 0;
-    std::sort(FSeeds.begin(), FSeeds.end(), [](const TCandidate& A, const TCandidate& B) { return A.Cost < B.Cost; });
+        for (int y = yHi; y >= yLo; --y) take(7 * R - (y - sy), sx - R, y);
+    bool any = false;
+    for (const TRingCell& c : FRing) any = any || c.Cost != INT32_MAX;
+    if (!any) return 0;
 
-    FNext1.clear();
-    FNext2.clear();
-    size_t h0 = 0, h1 = 0, h2 = 0;
-    int assigned = 0;
-    for (;;) {
-        const TCandidate* pick = nullptr;
-        size_t* head = nullptr;
-        if (h0 < FSeeds.size()) pick = &FSeeds[h0], head = &h0;
-        if (h1 < FNext1.size() && (!pick || FNext1[h1].Cost < pick->Cost)) pick = &FNext1[h1], head = &h1;
-        if (h2 < FNext2.size() && (!pick || FNext2[h2].Cost < pick->Cost)) pick = &FNext2[h2], head = &h2;
-        if (!pick) break;
-        const TCandidate c = *pick;
-        ++*head;
-        // Costs leave the queues in rising order, so a cell's first entry
-        // out is its cheapest; later ones find it taken.
-        const size_t i = Idx(c.X, c.Y);
-        if (FGrid[i] != rcFree) continue;
-        FGrid[i] = c.Cost;
-        ++assigned;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int x = c.X + dx, y = c.Y + dy;
-                if ((dx == 0 && dy == 0) || x < 1 || x >= FMaxX || y < 1 || y >= FMaxY) continue;
-                if (std::max(std::abs(x - sx), std::abs(y - sy)) != R) continue;
-                if (FGrid[Idx(x, y)] != rcFree) continue;
-                const bool diagonal = dx != 0 && dy != 0;
-                const std::int32_t cost = c.Cost + (diagonal ? 2 : 1);
-                std::int32_t& best = FBest[static_cast<size_t>(position(x, y))];
-                if (cost >= best) continue;
-                best = cost;
-                (diagonal ? FNext2 : FNext1).push_back({cost, x, y});
+    const int m = static_cast<int>(FRing.size());
+    TRingCell* ring = FRing.data();
+    auto isCorner = [R, n](int P) { return P == 0 || P == n || P == 2 * R || P == 4 * R || P == 6 * R; };
+    // Steps from the cell at list index I to the ones after it (Dir 1) or
+    // before it (Dir -1): one to the neighbouring position, two across a
+    // corner to the position beyond it.
+    auto wrap = [m](int I) { return I < 0 ? I + m : I >= m ? I - m : I; };
+    auto lap = [&](int Dir) {
+        for (int k = 0, i = Dir > 0 ? 0 : m - 1; k < 2 * m; ++k, i = wrap(i + Dir)) {
+            const TRingCell& from = ring[i];
+            if (!from.Free || from.Cost == INT32_MAX) continue;
+            for (int s = 1; s <= 2 && s < m; ++s) {
+                TRingCell& to = ring[wrap(i + Dir * s)];
+                int gap = Dir * (to.Position - from.Position);
+                if (gap < 0) gap += n;
+                if (gap != 1 && !(gap == 2 && isCorner(Dir > 0 ? to.Position - 1 : to.Position + 1))) break;
+                const std::int32_t cost = from.Cost + gap;
+                if (to.Free && cost < to.Cost) to.Cost = cost;
             }
+        }
+    };
+    lap(1);
+    lap(-1);
+
+    int assigned = 0;
+    for (const TRingCell& c : FRing) {
+        if (!c.Free || c.Cost == INT32_MAX) continue;
+        FGrid[Idx(c.X, c.Y)] = c.Cost;
+        ++assigned;
     }
     return assigned;
 }

@@ -174,16 +174,15 @@ private:
     std::vector<std::uint8_t> FObstacleBlocks[3];
     int FBlockColumns[3] = {};
 
-    // Maze expansion of one ring: the best cost known for each ring cell by
-    // its position in the ring, the costs the ring starts with (sorted), and
-    // the costs found one and two steps on from assigned cells (each queue
-    // in rising order).
-    struct TCandidate {
-        std::int32_t Cost;
+    // Maze expansion of one ring: its usable cells in ring order, whether
+    // each waits for a cost, and the cheapest cost found for it.
+    struct TRingCell {
+        int Position;
         int X, Y;
+        bool Free;
+        std::int32_t Cost;
     };
-    std::vector<std::int32_t> FBest;
-    std::vector<TCandidate> FSeeds, FNext1, FNext2;
+    std::vector<TRingCell> FRing;
 
     // The new track and the clearance repair's working points.
     TObjekt* FTrack = nullptr;

@@ -138,6 +138,20 @@ std::vector<TScenario> Scenarios()
                      return band;
                  },
                  "Successful", 1, false, false});
+    // Single blocked cells strewn at random: rings broken at their corners
+    // and everywhere else.
+    for (unsigned seed : {11u, 12u, 13u}) {
+        s.push_back({"strewn cells " + std::to_string(seed), 0.4, 0.2, 3200, 3200, [seed](TLayoutDocument& d) {
+                         std::mt19937 rng(seed);
+                         std::bernoulli_distribution blocked(0.3);
+                         for (int y = 1; y < 39; ++y)
+                             for (int x = 1; x < 39; ++x)
+                                 if (blocked(rng) && std::abs(x - 20) + std::abs(y - 20) > 1)
+                                     AddSmd(d, CellCentreAt(x, y, P80), 40, 40);
+                         return Band(d, TPoint(20, 20), TPoint(36, 5));
+                     },
+                     nullptr, 0});
+    }
     // Seeded random boards of walls and pads.
     for (unsigned seed = 1; seed <= 8; ++seed) {
         const double width = seed % 2 ? 0.4 : 0.3, clearance = seed % 3 ? 0.2 : 0.1;

@@ -99,13 +99,24 @@ inline void PickBand(TLayoutDocument& Doc, TObjekt* A, TObjekt* B)
 inline std::string BoardState(const TLayoutDocument& Doc)
 {
     std::string out;
+    auto field = [&out](const char* Name, long long V) {
+        out += Name;
+        out += std::to_string(V);
+    };
     for (const auto& o : *Doc.Objekte) {
-        out += std::to_string(o->Kind) + " L" + std::to_string(o->Layer) + " s" + std::to_string(o->Selected) +
-               " w" + std::to_string(o->Width) + " a" + std::to_string(o->Autorouted);
-        for (const TPoint& p : o->Points) out += " " + std::to_string(p.X) + "," + std::to_string(p.Y);
+        field("", o->Kind);
+        field(" L", o->Layer);
+        field(" s", o->Selected);
+        field(" w", o->Width);
+        field(" a", o->Autorouted);
+        for (const TPoint& p : o->Points) {
+            field(" ", p.X);
+            field(",", p.Y);
+        }
         out += " c[";
-        for (const TObjekt* c : o->Connections) out += std::to_string(IndexOf(Doc, c)) + " ";
-        out += "] r" + std::to_string(IndexOf(Doc, o->RouteStart)) + "," + std::to_string(IndexOf(Doc, o->RouteEnd));
+        for (const TObjekt* c : o->Connections) field(" ", IndexOf(Doc, c));
+        field(" ] r", IndexOf(Doc, o->RouteStart));
+        field(",", IndexOf(Doc, o->RouteEnd));
         out += "\n";
     }
     return out;

@@ -1,5 +1,7 @@
 #include "layout/output/AutoRoute.h"
 
+#include "layout/output/RegionOverlap.h"
+
 #include "platform/Numerics.h"
 
 #include <algorithm>
@@ -32,22 +34,6 @@ int IndexIn(const std::unordered_map<const TObjekt*, int>& Map, const TObjekt* O
     return it == Map.end() ? -1 : it->second;
 }
 
-// The union of many regions by pairs, so that every rectangle takes part in
-// about log n merges instead of one merge per region that follows it.
-TRegion UniteRegions(std::vector<TRegion>& Regions)
-{
-    if (Regions.empty()) return TRegion();
-    while (Regions.size() > 1) {
-        size_t out = 0;
-        for (size_t i = 0; i < Regions.size(); i += 2) {
-            if (i + 1 < Regions.size()) Regions[out++] = Regions[i].Combined(Regions[i + 1], RGN_OR);
-            else Regions[out++] = std::move(Regions[i]);
-        }
-        Regions.resize(out);
-    }
-    return std::move(Regions.front());
-}
-
 int FloorDiv(int A, int B)
 {
     const int q = A / B;
@@ -77,6 +63,22 @@ bool BandHit(TPoint A, TPoint B, TPoint P, int T)
 } // namespace
 
 // ---------------------------------------------------------------- texts and view
+
+TRegion UniteRegions(std::vector<TRegion>& Regions)
+{
+    if (Regions.empty()) return TRegion();
+    while (Regions.size() > 1) {
+        size_t out = 0;
+        for (size_t i = 0; i < Regions.size(); i += 2) {
+            if (i + 1 < Regions.size()) Regions[out++] = Regions[i].Combined(Regions[i + 1], RGN_OR);
+            else Regions[out++] = std::move(Regions[i]);
+        }
+        Regions.resize(out);
+    }
+    TRegion all = std::move(Regions.front());
+    Regions.clear();
+    return all;
+}
 
 QString AutoRouteText(TAutoRouteText Text, int Language)
 {
@@ -281,34 +283,48 @@ bool TMazeRouter::FindEnds()
     return false;
 }
 
-TRegion TMazeRouter::RoutingRegion(TObjekt& O)
+const TRegion& TMazeRouter::RoutingRegion(int Index)
 {
-    // Round pads count as octagonal ones here (their regions agree, so
-    // this only keeps the rule in one place should that ever change).
-    const Byte form = O.Form;
-    if (O.Kind == okPad && (form == pfRound || form == pfOblongH || form == pfOblongV))
-        O.Form = static_cast<Byte>(form + 1);
-    TRegion r = ObjektRegion(O, &FRouteCanvas);
-    O.Form = form;
-    return r;
+    // Each object's region is built once per run: the nets and the
+    // obstacles share them.
+    const auto i = static_cast<size_t>(Index);
+    if (FRegions.empty()) {
+        FRegions.resize(FDoc.Objekte->size());
+        FHasRegion.assign(FDoc.Objekte->size(), 0);
+    }
+    if (!FHasRegion[i]) {
+        // Round pads count as octagonal ones here (their regions agree, so
+        // this only keeps the rule in one place should that ever change).
+        TObjekt& o = *(*FDoc.Objekte)[i];
+        const Byte form = o.Form;
+        if (o.Kind == okPad && (form == pfRound || form == pfOblongH || form == pfOblongV))
+            o.Form = static_cast<Byte>(form + 1);
+        FRegions[i] = ObjektRegion(o, &FRouteCanvas);
+        o.Form = form;
+        FHasRegion[i] = 1;
+    }
+    return FRegions[i];
 }
 
-TRegion TMazeRouter::NetRegion(const TObjekt& Pad)
+TRegion TMazeRouter::NetRegion(const TObjekt& Pad, TConnectionFlood& Flood)
 {
-    TestConnections(FDoc, FView, BoardToPaintBox(FDoc, TPoint(Pad.X, Pad.Y)));
+    TestConnections(FDoc, FView, BoardToPaintBox(FDoc, TPoint(Pad.X, Pad.Y)), Flood);
     std::vector<TRegion> parts;
-    for (const auto& o : *FDoc.Objekte)
-        if (o->Selected && o->Layer == FDoc.ActiveLayer) parts.push_back(RoutingRegion(*o));
+    const TObjektList& list = *FDoc.Objekte;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->Selected && list[i]->Layer == FDoc.ActiveLayer) parts.push_back(RoutingRegion(static_cast<int>(i)));
     return UniteRegions(parts);
 }
 
 void TMazeRouter::BuildObstacles()
 {
     std::vector<TRegion> parts;
-    for (const auto& o : *FDoc.Objekte) {
+    const TObjektList& list = *FDoc.Objekte;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const TObjekt* o = list[i].get();
         if (o->Layer == FDoc.ActiveLayer) {
-            if (!(o->Kind == okArea && o->Sperrflaeche)) parts.push_back(RoutingRegion(*o));
-        } else if (o->Kind == okPad && o.get() != FSource && o.get() != FTarget) {
+            if (!(o->Kind == okArea && o->Sperrflaeche)) parts.push_back(RoutingRegion(static_cast<int>(i)));
+        } else if (o->Kind == okPad && o != FSource && o != FTarget) {
             // A through-hole pad of the other side blocks its drill hole.
             const long long r = o->Y2;
             const auto clampI = [](long long V) { return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX)); };
@@ -593,7 +609,7 @@ bool TMazeRouter::ClearOfObstacles(TPoint B, TPoint C)
     const TRect near(box.R.Left - 1, box.R.Top - 1, box.R.Right + 2, box.R.Bottom + 2);
     TRect common;
     if (!IntersectRect(common, near, FObstacleBox)) return true;
-    return !ObjektRegion(*FScratch, &FRouteCanvas).Q().intersects(FObstacles.Q());
+    return !RegionsOverlap(ObjektRegion(*FScratch, &FRouteCanvas), FObstacles);
 }
 
 bool TMazeRouter::ShiftSegment(int D)
@@ -720,8 +736,13 @@ void TMazeRouter::Run()
     // 3.-7. The nets of both ends and the obstacles between them.
     Status(TAutoRouteText::Analyzing);
     FDoc.NoRepaint = 1;
-    const TRegion sourceNet = NetRegion(*FSource);
-    const TRegion targetNet = NetRegion(*FTarget);
+    TRegion sourceNet, targetNet;
+    {
+        // Both nets in one flood, so that each region is built once.
+        TConnectionFlood flood(FDoc);
+        sourceNet = NetRegion(*FSource, flood);
+        targetNet = NetRegion(*FTarget, flood);
+    }
     FView.SetBusyCursor(true);
     BuildObstacles();
     DeselectAllObjekte(FDoc);

@@ -56,6 +56,11 @@ void DrawRouteWindow(TCanvas& C, const TLayoutDocument& Doc, const TRect& BoardR
 enum class TAutoRouteText { Analyzing, Successful, NotFound, Resolved };
 QString AutoRouteText(TAutoRouteText Text, int Language);
 
+// The union of many regions, merged in pairs so that every rectangle takes
+// part in about log n merges (uniting them one after the other costs time
+// in proportion to the square of their number). Empties Regions.
+TRegion UniteRegions(std::vector<TRegion>& Regions);
+
 // Grid pitch in board units for a width and clearance in board units: the
 // width plus twice the clearance, rounded to tens, at least 40.
 int AutoRoutePitch(int Width, int Clearance);
@@ -136,8 +141,8 @@ private:
     TPoint CellOf(TPoint BoardPoint) const;
     TPoint CellCentre(TPoint Cell) const;
     bool OnGrid(TPoint Cell) const;
-    TRegion RoutingRegion(TObjekt& O);
-    TRegion NetRegion(const TObjekt& Pad);
+    const TRegion& RoutingRegion(int Index);
+    TRegion NetRegion(const TObjekt& Pad, TConnectionFlood& Flood);
     void BuildObstacles();
     void BuildObstacleTable();
     bool BlockTouchesObstacle(int X0, int Y0, int B) const;
@@ -163,6 +168,8 @@ private:
     int FMaxX = 0, FMaxY = 0;
     TRect FBounds;
     TRect FWindow;
+    std::vector<TRegion> FRegions;   // each object's under the routing mapping
+    std::vector<char> FHasRegion;
     TRegion FObstacles;
     TRect FObstacleBox;
     int FColumns = 0, FRows = 0;

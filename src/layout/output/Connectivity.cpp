@@ -1,5 +1,10 @@
 #include "layout/output/Connectivity.h"
 
+#include "layout/output/RegionOverlap.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
@@ -87,115 +92,187 @@ int FindObjektAt(const TLayoutDocument& Doc, TPoint P, bool CopperOnly, const st
 // ---------------------------------------------------------------- flood
 
 TConnectionFlood::TConnectionFlood(TLayoutDocument& Doc)
-    : FDoc(Doc), FList(*Doc.Objekte), FBounds(FList.size()), FHasBounds(FList.size(), 0)
+    : FDoc(Doc), FList(*Doc.Objekte), FBounds(FList.size()), FRegions(FList.size()), FHasRegion(FList.size(), 0),
+      FInside(FList.size(), -1), FSeen(FList.size(), 0)
 {
     FIndex.reserve(FList.size());
     for (size_t i = 0; i < FList.size(); ++i) {
         FIndex.emplace(FList[i].get(), static_cast<int>(i));
-        if (IsKeepOut(*FList[i])) FKeepOuts.push_back(static_cast<int>(i));
-    }
-}
-
-const TRegion& TConnectionFlood::RegionOf(const TObjekt& O)
-{
-    auto it = FRegions.find(&O);
-    if (it == FRegions.end()) it = FRegions.emplace(&O, ObjektRegion(O, nullptr)).first;
-    return it->second;
-}
-
-const TRect& TConnectionFlood::BoundsOf(int Index)
-{
-    const auto i = static_cast<size_t>(Index);
-    if (!FHasBounds[i]) {
         FBounds[i] = ObjektBounds(*FList[i]);
-        FHasBounds[i] = 1;
+        if (IsKeepOut(static_cast<int>(i))) FKeepOuts.push_back(static_cast<int>(i));
     }
-    return FBounds[i];
+    BuildGrid();
+}
+
+void TConnectionFlood::BuildGrid()
+{
+    TBoundsUnion all;
+    for (const TRect& r : FBounds)
+        if (!r.IsEmpty()) all.Add(r);
+    if (!all.Has) return;
+    FExtent = all.R;
+    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(FList.size()))), 1, 256);
+    FCols = FRows = side;
+    FCellW = std::max<long long>(1, (static_cast<long long>(FExtent.Right) - FExtent.Left) / side + 1);
+    FCellH = std::max<long long>(1, (static_cast<long long>(FExtent.Bottom) - FExtent.Top) / side + 1);
+    const long long large = static_cast<long long>(FCols) * FRows / 4 + 1;
+
+    auto span = [this](const TRect& R, int& X0, int& Y0, int& X1, int& Y1) {
+        X0 = static_cast<int>((static_cast<long long>(R.Left) - FExtent.Left) / FCellW);
+        X1 = static_cast<int>((static_cast<long long>(R.Right) - FExtent.Left) / FCellW);
+        Y0 = static_cast<int>((static_cast<long long>(R.Top) - FExtent.Top) / FCellH);
+        Y1 = static_cast<int>((static_cast<long long>(R.Bottom) - FExtent.Top) / FCellH);
+        X1 = std::min(X1, FCols - 1);
+        Y1 = std::min(Y1, FRows - 1);
+    };
+    std::vector<int> count(static_cast<size_t>(FCols) * FRows + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < FBounds.size(); ++i) {
+            const TRect& r = FBounds[i];
+            if (r.IsEmpty()) continue;
+            int x0, y0, x1, y1;
+            span(r, x0, y0, x1, y1);
+            if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > large) {
+                if (pass == 0) FEverywhere.push_back(static_cast<int>(i));
+                continue;
+            }
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const size_t c = static_cast<size_t>(y) * FCols + x;
+                    if (pass == 0) ++count[c + 1];
+                    else FCellObjects[static_cast<size_t>(FCellStart[c] + count[c]++)] = static_cast<int>(i);
+                }
+        }
+        if (pass == 0) {
+            FCellStart.assign(count.size(), 0);
+            for (size_t c = 1; c < count.size(); ++c) FCellStart[c] = FCellStart[c - 1] + count[c];
+            FCellObjects.assign(static_cast<size_t>(FCellStart.back()), 0);
+            std::fill(count.begin(), count.end(), 0);
+        }
+    }
+}
+
+template <typename F>
+void TConnectionFlood::ForNear(const TRect& R, F&& Visit)
+{
+    if (R.IsEmpty() || FCols == 0) return;
+    if (++FStamp == 0) {
+        std::fill(FSeen.begin(), FSeen.end(), 0);
+        FStamp = 1;
+    }
+    auto visit = [&](int I) {
+        if (FSeen[static_cast<size_t>(I)] == FStamp) return;
+        FSeen[static_cast<size_t>(I)] = FStamp;
+        Visit(I);
+    };
+    for (int i : FEverywhere) visit(i);
+    TRect common;
+    if (!IntersectRect(common, R, FExtent)) return;
+    const int x0 = static_cast<int>((static_cast<long long>(common.Left) - FExtent.Left) / FCellW);
+    const int y0 = static_cast<int>((static_cast<long long>(common.Top) - FExtent.Top) / FCellH);
+    const int x1 = std::min(FCols - 1, static_cast<int>((static_cast<long long>(common.Right) - FExtent.Left) / FCellW));
+    const int y1 = std::min(FRows - 1, static_cast<int>((static_cast<long long>(common.Bottom) - FExtent.Top) / FCellH));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const size_t c = static_cast<size_t>(y) * FCols + x;
+            for (int k = FCellStart[c]; k < FCellStart[c + 1]; ++k) visit(FCellObjects[static_cast<size_t>(k)]);
+        }
+}
+
+const TRegion& TConnectionFlood::RegionOf(int I)
+{
+    const auto i = static_cast<size_t>(I);
+    if (!FHasRegion[i]) {
+        FRegions[i] = ObjektRegion(*FList[i], nullptr);
+        FHasRegion[i] = 1;
+    }
+    return FRegions[i];
+}
+
+bool TConnectionFlood::Inside(int I)
+{
+    signed char& known = FInside[static_cast<size_t>(I)];
+    if (known < 0) {
+        known = 0;
+        const TObjekt& o = *FList[static_cast<size_t>(I)];
+        TRect common;
+        for (int k : FKeepOuts) {
+            if (FList[static_cast<size_t>(k)]->Layer != o.Layer) continue;
+            if (!IntersectRect(common, FBounds[static_cast<size_t>(k)], FBounds[static_cast<size_t>(I)])) continue;
+            if (RegionOf(I).Combined(RegionOf(k), RGN_DIFF).IsEmpty()) {
+                known = 1;
+                break;
+            }
+        }
+    }
+    return known == 1;
 }
 
 bool TConnectionFlood::InsideCutout(const TObjekt& O)
 {
     const auto self = FIndex.find(&O);
-    const TRect bounds = self != FIndex.end() ? BoundsOf(self->second) : ObjektBounds(O);
-    for (int k : FKeepOuts) {
-        const TObjekt& keepOut = *FList[static_cast<size_t>(k)];
-        TRect common;
-        if (keepOut.Layer != O.Layer || !IntersectRect(common, BoundsOf(k), bounds)) continue;
-        if (RegionOf(O).Combined(RegionOf(keepOut), RGN_DIFF).IsEmpty()) return true;
-    }
+    if (self != FIndex.end()) return Inside(self->second);
+    // An object of no list: the same test without the caches.
+    const TRect bounds = ObjektBounds(O);
+    const TRegion region = ObjektRegion(O, nullptr);
+    TRect common;
+    for (int k : FKeepOuts)
+        if (FList[static_cast<size_t>(k)]->Layer == O.Layer &&
+            IntersectRect(common, FBounds[static_cast<size_t>(k)], bounds) &&
+            region.Combined(RegionOf(k), RGN_DIFF).IsEmpty())
+            return true;
     return false;
 }
 
-bool TConnectionFlood::JoinsGroundPlane(const TObjekt& O)
+bool TConnectionFlood::JoinsGroundPlane(int I)
 {
-    const bool plane = (O.Layer == lyCopper1 && FDoc.AutoMasse1) || (O.Layer == lyCopper2 && FDoc.AutoMasse2);
-    return plane && O.Freistanz == 0 && !IsKeepOut(O) && !InsideCutout(O);
+    const TObjekt& o = *FList[static_cast<size_t>(I)];
+    const bool plane = (o.Layer == lyCopper1 && FDoc.AutoMasse1) || (o.Layer == lyCopper2 && FDoc.AutoMasse2);
+    return plane && o.Freistanz == 0 && !IsKeepOut(I) && !Inside(I);
 }
 
 void TConnectionFlood::MarkConnected(int Start)
 {
     if (Start < 0 || Start >= static_cast<int>(FList.size())) return;
-    // One frame per object being marked: which step it is in and where its
-    // scan of the list goes on after a partner's marking has returned.
-    enum Step { Overlaps, Twin, Plane };
-    struct Frame {
-        int Index;
-        Step At;
-        size_t Next;
-        bool PlaneJoined;
-    };
-    std::vector<Frame> stack;
+    std::vector<int> work;
     auto mark = [&](int I) {
         FList[static_cast<size_t>(I)]->Selected = 1;
         FDoc.InvalidateObjekt(I, FList);
-        stack.push_back({I, Overlaps, 0, false});
+        work.push_back(I);
     };
+    // Once one object is joined to a side's ground plane, so is every
+    // object that can be; the plane is walked once per side.
+    bool planeDone[2] = {false, false};
     mark(Start);
-    while (!stack.empty()) {
-        const size_t top = stack.size() - 1;
-        const int a = stack[top].Index;
+    while (!work.empty()) {
+        const int a = work.back();
+        work.pop_back();
         const TObjekt& A = *FList[static_cast<size_t>(a)];
-        if (stack[top].At == Overlaps) {
-            int partner = -1;
-            while (partner < 0 && stack[top].Next < FList.size()) {
-                const size_t j = stack[top].Next++;
+        // Joined in copper: same layer, no keep-out area, bounds and then
+        // regions meeting.
+        ForNear(FBounds[static_cast<size_t>(a)], [&](int j) {
+            const TObjekt& B = *FList[static_cast<size_t>(j)];
+            if (B.Selected || B.Layer != A.Layer || IsKeepOut(j)) return;
+            TRect common;
+            if (!IntersectRect(common, FBounds[static_cast<size_t>(a)], FBounds[static_cast<size_t>(j)])) return;
+            if (RegionsOverlap(RegionOf(a), RegionOf(j))) mark(j);
+        });
+        // A through-plated pad and its twin.
+        if (A.Kind == okPad && A.Twin) {
+            const auto t = FIndex.find(A.Twin);
+            if (t != FIndex.end() && !FList[static_cast<size_t>(t->second)]->Selected) mark(t->second);
+        }
+        // Joined through the ground plane of its side.
+        const int side = A.Layer == lyCopper1 ? 0 : A.Layer == lyCopper2 ? 1 : -1;
+        if (side >= 0 && !planeDone[side] && JoinsGroundPlane(a)) {
+            planeDone[side] = true;
+            for (size_t j = 0; j < FList.size(); ++j) {
                 const TObjekt& B = *FList[j];
-                if (B.Selected || B.Layer != A.Layer || IsKeepOut(B)) continue;
-                TRect common;
-                if (!IntersectRect(common, BoundsOf(a), BoundsOf(static_cast<int>(j)))) continue;
-                if (RegionOf(A).Q().intersects(RegionOf(B).Q())) partner = static_cast<int>(j);
-            }
-            if (partner >= 0) {
-                mark(partner);
-                continue;
-            }
-            stack[top].At = Twin;
-        }
-        if (stack[top].At == Twin) {
-            stack[top].At = Plane;
-            stack[top].Next = 0;
-            stack[top].PlaneJoined = JoinsGroundPlane(A);
-            if (A.Kind == okPad && A.Twin) {
-                const auto t = FIndex.find(A.Twin);
-                if (t != FIndex.end() && !FList[static_cast<size_t>(t->second)]->Selected) {
-                    mark(t->second);
-                    continue;
-                }
+                if (!B.Selected && B.Layer == A.Layer && B.Freistanz == 0 && !IsKeepOut(static_cast<int>(j)) &&
+                    !Inside(static_cast<int>(j)))
+                    mark(static_cast<int>(j));
             }
         }
-        // Joined through the ground plane.
-        int partner = -1;
-        while (stack[top].PlaneJoined && partner < 0 && stack[top].Next < FList.size()) {
-            const size_t j = stack[top].Next++;
-            const TObjekt& B = *FList[j];
-            if (!B.Selected && B.Layer == A.Layer && B.Freistanz == 0 && !InsideCutout(B))
-                partner = static_cast<int>(j);
-        }
-        if (partner >= 0) {
-            mark(partner);
-            continue;
-        }
-        stack.pop_back();
     }
 }
 
@@ -215,13 +292,20 @@ void DeselectAllObjekte(TLayoutDocument& Doc)
 void TestConnections(TLayoutDocument& Doc, TConnectivityView& View, TPoint PaintBoxPoint)
 {
     if (!Doc.Objekte) return;
+    TConnectionFlood flood(Doc);
+    TestConnections(Doc, View, PaintBoxPoint, flood);
+}
+
+void TestConnections(TLayoutDocument& Doc, TConnectivityView& View, TPoint PaintBoxPoint, TConnectionFlood& Flood)
+{
+    if (!Doc.Objekte) return;
     View.SetBusyCursor(true);
     DeselectAllObjekte(Doc);
     const int h = View.ObjektAtPoint(Doc, PaintBoxPoint, true);
     if (h >= 0 && h < static_cast<int>(Doc.Objekte->size())) {
         const TObjekt& o = *(*Doc.Objekte)[static_cast<size_t>(h)];
         if (!IsKeepOutArea(o) && (o.Layer == lyCopper1 || o.Layer == lyCopper2)) {
-            TConnectionFlood(Doc).MarkConnected(h);
+            Flood.MarkConnected(h);
             if (Doc.PaintSurface.Repaint) Doc.PaintSurface.Repaint();
         }
     }

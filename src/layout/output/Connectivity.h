@@ -44,37 +44,56 @@ int FindObjektAt(const TLayoutDocument& Doc, TPoint BoardPoint, bool CopperOnly,
 
 // One run of the flood over the current board. Regions and bounds are
 // cached for the run (objects do not move while it lasts) and released with
-// it.
+// it; a bucket grid over the bounds finds the objects that may touch one.
 class TConnectionFlood {
 public:
     explicit TConnectionFlood(TLayoutDocument& Doc);
 
-    // Marks object Index and everything joined to it, in the order of a
-    // depth-first walk that visits partners in list order; an explicit work
-    // list stands in for recursion, so long chains cannot exhaust the stack.
+    // Marks object Index and everything joined to it. What is marked does
+    // not depend on the order the joins are followed in; a work list
+    // stands in for recursion, so long chains cannot exhaust the stack.
     void MarkConnected(int Index);
     // Whether one keep-out area of the object's layer covers it wholly.
     bool InsideCutout(const TObjekt& O);
 
 private:
-    const TRegion& RegionOf(const TObjekt& O);
-    const TRect& BoundsOf(int Index);
-    bool IsKeepOut(const TObjekt& O) const { return O.Kind == okArea && O.Sperrflaeche; }
-    bool JoinsGroundPlane(const TObjekt& O);
+    bool IsKeepOut(int I) const { return FList[static_cast<size_t>(I)]->Kind == okArea && FList[static_cast<size_t>(I)]->Sperrflaeche; }
+    const TRegion& RegionOf(int I);
+    bool Inside(int I);
+    bool JoinsGroundPlane(int I);
+    void BuildGrid();
+    // Calls Visit once for every object whose bounds may meet R.
+    template <typename F>
+    void ForNear(const TRect& R, F&& Visit);
 
     TLayoutDocument& FDoc;
     TObjektList& FList;
     std::unordered_map<const TObjekt*, int> FIndex;
-    std::unordered_map<const TObjekt*, TRegion> FRegions;
     std::vector<TRect> FBounds;
-    std::vector<char> FHasBounds;
-    std::vector<int> FKeepOuts;   // indices of the keep-out areas
+    std::vector<TRegion> FRegions;
+    std::vector<char> FHasRegion;
+    std::vector<signed char> FInside;   // -1 not yet known
+    std::vector<int> FKeepOuts;         // indices of the keep-out areas
+
+    // The bucket grid: FCellStart[c] .. FCellStart[c + 1] in FCellObjects
+    // are the objects whose bounds reach cell c; objects reaching a large
+    // part of the board are kept apart and always looked at.
+    TRect FExtent;
+    long long FCellW = 1, FCellH = 1;
+    int FCols = 0, FRows = 0;
+    std::vector<int> FCellStart, FCellObjects, FEverywhere;
+    std::vector<unsigned> FSeen;
+    unsigned FStamp = 0;
 };
 
 // The test tool's click: deselects everything, then marks what is joined to
 // the copper object under the paint-box point (not a keep-out area, on
 // layer 1 or 3). The marks stay selected; the board is repainted.
 void TestConnections(TLayoutDocument& Doc, TConnectivityView& View, TPoint PaintBoxPoint);
+// The same with a flood of this document whose caches are still good (no
+// object has changed since it was made), so that several tests in one
+// command build each region once.
+void TestConnections(TLayoutDocument& Doc, TConnectivityView& View, TPoint PaintBoxPoint, TConnectionFlood& Flood);
 // The flood and the keep-out test on their own, each with a fresh cache.
 void MarkConnected(TLayoutDocument& Doc, int Index);
 bool InsideCutout(TLayoutDocument& Doc, const TObjekt& O);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -169,4 +171,100 @@ TEST(Connectivity, HitTestPrefersPadsAndLosesKeepOutAreas)
     EXPECT_EQ(FindObjektAt(*doc, {2000, -4000}, true), 5);
     EXPECT_EQ(FindObjektAt(*doc, {2000, -4000}, false, {1, 0, 1, 1}), 5);
     EXPECT_EQ(FindObjektAt(*doc, {2000, -6000}, false), -1);
+}
+
+namespace {
+
+// The flood as plainly as it can be written: recursive, every object
+// against every other (the regions are kept, being slow to build).
+struct TPlainFlood {
+    TLayoutDocument& Doc;
+    std::map<const TObjekt*, TRegion> Regions = {};
+    const TRegion& Region(const TObjekt& O)
+    {
+        auto it = Regions.find(&O);
+        if (it == Regions.end()) it = Regions.emplace(&O, ObjektRegion(O, nullptr)).first;
+        return it->second;
+    }
+    bool KeepOut(const TObjekt& O) const { return O.Kind == okArea && O.Sperrflaeche; }
+    bool Inside(const TObjekt& O)
+    {
+        for (const auto& k : *Doc.Objekte) {
+            TRect common;
+            if (!KeepOut(*k) || k->Layer != O.Layer || !IntersectRect(common, ObjektBounds(*k), ObjektBounds(O))) continue;
+            if (Region(O).Combined(Region(*k), RGN_DIFF).IsEmpty()) return true;
+        }
+        return false;
+    }
+    void Mark(int I)
+    {
+        TObjektList& list = *Doc.Objekte;
+        TObjekt& a = *list[static_cast<size_t>(I)];
+        a.Selected = 1;
+        for (size_t j = 0; j < list.size(); ++j) {
+            TObjekt& b = *list[j];
+            TRect common;
+            if (b.Selected || b.Layer != a.Layer || KeepOut(b) || !IntersectRect(common, ObjektBounds(a), ObjektBounds(b)))
+                continue;
+            if (!Region(a).Combined(Region(b), RGN_AND).IsEmpty()) Mark(static_cast<int>(j));
+        }
+        if (a.Kind == okPad && a.Twin && !a.Twin->Selected) Mark(IndexOfObjekt(list, a.Twin));
+        const bool plane = (a.Layer == 1 && Doc.AutoMasse1) || (a.Layer == 3 && Doc.AutoMasse2);
+        if (plane && a.Freistanz == 0 && !KeepOut(a) && !Inside(a))
+            for (size_t j = 0; j < list.size(); ++j) {
+                TObjekt& b = *list[j];
+                if (!b.Selected && b.Layer == a.Layer && b.Freistanz == 0 && !KeepOut(b) && !Inside(b))
+                    Mark(static_cast<int>(j));
+            }
+    }
+};
+
+} // namespace
+
+TEST(Connectivity, FloodMarksWhatThePlainFloodMarks)
+{
+    // Random boards of tracks, pads with twins, areas, keep-out areas and
+    // ground planes: every start object marks the same set either way.
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        auto v = [&rng](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(rng); };
+        auto doc = MakeBoardDoc(3000, 3000);
+        doc->AutoMasse1 = seed % 2;
+        doc->AutoMasse2 = seed % 3 == 0;
+        auto layer = [&] { return v(0, 5) == 0 ? 2 : v(0, 1) ? 1 : 3; };
+        auto point = [&] { return TPoint(v(0, 3000), -v(0, 3000)); };
+        for (int k = 0; k < 25; ++k) {
+            const TPoint a = point();
+            AddTrack(*doc, {a, TPoint(a.X + v(-700, 700), a.Y + v(-700, 700))}, v(20, 80), layer(), v(0, 2) ? 40 : 0);
+        }
+        for (int k = 0; k < 8; ++k) {
+            TObjekt* p = AddPad(*doc, point(), v(30, 100), 20, 1, v(1, 9));
+            p->Freistanz = v(0, 1) ? 0 : 40;
+            if (v(0, 1)) {
+                TObjekt* twin = AddPad(*doc, TPoint(p->X, p->Y), p->X2, 20, 3, p->Form);
+                twin->Freistanz = p->Freistanz;
+                p->Twin = twin;
+                twin->Twin = p;
+            }
+        }
+        for (int k = 0; k < 6; ++k) {
+            // Two of them span most of the board.
+            const TPoint a = k < 2 ? TPoint(v(0, 500), -v(0, 500)) : point();
+            const int w = k < 2 ? 2200 : v(150, 1000), h = k < 2 ? 2200 : v(150, 1000);
+            AddArea(*doc, {a, TPoint(a.X + w, a.Y), TPoint(a.X + w, a.Y - h), TPoint(a.X, a.Y - h)}, v(0, 1) ? 1 : 3,
+                    k % 2 == 0)
+                ->Freistanz = v(0, 1) ? 0 : 40;
+        }
+        const int n = static_cast<int>(doc->Objekte->size());
+        TPlainFlood plain{*doc};
+        for (int start = 0; start < n; ++start) {
+            DeselectAllObjekte(*doc);
+            MarkConnected(*doc, start);
+            const std::set<int> fast = Marked(*doc);
+            DeselectAllObjekte(*doc);
+            plain.Mark(start);
+            ASSERT_EQ(fast, Marked(*doc)) << "start " << start;
+        }
+    }
 }

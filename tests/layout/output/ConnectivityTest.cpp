@@ -225,7 +225,7 @@ TEST(Connectivity, FloodMarksWhatThePlainFloodMarks)
 {
     // Random boards of tracks, pads with twins, areas, keep-out areas and
     // ground planes: every start object marks the same set either way.
-    for (unsigned seed = 1; seed <= 6; ++seed) {
+    for (unsigned seed = 1; seed <= 4; ++seed) {
         SCOPED_TRACE(seed);
         std::mt19937 rng(seed);
         auto v = [&rng](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(rng); };

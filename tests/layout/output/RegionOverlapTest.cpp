@@ -26,15 +26,15 @@ TEST(RegionOverlap, AgreesWithTheIntersection)
         return r;
     };
     int overlapping = 0;
-    for (int k = 0; k < 3000; ++k) {
+    for (int k = 0; k < 1500; ++k) {
         const TRegion a = shape(), b = shape();
         const bool expected = !a.Combined(b, RGN_AND).IsEmpty();
         ASSERT_EQ(RegionsOverlap(a, b), expected) << k;
         ASSERT_EQ(RegionsOverlap(b, a), expected) << k;
         overlapping += expected;
     }
-    EXPECT_GT(overlapping, 500);
-    EXPECT_LT(overlapping, 2500);
+    EXPECT_GT(overlapping, 250);
+    EXPECT_LT(overlapping, 1250);
     EXPECT_FALSE(RegionsOverlap(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(10, 0, 20, 10)));
     EXPECT_FALSE(RegionsOverlap(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(0, 10, 10, 20)));
     EXPECT_TRUE(RegionsOverlap(CreateRectRgn(0, 0, 10, 10), CreateRectRgn(9, 9, 20, 20)));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <functional>
 #include <random>
 
@@ -28,6 +29,9 @@ struct TScenario {
     bool MultiPass = false;
     bool Shifted = false;
 };
+
+// Test names and failures show the board's name.
+void PrintTo(const TScenario& S, std::ostream* Out) { *Out << S.Name; }
 
 // A wall of cells: a track of one cell's width through the centres of the
 // cells from (X1, Y1) to (X2, Y2) and on through further corners.

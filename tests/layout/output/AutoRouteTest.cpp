@@ -442,10 +442,10 @@ TEST(AutoRoute, FailuresLeaveNoTrack)
            CellCentreAt(30, 20, P80)}},
          {},
          0},
-        {"pad off the grid", 4000, TPoint(-200, -400), CellCentreAt(35, 25, P80), {}, {"Not found"}, 0},
-        {"pad beyond the grid", 4000, CellCentreAt(5, 5, P80), CellCentreAt(30, 801, P80), {}, {"Not found"}, 0},
+        {"pad off the grid", 4000, TPoint(-200, -400), CellCentreAt(35, 25, P80), {}, {"Kein Weg gefunden"}, 0},
+        {"pad beyond the grid", 4000, CellCentreAt(5, 5, P80), CellCentreAt(30, 801, P80), {}, {"Kein Weg gefunden"}, 0},
         {"board too large for the grid", 64000, CellCentreAt(5, 5, P80), CellCentreAt(35, 25, P80), {},
-         {"Not found"}, 0},
+         {"Kein Weg gefunden"}, 0},
         // The only way squeezes diagonally between two walls: it is traced,
         // cannot be pushed clear, and is taken back; its snapshot stays.
         {"squeeze",
@@ -466,11 +466,11 @@ TEST(AutoRoute, FailuresLeaveNoTrack)
         PickBand(*doc, s, t);
         const size_t objects = doc->Objekte->size();
         TRecordingView view;
-        TMazeRouter router(*doc, view, TAutoRouteSettings{0.4, 0.2, 1});
+        TMazeRouter router(*doc, view, TAutoRouteSettings{0.4, 0.2, 0});
         int runs = 0;
         router.OnMazeRun = [&runs](const TMazeRouter&) { ++runs; };
         router.Run();
-        EXPECT_EQ(view.Statuses.back(), "Not found");
+        EXPECT_EQ(view.Statuses.back(), "Kein Weg gefunden");
         if (!c.Statuses.empty()) {
             EXPECT_EQ(view.Statuses, std::vector<QString>(c.Statuses.begin(), c.Statuses.end()));
             EXPECT_EQ(runs, 0);

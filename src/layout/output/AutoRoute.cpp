@@ -62,7 +62,7 @@ bool BandHit(TPoint A, TPoint B, TPoint P, int T)
 
 } // namespace
 
-// ---------------------------------------------------------------- texts and view
+// ---------------------------------------------------------------- regions
 
 TRegion UniteRegions(std::vector<TRegion>& Regions)
 {
@@ -79,6 +79,8 @@ TRegion UniteRegions(std::vector<TRegion>& Regions)
     Regions.clear();
     return all;
 }
+
+// ---------------------------------------------------------------- texts and view
 
 QString AutoRouteText(TAutoRouteText Text, int Language)
 {

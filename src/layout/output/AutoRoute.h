@@ -93,8 +93,8 @@ enum : std::int32_t {
 //
 // Two things are done faster than one step at a time, with the same grid
 // after every maze run. A ring's rounds (each giving the cheapest waiting
-// cell its cost) are a shortest-path search along the ring, done with
-// queues by cost. Blocks are classified from tables of the cells and blocks
+// cell its cost) are a shortest-path search along the ring, done in two
+// laps each way. Blocks are classified from tables of the cells and blocks
 // that meet an obstacle, built once per run from the obstacle region,
 // instead of a region test per block.
 class TMazeRouter {

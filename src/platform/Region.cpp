@@ -145,17 +145,17 @@ void AddContour(std::vector<Edge>& edges, const QPolygonF& poly)
 // Rows of an ellipse-cornered shape; InsideX returns the half-open pixel
 // span of row centre yc, or an empty span.
 template <typename F>
-QRegion ScanRows(int Top, int Bottom, F InsideX)
+QRegion ScanRows(int Top, int Bottom, F InsideX, int RowMin = INT32_MIN, int RowMax = INT32_MAX)
 {
     BandBuilder bands;
     std::vector<std::pair<int, int>> spans;
-    const int t = static_cast<int>(std::max<double>(Top, -kScanLimit));
-    const int b = static_cast<int>(std::min<double>(Bottom, kScanLimit));
+    const int t = static_cast<int>(std::max<double>({static_cast<double>(Top), -kScanLimit, static_cast<double>(RowMin)}));
+    const int b = static_cast<int>(std::min<double>({static_cast<double>(Bottom), kScanLimit, static_cast<double>(RowMax)}));
     for (int y = t; y < b; ++y) {
         spans.clear();
         const auto [xa, xb] = InsideX(y + 0.5);
-        const int pa = static_cast<int>(std::ceil(xa - 0.5));
-        const int pb = static_cast<int>(std::ceil(xb - 0.5));
+        const int pa = static_cast<int>(std::ceil(std::clamp(xa, -kScanLimit, kScanLimit) - 0.5));
+        const int pb = static_cast<int>(std::ceil(std::clamp(xb, -kScanLimit, kScanLimit) - 0.5));
         if (pb > pa) spans.emplace_back(pa, pb);
         bands.AddRow(y, spans);
     }
@@ -179,7 +179,12 @@ bool TRegion::IntersectsRect(const TRect& R) const
     if (n.Left > n.Right) std::swap(n.Left, n.Right);
     if (n.Top > n.Bottom) std::swap(n.Top, n.Bottom);
     if (n.IsEmpty()) return false;
-    return FRgn.intersects(QRect(n.Left, n.Top, n.Width(), n.Height()));
+    // Nothing lies beyond the region limit: clamping keeps the width in range.
+    const int lim = kRegionLimit + 1;
+    n = TRect(std::clamp(n.Left, -lim, lim), std::clamp(n.Top, -lim, lim), std::clamp(n.Right, -lim, lim),
+              std::clamp(n.Bottom, -lim, lim));
+    if (n.IsEmpty()) return false;
+    return FRgn.intersects(QRect(QPoint(n.Left, n.Top), QPoint(n.Right - 1, n.Bottom - 1)));
 }
 
 TRect TRegion::Bounds() const
@@ -210,13 +215,25 @@ TRegion TRegion::Combined(const TRegion& Other, TRegionCombine Mode) const
 
 TRegion CreateRectRgn(int Left, int Top, int Right, int Bottom)
 {
+    // Region coordinates are limited (the window system has its own limit
+    // too): a damaged element's rectangle may span the whole integer range,
+    // whose width no int holds, and the region code works with widths.
+    Left = std::clamp(Left, -kRegionLimit, kRegionLimit);
+    Top = std::clamp(Top, -kRegionLimit, kRegionLimit);
+    Right = std::clamp(Right, -kRegionLimit, kRegionLimit);
+    Bottom = std::clamp(Bottom, -kRegionLimit, kRegionLimit);
     if (Left > Right) std::swap(Left, Right);
     if (Top > Bottom) std::swap(Top, Bottom);
     if (Right == Left || Bottom == Top) return TRegion();
-    return TRegion(QRegion(Left, Top, Right - Left, Bottom - Top));
+    return TRegion(QRegion(QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1))));
 }
 
 TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom)
+{
+    return CreateEllipticRgn(Left, Top, Right, Bottom, INT32_MIN, INT32_MAX);
+}
+
+TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom, int RowMin, int RowMax)
 {
     if (Left > Right) std::swap(Left, Right);
     if (Top > Bottom) std::swap(Top, Bottom);
@@ -228,7 +245,7 @@ TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom)
         if (t * t > 1) return std::pair<double, double>(0, 0);
         const double h = a * std::sqrt(1 - t * t);
         return std::pair<double, double>(cx - h, cx + h);
-    }));
+    }, RowMin, RowMax));
 }
 
 TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H)
@@ -263,6 +280,15 @@ TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode)
 TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode)
 {
     return CreatePolygonRgn(Points.data(), static_cast<int>(Points.size()), Mode);
+}
+
+TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode, int RowMin, int RowMax)
+{
+    if (Points.size() < 3) return TRegion();
+    QPolygonF p;
+    p.reserve(static_cast<qsizetype>(Points.size()));
+    for (const TPoint& q : Points) p.append(QPointF(q.X, q.Y));
+    return RegionFromPolygons({p}, Mode, RowMin, RowMax);
 }
 
 TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode)

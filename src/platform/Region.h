@@ -39,13 +39,20 @@ private:
     QRegion FRgn;
 };
 
+// Region coordinates lie within +-kRegionLimit; builders clamp to it.
+constexpr int kRegionLimit = 1 << 29;
+
 // Builders. The rectangle-based ones exclude the right and bottom edges.
 TRegion CreateRectRgn(int Left, int Top, int Right, int Bottom);
 TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom);
+// The same, only for the pixel rows RowMin <= y < RowMax (the rows near a
+// drawing surface: hit tests never look elsewhere).
+TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom, int RowMin, int RowMax);
 // W and H are the full width and height of the corner ellipse.
 TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H);
 TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode);
 TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode);
+TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode, int RowMin, int RowMax);
 TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode);
 // Closed polygons with fractional vertices (flattened paths).
 TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode);

@@ -149,6 +149,12 @@ void TForm1::FormCreate()
             [this](const QPoint& P) { Bibo_Popup->popup(LibraryPanel->mapToGlobal(P)); });
 
     UpdateTitleBar();
+    // The size the window has when it is not maximized (and where no
+    // window manager maximizes it).
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        resize(room.width() * 4 / 5, room.height() * 4 / 5);
+    }
     setWindowState(Qt::WindowMaximized);
     ReadIni();
     UpdateHintButtonGlyph();

@@ -62,3 +62,15 @@ void TTabSet::mousePressEvent(QMouseEvent* Event)
     }
     QTabBar::mousePressEvent(Event);
 }
+
+void TTabSet::tabInserted(int Index)
+{
+    QTabBar::tabInserted(Index);
+    updateGeometry();
+}
+
+void TTabSet::tabRemoved(int Index)
+{
+    QTabBar::tabRemoved(Index);
+    updateGeometry();
+}

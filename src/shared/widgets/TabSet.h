@@ -22,6 +22,10 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* Event) override;
+    // A strip that is not shown yet does not tell its layout that its
+    // height changed with its first tab; these do.
+    void tabInserted(int Index) override;
+    void tabRemoved(int Index) override;
 
 private:
     // The room the tabs are shown in (without the scroll buttons).

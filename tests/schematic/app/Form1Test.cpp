@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -422,5 +423,26 @@ TEST_F(Form1Test, SelectedTabKeepsOffTheStripsEdges)
     const int first = f.Blatt_Tabs->FirstVisibleTab();
     f.SetTabIndex(first);
     EXPECT_LT(f.Blatt_Tabs->FirstVisibleTab(), first);
+    f.hide();
+}
+
+TEST_F(Form1Test, ShownWindowHasTabsAndTheFittedSheet)
+{
+    TForm1 f;
+    f.setWindowState(Qt::WindowNoState);
+    f.resize(1000, 700);
+    f.show();
+    QCoreApplication::processEvents();
+    // The sheet waits hidden for the start-up timer, which fits it.
+    EXPECT_FALSE(f.CurrentSheet->isVisible());
+    EXPECT_TRUE(f.SplashTimer->isActive());
+    f.SplashTimerTimer();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.CurrentSheet->isVisible());
+    EXPECT_GT(f.Blatt_Tabs->height(), 10);
+    EXPECT_GT(f.Blatt_Tabs->y(), f.ScrollBox_Editor->y());
+    const QSize room = f.ScrollBox_Editor->viewport()->size();
+    EXPECT_LE(f.CurrentSheet->height(), room.height() + 20);
+    EXPECT_NE(f.CurrentSheet->Zoom, 0.2f);
     f.hide();
 }

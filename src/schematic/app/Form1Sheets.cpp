@@ -212,7 +212,8 @@ void TForm1::UpdateGridLabel(int Index)
 
 void TForm1::Blatt_TabsMouseDown(Qt::MouseButton Button, int X, int Y)
 {
-    if (Button != Qt::RightButton) return;
+    // Tabs scrolled out of the strip are not under the mouse.
+    if (Button != Qt::RightButton || !Blatt_Tabs->rect().contains(X, Y)) return;
     const int tab = Blatt_Tabs->tabAt(QPoint(X, Y));
     if (tab >= 0) SetTabIndex(tab);
 }

@@ -138,6 +138,7 @@ TEST_F(Form1Test, ControlsCarryTheirNames)
     EXPECT_EQ(f.IL_Tools.size(), 41u);
     EXPECT_EQ(f.IL_Modi.size(), 14u);
     EXPECT_EQ(f.ScrollBox_Editor->widget(), f.CurrentSheet);
+    EXPECT_EQ(f.L_Raster->text(), QStringLiteral("Raster: 1.0 mm"));
     // Start-up values of the settings.
     EXPECT_EQ(AngleSnap, 450);
     EXPECT_EQ(f.SB_Winkelfang->text(), QStringLiteral("45°"));
@@ -423,6 +424,14 @@ TEST_F(Form1Test, SelectedTabKeepsOffTheStripsEdges)
     const int first = f.Blatt_Tabs->FirstVisibleTab();
     f.SetTabIndex(first);
     EXPECT_LT(f.Blatt_Tabs->FirstVisibleTab(), first);
+
+    // The right button selects the tab under it before its menu opens;
+    // where there is no tab nothing changes.
+    const QRect r = f.Blatt_Tabs->tabRect(first + 1);
+    f.Blatt_TabsMouseDown(Qt::RightButton, r.center().x(), r.center().y());
+    EXPECT_EQ(f.TabIndex(), first + 1);
+    f.Blatt_TabsMouseDown(Qt::RightButton, -50, r.center().y());
+    EXPECT_EQ(f.TabIndex(), first + 1);
     f.hide();
 }
 

@@ -77,6 +77,8 @@ void TForm1::FormCreate()
     QString ini = FindDataFile(QStringLiteral("TAVLO60.INI"));
     if (ini.isEmpty()) ini = WritableDataFile(QStringLiteral("TAVLO60.INI"));
     IniFile = std::make_unique<TIniFile>(ini);
+    IniFile->MessageTitle = QStringLiteral("Tavlo");
+    IniFile->MessageLanguage = Language;
     MarkersShown = 0;
     if (!IsComponentEditor) ShowSplash();
     SchematicFileMagic = "TAVLO62";

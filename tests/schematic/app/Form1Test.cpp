@@ -2,12 +2,14 @@
 // moving, setting up and deleting sheets, locking while an element is
 // drawn, and the save question when it closes. Dialogs and message boxes
 // are answered by script.
+#include "platform/BmpFile.h"
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
 #include "schematic/app/BlattEinfuegenDlg.h"
 #include "schematic/app/BlattEinrichtenDlg.h"
 #include "schematic/app/Form1.h"
+#include "schematic/app/InfoDlg.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/LPunkt.h"
 #include "shared/widgets/DialogService.h"
@@ -454,4 +456,24 @@ TEST_F(Form1Test, ShownWindowHasTabsAndTheFittedSheet)
     EXPECT_LE(f.CurrentSheet->height(), room.height() + 20);
     EXPECT_NE(f.CurrentSheet->Zoom, 0.2f);
     f.hide();
+}
+
+TEST_F(Form1Test, StartScreenOnlyWithItsPicture)
+{
+    {
+        TForm1 f;
+        EXPECT_EQ(f.StartScreen, nullptr);   // no TITEL.BMP beside the program
+    }
+    QImage title(120, 80, QImage::Format_RGB32);
+    title.fill(Qt::darkBlue);
+    QFile bmp(Dir.path() + QStringLiteral("/titel.bmp"));
+    ASSERT_TRUE(bmp.open(QIODevice::WriteOnly));
+    bmp.write(EncodeBmp(title));
+    bmp.close();
+    TForm1 f;
+    ASSERT_NE(f.StartScreen, nullptr);
+    EXPECT_EQ(f.StartScreen->size(), QSize(120, 80));
+    EXPECT_TRUE(f.StartScreen->isVisible());
+    f.AfterSplashStart();
+    EXPECT_EQ(f.StartScreen, nullptr);
 }

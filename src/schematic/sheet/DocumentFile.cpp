@@ -203,7 +203,7 @@ void WriteFormSheet(TStream& Stream, const TSheet& Sheet, const TUserVariables& 
 {
     Stream.WriteInt32(-CurrentVersion());
     WriteUserVariables(Stream, Variables);
-    WriteElementList(Stream, Sheet.Elements, [](const TElement& E) { return E.Background != 0; });
+    Sheet.SaveBackgroundElements(Stream);
 }
 
 void RemoveNonComponents(TSheet& Page)

@@ -1,7 +1,6 @@
 #include "schematic/sheet/SheetRecord.h"
 
 #include "platform/Numerics.h"
-#include "schematic/objects/ElementList.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <algorithm>
@@ -10,49 +9,11 @@
 namespace {
 
 constexpr int SheetNameWidth = 30;
-constexpr float LowestZoom = 0.05f;
 constexpr float NewSheetZoom = 0.2f;
-
-// The magnet-line block: the horizontal lines' count minus one and their
-// y positions, then the same for the vertical lines' x positions.
-void WriteMagnetLines(TStream& Stream, const TSheet& Sheet)
-{
-    Stream.WriteInt32(static_cast<std::int32_t>(Sheet.HMagnetLines.size()) - 1);
-    for (const auto& h : Sheet.HMagnetLines) Stream.WriteSingle(h->Y);
-    Stream.WriteInt32(static_cast<std::int32_t>(Sheet.VMagnetLines.size()) - 1);
-    for (const auto& v : Sheet.VMagnetLines) Stream.WriteSingle(v->X);
-}
-
-template <typename TLine, typename TSet>
-void ReadMagnetList(TStream& Stream, std::vector<std::unique_ptr<TLine>>& Lines, TSet Set)
-{
-    const std::int64_t count = static_cast<std::int64_t>(Stream.ReadInt32()) + 1;
-    Stream.CheckCount(count, 4, "magnet line count");
-    std::vector<std::unique_ptr<TLine>> read;
-    read.reserve(static_cast<size_t>(count));
-    for (std::int64_t i = 0; i < count; ++i) {
-        auto line = std::make_unique<TLine>();
-        Set(*line, Stream.ReadSingle());
-        read.push_back(std::move(line));
-    }
-    for (auto& l : read) Lines.push_back(std::move(l));
-}
-
-void ReadMagnetLines(TStream& Stream, TSheet& Sheet)
-{
-    ReadMagnetList(Stream, Sheet.HMagnetLines, [](THilfsl_H& h, float Y) { h.Y = h.PrevY = Y; });
-    ReadMagnetList(Stream, Sheet.VMagnetLines, [](THilfsl_V& v, float X) { v.X = v.PrevX = X; });
-}
 
 float FiniteOrZero(float V) { return std::isfinite(V) ? V : 0.0f; }
 
 } // namespace
-
-int SheetMaxZoom(int WidthMM, int HeightMM)
-{
-    const int side = std::max({WidthMM, HeightMM, 1});
-    return Round(30000.0 / (10.0 * side));
-}
 
 std::int64_t MinSheetRecordSize(bool IsLibrary, int Version)
 {
@@ -77,9 +38,9 @@ void WriteSheetRecord(TStream& Stream, const TSheet& Sheet, bool IsLibrary, int 
     Stream.WriteInt32(ScrollX);
     Stream.WriteInt32(ScrollY);
     Stream.WriteSingle(Sheet.Zoom);
-    WriteElementList(Stream, Sheet.Elements);
+    Sheet.SaveElements(Stream, false);
     if (IsLibrary) return;
-    WriteMagnetLines(Stream, Sheet);
+    Sheet.SaveMagnetLines(Stream);
     Stream.WriteSingle(Sheet.OriginX);
     Stream.WriteSingle(Sheet.OriginY);
 }
@@ -104,23 +65,25 @@ void ReadSheetRecord(TStream& Stream, TSheet& Target, bool IsLibrary)
     if (width < TSheet::MinSheetSizeMM || width > TSheet::MaxSheetSizeMM || height < TSheet::MinSheetSizeMM ||
         height > TSheet::MaxSheetSizeMM)
         throw EReadError("Invalid sheet size in stream");
+    Target.SheetHeight = height;
+    Target.SheetWidth = width;
     if (grid < 1) grid = 1;
     if (!std::isfinite(zoom)) zoom = NewSheetZoom;
-    zoom = std::max(LowestZoom, std::min(zoom, static_cast<float>(SheetMaxZoom(width, height))));
+    // The bounds of the zoom commands: the largest zoom of the sheet's
+    // size, but never below the smallest.
+    zoom = std::max(TSheet::MinZoom, std::min(zoom, static_cast<float>(Target.MaxZoom())));
     if (!TSheet::SheetSettingsValid(width, height, grid, zoom)) throw EReadError("Invalid sheet settings in stream");
 
     Target.SheetName = name;
-    Target.SheetHeight = height;
-    Target.SheetWidth = width;
     Target.PaperFormat = format;
     Target.Portrait = portrait;
     Target.GridSize = grid;
     Target.ScrollPosX = scrollX;
     Target.ScrollPosY = scrollY;
     Target.Zoom = zoom;
-    ReadElementList(Stream, Target.Elements, Target.TextChangeHook(), Target.AfterDrawHook());
+    Target.LoadElements(Stream);
     if (IsLibrary) return;
-    ReadMagnetLines(Stream, Target);
+    Target.LoadMagnetLines(Stream);
     if (SchematicFileVersion >= 60) {
         Target.OriginX = FiniteOrZero(Stream.ReadSingle());
         Target.OriginY = FiniteOrZero(Stream.ReadSingle());

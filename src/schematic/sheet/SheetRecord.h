@@ -38,9 +38,5 @@ void WriteSheetRecord(TStream& Stream, const TSheet& Sheet, bool IsLibrary);
 // read and should be dropped.
 void ReadSheetRecord(TStream& Stream, TSheet& Target, bool IsLibrary);
 
-// The largest zoom of a sheet of that size: its larger side measures about
-// 30000 device pixels (10 for A4).
-int SheetMaxZoom(int WidthMM, int HeightMM);
-
 // The least bytes a sheet record of that layout takes.
 std::int64_t MinSheetRecordSize(bool IsLibrary, int Version);

@@ -460,8 +460,6 @@ TEST_F(ContainerFile, StoredSheetValuesRefusedOrRepaired)
         EXPECT_EQ(d.Sheets[0]->GridSize, c.Grid);
         EXPECT_EQ(d.Sheets[0]->Zoom, c.Zoom);
     }
-    EXPECT_EQ(SheetMaxZoom(297, 210), 10);
-    EXPECT_EQ(SheetMaxZoom(50, 50), 60);
 
     // A stored active index beyond the sheets selects the first; an origin
     // that is not a number is the sheet's corner.

@@ -39,3 +39,8 @@ std::string FuzzBmp(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzJpeg(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzIniFile(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzLanguageFile(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzSchematicDocument(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzSchematicSheet(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzSchematicForm(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzSchematicLibrary(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzLibraryName(const std::uint8_t* Data, std::size_t Size);

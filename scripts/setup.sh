@@ -10,11 +10,8 @@ TM_PACKAGES=(
   libjpeg62-turbo-dev libgif-dev libcurl4-openssl-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   libgtest-dev libgmock-dev
-<<<<<<< HEAD
   gerbv libgtk2.0-dev
-=======
   clang libclang-rt-14-dev
->>>>>>> i18
 )
 
 tm_install_packages() {

@@ -21,7 +21,7 @@ class MobrikWindow : public ::testing::Test {
 protected:
     QTemporaryDir Dir;
     std::unique_ptr<mobrik::TForm1> Form;
-    mobrik::TScriptedDialogs Dialogs;
+    mobrik::TScriptedDialogs Scripted;
 
     void SetUp() override
     {

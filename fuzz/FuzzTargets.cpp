@@ -15,7 +15,7 @@ const std::vector<TFuzzTarget>& FuzzTargets()
         {"layout_project", FuzzLayoutProject}, {"layout_macro", FuzzLayoutMacro},
         {"element_list", FuzzElementList},     {"bmp", FuzzBmp},
         {"jpeg", FuzzJpeg},                    {"ini_file", FuzzIniFile},
-        {"language_file", FuzzLanguageFile},
+        {"language_file", FuzzLanguageFile},   {"layout_settings", FuzzLayoutSettings},
     };
     return targets;
 }

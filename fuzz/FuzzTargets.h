@@ -39,3 +39,4 @@ std::string FuzzBmp(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzJpeg(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzIniFile(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzLanguageFile(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzLayoutSettings(const std::uint8_t* Data, std::size_t Size);

@@ -42,5 +42,5 @@ TEST_P(FuzzReplay, SeedsAndFindingsKeepEveryProperty)
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values("layout_project", "layout_macro", "element_list", "bmp", "jpeg",
-                                           "ini_file", "language_file"),
+                                           "ini_file", "language_file", "layout_settings"),
                          [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });

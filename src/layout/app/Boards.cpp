@@ -51,6 +51,7 @@ void TForm1::SyncTabs()
     for (int i = 0; i < n; ++i) TabSet->setTabText(i, BoardName(i));
     if (Doc.CurrentBoard >= 0 && Doc.CurrentBoard < n) TabSet->setCurrentIndex(Doc.CurrentBoard);
     --FTabsSyncing;
+    TabSet->updateGeometry();
 }
 
 void TForm1::AddBoard(const QString& Name)
@@ -62,6 +63,7 @@ void TForm1::AddBoard(const QString& Name)
     TabSet->addTab(Name.left(30));
     TabSet->setCurrentIndex(index);
     --FTabsSyncing;
+    TabSet->updateGeometry();
     if (Doc.CurrentBoard != index) SwitchBoard(index);
 }
 

@@ -269,6 +269,8 @@ void TForm1::CreateBoardArea()
     TabSet->setObjectName(QStringLiteral("TabSet"));
     TabSet->setShape(QTabBar::RoundedSouth);
     TabSet->setExpanding(false);
+    TabSet->setDrawBase(false);
+    TabSet->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     TabSet->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(TabSet, &QTabBar::currentChanged, this, [this](int I) {
         if (!FTabsSyncing) TabSetChange(I);
@@ -281,7 +283,12 @@ void TForm1::CreateBoardArea()
     grid->addWidget(HScalePaintBox, 0, 1);
     grid->addWidget(VScalePaintbox, 1, 0);
     grid->addWidget(ScrollBoxEx1, 1, 1);
-    grid->addWidget(TabSet, 2, 0, 1, 2, Qt::AlignLeft);
+    // The tabs sit left below the drawing area.
+    auto* tabs = new QHBoxLayout;
+    tabs->setContentsMargins(kRulerThickness, 0, 0, 0);
+    tabs->addWidget(TabSet);
+    tabs->addStretch(1);
+    grid->addLayout(tabs, 2, 0, 1, 2);
     grid->setRowStretch(1, 1);
     grid->setColumnStretch(1, 1);
 }

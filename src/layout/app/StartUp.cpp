@@ -288,6 +288,8 @@ void TForm1::showEvent(QShowEvent* Event)
 
 void TForm1::FormShow()
 {
+    // Tabs added while the window was hidden did not tell the layout their size.
+    TabSet->updateGeometry();
     SetZoom(0.1);
     OpenCommandLineFile();
     if (AutoRouter) {

@@ -40,6 +40,7 @@ TEST_F(MobrikWindow, FirstStartWithoutSettingsWritesEveryDefault)
     // One empty board and the window's start values.
     ASSERT_EQ(f.TabSet->count(), 1);
     EXPECT_EQ(f.TabSet->tabText(0), QStringLiteral("Platine 1"));
+    EXPECT_GT(f.TabSet->height(), 10);   // the tab made before the window was shown shows
     EXPECT_EQ(f.SB_Layoutgroesse->text(), QStringLiteral("160 x 100 mm"));
     EXPECT_EQ(f.SB_Raster->text(), QStringLiteral("  2.54 mm"));
     EXPECT_DOUBLE_EQ(f.Doc.Zoom, 0.1);

@@ -192,3 +192,25 @@ TEST(Settings, AutoSaveInterval)
     EXPECT_EQ(AutoSaveInterval(0), 0);
     EXPECT_EQ(AutoSaveInterval(-5), 0);
 }
+
+// The mouse leaving the drawing area takes the feedback figures and the
+// ruler markers away.
+TEST_F(MobrikWindow, LeavingTheDrawingAreaErasesTheFigures)
+{
+    TForm1& f = Start();
+    const QImage before = f.PaintBox1->BackBuffer();
+    std::uint8_t shown = 0;
+    f.PaintBox1->ToggleFigure(&shown, [&f](TCanvas& C) {
+        f.Doc.SetViewMapping(C);
+        C.Pen.Mode = pmNotXor;
+        C.Pen.Color = clBlack;
+        C.Rectangle(100, -100, 3000, -2000);
+    }, &shown);
+    ASSERT_EQ(shown, 1);
+    f.HMarker->show();
+    QCursor::setPos(f.mapToGlobal(QPoint(-50, -50)));
+    f.IdleHandler();
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(f.HMarker->isHidden());
+    EXPECT_EQ(f.PaintBox1->BackBuffer(), before);
+}

@@ -98,6 +98,7 @@ void TForm1::CreateControls()
     AutoSaveTimer->setObjectName(QStringLiteral("AutoSaveTimer"));
     connect(AutoSaveTimer, &QTimer::timeout, this, [this] { AutoSaveTimerTimer(); });
     ConnectMenus();
+    ApplyEnglishTexts();
 }
 
 QToolButton* TForm1::ToolButton(QWidget* Parent, const char* Name, const QString& Caption, int Mode)

@@ -4,7 +4,9 @@
 #include "layout/app/AppCommon.h"
 #include "layout/app/MainForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -308,7 +310,6 @@ void TForm1::CreateMenus()
     E_MM = Item(QStringLiteral("E_MM"));
     E_Zoll = Item(QStringLiteral("E_Zoll"));
     Durchkontaktierung1 = Item(QStringLiteral("Durchkontaktierung1"));
-    ApplyEnglishTexts();
 }
 
 void TForm1::ApplyEnglishTexts()
@@ -318,6 +319,20 @@ void TForm1::ApplyEnglishTexts()
         if (!d.English) continue;
         if (QAction* a = Item(QString::fromLatin1(d.Name))) a->setText(QString::fromUtf8(d.English));
     }
+    // The controls' captions; the layers are copper and silk screen.
+    const std::pair<const char*, const char*> captions[] = {
+        {"SB_Standard", "Edit"}, {"SB_Line", "Track"},          {"SB_Circle", "Pad"},     {"SB_Ring", "Circle"},
+        {"SB_Polygon", "Zone"},  {"SB_Vieleck", "Polygon"},     {"SB_Connect", "Connections"},
+        {"SB_Messen", "Measure"}, {"SB_RealAnsicht", "Photoview"}, {"SB_K1", "C1"},         {"SB_B1", "S1"},
+        {"SB_K2", "C2"},          {"SB_B2", "S2"},              {"SB_AutoMasse", "Ground"}, {"SB_Sperrflaeche", "Keep-out"},
+    };
+    for (const auto& [name, text] : captions)
+        if (auto* b = findChild<QAbstractButton*>(QString::fromLatin1(name))) b->setText(QString::fromUtf8(text));
+    const std::pair<const char*, const char*> labels[] = {
+        {"Label1", "Width"}, {"Label2", "Pad"}, {"Label3", "SMD"}, {"L_Abstand1", "Distance:"}, {"L_Winkel1", "Angle:"},
+    };
+    for (const auto& [name, text] : labels)
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(QString::fromUtf8(text));
 }
 
 void TForm1::ConnectMenus()

@@ -2,10 +2,21 @@
 #include "layout/app/AppCommon.h"
 #include "layout/app/AutoRouterDlg.h"
 #include "layout/app/Color_Dlg.h"
+#include "layout/app/GerberDlg.h"
+#include "layout/app/Kachel_Dlg.h"
+#include "layout/app/KorrekturDlg.h"
+#include "layout/app/L_Groesse.h"
+#include "layout/app/LinienText_Dlg.h"
+#include "layout/app/LochDlg.h"
+#include "layout/app/Print_Dlg.h"
+#include "layout/app/ProjektInfoDlg.h"
+#include "layout/app/RasterDlg.h"
 #include "layout/app/LaySpinEdit.h"
 #include "layout/app/MainForm.h"
 #include "layout/app/RealAnsichtDlg.h"
 #include "layout/app/Resources.h"
+#include "layout/app/TXT_Dlg.h"
+#include "layout/app/VielEckDlg.h"
 #include "layout/app/VorlageDlg.h"
 #include "layout/board/LayoutFile.h"
 #include "platform/BmpFile.h"
@@ -57,6 +68,13 @@ TForm1::TForm1(const QStringList& Args, QWidget* Parent) : QMainWindow(Parent), 
 
 TForm1::~TForm1()
 {
+    // The dialogs report to the window and the document (the photo view
+    // clears its flag when it is hidden): they go while both still exist.
+    for (QWidget* d : std::initializer_list<QWidget*>{TXT_Dlg, Print_Dlg, L_Groesse, GerberDlg, KorrekturDlg,
+                                                     LinienText_Dlg, Kachel_Dlg, LochDlg, VorlageDlg, RasterDlg,
+                                                     VielEckDlg, Color_Dlg, RealAnsichtDlg, AutoRouter,
+                                                     ProjektInfoDlg})
+        delete d;
     // The view goes before the document it paints.
     Doc.PaintSurface = TPaintSurface();
     Doc.OnDocChange = nullptr;

@@ -214,3 +214,25 @@ TEST_F(MobrikWindow, LeavingTheDrawingAreaErasesTheFigures)
     EXPECT_TRUE(f.HMarker->isHidden());
     EXPECT_EQ(f.PaintBox1->BackBuffer(), before);
 }
+
+// SPRACHE.INI with language 1: the window in English; any other value keeps
+// the German texts.
+TEST_F(MobrikWindow, EnglishTexts)
+{
+    SetLanguage(1);
+    TForm1& f = Start();
+    EXPECT_EQ(f.Item(QStringLiteral("Datei1"))->text(), QStringLiteral("&File"));
+    EXPECT_EQ(f.Item(QStringLiteral("Platinennachladen1"))->text(), QStringLiteral("&Import boards from file..."));
+    EXPECT_EQ(f.Item(QStringLiteral("K12"))->text(), QStringLiteral("C1"));
+    EXPECT_EQ(f.Item(QStringLiteral("R_Hinzufuegen"))->text(), QStringLiteral("Add new grid value..."));
+    EXPECT_EQ(f.SB_Standard->text(), QStringLiteral("Edit"));
+    EXPECT_EQ(f.SB_Circle->text(), QStringLiteral("Pad"));
+    EXPECT_EQ(f.SB_K1->text(), QStringLiteral("C1"));
+    EXPECT_EQ(f.TabSet->tabText(0), QStringLiteral("Board 1"));
+    Form.reset();
+    SetLanguage(2);
+    TForm1& g = Start();
+    EXPECT_EQ(g.Item(QStringLiteral("Datei1"))->text(), QStringLiteral("&Datei"));
+    EXPECT_EQ(g.SB_Standard->text(), QStringLiteral("Standard"));
+    EXPECT_EQ(g.TabSet->tabText(0), QStringLiteral("Platine 1"));
+}

@@ -57,10 +57,10 @@ void TForm1::SyncTabs()
 void TForm1::AddBoard(const QString& Name)
 {
     auto board = NewPlatine();
-    board->Name = QStringToAnsi(Name.left(L_Groesse ? TL_Groesse::MaxName : 30));
+    board->Name = QStringToAnsi(Name.left(TL_Groesse::MaxName));
     const int index = Doc.AddBoardEntry(std::move(board));
     ++FTabsSyncing;
-    TabSet->addTab(Name.left(30));
+    TabSet->addTab(Name.left(TL_Groesse::MaxName));
     TabSet->setCurrentIndex(index);
     --FTabsSyncing;
     TabSet->updateGeometry();

@@ -244,6 +244,11 @@ void TForm1::CreateBoardArea()
     PaintBox1->setMouseTracking(true);
     ScrollBoxEx1->setWidget(PaintBox1);
     ScrollBoxEx1->viewport()->installEventFilter(this);
+    // Scrolling moves the ruler of its direction and the overview's view rectangle.
+    ScrollBoxEx1->OnScroll = [this](QObject*, unsigned short, bool Horz) {
+        RepaintRuler(Horz);
+        UpdateOverviewRect();
+    };
     PaintBox1->OnPaint = [this](TCanvas& C) { PaintBox1Paint(C); };
     // The origin marker sits on the board.
     K0_Shape = Panel(PaintBox1, "K0_Shape", QFrame::Box);

@@ -374,6 +374,17 @@ void SettingsSeeds()
     Put("language_file", "english.ini", "[Sprache]\r\nSprache=1\r\n");
     Put("language_file", "french-spaced.ini", "  [ sprache ]  \n SPRACHE = 2 \n");
     Put("language_file", "outside.ini", "[Sprache]\nSprache=7\n");
+    // The layout editor's own files; the first byte picks the reader.
+    Put("layout_settings", "settings.ini",
+        QByteArray(1, '\0') + "[Optionen]\r\nKurzhilfe=0\r\nMakro=1\r\nAutoSave=1\r\nAutoSaveTime=500\r\n"
+                             "Farbschema=7\r\nRasterMarkierung=3\r\n[Ordner]\r\nLayout=/tmp/\r\nMakro=/fehlt\r\n"
+                             "MakroOrdner=...\r\n[L_POPUP]\r\nT0=40\r\nS0=0.4 mm\r\n");
+    Put("layout_settings", "scheme.dat",
+        QByteArray(1, '\1') + QByteArray::fromHex("0000ff00ffffffff6e6e6e00ff00000000ff00000000ff0000800000"
+                                                   "00ff0000ff000000"));
+    QImage scan(8, 4, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    Put("layout_settings", "template.bmp", QByteArray(1, '\2') + EncodeBmp(scan, 23622, 23622));
 }
 
 // Every seed must pass its target's checks, and the pictures and projects

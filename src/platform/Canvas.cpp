@@ -682,6 +682,11 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
         DeviceFill(m.map(cell), b);
     }
     b.Color = ToQColor(ResolveColor(Font.Color));
+    if (KeepsText()) {
+        DeviceText(TDeviceText{m.map(QPointF(0, 0)), QStringToAnsi(Text), Font, Font.Height * std::abs(ScaleY()),
+                               b.Color});
+        return;
+    }
     DeviceFill(m.map(t.Path), b);
 }
 

@@ -504,23 +504,22 @@ bool SameElements(const QPainterPath& A, const QPainterPath& B)
 }
 
 // What a path is as far as records go: closed polygons of straight lines,
-// one open polyline, one open chain of Bezier pieces, or anything else.
+// open polylines, one open chain of Bezier pieces, or anything else.
 struct TShape {
-    enum TKind { Other, Polygons, Polyline, Bezier } Kind = Other;
+    enum TKind { Other, Polygons, Polylines, Bezier } Kind = Other;
     std::vector<std::vector<TPoint>> Figures;
 };
 
 TShape Classify(const QPainterPath& Path)
 {
     TShape s;
-    bool allClosedLines = true, single = true;
-    bool firstLines = true, firstCurves = true, firstClosed = false;
+    bool allLines = true, allClosed = true, noneClosed = true, firstCurves = false;
     const int n = Path.elementCount();
-    int i = 0, figure = 0;
+    int i = 0;
     while (i < n) {
         int j = i + 1;
         while (j < n && Path.elementAt(j).type != QPainterPath::MoveToElement) ++j;
-        bool lines = true, curves = true;
+        bool lines = j > i + 1, curves = j > i + 1;
         for (int k = i + 1; k < j; ++k) {
             const auto t = Path.elementAt(k).type;
             if (t != QPainterPath::LineToElement) lines = false;
@@ -532,22 +531,17 @@ TShape Classify(const QPainterPath& Path)
         // A closed polygon leaves out its repeated first point.
         const int last = closed && lines ? j - 1 : j;
         for (int k = i; k < last; ++k) points.push_back(Rounded(Path.elementAt(k)));
+        if (s.Figures.empty()) firstCurves = curves;
         s.Figures.push_back(std::move(points));
-        if (!(lines && closed)) allClosedLines = false;
-        if (figure == 0) {
-            firstLines = lines && j > i + 1;
-            firstCurves = curves && j > i + 1;
-            firstClosed = closed;
-        } else {
-            single = false;
-        }
-        ++figure;
+        allLines = allLines && lines;
+        allClosed = allClosed && closed;
+        noneClosed = noneClosed && !closed;
         i = j;
     }
-    if (figure == 0) return s;
-    if (allClosedLines) s.Kind = TShape::Polygons;
-    else if (single && !firstClosed && firstLines) s.Kind = TShape::Polyline;
-    else if (single && !firstClosed && firstCurves) s.Kind = TShape::Bezier;
+    if (s.Figures.empty()) return s;
+    if (allLines && allClosed) s.Kind = TShape::Polygons;
+    else if (allLines && noneClosed) s.Kind = TShape::Polylines;
+    else if (s.Figures.size() == 1 && firstCurves && noneClosed) s.Kind = TShape::Bezier;
     return s;
 }
 
@@ -571,27 +565,28 @@ void TEmfCanvas::Figure(const QPainterPath& Path, const TDeviceBrush* Fill, cons
         for (const TPoint& p : Points) r.Point(p);
         Append(r.Finish());
     };
+    auto polyPolyRecord = [&](std::uint32_t Type) {
+        std::vector<TPoint> all;
+        for (const auto& f : shape.Figures) all.insert(all.end(), f.begin(), f.end());
+        TRecord r(Type);
+        r.Rect(PointBounds(all));
+        r.U32(static_cast<std::uint32_t>(shape.Figures.size()));
+        r.U32(static_cast<std::uint32_t>(all.size()));
+        for (const auto& f : shape.Figures) r.U32(static_cast<std::uint32_t>(f.size()));
+        for (const TPoint& p : all) r.Point(p);
+        Append(r.Finish());
+    };
     if (shape.Kind == TShape::Polygons) {
         if (Fill) SelectBrush(*Fill);
         else SelectStock(FBrush, 5);   // NULL_BRUSH
         if (Stroke) SelectPen(*Stroke);
         else SelectStock(FPen, 8);     // NULL_PEN
-        if (shape.Figures.size() == 1) {
-            polyRecord(EMR_POLYGON, shape.Figures[0]);
-        } else {
-            std::vector<TPoint> all;
-            for (const auto& f : shape.Figures) all.insert(all.end(), f.begin(), f.end());
-            TRecord r(EMR_POLYPOLYGON);
-            r.Rect(PointBounds(all));
-            r.U32(static_cast<std::uint32_t>(shape.Figures.size()));
-            r.U32(static_cast<std::uint32_t>(all.size()));
-            for (const auto& f : shape.Figures) r.U32(static_cast<std::uint32_t>(f.size()));
-            for (const TPoint& p : all) r.Point(p);
-            Append(r.Finish());
-        }
-    } else if (!Fill && shape.Kind == TShape::Polyline) {
+        if (shape.Figures.size() == 1) polyRecord(EMR_POLYGON, shape.Figures[0]);
+        else polyPolyRecord(EMR_POLYPOLYGON);
+    } else if (!Fill && shape.Kind == TShape::Polylines) {
         SelectPen(*Stroke);
-        polyRecord(EMR_POLYLINE, shape.Figures[0]);
+        if (shape.Figures.size() == 1) polyRecord(EMR_POLYLINE, shape.Figures[0]);
+        else polyPolyRecord(EMR_POLYPOLYLINE);
     } else if (!Fill && shape.Kind == TShape::Bezier) {
         SelectPen(*Stroke);
         polyRecord(EMR_POLYBEZIER, shape.Figures[0]);

@@ -122,6 +122,21 @@ QByteArray KitchenSink()
     c.Brush.Color = 0x00FFFF;
     c.Pen.Style = psClear;
     c.Polygon({TPoint(330, 60), TPoint(350, 120), TPoint(300, 80), TPoint(360, 80), TPoint(310, 120)});
+    // Two squares in one call, a pie (lines and curves: a path), two lines
+    // in one path.
+    c.SetPolyFillMode(ALTERNATE);
+    c.Pen.Style = psSolid;
+    c.Pen.Width = 1;
+    c.PolyPolygon({{TPoint(320, 160), TPoint(340, 160), TPoint(340, 180), TPoint(320, 180)},
+                   {TPoint(345, 160), TPoint(365, 160), TPoint(365, 180), TPoint(345, 180)}});
+    c.Pie(300, 5, 340, 45, 340, 25, 320, 5);
+    c.BeginPath();
+    c.MoveTo(320, 200);
+    c.LineTo(370, 200);
+    c.MoveTo(320, 210);
+    c.LineTo(370, 210);
+    c.EndPath();
+    c.StrokePath();
     // Text.
     c.SetBkMode(TRANSPARENT);
     c.Font.Name = QStringLiteral("Arial");
@@ -190,17 +205,26 @@ TEST(EmfCanvas, RecordsOfEveryKind)
 {
     const std::vector<TRec> recs = Walk(KitchenSink());
     // The rectangle (filled and outlined), the star and the clipped fill
-    // are polygons; the dashed line and the wide polyline polylines; the
-    // curve a Bezier record; the hatched ellipse a path filled and stroked
-    // in one record.
+    // are polygons, the two squares one record; the dashed line and the
+    // wide polyline polylines, the two lines of the path one record; the
+    // curve a Bezier record; the hatched ellipse and the pie paths filled
+    // and stroked in one record.
     EXPECT_EQ(OfType(recs, EMR_POLYGON).size(), 3u);
+    EXPECT_EQ(OfType(recs, EMR_POLYPOLYGON).size(), 1u);
     EXPECT_EQ(OfType(recs, EMR_POLYLINE).size(), 2u);
+    EXPECT_EQ(OfType(recs, EMR_POLYPOLYLINE).size(), 1u);
     EXPECT_EQ(OfType(recs, EMR_POLYBEZIER).size(), 1u);
-    EXPECT_EQ(OfType(recs, EMR_BEGINPATH).size(), 1u);
-    EXPECT_EQ(OfType(recs, EMR_POLYBEZIERTO).size(), 1u);
-    EXPECT_EQ(OfType(recs, EMR_CLOSEFIGURE).size(), 1u);
-    EXPECT_EQ(OfType(recs, EMR_STROKEANDFILLPATH).size(), 1u);
+    EXPECT_EQ(OfType(recs, EMR_BEGINPATH).size(), 2u);
+    EXPECT_EQ(OfType(recs, EMR_POLYBEZIERTO).size(), 2u);
+    EXPECT_EQ(OfType(recs, EMR_POLYLINETO).size(), 1u);   // the pie's first radius
+    EXPECT_EQ(OfType(recs, EMR_CLOSEFIGURE).size(), 2u);
+    EXPECT_EQ(OfType(recs, EMR_STROKEANDFILLPATH).size(), 2u);
     EXPECT_EQ(OfType(recs, EMR_STROKEPATH).size() + OfType(recs, EMR_FILLPATH).size(), 0u);
+    const TRec squares = OfType(recs, EMR_POLYPOLYGON)[0];
+    EXPECT_EQ(squares.I(4), 2);    // polygons
+    EXPECT_EQ(squares.I(5), 8);    // points
+    EXPECT_EQ(squares.I(6), 4);
+    EXPECT_EQ(squares.I(7), 4);
     // The star has no outline: the null pen is selected for it.
     bool nullPen = false;
     for (const TRec& r : OfType(recs, EMR_SELECTOBJECT)) nullPen |= static_cast<std::uint32_t>(r.I(0)) == 0x80000008u;
@@ -219,8 +243,9 @@ TEST(EmfCanvas, RecordsOfEveryKind)
     bool hatched = false;
     for (const TRec& r : OfType(recs, EMR_CREATEBRUSHINDIRECT)) hatched |= r.I(1) == 2 && r.I(3) == 5;
     EXPECT_TRUE(hatched);
-    ASSERT_EQ(OfType(recs, EMR_SETPOLYFILLMODE).size(), 1u);
+    ASSERT_EQ(OfType(recs, EMR_SETPOLYFILLMODE).size(), 2u);
     EXPECT_EQ(OfType(recs, EMR_SETPOLYFILLMODE)[0].I(0), WINDING);
+    EXPECT_EQ(OfType(recs, EMR_SETPOLYFILLMODE)[1].I(0), ALTERNATE);
 
     // The text with its font, colour and the advances the program measures.
     const auto fonts = OfType(recs, EMR_EXTCREATEFONTINDIRECTW);

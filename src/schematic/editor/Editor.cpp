@@ -12,6 +12,10 @@
 TEditor::TEditor(QWidget* Owner) : QWidget(Owner), FOwnHost(this), FHost(&FOwnHost)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The crosshair and the status line follow the mouse with no button
+    // down too.
+    setMouseTracking(true);
+    for (size_t m = 0; m < FTools.size(); ++m) FTools[m] = CreateEditorTool(static_cast<int>(m));
     FView.OnPaint = [this](TCanvas&) { Paint(); };
     SetZoom(0.2f);
 }

@@ -76,7 +76,10 @@ public:
 
     // Feedback figures (see above). Draw gets the view's canvas with the
     // sheet's mapping applied; Shown, when given, follows the figure.
-    void DrawFigure(const void* Key, const std::function<void(TCanvas&)>& Draw, Byte* Shown = nullptr);
+    // Bounds, when not empty, is a device rectangle the figure stays
+    // within (a small figure then costs only what it covers).
+    void DrawFigure(const void* Key, const std::function<void(TCanvas&)>& Draw, Byte* Shown = nullptr,
+                    const QRect& Bounds = QRect());
     bool FigureShown(const void* Key) const { return FView.FigureShown(Key); }
     void EraseFigures() { FView.EraseFigures(); }
     // The crosshair as a figure: drawn (or erased) at its point.

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -168,11 +169,20 @@ void TEditor::DrawNewElement()
 {
     if (Elements.empty()) return;
     TElement* e = Elements.back().get();
+    // The image stays within the element's device rectangle (line width
+    // and hit tolerance included); the margin takes line ends and
+    // rounding.
+    PrepareCanvas();
+    TRect r;
+    e->GetDeviceRect(ActiveCanvas(), r);
+    const int margin = 8;
+    const QRect bounds(QPoint(SatAdd(std::min(r.Left, r.Right), -margin), SatAdd(std::min(r.Top, r.Bottom), -margin)),
+                       QPoint(SatAdd(std::max(r.Left, r.Right), margin), SatAdd(std::max(r.Top, r.Bottom), margin)));
     DrawFigure(&NewElementShown, [e](TCanvas& C) {
         C.Pen.Mode = pmNotXor;
         e->Draw(C);
         C.Pen.Mode = pmCopy;
-    }, &NewElementShown);
+    }, &NewElementShown, bounds);
 }
 
 void TEditor::DiscardNewElement()

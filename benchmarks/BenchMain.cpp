@@ -1,15 +1,16 @@
 // The benchmark program; see common/BenchHarness.h.
 #include "BenchHarness.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdlib>
 
 int main(int argc, char** argv)
 {
-    // Painting and fonts need a GUI application, never a screen.
+    // Painting and fonts need a GUI application, never a screen; the
+    // sheet editor is a widget.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    QApplication app(qtArgc, argv);
     return RunBenchmarks(argc, argv);
 }

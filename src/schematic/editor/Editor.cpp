@@ -12,6 +12,10 @@
 TEditor::TEditor(QWidget* Owner) : QWidget(Owner), FOwnHost(this), FHost(&FOwnHost)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The crosshair and the status line follow the mouse with no button
+    // down too.
+    setMouseTracking(true);
+    for (size_t m = 0; m < FTools.size(); ++m) FTools[m] = CreateEditorTool(static_cast<int>(m));
     FView.OnPaint = [this](TCanvas&) { Paint(); };
     SetZoom(0.2f);
 }
@@ -110,15 +114,16 @@ const QImage& TEditor::BackBuffer()
     return FView.Image();
 }
 
-void TEditor::DrawFigure(const void* Key, const std::function<void(TCanvas&)>& Draw, Byte* Shown)
+void TEditor::DrawFigure(const void* Key, const std::function<void(TCanvas&)>& Draw, Byte* Shown, const QRect& Bounds)
 {
     if (!PlaceBuffer()) return;
     FView.ToggleFigure(Key, [&](TCanvas& C) {
         PrepareCanvas();
         Draw(C);
         PrepareCanvas();
-    }, Shown);
-    FHost->Invalidate(QRegion(0, 0, FView.Size().width(), FView.Size().height()));
+    }, Shown, Bounds);
+    const QRect all(QPoint(0, 0), FView.Size());
+    FHost->Invalidate(QRegion(Bounds.isEmpty() ? all : Bounds.intersected(all)));
 }
 
 void TEditor::DrawCrosshair()

@@ -16,6 +16,7 @@
 // between. EraseFigures removes them all (before a dialog, a zoom, a tool
 // change); scrolling and hiding the view do it too, and clear the figures'
 // shown flags.
+#include "schematic/editor/EditorTools.h"
 #include "schematic/sheet/Sheet.h"
 #include "shared/widgets/BackBuffer.h"
 #include "shared/widgets/ViewHost.h"
@@ -23,10 +24,12 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 class QMenu;
+class TTextRect;
 
 class TEditor : public QWidget, public TSheet {
     Q_OBJECT
@@ -73,7 +76,10 @@ public:
 
     // Feedback figures (see above). Draw gets the view's canvas with the
     // sheet's mapping applied; Shown, when given, follows the figure.
-    void DrawFigure(const void* Key, const std::function<void(TCanvas&)>& Draw, Byte* Shown = nullptr);
+    // Bounds, when not empty, is a device rectangle the figure stays
+    // within (a small figure then costs only what it covers).
+    void DrawFigure(const void* Key, const std::function<void(TCanvas&)>& Draw, Byte* Shown = nullptr,
+                    const QRect& Bounds = QRect());
     bool FigureShown(const void* Key) const { return FView.FigureShown(Key); }
     void EraseFigures() { FView.EraseFigures(); }
     // The crosshair as a figure: drawn (or erased) at its point.
@@ -90,6 +96,59 @@ public:
     void ZoomToSheet();
     void EraseDragFeedback() override { EraseFigures(); }
 
+    // ---- The mouse (EditorMouse.cpp; the tools in Tool*.cpp).
+    // Where the left or right button went down (a point of the widget).
+    TPoint DownPoint;
+    // Set by every left press; the first move that changes something
+    // clears it.
+    Byte AwaitingFirstMove = 0;
+    // The second corner of the rectangle or circle being made.
+    TFloatPoint SecondCorner;
+    // The inverting image of the element being made is shown.
+    Byte NewElementShown = 0;
+    // The view was scrolled by automatic scrolling: drag images wait for
+    // the next move.
+    Byte DragScrolled = 0;
+    // The factors of the frame-handle image and the angle of a rotation
+    // drag (radians, positive clockwise), for the status line.
+    TFloatPoint HandleFactors;
+    double RotationAngle = 0;
+    // What belongs to one press only; every press starts it afresh.
+    struct TGesture {
+        TShiftState Shift = 0;
+        TPoint Device;              // the press point in the visible area
+        bool DialogShown = false;   // a modal dialog ran inside the press
+    };
+    TGesture Gesture;
+
+    // The handlers; X and Y are points of the widget, that is of the
+    // sheet at the current zoom.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    void MouseMove(TShiftState Shift, int X, int Y);
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Draws the element being made (the last one) as an inverting image;
+    // drawn again unchanged, the image is gone.
+    void DrawNewElement();
+    // Builds the status texts for a widget point and reports them.
+    void UpdateStatusInfo(const TPoint& P);
+    // Scrolls by a step when the mouse is near an edge of the view.
+    void AutoScroll(int X, int Y);
+    // SnapToGrid of the world point under a widget point.
+    TFloatPoint SnappedPoint(int X, int Y) const;
+    // The element being made is given up: removed, and the undo snapshot
+    // its press took with it.
+    void DiscardNewElement();
+    // Shows a modal dialog from inside a press (the figures go first). The
+    // release of that press goes to the dialog, so Busy is cleared when
+    // the press ends.
+    int RunModal(const std::function<int()>& Show);
+    // The dialog of a text block, which the text-block tool opens for
+    // every new one; nothing until the property dialogs come.
+    virtual void EditTextRectProperties(TTextRect* E) {}
+    // The state of the current tool mode, and another state for a mode.
+    TEditorTool& Tool();
+    void SetTool(Byte Mode, std::unique_ptr<TEditorTool> State);
+
     // The buffer as shown (pending repaints done); null when not shown.
     const QImage& BackBuffer();
     bool HasBackBuffer() const { return FView.Allocated(); }
@@ -99,12 +158,20 @@ protected:
     void moveEvent(QMoveEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseDoubleClickEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+    // The crosshair follows the snapped mouse point.
+    void FollowCrosshair(int X, int Y);
+
     // The buffer placed for the visible area, when the view is shown.
     bool PlaceBuffer();
 
     TBackBuffer FView;
     TWidgetViewHost FOwnHost;
     TViewHost* FHost;
+    std::array<std::unique_ptr<TEditorTool>, 13> FTools;
 };

@@ -4,21 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// Tools 3, 7 and 12 place points on a crosshair.
-bool UsesCrosshair(Byte Mode) { return Mode == 3 || Mode == 7 || Mode == 12; }
-
-} // namespace
-
 void TEditor::ApplyToolMode()
 {
     if (ToolMode != 0) DeselectAll();
-    // The tools' own cursor pictures are not drawn yet: every drawing tool
-    // shows the cross until they are. The floating paste keeps its cursor.
-    if (ToolMode == 0) Host().SetCursor(QCursor(Qt::ArrowCursor));
-    else if (ToolMode != 10) Host().SetCursor(QCursor(Qt::CrossCursor));
-    Crosshair->Enabled = UsesCrosshair(ToolMode) ? 1 : 0;
+    const TEditorTool& tool = Tool();
+    if (tool.Cursor() != TEditorCursor::Unchanged) Host().SetCursor(EditorCursor(tool.Cursor()));
+    Crosshair->Enabled = tool.UsesCrosshair() ? 1 : 0;
     if (Crosshair->Drawn) DrawCrosshair();
     Crosshair->Drawn = 0;
     if (RotateMode) {

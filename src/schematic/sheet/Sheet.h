@@ -124,6 +124,12 @@ public:
     int DragSegment = -1;
     Byte EdgeHandle = 0;
     TElement* SegmentElement = nullptr;
+    Byte MovingSelection = 0;
+    // Connection bookkeeping of one move or drop of the selection; null
+    // outside one. The point lists hold pointers into the elements.
+    std::unique_ptr<TPointPtrList> ConnectionPoints;
+    std::unique_ptr<TPointPtrList> AttachedEnds;
+    std::unique_ptr<std::vector<TElement*>> AttachedOwners;
 
     // ---- Events of the model (the view's own events are TEditor's).
     // After every change of the elements, the selection or the layer.
@@ -247,6 +253,21 @@ public:
     void DeselectAll();
     // Removes the inverting drag images of a mouse action (the view's).
     virtual void EraseDragFeedback() {}
+
+    // ---- Snapping (SheetSnap.cpp). Shift held (the key state) turns grid
+    // snapping off, Ctrl angle snapping.
+    // P on the grid aligned to the sheet's origin.
+    void SnapToGrid(const TFloatPoint& P, TFloatPoint& R) const;
+    // M moved onto the nearest direction of the angle step (AngleSnap) as
+    // seen from the fixed vertex V.
+    void SnapAngle(const TFloatPoint& M, const TFloatPoint& V, TFloatPoint& R) const;
+    // Moves P onto a snap point of another element of the current layer;
+    // false (P perhaps moved all the same) when none takes it. The element
+    // being drawn or dropped is never a target, nor an end glued to a
+    // moving selection.
+    bool SnapToConnectionPoint(TFloatPoint& P);
+    // Index of the first point of List within 1.0 of P, -1 when none.
+    static int FindPointIndex(const TFloatPoint& P, const TPointPtrList& List);
 
     // ---- Magnet lines (SheetMagnetLines.cpp).
     // Deletes the marked magnet lines, or all of them; no undo step.

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -57,6 +58,8 @@ void TBackBuffer::Place(const QSize& ClientSize, const QPoint& Origin)
         const bool had = !FImage.isNull();
         FFigures.Clear();
         FLayer = QImage();
+        FLayerArea = QRect();
+        FBefore = QImage();
         FLifted = false;
         FCanvas.reset();
         FImage = QImage(size, QImage::Format_RGB32);
@@ -91,6 +94,8 @@ void TBackBuffer::Release()
     FCanvas.reset();
     FImage = QImage();
     FLayer = QImage();
+    FLayerArea = QRect();
+    FBefore = QImage();
     FLifted = false;
     FPending = QRegion();
     --AliveCount();
@@ -117,14 +122,14 @@ QRegion TBackBuffer::RenderPending()
     if (OnPaint) OnPaint(*FCanvas);
     FCanvas->SetSystemClip(nullptr);
     // The repaint covered the figures there: they come back from the layer.
-    if (!FLayer.isNull() && !FLifted) XorLayer(area);
+    if (!FLayerArea.isEmpty() && !FLifted) XorLayer(area);
     return area;
 }
 
 TCanvas& TBackBuffer::Canvas()
 {
     RenderPending();
-    if (!FLayer.isNull() && !FLifted && !FInFigure) {
+    if (!FLayerArea.isEmpty() && !FLifted && !FInFigure) {
         XorLayer(QRegion(FImage.rect()));
         FLifted = true;
     }
@@ -148,8 +153,8 @@ void TBackBuffer::Settle()
 
 void TBackBuffer::XorLayer(const QRegion& Area)
 {
-    if (FLayer.isNull()) return;
-    for (const QRect& r : Area.intersected(QRegion(FImage.rect()))) {
+    if (FLayer.isNull() || FLayerArea.isEmpty()) return;
+    for (const QRect& r : Area.intersected(QRegion(FLayerArea))) {
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* b = reinterpret_cast<QRgb*>(FImage.scanLine(y));
             const auto* l = reinterpret_cast<const QRgb*>(FLayer.constScanLine(y));
@@ -158,7 +163,7 @@ void TBackBuffer::XorLayer(const QRegion& Area)
     }
 }
 
-void TBackBuffer::ToggleFigure(const void* Key, const TFigureDraw& Draw, std::uint8_t* ShownFlag)
+void TBackBuffer::ToggleFigure(const void* Key, const TFigureDraw& Draw, std::uint8_t* ShownFlag, const QRect& Bounds)
 {
     if (FImage.isNull()) return;
     RenderPending();
@@ -167,9 +172,14 @@ void TBackBuffer::ToggleFigure(const void* Key, const TFigureDraw& Draw, std::ui
         FLayer = QImage(FImage.size(), QImage::Format_RGB32);
         FLayer.fill(0u);
     }
+    if (FBefore.isNull()) FBefore = QImage(FImage.size(), QImage::Format_RGB32);
+    const QRect area = Bounds.isEmpty() ? FImage.rect() : Bounds.intersected(FImage.rect());
     // Whatever the figure changes is its effect: kept in the layer, it is
     // what a repaint puts back and what the second draw takes away.
-    const QImage before = FImage.copy();
+    const size_t segment = static_cast<size_t>(std::max(0, area.width())) * sizeof(QRgb);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(FBefore.scanLine(y) + area.left() * sizeof(QRgb), FImage.constScanLine(y) + area.left() * sizeof(QRgb),
+                    segment);
     // The figure's pen, brush and mapping do not outlive it: the next
     // repaint must not inherit an inverting pen.
     const int saved = FCanvas->SaveDC();
@@ -178,29 +188,33 @@ void TBackBuffer::ToggleFigure(const void* Key, const TFigureDraw& Draw, std::ui
     FInFigure = false;
     FCanvas->RestoreDC(saved);
     FCanvas->Painter()->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const size_t rowBytes = static_cast<size_t>(FImage.width()) * sizeof(QRgb);
-    for (int y = 0; y < FImage.height(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const QRgb*>(FImage.constScanLine(y));
-        if (std::memcmp(a, b, rowBytes) == 0) continue;   // most rows hold nothing of a figure
-        auto* l = reinterpret_cast<QRgb*>(FLayer.scanLine(y));
-        for (int x = 0; x < FImage.width(); ++x) l[x] ^= (a[x] ^ b[x]) & kColourBits;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(FBefore.constScanLine(y)) + area.left();
+        const auto* b = reinterpret_cast<const QRgb*>(FImage.constScanLine(y)) + area.left();
+        if (std::memcmp(a, b, segment) == 0) continue;   // most rows hold nothing of a figure
+        auto* l = reinterpret_cast<QRgb*>(FLayer.scanLine(y)) + area.left();
+        for (int x = 0; x < area.width(); ++x) l[x] ^= (a[x] ^ b[x]) & kColourBits;
     }
+    FLayerArea |= area;
     FFigures.Flip(Key, ShownFlag);
-    if (FFigures.Empty()) {
-        // Nothing is shown: whatever the layer still holds (a figure erased
-        // with other geometry than it was drawn with) comes off too.
-        XorLayer(QRegion(FImage.rect()));
-        FLayer = QImage();
-    }
+    // Nothing is shown: whatever the layer still holds (a figure erased
+    // with other geometry than it was drawn with) comes off too.
+    if (FFigures.Empty()) ClearLayer(true);
+}
+
+void TBackBuffer::ClearLayer(bool TakeOff)
+{
+    if (TakeOff) XorLayer(QRegion(FLayerArea));
+    const size_t segment = static_cast<size_t>(FLayerArea.width()) * sizeof(QRgb);
+    for (int y = FLayerArea.top(); y <= FLayerArea.bottom(); ++y)
+        std::memset(FLayer.scanLine(y) + FLayerArea.left() * sizeof(QRgb), 0, segment);
+    FLayerArea = QRect();
 }
 
 void TBackBuffer::EraseFigures()
 {
-    if (!FLayer.isNull()) {
-        if (FLifted) FLifted = false;
-        else XorLayer(QRegion(FImage.rect()));
-        FLayer = QImage();
-    }
+    // Lifted figures are off the buffer already.
+    if (!FLayerArea.isEmpty()) ClearLayer(!FLifted);
+    FLifted = false;
     FFigures.Clear();
 }

@@ -99,8 +99,11 @@ public:
     // Draws a figure (Draw is called once with the buffer's canvas, whose
     // mapping it sets itself): shows it, or erases it when Key is shown.
     // ShownFlag, when given, follows the figure's state. Does nothing when
-    // no buffer is allocated.
-    void ToggleFigure(const void* Key, const TFigureDraw& Draw, std::uint8_t* ShownFlag = nullptr);
+    // no buffer is allocated. Bounds, when not empty, is a device rectangle
+    // the figure stays within: only there is its effect looked for, so a
+    // small figure costs what it covers, not what the buffer holds.
+    void ToggleFigure(const void* Key, const TFigureDraw& Draw, std::uint8_t* ShownFlag = nullptr,
+                      const QRect& Bounds = QRect());
     bool FigureShown(const void* Key) const { return FFigures.Shown(Key); }
     const TFeedbackFigures& Figures() const { return FFigures; }
     // Erases every shown figure and clears their flags.
@@ -111,14 +114,22 @@ public:
 
 private:
     void XorLayer(const QRegion& Area);
+    // Empties the layer, first taking the figures' effect off the buffer
+    // when TakeOff is set.
+    void ClearLayer(bool TakeOff);
     void Settle();
 
     QImage FImage;
     std::unique_ptr<TPainterCanvas> FCanvas;
     QPoint FOrigin;
     QRegion FPending;
-    // Exclusive-or of every shown figure's effect; null when none is shown.
+    // Exclusive-or of every shown figure's effect, kept allocated while the
+    // size stays; it may differ from zero only within FLayerArea, which is
+    // empty when no figure is shown.
     QImage FLayer;
+    QRect FLayerArea;
+    // The pixels a figure drew over, to find its effect.
+    QImage FBefore;
     bool FLifted = false;      // the figures are off the buffer for now
     bool FInFigure = false;
     TFeedbackFigures FFigures;

@@ -1,11 +1,116 @@
 #include "shared/widgets/DialogService.h"
 
+#include "platform/Colors.h"
+#include "platform/Types.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
 namespace {
 TDialogService::Handler& handlerRef()
 {
     static TDialogService::Handler h;
     return h;
 }
+
+TDialogService::FileHandler& fileHandlerRef()
+{
+    static TDialogService::FileHandler h;
+    return h;
+}
+
+TDialogService::FontHandler& fontHandlerRef()
+{
+    static TDialogService::FontHandler h;
+    return h;
+}
+
+// A pattern whose letters match either case: the desktop's file system
+// keeps the letter case, the user's pictures come in any.
+QString AnyCase(const QString& Pattern)
+{
+    QString out;
+    for (const QChar c : Pattern) {
+        if (c.isLetter() && c.toLower() != c.toUpper())
+            out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+        else out += c;
+    }
+    return out;
+}
+
+// The sixteen colours a font chooser offers, as the window system's.
+constexpr TColor kFontColours[] = {
+    0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000, 0x808080,
+    0xC0C0C0, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+};
+
+// Family and style from the toolkit's font chooser, the colour from a list
+// beside it.
+class TFontChooserDlg : public QDialog {
+public:
+    TFontChooserDlg(const TFontChoice& Font, QWidget* Parent) : QDialog(Parent)
+    {
+        setObjectName(QStringLiteral("FontDialog"));
+        FFonts = new QFontDialog(this);
+        FFonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
+        FFonts->setWindowFlags(Qt::Widget);
+        QFont f(Font.Name);
+        f.setBold(Font.Bold);
+        f.setItalic(Font.Italic);
+        f.setUnderline(Font.Underline);
+        f.setStrikeOut(Font.StrikeOut);
+        f.setPointSize(Font.Size);
+        FFonts->setCurrentFont(f);
+        FColour = new QComboBox(this);
+        FColour->setObjectName(QStringLiteral("Colour"));
+        bool found = false;
+        for (TColor c : kFontColours) {
+            AddColour(c);
+            found = found || c == Font.Color;
+        }
+        if (!found) AddColour(Font.Color);
+        FColour->setCurrentIndex(FColour->findData(Font.Color));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(mrOk); });
+        connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(mrCancel); });
+        auto* colourRow = new QHBoxLayout;
+        colourRow->addWidget(new QLabel(QStringLiteral("Farbe:"), this));
+        colourRow->addWidget(FColour, 1);
+        auto* v = new QVBoxLayout(this);
+        v->addWidget(FFonts);
+        v->addLayout(colourRow);
+        v->addWidget(buttons);
+    }
+
+    void Read(TFontChoice& Font) const
+    {
+        const QFont f = FFonts->currentFont();
+        Font.Name = f.family();
+        Font.Bold = f.bold();
+        Font.Italic = f.italic();
+        Font.Underline = f.underline();
+        Font.StrikeOut = f.strikeOut();
+        Font.Color = FColour->currentData().toInt();
+    }
+
+private:
+    void AddColour(TColor C)
+    {
+        QPixmap swatch(16, 16);
+        swatch.fill(ToQColor(C));
+        FColour->addItem(QIcon(swatch), ToQColor(C).name(), C);
+    }
+
+    QFontDialog* FFonts;
+    QComboBox* FColour;
+};
 } // namespace
 
 int TDialogService::Execute(QDialog& Dialog)
@@ -19,7 +124,53 @@ void TDialogService::SetHandler(Handler H) { handlerRef() = std::move(H); }
 
 const TDialogService::Handler& TDialogService::GetHandler() { return handlerRef(); }
 
-TScriptedDialogs::TScriptedDialogs() : FPrevious(TDialogService::GetHandler())
+QString TDialogService::OpenFileName(const TOpenFileRequest& Request, QWidget* Parent)
+{
+    if (fileHandlerRef()) return fileHandlerRef()(Request);
+    QFileDialog d(Parent, Request.Title, Request.InitialDir, QtNameFilters(Request.Filter));
+    d.setObjectName(QStringLiteral("OpenDialog"));
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::ExistingFile);
+    QString ext = Request.DefaultExt;
+    if (ext.startsWith(QLatin1String("*."))) ext = ext.mid(2);
+    d.setDefaultSuffix(ext);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().front();
+}
+
+void TDialogService::SetFileHandler(FileHandler H) { fileHandlerRef() = std::move(H); }
+
+const TDialogService::FileHandler& TDialogService::GetFileHandler() { return fileHandlerRef(); }
+
+bool TDialogService::ChooseFont(TFontChoice& Font, QWidget* Parent)
+{
+    if (fontHandlerRef()) return fontHandlerRef()(Font);
+    TFontChooserDlg d(Font, Parent);
+    if (d.exec() != mrOk) return false;
+    d.Read(Font);
+    return true;
+}
+
+void TDialogService::SetFontHandler(FontHandler H) { fontHandlerRef() = std::move(H); }
+
+const TDialogService::FontHandler& TDialogService::GetFontHandler() { return fontHandlerRef(); }
+
+QString QtNameFilters(const QString& Filter)
+{
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            patterns << AnyCase(p.trimmed());
+        out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+TScriptedDialogs::TScriptedDialogs()
+    : FPrevious(TDialogService::GetHandler()), FPreviousFile(TDialogService::GetFileHandler()),
+      FPreviousFont(TDialogService::GetFontHandler())
 {
     TDialogService::SetHandler([this](QDialog& D) {
         FShown.push_back(D.objectName());
@@ -28,6 +179,25 @@ TScriptedDialogs::TScriptedDialogs() : FPrevious(TDialogService::GetHandler())
         FAnswers.pop_front();
         return a(D);
     });
+    TDialogService::SetFileHandler([this](const TOpenFileRequest& R) {
+        FFileRequests.push_back(R);
+        if (FFiles.empty()) return QString();
+        const QString f = FFiles.front();
+        FFiles.pop_front();
+        return f;
+    });
+    TDialogService::SetFontHandler([this](TFontChoice& F) {
+        ++FFontRequests;
+        if (FFonts.empty()) return false;
+        const TDialogService::FontHandler a = std::move(FFonts.front());
+        FFonts.pop_front();
+        return a(F);
+    });
 }
 
-TScriptedDialogs::~TScriptedDialogs() { TDialogService::SetHandler(FPrevious); }
+TScriptedDialogs::~TScriptedDialogs()
+{
+    TDialogService::SetHandler(FPrevious);
+    TDialogService::SetFileHandler(FPreviousFile);
+    TDialogService::SetFontHandler(FPreviousFont);
+}

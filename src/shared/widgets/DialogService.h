@@ -1,8 +1,10 @@
 #pragma once
 // Modal dialogs are shown through one service, as message boxes are: the
 // program shows them with exec, tests answer them by script without a
-// window ever waiting for input.
+// window ever waiting for input. The same goes for the choosers the
+// program opens: a file to open and a font.
 #include "platform/Messages.h"
+#include "platform/Types.h"
 
 #include <QDialog>
 #include <QString>
@@ -11,20 +13,63 @@
 #include <functional>
 #include <vector>
 
+// What an open-file chooser is asked for. Filter is written as pairs of
+// description and patterns, each separated by "|"
+// ("Bitmaps (*.BMP;*.JPG)|*.BMP;*.JPG;*.JPEG"); patterns match file names
+// whatever their letter case.
+struct TOpenFileRequest {
+    QString Title;
+    QString Filter;
+    QString DefaultExt;   // "*.BMP": added to a name typed without one
+    QString InitialDir;   // empty: wherever the chooser starts
+};
+
+// The font a font chooser shows and gives back: family, style, colour.
+// The size is fixed; the height is set elsewhere.
+struct TFontChoice {
+    QString Name;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    TColor Color = 0;
+    int Size = 24;
+    friend bool operator==(const TFontChoice&, const TFontChoice&) = default;
+};
+
 class TDialogService {
 public:
     // Fills in or reads the dialog as the user would and returns its modal
     // result (mrOk, mrCancel, ...).
     using Handler = std::function<int(QDialog& Dialog)>;
+    // The chosen file's name, empty when cancelled.
+    using FileHandler = std::function<QString(const TOpenFileRequest& Request)>;
+    // Changes Font to the user's choice and returns true, or false when
+    // cancelled (Font as it was).
+    using FontHandler = std::function<bool(TFontChoice& Font)>;
+
     // Shows Dialog modally; the modal result, mrCancel when the dialog was
     // closed without a button.
     static int Execute(QDialog& Dialog);
     static void SetHandler(Handler H);
     static const Handler& GetHandler();
+
+    // An existing file to open; empty when the user cancelled.
+    static QString OpenFileName(const TOpenFileRequest& Request, QWidget* Parent = nullptr);
+    static void SetFileHandler(FileHandler H);
+    static const FileHandler& GetFileHandler();
+
+    static bool ChooseFont(TFontChoice& Font, QWidget* Parent = nullptr);
+    static void SetFontHandler(FontHandler H);
+    static const FontHandler& GetFontHandler();
 };
 
-// Test helper: answers the next dialogs from a queue (Cancel when empty)
-// and keeps the object name of every dialog shown.
+// The chooser's form of a filter: "Description (pattern pattern ...)" per
+// pair, each letter of a pattern matching either case (*.[bB][mM][pP]).
+QString QtNameFilters(const QString& Filter);
+
+// Test helper: answers the next dialogs, file choosers and font choosers
+// from queues (Cancel when empty) and keeps what each was asked.
 class TScriptedDialogs {
 public:
     TScriptedDialogs();
@@ -32,10 +77,21 @@ public:
     TScriptedDialogs(const TScriptedDialogs&) = delete;
     TScriptedDialogs& operator=(const TScriptedDialogs&) = delete;
     void Answer(TDialogService::Handler A) { FAnswers.push_back(std::move(A)); }
+    // The file chosen next; an empty name cancels.
+    void AnswerFile(const QString& FileName) { FFiles.push_back(FileName); }
+    void AnswerFont(TDialogService::FontHandler A) { FFonts.push_back(std::move(A)); }
     const std::vector<QString>& Shown() const { return FShown; }
+    const std::vector<TOpenFileRequest>& FileRequests() const { return FFileRequests; }
+    int FontRequests() const { return FFontRequests; }
 
 private:
     TDialogService::Handler FPrevious;
+    TDialogService::FileHandler FPreviousFile;
+    TDialogService::FontHandler FPreviousFont;
     std::deque<TDialogService::Handler> FAnswers;
+    std::deque<QString> FFiles;
+    std::deque<TDialogService::FontHandler> FFonts;
     std::vector<QString> FShown;
+    std::vector<TOpenFileRequest> FFileRequests;
+    int FFontRequests = 0;
 };

@@ -1,7 +1,7 @@
 // The benchmark program; see common/BenchHarness.h.
 #include "BenchHarness.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdlib>
 
@@ -10,6 +10,6 @@ int main(int argc, char** argv)
     // Painting and fonts need a GUI application, never a screen.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    QApplication app(qtArgc, argv);
     return RunBenchmarks(argc, argv);
 }

@@ -24,6 +24,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace tavlo {
@@ -434,7 +436,8 @@ TLibrarySettings TForm1::LibrarySettings() const
 void TForm1::ApplyLibrarySettings(const TLibrarySettings& Settings)
 {
     if (IsComponentEditor) return;
-    Bibo_panel->resize(Settings.Width, Bibo_panel->height());
+    // The splitter gives the tool-mode bar and the panel their room.
+    MainSplitter->setSizes({TB_Modus->sizeHint().width() + std::max(0, Settings.Width), 100000});
     LibraryDirs.clear();
     for (TBiboEintrag e : Settings.Dirs) {
         e.Name = e.Name.substr(0, MaxLibraryDirName);

@@ -15,7 +15,10 @@ const std::vector<TFuzzTarget>& FuzzTargets()
         {"layout_project", FuzzLayoutProject}, {"layout_macro", FuzzLayoutMacro},
         {"element_list", FuzzElementList},     {"bmp", FuzzBmp},
         {"jpeg", FuzzJpeg},                    {"ini_file", FuzzIniFile},
-        {"language_file", FuzzLanguageFile},
+        {"language_file", FuzzLanguageFile},   {"schematic_document", FuzzSchematicDocument},
+        {"schematic_sheet", FuzzSchematicSheet}, {"schematic_form", FuzzSchematicForm},
+        {"schematic_library", FuzzSchematicLibrary}, {"library_name", FuzzLibraryName},
+        {"layout_settings", FuzzLayoutSettings},
     };
     return targets;
 }

@@ -1,6 +1,7 @@
 // Writes the seed corpus of every fuzz target into fuzz/corpus/<target>/:
 // small hand-made files of every version and kind the readers know. Run by
 // `scripts/fuzz seeds`; the files it writes are kept in the repository.
+#include "ContainerBytes.h"
 #include "LayoutFileBytes.h"
 
 #include "FuzzTargets.h"
@@ -23,6 +24,7 @@
 #include "schematic/objects/Rechteck.h"
 #include "schematic/objects/Text.h"
 #include "schematic/objects/TextRect.h"
+#include "schematic/sheet/DocumentFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,6 +236,88 @@ void ElementSeeds()
     for (int v = 0; v < 8; v += 3) Put("element_list", qPrintable(QStringLiteral("shapes-as-%1").arg(v)), ElementSeed(shapes, v));
 }
 
+
+// ---- schematic container
+
+// A sheet with a component, texts with placeholders, a background dot,
+// magnet lines and an origin.
+std::unique_ptr<TSheet> SeedSheet(int I)
+{
+    auto s = std::make_unique<TSheet>();
+    s->SheetName = "Blatt " + std::to_string(I + 1);
+    s->GridSize = 25;
+    s->Zoom = 0.5f;
+    s->OriginX = 100.0f * I;
+    auto& b = Add<TBauteil>(s->Elements);
+    Points(Add<TPolyline>(b.Symbol->Children).Points, {{0, 0}, {0, 20}});
+    Add<TKontakt>(b.Symbol->Children).PinName = "1";
+    b.Prefix = "R";
+    b.AutoNumber = 1;
+    b.SetNumber(I + 1);
+    b.ValueLabel->SetText("<Rev>");
+    Add<TText>(s->Elements).SetText("Seite <PAGENO> von <PAGECOUNT>");
+    auto& dot = Add<TLPunkt>(s->Elements);
+    dot.SetBackground(true);
+    dot.Centre = TFloatPoint(20, 30);
+    s->VMagnetLines.push_back(std::make_unique<THilfsl_V>());
+    s->HMagnetLines.push_back(std::make_unique<THilfsl_H>());
+    s->HMagnetLines.back()->Y = 250;
+    return s;
+}
+
+void ContainerSeeds()
+{
+    using namespace ct;
+    // Hand-made documents of every version: variables, option bytes and
+    // origin where the version puts them.
+    for (int v : {49, 50, 59, 60, 61, 62, 63}) {
+        TRec first, second;
+        first.Elements = List({Dot(1, 2), Dot(3, 4, 1)});
+        first.MagnetLines = Magnets({10}, {20, 30});
+        first.Origin = std::pair(5.0f, 6.0f);
+        second.Name = "Zwei";
+        if (v < 60) first.Origin = second.Origin = std::nullopt;
+        const std::string digits = std::to_string(v);
+        QByteArray doc = Header(digits);
+        if (v >= 60) doc += VarBlock({"Projekt|X", "rev|A"});
+        if (v >= 61) doc += U8s({1, 1});
+        doc += I32(1) + I32(1) + Record(first) + Record(second);
+        if (v >= 50 && v <= 60) doc += U8s({1, 1});
+        Put("schematic_document", ("v" + digits + ".tvl").c_str(), doc);
+        const QByteArray single =
+            Header(digits) + (v >= 60 ? VarBlock({"PROJEKT|Y", "Neu|1"}) : QByteArray()) + I32(0) + I32(0) + Record(first);
+        Put("schematic_sheet", ("v" + digits + ".blt").c_str(), single);
+        Put("schematic_library", ("v" + digits + ".lib").c_str(), Header(digits) + I32(0) + I32(0) + Record(first, true));
+    }
+    Put("schematic_form", "v62.frq", I32(-62) + VarBlock({"Projekt|X"}) + List({Dot(1, 2, 1)}));
+    Put("schematic_form", "v59.frq", I32(-59) + List({Dot(1, 2), Dot(3, 4)}));
+    Put("schematic_form", "v40-empty.frq", I32(-1));
+    Put("schematic_form", "v40.frq", List({Dot(1, 2)}));
+
+    // Written by the writers: components, texts, magnet lines.
+    std::vector<std::unique_ptr<TSheet>> sheets;
+    for (int i = 0; i < 3; ++i) sheets.push_back(SeedSheet(i));
+    TUserVariables vars;
+    vars.Rows = {{"Projekt", "Netzteil"}, {"Rev", "B"}};
+    TDocumentSource src;
+    for (auto& s : sheets) src.Sheets.push_back(s.get());
+    src.Variables = &vars;
+    src.ActiveIndex = 1;
+    src.PageNumbers = 1;
+    TMemoryStream doc, single, page, form;
+    WriteDocument(doc, src);
+    WriteSingleSheet(single, *sheets[0], vars, 10, 20);
+    WriteLibraryPage(page, *sheets[1], 0, 0);
+    WriteFormSheet(form, *sheets[2], vars);
+    Put("schematic_document", "three-sheets.tvl", doc.Data());
+    Put("schematic_sheet", "component.blt", single.Data());
+    Put("schematic_library", "component.lib", page.Data());
+    Put("schematic_form", "background.frq", form.Data());
+    Put("library_name", "component.lib", page.Data());
+    Put("library_name", "v59.lib", Header("59") + I32(0) + I32(0) + Record(TRec{.Name = "Widerst\xe4nde"}, true));
+    Put("library_name", "short.lib", Header() + I32(0) + I32(0) + U8s({4}) + Chars("Nam"));
+}
+
 // ---- pictures
 
 QImage TestImage(int W, int H, QImage::Format F)
@@ -290,6 +374,17 @@ void SettingsSeeds()
     Put("language_file", "english.ini", "[Sprache]\r\nSprache=1\r\n");
     Put("language_file", "french-spaced.ini", "  [ sprache ]  \n SPRACHE = 2 \n");
     Put("language_file", "outside.ini", "[Sprache]\nSprache=7\n");
+    // The layout editor's own files; the first byte picks the reader.
+    Put("layout_settings", "settings.ini",
+        QByteArray(1, '\0') + "[Optionen]\r\nKurzhilfe=0\r\nMakro=1\r\nAutoSave=1\r\nAutoSaveTime=500\r\n"
+                             "Farbschema=7\r\nRasterMarkierung=3\r\n[Ordner]\r\nLayout=/tmp/\r\nMakro=/fehlt\r\n"
+                             "MakroOrdner=...\r\n[L_POPUP]\r\nT0=40\r\nS0=0.4 mm\r\n");
+    Put("layout_settings", "scheme.dat",
+        QByteArray(1, '\1') + QByteArray::fromHex("0000ff00ffffffff6e6e6e00ff00000000ff00000000ff0000800000"
+                                                   "00ff0000ff000000"));
+    QImage scan(8, 4, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    Put("layout_settings", "template.bmp", QByteArray(1, '\2') + EncodeBmp(scan, 23622, 23622));
 }
 
 // Every seed must pass its target's checks, and the pictures and projects
@@ -309,6 +404,21 @@ bool CheckSeeds()
             const std::string target = t.Name;
             if (failed.empty() && target == "bmp" && !DecodeBmp(b, true).Ok()) failed = "does not decode";
             if (failed.empty() && target == "jpeg" && !DecodeJpeg(b).Ok()) failed = "does not decode";
+            if (failed.empty() && target.starts_with("schematic_")) {
+                TMemoryStream in(b);
+                try {
+                    if (target == "schematic_form") {
+                        ReadFormSheet(in, TUserVariables(), {}, {});
+                    } else {
+                        const TContainerRead mode = target == "schematic_document" ? TContainerRead::Document
+                                                    : target == "schematic_sheet"  ? TContainerRead::AppendSheets
+                                                                                   : TContainerRead::LibraryPage;
+                        ReadContainer(in, mode, TUserVariables());
+                    }
+                } catch (const EReadError&) {
+                    failed = "is refused";
+                }
+            }
             if (failed.empty() && target == "layout_project") {
                 TLayoutDocument doc;
                 if (!LoadLayoutBytes(doc, b, name, {})) failed = "is refused";
@@ -337,5 +447,6 @@ int main(int argc, char** argv)
     ElementSeeds();
     PictureSeeds();
     SettingsSeeds();
+    ContainerSeeds();
     return CheckSeeds() ? 0 : 1;
 }

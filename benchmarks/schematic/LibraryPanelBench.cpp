@@ -4,6 +4,7 @@
 #include "SymbolPage.h"
 
 #include "schematic/app/Bibo.h"
+#include "schematic/objects/Bauteil.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QImage>

@@ -7,6 +7,7 @@
 #include "schematic/objects/ElementList.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Rechteck.h"
+#include "schematic/sheet/DocumentFile.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -341,8 +342,7 @@ void TBibo::RedrawEntry(int Index)
 
 void TBibo::RemoveNonComponents()
 {
-    std::erase_if(Elements, [](const std::unique_ptr<TElement>& E) { return !dynamic_cast<TBauteil*>(E.get()); });
-    for (auto& e : Elements) static_cast<TBauteil*>(e.get())->SetNumber(0);
+    ::RemoveNonComponents(*this);
 }
 
 void TBibo::Clear()

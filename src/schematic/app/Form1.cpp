@@ -243,15 +243,12 @@ void TForm1::OpenFromCommandLine()
 {
     const QString name = CommandLine.join(QLatin1Char(' '));
     if (name.isEmpty() || !QFileInfo(name).isFile()) return;
-    ScrollBox_Editor->hide();
-    while (!Sheets.empty()) DeleteSheet(0);
-    ScrollBox_Editor->show();
     // The name keeps the letter case given; title and questions show it in
-    // lower case.
+    // lower case. Texts read with the document see their file's name; a
+    // file that is refused leaves the window as it was.
+    const QString before = DocumentFileName;
     DocumentFileName = name;
-    if (!LoadDocumentFileStub(name, false, false, false)) DocumentFileName.clear();
-    // Whatever the reader left, the window keeps a sheet to work on.
-    if (Sheets.empty()) AddSheet(QStringToAnsi(StartSheetName(Language)));
+    if (!LoadDocumentFile(name, false, false, false)) DocumentFileName = before;
     UpdateTitleBar();
 }
 

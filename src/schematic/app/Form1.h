@@ -18,12 +18,15 @@
 // - Form1Status.cpp: the status line and rulers;
 // - Form1Commands.cpp: commands forwarded to the sheet (undo, redo, zoom);
 // - Form1Pending.cpp: routines whose work comes with later parts of the
-//   program (settings file, library pages, document files, placeholders).
+//   program (settings file, library pages, placeholders);
+// - Form1Document.cpp: the document file, the sheet record, the user
+//   variables.
 // Rules that need no window live in MainWindowTexts and MenuState.
 #include "platform/IniFile.h"
 #include "platform/Streams.h"
 #include "schematic/app/LibraryPages.h"
 #include "schematic/editor/Editor.h"
+#include "schematic/sheet/UserVariables.h"
 
 #include <QFont>
 #include <QHash>
@@ -275,8 +278,6 @@ public:
     // Writes the panel's page to the file of the selected page; nothing
     // without one.
     void SaveLibraryPage(TEditor* Sender);
-    // Reads a page into the panel; false (and a message) when it cannot.
-    bool LoadLibraryPage(const QString& FileName);
     // Index of the page of that name in CB_Bibo; -1 when none.
     int FindLibraryPage(const QString& Name) const;
     void BiboEndDrag(TBibo* Sender, QObject* Target, int X, int Y);
@@ -314,9 +315,40 @@ public:
     // Saves the document as the save command does; true when it was
     // written. The save question counts anything else as Cancel.
     bool SaveChanges();
-    // Stands in for reading a document file: it reads nothing and reports
-    // that (false), until the container file reader comes.
-    bool LoadDocumentFileStub(const QString& Name, bool IsLibrary, bool Append, bool IsForm);
+
+    // ---- The document file (Form1Document.cpp).
+    // The document's user variables: the rows of the user-variables
+    // dialog's grid.
+    TUserVariables UserVariables;
+    // While sheet records are read (Loading set): the index in Sheets the
+    // sheet being read will have (-1 for a library page) and the variables
+    // the file brings, for the display texts of what is read.
+    int LoadingSheetIndex = -1;
+    const TUserVariables* LoadingVariables = nullptr;
+    // Writes the document (no switch), the current sheet's form
+    // (IsForm), the current sheet alone (IsSingleSheet) or the library
+    // panel's page (IsLibrary). True when the file was committed; a
+    // failure shows its message and changes nothing. Only a document save
+    // clears the undo histories and the modified flag.
+    bool SaveDocumentFile(const QString& Name, bool IsLibrary, bool IsSingleSheet, bool IsForm);
+    // The autosave's copy of the document: the same bytes, no state
+    // changed.
+    bool SaveDocumentCopy(const QString& Name);
+    // Reads a document (no switch; it replaces the sheets), single sheets
+    // appended (Append), a form into the current sheet, replacing its form
+    // (IsForm), or a library page into the library panel (IsLibrary). True
+    // when read; a refused file shows its message and changes nothing.
+    bool LoadDocumentFile(const QString& Name, bool IsLibrary, bool Append, bool IsForm);
+    // A library page into the panel, components only.
+    bool LoadLibraryPage(const QString& Name);
+    // The record of sheet Index (the library panel's page when IsLibrary).
+    void WriteSheetRecord(TStream& Stream, int Index, bool IsLibrary);
+    // Reads a record into a new last sheet (or the library panel); a
+    // damaged record raises EReadError and adds nothing.
+    void ReadSheetRecord(TStream& Stream, bool IsLibrary);
+    void WriteUserVariables(TStream& Stream);
+    void ReadUserVariables(TStream& Stream);
+    bool MergeUserVariable(const AnsiString& Name, const AnsiString& Value);
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -350,6 +382,11 @@ private:
     void StoreScrollPosition();
     // Adds a sheet (new or copied) where the insert-position dialog says.
     void InsertSheet(bool Copy);
+
+    // Form1Document.cpp.
+    QByteArray DocumentFileBytes(bool IsLibrary, bool IsSingleSheet, bool IsForm);
+    // Each read sheet becomes a new last sheet.
+    void TakeOverSheets(std::vector<std::unique_ptr<TSheet>>& Read);
 
     // Form1ToolModes.cpp.
     void PressToolButton(Byte Mode);

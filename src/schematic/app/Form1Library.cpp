@@ -132,32 +132,6 @@ void TForm1::FillLibraryPageList()
     ScrollBox_Bibo->setEnabled(CB_Bibo->count() > 0);
 }
 
-bool TForm1::LoadLibraryPage(const QString& FileName)
-{
-    TMemoryStream m;
-    QString error;
-    bool ok = m.LoadFromFile(FileName, &error);
-    if (ok) {
-        try {
-            TSheet fresh;
-            ReadLibraryPage(m, fresh);
-            LibraryPanel->Swap(fresh);
-        } catch (const EReadError&) {
-            ok = false;
-        }
-    }
-    if (!ok) {
-        TMessageService::Show(QFileInfo(FileName).fileName() +
-                                  Pick(" ist keine Tavlo Datei", " has not the Tavlo file format.",
-                                       " n´est pas un fichier au format Tavlo."),
-                              Tavlo, mtError, mbOK);
-        return false;
-    }
-    LibraryPanel->RemoveNonComponents();
-    LibraryPanel->HoverLock = 0;
-    return true;
-}
-
 void TForm1::CB_BiboChange()
 {
     {
@@ -189,15 +163,8 @@ void TForm1::SaveLibraryPage(TEditor*)
 {
     const int i = CB_Bibo->currentIndex();
     if (i < 0 || i >= LibraryPanel->PageFiles.size() || LibraryPanel->PageFiles[i].isEmpty()) return;
-    const QString file = LibraryPanel->PageFiles[i];
-    TMemoryStream m;
-    WriteLibraryPage(m, *LibraryPanel);
-    if (!m.SaveToFile(file)) {
-        TMessageService::Show(Pick("Die Datei \"%1\" kann nicht geschrieben werden.",
-                                   "The file \"%1\" can not be written.", "Le fichier \"%1\" n´a pas pu être sauvé.")
-                                  .arg(file),
-                              Tavlo, mtInformation, mbOK);
-    }
+    // A failed write says so and leaves the file that was there.
+    SaveDocumentFile(LibraryPanel->PageFiles[i], true, false, false);
 }
 
 int TForm1::FindLibraryPage(const QString& Name) const { return CB_Bibo->findText(Name, Qt::MatchExactly); }

@@ -24,6 +24,4 @@ void TForm1::SpeichernClick() { SaveChanges(); }
 // Nothing can be written yet: the save question then keeps the changes.
 bool TForm1::SaveChanges() { return false; }
 
-bool TForm1::LoadDocumentFileStub(const QString& Name, bool IsLibrary, bool Append, bool IsForm) { return false; }
-
 } // namespace tavlo

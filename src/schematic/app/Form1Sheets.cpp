@@ -8,7 +8,6 @@
 #include "schematic/app/BlattEinrichtenDlg.h"
 #include "schematic/app/MainWindowTexts.h"
 #include "schematic/objects/ElementSettings.h"
-#include "schematic/sheet/SheetCopy.h"
 #include "shared/widgets/DialogService.h"
 #include "shared/widgets/PaintBox.h"
 #include "shared/widgets/ScrollBoxEx.h"
@@ -243,11 +242,13 @@ void TForm1::InsertSheet(bool Copy)
     const int target = std::clamp(dlg.TargetIndex(count), 0, count);
     StoreScrollPosition();
     if (Copy) {
-        TEditor* from = CurrentSheet;
-        if (!from) return;
-        const AnsiString name = from->SheetName;
-        AddSheet(name);
-        CopySheetContents(*from, *CurrentSheet);
+        if (!CurrentSheet || TabIndex() < 0) return;
+        const AnsiString name = CurrentSheet->SheetName;
+        // The copy is the sheet's record read back as a new sheet.
+        TMemoryStream record;
+        WriteSheetRecord(record, TabIndex(), false);
+        record.SetPosition(0);
+        ReadSheetRecord(record, false);
         CurrentSheet->SheetName = CopiedSheetName(name, Language);
     } else {
         AddSheet(QStringToAnsi(StartSheetName(Language)));

@@ -27,26 +27,14 @@ QString FindDirNoCase(const QString& Dir, const QString& Name)
     return dir + Name;
 }
 
-// The file format's version while a page is read, back to the current one
-// however the reading ends.
-class TVersionScope {
-public:
-    TVersionScope() : FSaved(SchematicFileVersion) {}
-    ~TVersionScope() { SchematicFileVersion = FSaved; }
-    TVersionScope(const TVersionScope&) = delete;
-    TVersionScope& operator=(const TVersionScope&) = delete;
-
-private:
-    int FSaved;
-};
-
 constexpr int HeaderWidth = 10;   // the header is a string[10]: 11 bytes
 
-// The product tag of a header: its characters 1 to 5.
+// The product tag of a raw header (length byte first): its first five
+// characters.
 bool HasProductTag(const std::string& Header)
 {
     const std::string& magic = SchematicFileMagic;
-    return Header.size() >= 6 && magic.size() >= 6 && Header.compare(1, 5, magic, 1, 5) == 0;
+    return Header.size() >= 6 && magic.size() >= 5 && Header.compare(1, 5, magic, 0, 5) == 0;
 }
 
 } // namespace
@@ -126,59 +114,6 @@ QString MoveLibraryPage(const QString& Source, const QString& TargetDir)
     const QString target = CopyLibraryPage(Source, TargetDir);
     if (!target.isEmpty()) QFile::remove(Source);
     return target;
-}
-
-void WriteLibraryPage(TStream& Stream, const TSheet& Page)
-{
-    Stream.WriteShortString(SchematicFileMagic, HeaderWidth);
-    Stream.WriteInt32(0);
-    Stream.WriteInt32(0);
-    Stream.WriteShortString(Page.SheetName, MaxLibraryPageName);
-    Stream.WriteInt32(Page.SheetHeight);
-    Stream.WriteInt32(Page.SheetWidth);
-    Stream.WriteByte(Page.PaperFormat);
-    Stream.WriteByte(Page.Portrait);
-    Stream.WriteInt32(Page.GridSize);
-    Stream.WriteInt32(Page.ScrollPosX);
-    Stream.WriteInt32(Page.ScrollPosY);
-    Stream.WriteSingle(Page.Zoom);
-    Page.SaveElements(Stream, false);
-}
-
-void ReadLibraryPage(TStream& Stream, TSheet& Fresh)
-{
-    const std::string header = Stream.ReadShortStringRaw(HeaderWidth);
-    if (!HasProductTag(header)) throw EReadError("not a library page of this program");
-    const std::string digits = header.substr(6, 2);
-    if (digits.size() != 2 || !std::isdigit(static_cast<unsigned char>(digits[0])) ||
-        !std::isdigit(static_cast<unsigned char>(digits[1])))
-        throw EReadError("version digits");
-    TVersionScope version;
-    SchematicFileVersion = std::stoi(digits);
-    Stream.ReadInt32();
-    const std::int32_t last = Stream.ReadInt32();
-    // Every record goes into the one page; the stream ends a hostile count.
-    for (std::int64_t i = 0; i <= last; ++i) {
-        Fresh.SheetName = Stream.ReadShortString(MaxLibraryPageName);
-        const int height = Stream.ReadInt32();
-        const int width = Stream.ReadInt32();
-        const Byte format = Stream.ReadByte();
-        const Byte portrait = Stream.ReadByte();
-        const int grid = Stream.ReadInt32();
-        const int sx = Stream.ReadInt32();
-        const int sy = Stream.ReadInt32();
-        const float zoom = Stream.ReadSingle();
-        if (!TSheet::SheetSettingsValid(width, height, grid, zoom)) throw EReadError("page settings");
-        Fresh.SheetHeight = height;
-        Fresh.SheetWidth = width;
-        Fresh.PaperFormat = format;
-        Fresh.Portrait = portrait;
-        Fresh.GridSize = grid;
-        Fresh.ScrollPosX = sx;
-        Fresh.ScrollPosY = sy;
-        Fresh.Zoom = zoom;
-        Fresh.LoadElements(Stream);
-    }
 }
 
 } // namespace tavlo

@@ -68,11 +68,4 @@ QString CopyLibraryPage(const QString& Source, const QString& TargetDir);
 // Copies, then deletes the source only when the copy succeeded.
 QString MoveLibraryPage(const QString& Source, const QString& TargetDir);
 
-// The library page format: the 11-byte header, 0 and 0, one sheet record
-// without magnet lines and origin.
-void WriteLibraryPage(TStream& Stream, const TSheet& Page);
-// Reads a page into Fresh (a new sheet). EReadError for a damaged file or
-// one of another program.
-void ReadLibraryPage(TStream& Stream, TSheet& Fresh);
-
 } // namespace tavlo

@@ -153,7 +153,7 @@ public:
     // finite number) is a damaged record. The sheet setup offers 50 to 999
     // mm and grids from 1 (0.1 mm) up.
     static constexpr int MinSheetSizeMM = 1;
-    static constexpr int MaxSheetSizeMM = 10000;
+    static constexpr int MaxSheetSizeMM = 9999;
     static constexpr int MaxGridSize = 100000;
     static bool SheetSettingsValid(int WidthMM, int HeightMM, int Grid, float Zoom);
 

@@ -392,11 +392,14 @@ TEST_F(Form1Test, CommandLineDocumentThatCannotBeRead)
     TForm1 f;
     f.CommandLine = {Dir.path() + QStringLiteral("/My"), QStringLiteral("Plan.TVL")};
     f.Sheets[0]->SheetName = "Alt";
+    TScriptedMessages msgs;
     f.OpenFromCommandLine();
     EXPECT_TRUE(DocumentFileName.isEmpty());
+    // A refused file leaves the window's sheets as they were.
     ASSERT_EQ(f.Sheets.size(), 1u);
-    EXPECT_NE(f.Sheets[0]->SheetName, "Alt");
+    EXPECT_EQ(f.Sheets[0]->SheetName, "Alt");
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0"));
+    EXPECT_EQ(msgs.Shown().size(), 1u);
 
     // A name of no file changes nothing.
     f.Sheets[0]->SheetName = "Alt";

@@ -12,16 +12,20 @@
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Rechteck.h"
+#include "schematic/sheet/DocumentFile.h"
 #include "shared/widgets/DialogService.h"
+#include "shared/widgets/ScrollBoxEx.h"
 
 #include "../../common/TestSupport.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -47,8 +51,17 @@ void WritePage(const QString& File, const char* Name, int Components = 0)
     page.SheetName = Name;
     for (int i = 0; i < Components; ++i) page.Elements.push_back(Component("R"));
     TMemoryStream m;
-    WriteLibraryPage(m, page);
+    WriteLibraryPage(m, page, 0, 0);
     ASSERT_TRUE(m.SaveToFile(File));
+}
+
+// The page stored in a file.
+std::unique_ptr<TSheet> PageOnDisk(const QString& File)
+{
+    TMemoryStream m;
+    if (!m.LoadFromFile(File)) return std::make_unique<TSheet>();
+    TDocumentData d = ReadContainer(m, TContainerRead::LibraryPage, TUserVariables());
+    return std::move(d.Sheets.front());
 }
 
 void WriteBytes(const QString& File, const QByteArray& Bytes)
@@ -82,41 +95,6 @@ protected:
     }
 };
 
-TEST(LibraryPageFile, BytesOfAnEmptyPage)
-{
-    TSheet page;
-    page.SheetName = "Dioden";
-    page.Zoom = 0.5f;
-    TMemoryStream m;
-    WriteLibraryPage(m, page);
-    QByteArray expected = Bytes({7, 'T', 'A', 'V', 'L', 'O', '6', '2', 0, 0, 0});
-    expected += LE32(0) + LE32(0);
-    expected += Bytes({6, 'D', 'i', 'o', 'd', 'e', 'n'}) + QByteArray(24, '\0');
-    expected += LE32(210) + LE32(297) + Bytes({2, 0}) + LE32(10) + LE32(0) + LE32(0) + LEFloat(0.5f);
-    expected += LE32(-1);
-    EXPECT_EQ(Hex(m.Data()), Hex(expected));
-    m.SetPosition(0);
-    TSheet back;
-    ReadLibraryPage(m, back);
-    EXPECT_EQ(back.SheetName, "Dioden");
-    EXPECT_EQ(m.Remaining(), 0);
-}
-
-TEST(LibraryPageFile, DamagedPagesAreRefusedAndTheVersionComesBack)
-{
-    TSheet page;
-    page.Elements.push_back(Component("R"));
-    TMemoryStream m;
-    WriteLibraryPage(m, page);
-    const QByteArray good = m.Data();
-    for (const QByteArray& bad : {good.left(good.size() - 3), QByteArray("\x07TAVLX62") + good.mid(8), good.left(10)}) {
-        TMemoryStream s(bad);
-        TSheet fresh;
-        EXPECT_THROW(ReadLibraryPage(s, fresh), EReadError);
-        EXPECT_EQ(SchematicFileVersion, 62);
-    }
-}
-
 TEST_F(LibraryTest, PageListSortedByNameSkippingFilesThatAreNoPages)
 {
     WritePage(Bibo + "LIB1.LIB", "beta");
@@ -139,7 +117,7 @@ TEST_F(LibraryTest, PageListSortedByNameSkippingFilesThatAreNoPages)
 
 TEST_F(LibraryTest, FirstStartShowsTheStandardFoldersAndTheFirstPage)
 {
-    WritePage(Bibo + "LIB1.LIB", "Widerstände", 3);
+    WritePage(Bibo + "LIB1.LIB", "Widerst\xe4nde", 3);
     WritePage(Bibo + "LIB2.LIB", "Dioden", 1);
     TForm1 f;
     ASSERT_EQ(f.LibraryDirs.size(), 2u);
@@ -283,17 +261,13 @@ TEST_F(LibraryTest, CopyingAMixedSelectionAddsOnlyComponents)
     f.BauteilBiboCopyClick();
     EXPECT_EQ(f.LibraryPanel->EntryCount(), 3);
     EXPECT_EQ(LibraryCopyMode, 0);
-    TMemoryStream m;
-    ASSERT_TRUE(m.LoadFromFile(Bibo + "LIB1.LIB"));
-    TSheet back;
-    ReadLibraryPage(m, back);
-    EXPECT_EQ(back.Elements.size(), 3u);
+    EXPECT_EQ(PageOnDisk(Bibo + "LIB1.LIB")->Elements.size(), 3u);
     // With no page chosen nothing goes anywhere.
     f.CB_Bibo->setCurrentIndex(-1);
     f.BauteilBiboCopyClick();
     EXPECT_EQ(f.LibraryPanel->EntryCount(), 3);
     f.SaveLibraryPage(f.LibraryPanel);
-    ASSERT_TRUE(m.LoadFromFile(Bibo + "LIB1.LIB"));
+    EXPECT_EQ(PageOnDisk(Bibo + "LIB1.LIB")->Elements.size(), 3u);
 }
 
 TEST_F(LibraryTest, MoveOntoAnExistingNameAndAFailedCopy)
@@ -388,12 +362,13 @@ TEST_F(LibraryTest, EntryDroppedOnTheSheetAndReleasedElsewhere)
         EXPECT_EQ(s->Elements.size(), target == s ? before + 1 : before);
         EXPECT_EQ(s->UndoSnapshots.size(), undo + 1);
         EXPECT_EQ(LibraryCopyMode, 0);
+        if (target != s) continue;
+        // The entry arrived centred under the last point, selected.
+        TFloatRect b;
+        s->Elements.back()->GetBounds(s->ActiveCanvas(), b);
+        EXPECT_NEAR((b.X1 + b.X2) / 2, 150 / s->Zoom, 1);
+        EXPECT_TRUE(s->Elements.back()->Selected);
     }
-    // The entry arrived centred under the last point.
-    TFloatRect b;
-    s->Elements.back()->GetBounds(s->ActiveCanvas(), b);
-    EXPECT_NEAR((b.X1 + b.X2) / 2, 150 / s->Zoom, 1);
-    EXPECT_TRUE(s->Elements.back()->Selected);
     // While an element is drawn point by point the sheet refuses.
     s->Creating = 1;
     bool accept = true;

@@ -11,7 +11,7 @@
 #include "schematic/objects/Rechteck.h"
 #include "schematic/objects/Text.h"
 #include "schematic/sheet/Sheet.h"
-#include "schematic/sheet/SheetCopy.h"
+#include "schematic/sheet/SheetRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -441,7 +441,16 @@ TEST_F(SheetListsTest, CopyTakesTheStoredContent)
     to.PushUndo();
     int notified = 0;
     to.OnElementNotify = [&](TElement*) { ++notified; };
-    CopySheetContents(from, to);
+    // A copy is the sheet's record written and read back into a fresh
+    // sheet that the target takes over.
+    TMemoryStream record;
+    WriteSheetRecord(record, from, false);
+    record.SetPosition(0);
+    {
+        TSheet fresh;
+        ReadSheetRecord(record, fresh, false);
+        to.Swap(fresh);
+    }
     notified = 0;
     EXPECT_EQ(to.SheetName, "Verstaerker");
     EXPECT_EQ(std::tuple(to.SheetWidth, to.SheetHeight, to.PaperFormat, to.Portrait, to.GridSize),

@@ -378,3 +378,14 @@ TEST_F(LibraryTest, EntryDroppedOnTheSheetAndReleasedElsewhere)
 }
 
 } // namespace
+
+TEST_F(LibraryTest, ShippedLibraryShowsItsSymbolsAtFirstStart)
+{
+    const QString shipped = QStringLiteral(TM_TEST_DATA "/../../data/BIBO/LIB1.LIB");
+    ASSERT_TRUE(QFile::copy(shipped, Bibo + "LIB1.LIB"));
+    TForm1 f;
+    EXPECT_EQ(Items(f), std::vector<std::string>{"Grundelemente"});
+    EXPECT_EQ(f.CB_Bibo->currentIndex(), 0);
+    EXPECT_EQ(f.LibraryPanel->EntryCount(), 6);
+    for (int i = 0; i < f.LibraryPanel->EntryCount(); ++i) EXPECT_FALSE(f.LibraryPanel->Entry(i)->Description.empty());
+}

@@ -88,6 +88,10 @@ public:
     void SetZoom(float Z) override;
 
     // ---- Layout.
+    // Lays the entries out anew and repaints the whole panel: after a
+    // change of the entries, columns or hint mode (a plain update would
+    // show the back buffer as it was).
+    void Relayout();
     int CellWidth() const;
     int CellMargin() const;
     // The zoom that fits Entry into a W by H cell: 0.01 to 2.0 in steps of
@@ -156,9 +160,6 @@ private:
     // The highlight moves to entry I (-1: none); changed entries are drawn
     // again and I becomes the drag start.
     void HighlightEntry(int I);
-    // Redraws the layout after a change of the entries, columns or hint
-    // mode.
-    void Relayout();
     void Changed();
     // Panel coordinates in MM_TEXT on the active canvas.
     void PanelMapping(TCanvas& Canvas);

@@ -225,7 +225,7 @@ bool TForm1::LoadDocumentFile(const QString& Name, bool IsLibrary, bool Append, 
 
     if (IsLibrary) {
         LibraryPanel->Swap(*data.Sheets.front());
-        LibraryPanel->update();
+        LibraryPanel->Relayout();
         return true;
     }
 
@@ -263,7 +263,7 @@ bool TForm1::LoadLibraryPage(const QString& Name)
     if (!LoadDocumentFile(Name, true, false, false)) return false;
     LibraryPanel->RemoveNonComponents();
     LibraryPanel->HoverLock = 0;
-    LibraryPanel->update();
+    LibraryPanel->Relayout();
     return true;
 }
 

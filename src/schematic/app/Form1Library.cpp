@@ -122,7 +122,7 @@ void TForm1::FillLibraryPageList()
     LibraryPanel->PageFiles.clear();
     CB_Bibo->clear();
     LibraryPanel->Clear();
-    LibraryPanel->update();
+    LibraryPanel->Relayout();
     for (const TLibraryPageFile& p : ListLibraryPages(LibraryDir)) {
         CB_Bibo->addItem(p.Name);
         LibraryPanel->PageFiles.append(p.File);
@@ -204,8 +204,7 @@ void TForm1::BauteilBiboCopyClick()
     }
     TransferStream.Clear();
     LibraryPanel->RemoveNonComponents();
-    LibraryPanel->UpdateHeight();
-    LibraryPanel->update();
+    LibraryPanel->Relayout();
     LibraryPanel->ScrollTo(30000);
     SaveLibraryPage(LibraryPanel);
 }
@@ -283,29 +282,26 @@ void TForm1::SB_BiboSeiteDownClick()
 void TForm1::SB_BiboSpaltenPlusClick()
 {
     if (LibraryPanel->ColumnCount() < TBibo::MaxColumns) LibraryPanel->SetColumnCount(LibraryPanel->ColumnCount() + 1);
-    LibraryPanel->UpdateHeight();
-    LibraryPanel->update();
+    LibraryPanel->Relayout();
 }
 
 void TForm1::SB_BiboSpaltenMinusClick()
 {
     if (LibraryPanel->ColumnCount() > TBibo::MinColumns) LibraryPanel->SetColumnCount(LibraryPanel->ColumnCount() - 1);
-    LibraryPanel->UpdateHeight();
-    LibraryPanel->update();
+    LibraryPanel->Relayout();
 }
 
 void TForm1::SB_HintClick()
 {
     LibraryPanel->SetHintMode(!LibraryPanel->HintMode());
     UpdateHintButtonGlyph();
-    LibraryPanel->UpdateHeight();
-    LibraryPanel->update();
+    LibraryPanel->Relayout();
 }
 
 void TForm1::CB_BiboHintClick()
 {
     LibraryPanel->SetHintMode(CB_BiboHint->isChecked());
-    LibraryPanel->update();
+    LibraryPanel->Relayout();
 }
 
 void TForm1::UpdateHintButtonGlyph()

@@ -19,6 +19,7 @@
 #include "../../common/TestSupport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -388,4 +389,26 @@ TEST_F(LibraryTest, ShippedLibraryShowsItsSymbolsAtFirstStart)
     EXPECT_EQ(f.CB_Bibo->currentIndex(), 0);
     EXPECT_EQ(f.LibraryPanel->EntryCount(), 6);
     for (int i = 0; i < f.LibraryPanel->EntryCount(); ++i) EXPECT_FALSE(f.LibraryPanel->Entry(i)->Description.empty());
+}
+
+// The panel paints through a back buffer: the column and hint commands
+// must repaint it, not show what it held.
+TEST_F(LibraryTest, ColumnAndHintCommandsRepaintThePanel)
+{
+    WritePage(Bibo + "LIB1.LIB", "Seite", 4);
+    TForm1 f;
+    f.show();
+    QCoreApplication::processEvents();
+    const QImage two = f.LibraryPanel->BackBuffer().copy();
+    ASSERT_FALSE(two.isNull());
+    f.SB_BiboSpaltenPlusClick();
+    EXPECT_EQ(f.LibraryPanel->ColumnCount(), 3);
+    const QImage three = f.LibraryPanel->BackBuffer().copy();
+    EXPECT_NE(three, two);
+    f.SB_HintClick();
+    const QImage hints = f.LibraryPanel->BackBuffer().copy();
+    EXPECT_NE(hints, three);
+    f.SB_BiboSpaltenMinusClick();
+    EXPECT_EQ(f.LibraryPanel->ColumnCount(), 2);
+    EXPECT_NE(f.LibraryPanel->BackBuffer(), hints);
 }

@@ -124,7 +124,7 @@ void TForm1::FormCreate()
         MagnetLinesFixed = 0;
     }
 
-    LibraryDir = ProgramDir + QStringLiteral("BIBO/");
+    LibraryDir = StandardLibraryDir();
     LibraryDirs.clear();
     LibraryDirEntry = 0;
     TransferStream.Clear();
@@ -146,9 +146,7 @@ void TForm1::FormCreate()
     LibraryPanel->OnComponentEdited = [this](TEditor* S) { RestoreAfterComponentEdit(S); };
     LibraryPanel->TransferStream = &TransferStream;
     if (!IsComponentEditor) FillLibraryPageList();
-    LibraryPanel->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(LibraryPanel, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& P) { Bibo_Popup->popup(LibraryPanel->mapToGlobal(P)); });
+    LibraryPanel->PopupMenu = Bibo_Popup;
 
     UpdateTitleBar();
     // The size the window has when it is not maximized (and where no
@@ -209,6 +207,11 @@ void TForm1::AfterSplashStart()
     OpenFromCommandLine();
     delete StartScreen;
     StartScreen = nullptr;
+    if (!PendingLibraryMessage.isEmpty()) {
+        const QString text = PendingLibraryMessage;
+        PendingLibraryMessage.clear();
+        TMessageService::Show(text, QStringLiteral("Tavlo"), mtInformation, mbOK);
+    }
     CheckColorDepth();
     // The defaults dialog takes the folders and fonts when it comes.
 }
@@ -321,6 +324,8 @@ void TForm1::RestoreAfterComponentEdit(TEditor* Sender)
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Event->type() == QEvent::Resize && ScrollBox_Bibo && Watched == ScrollBox_Bibo->viewport())
+        ScrollBox_BiboResize();
     if (Event->type() == QEvent::Leave) {
         if (Watched == ScrollBox_Editor) ScrollBox_EditorMouseLeave();
         else if (Watched == ScrollBox_Bibo) ScrollBox_BiboMouseLeave();

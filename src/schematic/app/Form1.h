@@ -24,6 +24,7 @@
 // Rules that need no window live in MainWindowTexts and MenuState.
 #include "platform/IniFile.h"
 #include "platform/Streams.h"
+#include "schematic/app/LibraryPages.h"
 #include "schematic/editor/Editor.h"
 #include "schematic/sheet/UserVariables.h"
 
@@ -37,6 +38,7 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -55,12 +57,6 @@ namespace tavlo {
 
 class TBibo;
 class TInfoDlg;
-
-// One library folder entry.
-struct TBiboEintrag {
-    AnsiString Name;   // at most 30 characters
-    QString Path;
-};
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -270,14 +266,51 @@ public:
     // The sheet of the selected tab; nullptr without one.
     TEditor* TabSheet() const;
 
+    // ---- Library panel, pages and folders (Form1Library.cpp).
+    // The check box that sets the hint mode (kept out of sight).
+    QCheckBox* CB_BiboHint = nullptr;
+    // The missing-folder message while the start screen is up: shown once
+    // the start screen is gone.
+    QString PendingLibraryMessage;
+    void FillLibraryPageList();
+    void CB_BiboChange();
+    void CB_BiboDropDown();
+    // Writes the panel's page to the file of the selected page; nothing
+    // without one.
+    void SaveLibraryPage(TEditor* Sender);
+    // Index of the page of that name in CB_Bibo; -1 when none.
+    int FindLibraryPage(const QString& Name) const;
+    void BiboEndDrag(TBibo* Sender, QObject* Target, int X, int Y);
+    // The panel's commands by the item's Tag (1 to 7).
+    void BiboPopupClick(QObject* Sender);
+    void BauteilBiboCopyClick();
+    void NeueSeiteerstellen1Click();
+    void Seiteumbenennen1Click();
+    void Seitelschen1Click();
+    void SB_BiboSeiteUpClick();
+    void SB_BiboSeiteDownClick();
+    void SB_BiboSpaltenPlusClick();
+    void SB_BiboSpaltenMinusClick();
+    void SB_HintClick();
+    void CB_BiboHintClick();
+    void UpdateHintButtonGlyph();
+    void SB_BiboEintragClick();
+    void SelectLibraryDirectory(int Index);
+    void ScrollBox_BiboResize();
+    void Bibo_PopupPopup();
+    void UpdateLibraryPopup();
+    void Information1Click();
+    // The library part of the settings, as the settings file keeps it.
+    TLibrarySettings LibrarySettings() const;
+    // Takes them over at start-up: folders (the two standard folders when
+    // there are none), the active folder and page, columns, hint mode and
+    // panel width.
+    void ApplyLibrarySettings(const TLibrarySettings& Settings);
+
     // ---- Routines whose work comes later (Form1Pending.cpp).
     void ReadIni();
     void WriteIni();
-    void FillLibraryPageList();
-    void SaveLibraryPage(TEditor* Sender);
-    void BiboEndDrag(TBibo* Sender, QObject* Target, int X, int Y);
     void UpdateDisplayText(TElement* Sender);
-    void UpdateHintButtonGlyph();
     void SpeichernClick();
     // Saves the document as the save command does; true when it was
     // written. The save question counts anything else as Cancel.
@@ -336,6 +369,7 @@ private:
     QToolButton* ToolButton(QToolBar* Bar, const char* Name, int Image);
     void Register(QObject* Control, const char* Name);
     void ConnectHandlers();
+    void ConnectLibraryHandlers();
     // The German text of a control as the form gives it.
     static QString FormCaption(const char* Name);
     void SetCaption(QObject* Control, const QString& Text);

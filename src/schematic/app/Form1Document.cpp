@@ -225,7 +225,7 @@ bool TForm1::LoadDocumentFile(const QString& Name, bool IsLibrary, bool Append, 
 
     if (IsLibrary) {
         LibraryPanel->Swap(*data.Sheets.front());
-        LibraryPanel->update();
+        LibraryPanel->Relayout();
         return true;
     }
 
@@ -261,8 +261,9 @@ bool TForm1::LoadDocumentFile(const QString& Name, bool IsLibrary, bool Append, 
 bool TForm1::LoadLibraryPage(const QString& Name)
 {
     if (!LoadDocumentFile(Name, true, false, false)) return false;
-    RemoveNonComponents(*LibraryPanel);
-    LibraryPanel->update();
+    LibraryPanel->RemoveNonComponents();
+    LibraryPanel->HoverLock = 0;
+    LibraryPanel->Relayout();
     return true;
 }
 

@@ -161,6 +161,7 @@ void TForm1::CreateControls()
     Register(AutoSaveTimer, "AutoSaveTimer");
     AutoSaveTimer->setInterval(60000);
     ConnectHandlers();
+    ConnectLibraryHandlers();
 }
 
 void TForm1::CreateMenus()

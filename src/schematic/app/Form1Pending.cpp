@@ -9,25 +9,15 @@
 namespace tavlo {
 
 // The settings file: read at start-up after the defaults are set, written
-// when the window closes.
-void TForm1::ReadIni() {}
+// when the window closes. Until it is read the library has its standard
+// folders and panel layout.
+void TForm1::ReadIni() { ApplyLibrarySettings(TLibrarySettings()); }
 
 void TForm1::WriteIni() {}
-
-// The library pages of the current library folder fill CB_Bibo.
-void TForm1::FillLibraryPageList() {}
-
-// The library panel's page is written back to its file after a change.
-void TForm1::SaveLibraryPage(TEditor* Sender) {}
-
-// A drag out of the library panel ended.
-void TForm1::BiboEndDrag(TBibo* Sender, QObject* Target, int X, int Y) {}
 
 // A text's placeholders are expanded into its display text; until they
 // are, a text shows what was typed.
 void TForm1::UpdateDisplayText(TElement* Sender) {}
-
-void TForm1::UpdateHintButtonGlyph() { SB_Hint->setChecked(false); }
 
 void TForm1::SpeichernClick() { SaveChanges(); }
 

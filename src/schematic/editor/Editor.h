@@ -19,6 +19,7 @@
 #include "schematic/editor/EditorTools.h"
 #include "schematic/sheet/Sheet.h"
 #include "shared/widgets/BackBuffer.h"
+#include "shared/widgets/DragManager.h"
 #include "shared/widgets/ViewHost.h"
 
 #include <QImage>
@@ -31,7 +32,9 @@
 class QMenu;
 class TTextRect;
 
-class TEditor : public QWidget, public TSheet {
+class TBauteil;
+
+class TEditor : public QWidget, public TSheet, public TDragTarget {
     Q_OBJECT
 public:
     using TNotifyEvent = std::function<void(TEditor* Sender)>;
@@ -149,6 +152,36 @@ public:
     TEditorTool& Tool();
     void SetTool(Byte Mode, std::unique_ptr<TEditorTool> State);
 
+    // ---- Drags onto the sheet (EditorDrop.cpp). A library entry dragged
+    // over the sheet floats under the mouse from the first drag-over on.
+    Byte LibraryDropActive = 0;
+    // The floating element's centre, in world units, is kept in
+    // SecondCorner (the mouse section above).
+    // Source is a sheet editor (the library panel): the entry in the
+    // transfer stream floats at X, Y. The sheet refuses while an element is
+    // drawn point by point.
+    void DragOver(QObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    // The end of a library drag: the floating entry stays when Target is
+    // this sheet, else it goes (the undo step stays).
+    void DropFromLibrary(QObject* Target);
+
+    // ---- Element commands the library panel uses too
+    // (EditorSelectionCommands.cpp). They do nothing while Busy.
+    // Deletes the marked magnet lines and the selected elements that may
+    // be deleted; one undo step (none in the library panel).
+    void DeleteSelection();
+    // Moves the selection to the end (front) or the start (back) of the
+    // list, within the layer being edited.
+    void BringSelectionToFront();
+    void SendSelectionToBack();
+    // Wraps the selection into a new component and opens its dialog.
+    void MakeComponentFromSelection();
+    // Index of the last element of the leading background block; -1 when
+    // the list does not start with one.
+    int LastBackgroundIndex() const;
+    // The component dialog (EditorPending.cpp).
+    void EditComponentProperties(TBauteil* K);
+
     // The buffer as shown (pending repaints done); null when not shown.
     const QImage& BackBuffer();
     bool HasBackBuffer() const { return FView.Allocated(); }
@@ -167,6 +200,9 @@ private:
     // The crosshair follows the snapped mouse point.
     void FollowCrosshair(int X, int Y);
 
+
+    // The library entry floating over the sheet during a drag.
+    TElement* FFloating = nullptr;
     // The buffer placed for the visible area, when the view is shown.
     bool PlaceBuffer();
 

@@ -92,3 +92,13 @@ extern Byte Language;
 // The four-entry palette of the sheets: paper, grid, panel background and
 // highlighted panel cell. Below 8 bits of colour depth a plainer set.
 TPalette CreateSheetPalette(int BitsPerPixel = 24);
+
+// Sets LibraryCopyMode for the reading of one element list and puts it back
+// to 0 however the reading ends.
+class TLibraryCopyModeScope {
+public:
+    explicit TLibraryCopyModeScope(Byte Mode) { LibraryCopyMode = Mode; }
+    ~TLibraryCopyModeScope() { LibraryCopyMode = 0; }
+    TLibraryCopyModeScope(const TLibraryCopyModeScope&) = delete;
+    TLibraryCopyModeScope& operator=(const TLibraryCopyModeScope&) = delete;
+};

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,8 @@ protected:
     {
         SetProgramIdentity(QStringLiteral("tavlo60"));
         qputenv("TAVLO60_DIR", Dir.path().toLocal8Bit());
+        // A program folder holds its library folder.
+        QDir(Dir.path()).mkpath(QStringLiteral("BIBO"));
     }
     void TearDown() override
     {

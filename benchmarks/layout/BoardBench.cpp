@@ -46,14 +46,15 @@ std::vector<TPoint> ClickPoints(const TObjektList& L, const TDenseBoard& B, int 
     return pts;
 }
 
-// The topmost object under P as the edit tool finds it: bounds first, then
-// the exact test.
-int ObjektUnder(const TObjektList& L, TPoint P)
+// The topmost object under P as the edit tool finds it: the candidates
+// whose bounds hold the point, then the exact test.
+int ObjektUnder(TLayoutDocument& Doc, TPoint P, std::vector<int>& Candidates)
 {
-    for (int i = static_cast<int>(L.size()) - 1; i >= 0; --i) {
-        const TObjekt& o = *L[static_cast<size_t>(i)];
-        if (!PtInRect(ObjektBounds(o), P)) continue;
-        if (ObjektHitTest(o, P, nullptr, kZoom)) return i;
+    Doc.ObjekteAt(P, Candidates);
+    const TObjektList& l = *Doc.Objekte;
+    for (auto it = Candidates.rbegin(); it != Candidates.rend(); ++it) {
+        const TObjekt& o = *l[static_cast<size_t>(*it)];
+        if (PtInRect(Doc.IndexedBounds(*it), P) && ObjektHitTest(o, P, nullptr, kZoom)) return *it;
     }
     return -1;
 }
@@ -66,11 +67,12 @@ void ClickRow(TBench& B, const std::string& Row, const TDenseBoardSpec& Spec)
     const TObjektList& list = *doc.Objekte;
     const std::vector<TPoint> clicks = ClickPoints(list, board, B.Count(10000, 50));
     const std::vector<TPlainShape> shapes = PlainShapes(list);
+    std::vector<int> candidates;
     B.Compare(
         Row, 0,
         [&](TBenchTimer&) {
             int found = 0;
-            for (const TPoint& p : clicks) found += ObjektUnder(list, p) >= 0;
+            for (const TPoint& p : clicks) found += ObjektUnder(doc, p, candidates) >= 0;
             KeepResult(found);
         },
         [&](TBenchTimer&) {

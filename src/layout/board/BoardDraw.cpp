@@ -110,10 +110,20 @@ void TLayoutDocument::SetViewMapping(TCanvas& C) const
 
 void TLayoutDocument::InvalidateObjekt(int Index, const TObjektList& List)
 {
-    if (Index < 0 || Index >= static_cast<int>(List.size()) || !PaintSurface.InvalidateRect) return;
-    TRecordingCanvas c(TSize{1, 1});
-    SetViewMapping(c);
-    TRect r = c.LPtoDP(ObjektBounds(*List[static_cast<size_t>(Index)]));
+    if (Index < 0 || Index >= static_cast<int>(List.size())) return;
+    // What is repainted has changed (or is about to): the index looks at
+    // it again before its next answer.
+    if (&List == Objekte) ObjektChanged(Index);
+    InvalidateBounds(*List[static_cast<size_t>(Index)]);
+}
+
+void TLayoutDocument::InvalidateBounds(const TObjekt& O)
+{
+    if (!PaintSurface.InvalidateRect) return;
+    // One canvas does the mapping arithmetic for every invalidation.
+    if (!FMappingCanvas) FMappingCanvas = std::make_unique<TRecordingCanvas>(TSize{1, 1});
+    SetViewMapping(*FMappingCanvas);
+    TRect r = FMappingCanvas->LPtoDP(ObjektBounds(O));
     NormalizeRect(r);
     InflateRect(r, 5, 5);
     PaintSurface.InvalidateRect(r);

@@ -40,6 +40,10 @@ bool ObjektHitTest(const TObjekt& O, TPoint P, const TCanvas* Canvas, double Sca
 int ObjektHitNode(const TObjekt& O, TPoint P, double Scale);
 // The normalised bounding rectangle in board units, clearance included.
 TRect ObjektBounds(const TObjekt& O);
+// The box of a ring's region in board units, without clearance, computed
+// from its geometry: exact for a full ring, for an arc holding the region
+// and at most two units wider on a side.
+TRect RingBounds(const TObjekt& O);
 
 void ObjektMove(TObjekt& O, int DX, int DY);
 // A quarter turn clockwise about Centre (board coordinates, y up).

@@ -80,8 +80,14 @@ template <typename F>
 void ScanPolygonRows(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, double RowMin, double RowMax, F Row)
 {
     if (AllEdges.empty()) return;
-    std::vector<Edge> edges;
-    edges.reserve(AllEdges.size());
+    // Scratch space kept between calls: hit tests scan a few rows each and
+    // would otherwise spend their time allocating.
+    thread_local std::vector<Edge> edges;
+    thread_local std::vector<const Edge*> active;
+    thread_local std::vector<std::pair<double, int>> xs;
+    thread_local std::vector<std::pair<int, int>> spans;
+    edges.clear();
+    active.clear();
     double minY = 1e300, maxY = -1e300;
     for (Edge e : AllEdges) {
         if (!(std::isfinite(e.X0) && std::isfinite(e.Y0) && std::isfinite(e.X1) && std::isfinite(e.Y1))) continue;
@@ -100,10 +106,7 @@ void ScanPolygonRows(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, doub
     // Pixel row y is sampled at y + 0.5.
     const int yFirst = static_cast<int>(std::ceil(std::max({minY, -kScanLimit, RowMin}) - 0.5));
     const int yLast = static_cast<int>(std::ceil(std::min({maxY, kScanLimit, RowMax}) - 0.5)); // exclusive
-    std::vector<const Edge*> active;
     size_t next = 0;
-    std::vector<std::pair<double, int>> xs;
-    std::vector<std::pair<int, int>> spans;
     for (int y = yFirst; y < yLast; ++y) {
         const double yc = y + 0.5;
         while (next < edges.size() && edges[next].Y0 <= yc) active.push_back(&edges[next++]);
@@ -366,16 +369,29 @@ TRegionKind GetRgnBox(const TRegion& R, TRect& Box)
 bool PolygonIntersectsRect(const TPoint* Points, int Count, TPolyFillMode Mode, const TRect& R)
 {
     if (Count < 3 || R.Right <= R.Left || R.Bottom <= R.Top) return false;
-    std::vector<Edge> edges;
-    edges.reserve(static_cast<size_t>(Count));
+    thread_local std::vector<Edge> edges;
+    edges.clear();
     AddContour(edges, Points, static_cast<size_t>(Count));
+    return ScanTouchesRect(edges, Mode, R);
+}
+
+bool PolyPolygonIntersectsRect(const TPoint* Points, const int* Counts, int Polygons, TPolyFillMode Mode, const TRect& R)
+{
+    if (R.Right <= R.Left || R.Bottom <= R.Top) return false;
+    thread_local std::vector<Edge> edges;
+    edges.clear();
+    for (int k = 0; k < Polygons; ++k) {
+        AddContour(edges, Points, static_cast<size_t>(Counts[k]));
+        Points += Counts[k];
+    }
     return ScanTouchesRect(edges, Mode, R);
 }
 
 bool PolyPolygonIntersectsRect(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode, const TRect& R)
 {
     if (R.Right <= R.Left || R.Bottom <= R.Top) return false;
-    std::vector<Edge> edges;
+    thread_local std::vector<Edge> edges;
+    edges.clear();
     for (const auto& p : Polygons) AddContour(edges, p.data(), p.size());
     return ScanTouchesRect(edges, Mode, R);
 }

@@ -61,6 +61,10 @@ TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, T
 // RectInRegion.
 bool PolygonIntersectsRect(const TPoint* Points, int Count, TPolyFillMode Mode, const TRect& R);
 bool PolyPolygonIntersectsRect(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode, const TRect& R);
+// The same for Polygons polygons laid end to end in Points, Counts[k]
+// points each.
+bool PolyPolygonIntersectsRect(const TPoint* Points, const int* Counts, int Polygons, TPolyFillMode Mode,
+                               const TRect& R);
 // Closed polygons with fractional vertices (flattened paths).
 TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode);
 // The same, only for the pixel rows RowMin <= y < RowMax.

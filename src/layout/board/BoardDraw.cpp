@@ -51,13 +51,18 @@ void Rect(TCanvas& C, long long CX, long long CY, long long HW, long long HH)
     C.Rectangle(Sat(CX - HW), Sat(CY + HH), Sat(CX + HW), Sat(CY - HH));
 }
 
-std::vector<TPoint> Shifted(const std::vector<TPoint>& Pts, int DX, int DY, size_t Max)
+// The points to draw: the object's own when nothing is shifted or cut
+// (no copy on every paint), else a shifted copy of at most Max points.
+const std::vector<TPoint>& Shifted(const std::vector<TPoint>& Pts, int DX, int DY, size_t Max,
+                                   std::vector<TPoint>& Buffer)
 {
+    if (DX == 0 && DY == 0 && Pts.size() <= Max) return Pts;
+    Buffer.clear();
     const size_t n = std::min(Pts.size(), Max);
-    std::vector<TPoint> out;
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) out.emplace_back(Sat(static_cast<long long>(Pts[i].X) + DX), Sat(static_cast<long long>(Pts[i].Y) + DY));
-    return out;
+    Buffer.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        Buffer.emplace_back(Sat(static_cast<long long>(Pts[i].X) + DX), Sat(static_cast<long long>(Pts[i].Y) + DY));
+    return Buffer;
 }
 
 } // namespace
@@ -385,7 +390,8 @@ void TLayoutDocument::DrawArea(TObjekt& O, TCanvas& C, int DX, int DY)
     if (O.Sperrflaeche && !Ghost(C)) C.Brush.Bitmap = IsSide1Layer(O.Layer) ? KeepOutPattern1 : KeepOutPattern2;
     C.Pen.Width = O.Width;
     C.Pen.Style = psInsideFrame;
-    const std::vector<TPoint> pts = Shifted(O.Points, DX, DY, MaxAreaPoints);
+    std::vector<TPoint> buffer;
+    const std::vector<TPoint>& pts = Shifted(O.Points, DX, DY, MaxAreaPoints, buffer);
     if (O.Closed) C.Polygon(pts);
     else C.Polyline(pts);
     SolidBrush(C, clBlack);
@@ -397,7 +403,8 @@ void TLayoutDocument::DrawTrack(TObjekt& O, TCanvas& C, int DX, int DY)
     if (O.Points.size() < 2) return;
     C.Pen.Width = O.Width;
     C.Pen.Style = psInsideFrame;
-    const std::vector<TPoint> pts = Shifted(O.Points, DX, DY, O.Points.size());
+    std::vector<TPoint> buffer;
+    const std::vector<TPoint>& pts = Shifted(O.Points, DX, DY, O.Points.size(), buffer);
     C.Polyline(pts);
 
     // A routed track shows a thin centre line in a lighter or darker shade.
@@ -496,7 +503,8 @@ void TLayoutDocument::DrawAreaFreistanz(TObjekt& O, TCanvas& C, int DX, int DY)
     // A keep-out area cuts the ground plane at its own size.
     C.Pen.Width = Sat(O.Width + (O.Sperrflaeche ? 0LL : 2LL * O.Freistanz));
     C.Pen.Style = psInsideFrame;
-    const std::vector<TPoint> pts = Shifted(O.Points, DX, DY, MaxAreaPoints);
+    std::vector<TPoint> buffer;
+    const std::vector<TPoint>& pts = Shifted(O.Points, DX, DY, MaxAreaPoints, buffer);
     if (O.Closed) C.Polygon(pts);
     else C.Polyline(pts);
     if (O.Sperrflaeche && O.Selected && O.Groups.empty() && DX == 0 && DY == 0) {
@@ -517,7 +525,8 @@ void TLayoutDocument::DrawTrackFreistanz(TObjekt& O, TCanvas& C, int DX, int DY)
     SolidBrush(C, c);
     C.Pen.Width = Sat(O.Width + 2LL * O.Freistanz);
     C.Pen.Style = psInsideFrame;
-    C.Polyline(Shifted(O.Points, DX, DY, O.Points.size()));
+    std::vector<TPoint> buffer;
+    C.Polyline(Shifted(O.Points, DX, DY, O.Points.size(), buffer));
 }
 
 void TLayoutDocument::DrawLineTextFreistanz(TObjekt& O, TCanvas& C, int DX, int DY)

@@ -86,18 +86,60 @@ TPoint PolarPoint(const TObjekt& O, double Radius, double AngleDeg)
 bool SameAngle(long long A, long long B) { return ((A - B) % 360 + 360) % 360 == 0; }
 
 // The outlines of every segment of a point list that can reach the window,
-// as one set of polygons. They all run the same way round, so the winding
-// rule gives their union; an outline wholly outside the window adds no
-// winding inside it, so leaving it out changes nothing there.
-std::vector<std::vector<TPoint>> SegmentOutlines(const TObjekt& O, const std::vector<TPoint>& Pts,
-                                                 const TCanvas* C, const TWindow& W)
+// laid end to end in Flat (ten points each). They all run the same way
+// round, so the winding rule gives their union; an outline wholly outside
+// the window adds no winding inside it, so leaving it out changes nothing
+// there.
+// Distance from the segment A-B to the rectangle of pixel centres of R
+// (0 when they meet).
+double SegmentRectDistance(double AX, double AY, double BX, double BY, const TRect& R)
 {
-    std::vector<std::vector<TPoint>> polys;
-    if (Pts.size() < 2) return polys;
-    polys.reserve(W.Cull ? 2 : Pts.size() - 1);
+    const double l = R.Left + 0.5, t = R.Top + 0.5, r = R.Right - 0.5, b = R.Bottom - 0.5;
+    auto inside = [&](double X, double Y) { return X >= l && X <= r && Y >= t && Y <= b; };
+    if (inside(AX, AY) || inside(BX, BY)) return 0;
+    auto pointSegment = [&](double PX, double PY) {
+        const double dx = BX - AX, dy = BY - AY, len2 = dx * dx + dy * dy;
+        double u = len2 > 0 ? ((PX - AX) * dx + (PY - AY) * dy) / len2 : 0;
+        u = std::clamp(u, 0.0, 1.0);
+        const double ex = AX + u * dx - PX, ey = AY + u * dy - PY;
+        return std::sqrt(ex * ex + ey * ey);
+    };
+    auto pointRect = [&](double PX, double PY) {
+        const double dx = std::max({l - PX, 0.0, PX - r}), dy = std::max({t - PY, 0.0, PY - b});
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    // The segment crossing the rectangle: it crosses one of its diagonals.
+    auto crosses = [&](double X1, double Y1, double X2, double Y2) {
+        auto side = [&](double PX, double PY, double QX, double QY, double SX, double SY) {
+            return (QX - PX) * (SY - PY) - (QY - PY) * (SX - PX);
+        };
+        const double d1 = side(AX, AY, BX, BY, X1, Y1), d2 = side(AX, AY, BX, BY, X2, Y2);
+        const double d3 = side(X1, Y1, X2, Y2, AX, AY), d4 = side(X1, Y1, X2, Y2, BX, BY);
+        return ((d1 <= 0 && d2 >= 0) || (d1 >= 0 && d2 <= 0)) && ((d3 <= 0 && d4 >= 0) || (d3 >= 0 && d4 <= 0));
+    };
+    if (crosses(l, t, r, b) || crosses(l, b, r, t)) return 0;
+    return std::min({pointSegment(l, t), pointSegment(r, t), pointSegment(l, b), pointSegment(r, b),
+                     pointRect(AX, AY), pointRect(BX, BY)});
+}
+
+void FlatSegmentOutlines(const TObjekt& O, const std::vector<TPoint>& Pts, const TCanvas* C, const TWindow& W,
+                         std::vector<TPoint>& Flat)
+{
+    Flat.clear();
+    if (Pts.size() < 2) return;
+    const bool windowed = W.Cull || W.Min != INT_MIN || W.Max != INT_MAX;
+    // Every point of a segment's outline lies within its half width (at
+    // least a unit or a pixel), rounded, of the segment: farther from the
+    // window than that, a segment cannot own a pixel of it.
+    const double scale = C ? std::abs(GetMappingScale(C)) : 1.0;
+    const double reach = (std::abs(static_cast<double>(O.Width)) / 2 + 2) * scale + 3;
     auto add = [&](TPoint A, TPoint B) {
+        if (W.Cull) {
+            const TPoint a = Conv(C, A), b = Conv(C, B);
+            if (SegmentRectDistance(a.X, a.Y, b.X, b.Y, *W.Cull) > reach) return;
+        }
         const auto o = SegmentOutline(O, A, B, C);
-        if (W.Cull || W.Min != INT_MIN || W.Max != INT_MAX) {
+        if (windowed) {
             long long x0 = LLONG_MAX, y0 = LLONG_MAX, x1 = LLONG_MIN, y1 = LLONG_MIN;
             for (const TPoint& p : o) {
                 x0 = std::min<long long>(x0, p.X);
@@ -107,7 +149,7 @@ std::vector<std::vector<TPoint>> SegmentOutlines(const TObjekt& O, const std::ve
             }
             if (!Touches(W, x0, y0, x1, y1)) return;
         }
-        polys.emplace_back(o.begin(), o.end());
+        Flat.insert(Flat.end(), o.begin(), o.end());
     };
     for (size_t i = 0; i + 1 < Pts.size(); ++i) add(Pts[i], Pts[i + 1]);
     if (O.Kind == okArea && O.Closed && Pts.size() > 2) {
@@ -115,7 +157,27 @@ std::vector<std::vector<TPoint>> SegmentOutlines(const TObjekt& O, const std::ve
         // first point, so that edge's copper belongs to it as well.
         add(Pts.back(), Pts.front());
     }
+}
+
+std::vector<std::vector<TPoint>> SegmentOutlines(const TObjekt& O, const std::vector<TPoint>& Pts,
+                                                 const TCanvas* C, const TWindow& W)
+{
+    std::vector<TPoint> flat;
+    FlatSegmentOutlines(O, Pts, C, W, flat);
+    std::vector<std::vector<TPoint>> polys;
+    polys.reserve(flat.size() / 10);
+    for (size_t i = 0; i + 10 <= flat.size(); i += 10) polys.emplace_back(flat.begin() + i, flat.begin() + i + 10);
     return polys;
+}
+
+// Whether the outlines of a point list hold a pixel of R.
+bool OutlinesTouch(const TObjekt& O, const TCanvas* C, const TWindow& W, const TRect& R)
+{
+    thread_local std::vector<TPoint> flat;
+    thread_local std::vector<int> counts;
+    FlatSegmentOutlines(O, O.Points, C, W, flat);
+    counts.assign(flat.size() / 10, 10);
+    return PolyPolygonIntersectsRect(flat.data(), counts.data(), static_cast<int>(counts.size()), WINDING, R);
 }
 
 TRegion PolygonsRegion(const std::vector<std::vector<TPoint>>& Polys, const TWindow& W)
@@ -352,14 +414,13 @@ bool TouchesRect(const TObjekt& O, const TCanvas* Canvas, const TRect& R)
         const auto o = SegmentOutline(O, TPoint(O.X, O.Y), TPoint(O.X2, O.Y2), Canvas);
         return PolygonIntersectsRect(o.data(), static_cast<int>(o.size()), WINDING, R);
     }
-    case okTrack:
-        return O.Points.size() >= 2 && PolyPolygonIntersectsRect(SegmentOutlines(O, O.Points, Canvas, w), WINDING, R);
+    case okTrack: return O.Points.size() >= 2 && OutlinesTouch(O, Canvas, w, R);
     case okArea: {
-        if (PolyPolygonIntersectsRect(SegmentOutlines(O, O.Points, Canvas, w), WINDING, R)) return true;
+        if (OutlinesTouch(O, Canvas, w, R)) return true;
         if (O.Points.size() <= 2) return false;
         const size_t n = std::min<size_t>(O.Points.size(), MaxAreaPoints);
-        std::vector<TPoint> poly;
-        poly.reserve(n);
+        thread_local std::vector<TPoint> poly;
+        poly.clear();
         for (size_t i = 0; i < n; ++i) poly.push_back(Conv(Canvas, O.Points[i]));
         return PolygonIntersectsRect(poly.data(), static_cast<int>(n), WINDING, R);
     }

@@ -37,6 +37,17 @@ void EraseValue(std::vector<std::int32_t>& V, std::int32_t X)
     V.pop_back();
 }
 
+template <typename TEntryVector>
+void EraseIndex(TEntryVector& V, std::int32_t X)
+{
+    for (auto& e : V)
+        if (e.Index == X) {
+            e = V.back();
+            V.pop_back();
+            return;
+        }
+}
+
 void AbortOnStaleIndex(const char* Message)
 {
     std::fprintf(stderr, "%s\n", Message);
@@ -53,6 +64,7 @@ void TObjektIndex::AddEntry(const TObjekt* O)
     TEntry e;
     e.Ptr = O;
     e.Bounds = ObjektBounds(*O);
+    FAllValid = false;
     e.Group = TopGroup(*O);
     FEntries.push_back(e);
     FIndexOf.Insert(O, i);
@@ -73,6 +85,7 @@ bool TObjektIndex::Extend(const TObjektList& List)
 
 void TObjektIndex::Clear()
 {
+    FAllValid = false;
     FBuilt = false;
     FList = nullptr;
     FCount = 0;
@@ -162,7 +175,7 @@ void TObjektIndex::Insert(int I)
         return;
     }
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) FCells[static_cast<size_t>(y) * FCols + x].push_back(I);
+        for (int x = x0; x <= x1; ++x) FCells[static_cast<size_t>(y) * FCols + x].push_back({I, e.Bounds});
 }
 
 void TObjektIndex::Remove(int I)
@@ -174,7 +187,7 @@ void TObjektIndex::Remove(int I)
         return;
     }
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) EraseValue(FCells[static_cast<size_t>(y) * FCols + x], I);
+        for (int x = x0; x <= x1; ++x) EraseIndex(FCells[static_cast<size_t>(y) * FCols + x], I);
 }
 
 void TObjektIndex::Update(int I, const TObjekt& O)
@@ -184,6 +197,7 @@ void TObjektIndex::Update(int I, const TObjekt& O)
     TEntry& e = FEntries[static_cast<size_t>(I)];
     e.Ptr = &O;
     e.Bounds = ObjektBounds(O);
+    FAllValid = false;
     const std::int32_t group = TopGroup(O);
     if (group != e.Group) {
         if (e.Group) {
@@ -205,8 +219,8 @@ void TObjektIndex::ObjekteAt(TPoint P, std::vector<int>& Out) const
     if (FCols) {
         const std::int64_t cx = FloorDiv(P.X - FOriginX, FCell), cy = FloorDiv(P.Y - FOriginY, FCell);
         if (cx >= 0 && cy >= 0 && cx < FCols && cy < FRows)
-            for (std::int32_t i : FCells[static_cast<size_t>(cy) * FCols + static_cast<size_t>(cx)])
-                if (Holds(FEntries[static_cast<size_t>(i)].Bounds, P)) Out.push_back(i);
+            for (const TCellEntry& e : FCells[static_cast<size_t>(cy) * FCols + static_cast<size_t>(cx)])
+                if (Holds(e.Bounds, P)) Out.push_back(e.Index);
     }
     for (std::int32_t i : FBig)
         if (Holds(FEntries[static_cast<size_t>(i)].Bounds, P)) Out.push_back(i);
@@ -216,6 +230,13 @@ void TObjektIndex::ObjekteAt(TPoint P, std::vector<int>& Out) const
 void TObjektIndex::ObjekteIn(const TRect& R, std::vector<int>& Out) const
 {
     Out.clear();
+    // A rectangle over the whole board (a repaint at fit zoom) takes all.
+    const TRect all = AllBounds();
+    if (!FEntries.empty() && R.Left <= all.Left && R.Top <= all.Top && R.Right >= all.Right && R.Bottom >= all.Bottom) {
+        Out.resize(FEntries.size());
+        for (size_t i = 0; i < Out.size(); ++i) Out[i] = static_cast<int>(i);
+        return;
+    }
     if (++FStamp == 0) {
         std::fill(FSeen.begin(), FSeen.end(), 0);
         FStamp = 1;
@@ -231,9 +252,16 @@ void TObjektIndex::ObjekteIn(const TRect& R, std::vector<int>& Out) const
         const std::int64_t y0 = std::max<std::int64_t>(0, FloorDiv(std::int64_t(R.Top) - FOriginY, FCell));
         const std::int64_t x1 = std::min<std::int64_t>(FCols - 1, FloorDiv(std::int64_t(R.Right) - FOriginX, FCell));
         const std::int64_t y1 = std::min<std::int64_t>(FRows - 1, FloorDiv(std::int64_t(R.Bottom) - FOriginY, FCell));
+        // Over most of the grid, one pass over the bounds in list order is
+        // cheaper than walking the cells and sorting.
+        if (x1 >= x0 && y1 >= y0 && 2 * (x1 - x0 + 1) * (y1 - y0 + 1) > std::int64_t(FCols) * FRows) {
+            for (size_t i = 0; i < FEntries.size(); ++i)
+                if (Touch(FEntries[i].Bounds, R)) Out.push_back(static_cast<int>(i));
+            return;
+        }
         for (std::int64_t y = y0; y <= y1; ++y)
             for (std::int64_t x = x0; x <= x1; ++x)
-                for (std::int32_t i : FCells[static_cast<size_t>(y * FCols + x)]) take(i);
+                for (const TCellEntry& e : FCells[static_cast<size_t>(y * FCols + x)]) take(e.Index);
     }
     for (std::int32_t i : FBig) take(i);
     std::sort(Out.begin(), Out.end());
@@ -242,14 +270,18 @@ void TObjektIndex::ObjekteIn(const TRect& R, std::vector<int>& Out) const
 TRect TObjektIndex::AllBounds() const
 {
     if (FEntries.empty()) return TRect();
-    TRect u = FEntries.front().Bounds;
-    for (const TEntry& e : FEntries) {
-        u.Left = std::min(u.Left, e.Bounds.Left);
-        u.Top = std::min(u.Top, e.Bounds.Top);
-        u.Right = std::max(u.Right, e.Bounds.Right);
-        u.Bottom = std::max(u.Bottom, e.Bounds.Bottom);
+    if (!FAllValid) {
+        TRect u = FEntries.front().Bounds;
+        for (const TEntry& e : FEntries) {
+            u.Left = std::min(u.Left, e.Bounds.Left);
+            u.Top = std::min(u.Top, e.Bounds.Top);
+            u.Right = std::max(u.Right, e.Bounds.Right);
+            u.Bottom = std::max(u.Bottom, e.Bounds.Bottom);
+        }
+        FAll = u;
+        FAllValid = true;
     }
-    return u;
+    return FAll;
 }
 
 const std::vector<int>& TObjektIndex::GroupMembers(std::int32_t Group) const

@@ -81,11 +81,19 @@ private:
     std::int64_t FOriginX = 0, FOriginY = 0;
     int FCell = 254;
     int FCols = 0, FRows = 0;
-    std::vector<std::vector<std::int32_t>> FCells;
+    // A cell lists each object with its bounds, so that a query reads one
+    // array and not the whole entry table.
+    struct TCellEntry {
+        std::int32_t Index;
+        TRect Bounds;
+    };
+    std::vector<std::vector<TCellEntry>> FCells;
     std::vector<std::int32_t> FBig;
     TObjektPtrMap FIndexOf;
     std::unordered_map<std::int32_t, std::vector<int>> FGroups;
     void AddEntry(const TObjekt* O);
+    mutable TRect FAll;                   // AllBounds, worked out when asked
+    mutable bool FAllValid = false;
     // Query stamps that keep an object from being listed twice.
     mutable std::vector<std::uint32_t> FSeen;
     mutable std::uint32_t FStamp = 0;

@@ -60,7 +60,9 @@ private:
     void Flush()
     {
         if (!FHas) return;
-        for (const auto& s : FSpans) FRects.append(QRect(s.first, FTop, s.second - s.first, FHeight));
+        // From the corners: a span of a damaged shape may be wider than an
+        // int can say.
+        for (const auto& s : FSpans) FRects.append(QRect(QPoint(s.first, FTop), QPoint(s.second - 1, FTop + FHeight - 1)));
         FHas = false;
     }
 
@@ -196,8 +198,9 @@ QRegion ScanRows(int Top, int Bottom, F InsideX, int RowMin = INT_MIN, int RowMa
     for (int y = t; y < b; ++y) {
         spans.clear();
         const auto [xa, xb] = InsideX(y + 0.5);
-        const int pa = static_cast<int>(std::ceil(xa - 0.5));
-        const int pb = static_cast<int>(std::ceil(xb - 0.5));
+        // Columns are kept within the scan limit, as polygon spans are.
+        const int pa = static_cast<int>(std::ceil(std::clamp(xa, -kScanLimit, kScanLimit) - 0.5));
+        const int pb = static_cast<int>(std::ceil(std::clamp(xb, -kScanLimit, kScanLimit) - 0.5));
         if (pb > pa) spans.emplace_back(pa, pb);
         bands.AddRow(y, spans);
     }
@@ -278,8 +281,9 @@ TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int 
     if (Left > Right) std::swap(Left, Right);
     if (Top > Bottom) std::swap(Top, Bottom);
     if (Right == Left || Bottom == Top) return TRegion();
-    const double rx = std::clamp(std::abs(W), 0, Right - Left) / 2.0;
-    const double ry = std::clamp(std::abs(H), 0, Bottom - Top) / 2.0;
+    // In doubles: sizes of damaged shapes span the whole integer range.
+    const double rx = std::clamp(std::abs(static_cast<double>(W)), 0.0, static_cast<double>(Right) - Left) / 2.0;
+    const double ry = std::clamp(std::abs(static_cast<double>(H)), 0.0, static_cast<double>(Bottom) - Top) / 2.0;
     if (rx < 0.5 || ry < 0.5)
         return CreateRectRgn(Left, std::max(Top, RowMin), Right, std::max(std::min(Bottom, RowMax), std::max(Top, RowMin)));
     const double innerTop = Top + ry, innerBottom = Bottom - ry;

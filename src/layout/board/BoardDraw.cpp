@@ -19,6 +19,11 @@ bool SameSide(int A, int B) { return (IsSide1Layer(A) && IsSide1Layer(B)) || (Is
 // Stored values may be anything; sums of them saturate instead of overflowing.
 int Sat(long long V) { return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX)); }
 
+TRect Widened(const TRect& R, long long D)
+{
+    return TRect(Sat(R.Left - D), Sat(R.Top - D), Sat(R.Right + D), Sat(R.Bottom + D));
+}
+
 bool Ghost(const TCanvas& C) { return C.Pen.Mode == pmNotXor; }
 
 double AbsScale(const TCanvas& C)
@@ -130,8 +135,7 @@ void TLayoutDocument::InvalidateBounds(const TObjekt& O)
     SetViewMapping(*FMappingCanvas);
     TRect r = FMappingCanvas->LPtoDP(ObjektBounds(O));
     NormalizeRect(r);
-    InflateRect(r, 5, 5);
-    PaintSurface.InvalidateRect(r);
+    PaintSurface.InvalidateRect(Widened(r, 5));
 }
 
 // ---------------------------------------------------------------- entry points
@@ -227,7 +231,7 @@ void TLayoutDocument::DrawFontText(TObjekt& O, TCanvas& C)
     C.Font.Name = QStringLiteral("Arial");
     C.Font.Height = O.Width;
     C.Font.Style = fsBold;
-    C.Font.Escapement = O.Angle * 10;
+    C.Font.Escapement = (O.Angle % 360) * 10;   // a stored angle may be anything; the turn is the same
     C.Font.Charset = 1;
     C.Font.Color = C.Pen.Color;
     C.SetBkMode(TRANSPARENT);
@@ -462,7 +466,7 @@ void TLayoutDocument::DrawFontTextFreistanz(TObjekt& O, TCanvas& C)
     SolidBrush(C, c);
     TRect r(O.X, O.Y, O.X2, O.Y2);
     NormalizeRect(r);
-    InflateRect(r, O.Freistanz, O.Freistanz);
+    r = Widened(r, O.Freistanz);
     C.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
 }
 

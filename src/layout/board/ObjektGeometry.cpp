@@ -48,7 +48,18 @@ struct TWindow {
     int Max = INT_MAX;
     const TRect* Cull = nullptr;
 };
-const TWindow kWhole;
+
+// The rows a region ever has: those within 655 mm of the origin, more than
+// twice the largest board, in board units or wherever a canvas maps them.
+// A damaged object of enormous size then costs no more than a board-sized
+// one, and any mapping (the screen's, the router's) still sees every board.
+constexpr int kBoardReach = 1 << 16;
+TWindow Universe(const TCanvas* C)
+{
+    if (!C) return TWindow{-kBoardReach, kBoardReach, nullptr};
+    const TPoint a = C->LPtoDP(TPoint(-kBoardReach, -kBoardReach)), b = C->LPtoDP(TPoint(kBoardReach, kBoardReach));
+    return TWindow{std::min(a.Y, b.Y), std::max(a.Y, b.Y), nullptr};
+}
 
 // Whether a shape within Box can own a pixel of the window. Pixels belong to
 // a shape by their centres, so a shape ending at a pixel's edge does not.
@@ -61,8 +72,9 @@ bool Touches(const TWindow& W, long long MinX, long long MinY, long long MaxX, l
 TRegion RectRegion(const TRect& R, const TWindow& W)
 {
     const int top = std::max(R.Top, W.Min), bottom = std::min(R.Bottom, W.Max);
-    if (bottom <= top) return TRegion();
-    return CreateRectRgn(R.Left, top, R.Right, bottom);
+    if (bottom <= top || R.Right <= R.Left) return TRegion();
+    // From its corners: a damaged one's width may not fit an int.
+    return TRegion(QRegion(QRect(QPoint(R.Left, top), QPoint(R.Right - 1, bottom - 1))));
 }
 
 TRegion EllipseRegion(const TRect& R, const TWindow& W)
@@ -227,10 +239,10 @@ TRegion RingRegion(const TObjekt& O, const TCanvas* C, const TWindow& W)
         // The hole lies strictly inside the outer disc, so a ring never
         // loses its outer edge to rounding.
         TRect inner = ConvRect(C, O.X - r, O.Y - r, O.X + r, O.Y + r);
-        inner.Left = std::max(inner.Left, outer.Left + 1);
-        inner.Top = std::max(inner.Top, outer.Top + 1);
-        inner.Right = std::min(inner.Right, outer.Right - 1);
-        inner.Bottom = std::min(inner.Bottom, outer.Bottom - 1);
+        inner.Left = std::max(inner.Left, Sat(outer.Left + 1LL));
+        inner.Top = std::max(inner.Top, Sat(outer.Top + 1LL));
+        inner.Right = std::min(inner.Right, Sat(outer.Right - 1LL));
+        inner.Bottom = std::min(inner.Bottom, Sat(outer.Bottom - 1LL));
         if (inner.Right > inner.Left && inner.Bottom > inner.Top)
             rgn = rgn.Combined(EllipseRegion(inner, W), RGN_DIFF);
     }
@@ -399,9 +411,17 @@ TRegion RegionIn(const TObjekt& O, const TCanvas* Canvas, const TWindow& W)
 
 } // namespace
 
-TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas) { return RegionIn(O, Canvas, kWhole); }
+TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas) { return RegionIn(O, Canvas, Universe(Canvas)); }
 
 namespace {
+
+// RectInRegion for rectangles of any size: a tolerance square at a tiny
+// scale can span the whole integer range, whose width an int cannot hold.
+bool RegionTouches(const TRegion& Rgn, const TRect& R)
+{
+    if (R.Right <= R.Left || R.Bottom <= R.Top) return false;
+    return Rgn.Q().intersects(QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)));
+}
 
 // Whether the object's region holds a pixel of R, answered from R's rows
 // (and, for outlines, only the segments near R): the same answer as
@@ -428,7 +448,7 @@ bool TouchesRect(const TObjekt& O, const TCanvas* Canvas, const TRect& R)
         for (const auto& child : O.Children)
             if (TouchesRect(*child, Canvas, R)) return true;
         return false;
-    default: return RectInRegion(RegionIn(O, Canvas, w), R);
+    default: return RegionTouches(RegionIn(O, Canvas, w), R);
     }
 }
 
@@ -439,9 +459,18 @@ bool ObjektHitTest(const TObjekt& O, TPoint P, const TCanvas* Canvas, double Sca
     const long long t = Round64(2 / PixelScale(Scale));
     TRect r = ConvRect(Canvas, P.X - t, P.Y - t, P.X + t, P.Y + t);
     // Very close in, the square is at least the point itself.
-    if (r.Right <= r.Left) r.Right = r.Left + 1;
-    if (r.Bottom <= r.Top) r.Bottom = r.Top + 1;
-    return TouchesRect(O, Canvas, r);
+    if (r.Right <= r.Left) {
+        if (r.Left == INT_MAX) --r.Left;
+        r.Right = r.Left + 1;
+    }
+    if (r.Bottom <= r.Top) {
+        if (r.Top == INT_MAX) --r.Top;
+        r.Bottom = r.Top + 1;
+    }
+    const TWindow u = Universe(Canvas);
+    r.Top = std::max(r.Top, u.Min);
+    r.Bottom = std::min(r.Bottom, u.Max);
+    return r.Bottom > r.Top && TouchesRect(O, Canvas, r);
 }
 
 int ObjektHitNode(const TObjekt& O, TPoint P, double Scale)
@@ -676,7 +705,7 @@ void ObjektRotate90(TObjekt& O, TPoint Centre)
         }
         break;
     case okLineText:
-        O.Angle = O.Angle + 1 > 3 ? 0 : O.Angle + 1;
+        O.Angle = O.Angle >= 3 ? 0 : O.Angle + 1;
         for (auto& child : O.Children) ObjektRotate90(*child, Centre);
         break;
     default: break;

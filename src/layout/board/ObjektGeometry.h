@@ -30,7 +30,9 @@ struct TBoundsUnion {
     void Add(const TRect& A);
 };
 
-// The area the object covers; empty for unknown kinds and pad shapes.
+// The area the object covers; empty for unknown kinds and pad shapes. Only
+// rows within 655 mm of the origin (more than twice the largest board) are
+// built, in board units or wherever the canvas maps them.
 TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas);
 // Whether a square of two pixels (round(2 / Scale) board units) around the
 // board point touches the object. Scale is the current pixels per board unit.

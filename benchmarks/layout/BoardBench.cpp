@@ -82,12 +82,24 @@ void ClickRow(TBench& B, const std::string& Row, const TDenseBoardSpec& Spec)
         });
 }
 
-// Moves every object of one footprint a little: the edit between snapshots.
-void MoveGroup(TObjektList& L, std::int32_t Group, int DX)
-{
-    for (auto& o : L)
-        if (TopGroup(*o) == Group) ObjektMove(*o, DX, 0);
-}
+// The edit between snapshots: the objects of one footprint moved a little.
+// Only they are touched, so that the row times the snapshot and not what
+// the edit leaves in the caches.
+class TFootprintMover {
+public:
+    explicit TFootprintMover(const TObjektList& L)
+    {
+        for (size_t i = 0; i < L.size(); ++i)
+            if (TopGroup(*L[i])) FMembers[TopGroup(*L[i])].push_back(static_cast<int>(i));
+    }
+    void Move(TObjektList& L, std::int32_t Group, int DX)
+    {
+        for (int i : FMembers[Group]) ObjektMove(*L[static_cast<size_t>(i)], DX, 0);
+    }
+
+private:
+    std::unordered_map<std::int32_t, std::vector<int>> FMembers;
+};
 
 } // namespace
 
@@ -129,9 +141,10 @@ TM_BENCH(BoardUndo)
 
     // A full history: 51 snapshots, one footprint moved between them.
     const int history = B.Count(MaxUndoSnapshots, 3);
+    TFootprintMover mover(*doc.Objekte);
     for (int i = 0; i < history; ++i) {
         doc.SaveUndo();
-        MoveGroup(*doc.Objekte, 1 + i % board.Groups, 10);
+        mover.Move(*doc.Objekte, 1 + i % board.Groups, 10);
     }
     std::deque<QByteArray> plain;
     for (int i = 0; i < history; ++i) plain.push_back(QByteArray(stored.constData(), stored.size()));
@@ -141,7 +154,7 @@ TM_BENCH(BoardUndo)
         "SaveUndo with a full history", 3,
         [&](TBenchTimer& T) {
             T.Pause();
-            MoveGroup(*doc.Objekte, 1 + step++ % board.Groups, 10);
+            mover.Move(*doc.Objekte, 1 + step++ % board.Groups, 10);
             T.Resume();
             doc.SaveUndo();
         },
@@ -182,13 +195,14 @@ TM_BENCH(BoardUndoMemory)
     for (const bool everything : {false, true}) {
         TLayoutDocument doc;
         const TDenseBoard board = MakeDenseDocument(doc);
+        TFootprintMover mover(*doc.Objekte);
         const std::int64_t before = HeapBytesInUse();
         for (int i = 0; i < history; ++i) {
             doc.SaveUndo();
             if (everything)
                 for (auto& o : *doc.Objekte) ObjektMove(*o, 10, 0);
             else
-                MoveGroup(*doc.Objekte, 1 + i % board.Groups, 10);
+                mover.Move(*doc.Objekte, 1 + i % board.Groups, 10);
         }
         B.CompareMemory(everything ? "51 snapshots, every object moved between them"
                                    : "51 snapshots, one footprint moved between them",

@@ -254,10 +254,9 @@ namespace {
 bool StepHistory(TObjektList& Objekte, TSnapshotList& From, TSnapshotList& To)
 {
     if (From.empty()) return false;
-    // The objects of the current state are the sources of the copy that
-    // goes onto To and are then replaced: they need no Copied mark.
-    To.push_back(std::make_unique<TObjektSnapshot>(Objekte, From.back().get(), false));
-    From.back()->RestoreInto(Objekte);
+    // The current state goes onto To; its objects are the sources of that
+    // copy and are then replaced, so they get no Copied mark.
+    To.push_back(From.back()->StepInto(Objekte));
     From.pop_back();
     return true;
 }

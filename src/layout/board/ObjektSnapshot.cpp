@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstring>
 #include <unordered_map>
+#include <climits>
+#include <cstdint>
 #include <new>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -210,7 +212,13 @@ inline bool SameHead(const TObjekt& O, const unsigned char* P, std::ptrdiff_t Ro
     const std::uint64_t points = kKeepsPoints[O.Kind] ? O.Points.size() : 0;
     const std::uint64_t groups = O.Groups.size(), text = O.Text.size();
     const std::uint64_t children = kKeepsChildren[O.Kind] ? O.Children.size() : 0;
-    const std::uint64_t counts[2] = {points | groups << 32, text | children << 32};
+    // The counts compare as two words straight from registers: built in
+    // memory and loaded as one vector they would stall the load.
+    std::uint64_t counts;
+    std::memcpy(&counts, P + kFieldsSize, 8);
+    std::uint64_t more;
+    std::memcpy(&more, P + kFieldsSize + 8, 8);
+    const std::uint64_t countDiff = ((points | groups << 32) ^ counts) | ((text | children << 32) ^ more);
 #if defined(__SSE2__)
     const unsigned char* f = FieldBytes(O);
     const auto* mask = reinterpret_cast<const __m128i*>(kKept.Words);
@@ -220,14 +228,11 @@ inline bool SameHead(const TObjekt& O, const unsigned char* P, std::ptrdiff_t Ro
         diff = _mm_or_si128(diff, _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 16 * k)),
                                                               mask[k]),
                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * k))));
-    diff = _mm_or_si128(diff, _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(counts)),
-                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + kFieldsSize))));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) != 0xFFFF) return false;
+    if (countDiff || _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) != 0xFFFF) return false;
 #else
     const unsigned char* f = FieldBytes(O);
-    std::uint64_t d = 0;
+    std::uint64_t d = countDiff;
     for (size_t w = 0; w < kFieldsSize / 8; ++w) d |= (Load64(f + 8 * w) & kKept.Words[w]) ^ Load64(P + 8 * w);
-    d |= (counts[0] ^ Load64(P + kFieldsSize)) | (counts[1] ^ Load64(P + kFieldsSize + 8));
     if (d) return false;
 #endif
     if (Room - static_cast<std::ptrdiff_t>(kHeadSize) < static_cast<std::ptrdiff_t>(sizeof(TPoint) * points + 4 * groups + text))
@@ -273,6 +278,12 @@ inline bool SameAsRecord(const TObjekt& O, const TObjektRecord* R)
     size_t points, rest, children;
     if (!SameHead(O, p, end - p, points, rest, children)) return false;
     p += kHeadSize + sizeof(TPoint) * points;
+    // The usual rest: one group id and no text (the members of a footprint).
+    if (rest == 4 && children == 0 && O.Text.empty()) {
+        std::int32_t g;
+        std::memcpy(&g, p, 4);
+        return g == O.Groups[0] && p + 4 == end;
+    }
     if ((rest || children) && !SameRest(O, p, end, children)) return false;
     return p == end;
 }
@@ -357,10 +368,34 @@ bool ObjektMatchesRecord(const TObjekt& O, const TObjektRecord& R) { return Same
 // ---------------------------------------------------------------- snapshot
 
 TObjektSnapshot::TObjektSnapshot(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied)
-    : FSize(List.size())
 {
+    size_t unused;
+    Take(List, Previous, MarkCopied, nullptr, unused);
+}
+
+TObjektSnapshot::TObjektSnapshot() = default;
+
+// One object's links as they were when its snapshot was taken: pointers
+// only looked up, never followed. An undo step clears the object's links
+// in the same pass, so its rubber bands are moved here first.
+struct TObjektSnapshot::TLinkCapture {
+    std::int32_t Index;
+    const TObjekt* Twin;
+    const TObjekt* RouteStart;
+    const TObjekt* RouteEnd;
+    std::vector<TObjekt*> Moved;                  // the rubber bands, when taken from the object
+    const std::vector<TObjekt*>* Connections;     // else the object's own
+    const std::vector<TObjekt*>& Bands() const { return Connections ? *Connections : Moved; }
+};
+
+void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied,
+                           const TObjektSnapshot* Restoring, size_t& FirstMismatch)
+{
+    FSize = List.size();
+    FirstMismatch = SIZE_MAX;
     FRuns.reserve((FSize + kRunLength - 1) / kRunLength);
-    std::vector<std::int32_t> linked;   // objects whose links are to be kept
+    std::vector<TLinkCapture> linked;          // objects whose links are to be kept
+    std::vector<unsigned char> padAt(FSize);   // which objects are pads, the only targets of links
     for (size_t begin = 0; begin < FSize; begin += kRunLength) {
         const size_t end = std::min(FSize, begin + kRunLength);
         const size_t k = begin / kRunLength;
@@ -371,9 +406,21 @@ TObjektSnapshot::TObjektSnapshot(TObjektList& List, const TObjektSnapshot* Previ
             if (MarkCopied && !o.Copied) o.Copied = 1;
             if (!SameAsRecord(o, o.UndoRecord.get())) o.UndoRecord = TObjektRecordRef(NewRecord(o));
             if (shared && before->Records[i - begin] != o.UndoRecord.get()) shared = false;
-            if ((o.Kind == okPad && o.Twin) || (IsPad(o) && !o.Connections.empty()) ||
-                (o.Kind == okTrack && o.Autorouted && (o.RouteStart || o.RouteEnd)))
-                linked.push_back(static_cast<std::int32_t>(i));
+            padAt[i] = IsPad(o);
+            const bool links = (o.Kind == okPad && o.Twin) || (IsPad(o) && !o.Connections.empty()) ||
+                               (o.Kind == okTrack && o.Autorouted && (o.RouteStart || o.RouteEnd));
+            // An undo step keeps an object that is what the snapshot being
+            // restored holds at its place, made what a fresh copy is here.
+            const bool keep = Restoring && i < Restoring->FSize && o.UndoRecord.get() == Restoring->Record(i);
+            if (!keep && Restoring && FirstMismatch == SIZE_MAX) FirstMismatch = i;
+            if (links) {
+                linked.push_back({static_cast<std::int32_t>(i), o.Twin, o.RouteStart, o.RouteEnd, {}, &o.Connections});
+                if (keep) {
+                    linked.back().Moved.swap(o.Connections);
+                    linked.back().Connections = nullptr;
+                }
+            }
+            if (keep) ClearToCopy(o);
         }
         if (shared) {
             ++before->Refs;
@@ -397,13 +444,12 @@ TObjektSnapshot::TObjektSnapshot(TObjektList& List, const TObjektSnapshot* Previ
     bool padsMapped = false;
     auto find = [&](const TObjekt* P, std::int32_t Hint) -> std::int32_t {
         if (!P) return -1;
-        if (Hint >= 0 && static_cast<size_t>(Hint) < FSize) {
-            const TObjekt* at = List[static_cast<size_t>(Hint)].get();
-            if (at == P && IsPad(*at)) return Hint;
-        }
+        if (Hint >= 0 && static_cast<size_t>(Hint) < FSize && padAt[static_cast<size_t>(Hint)] &&
+            List[static_cast<size_t>(Hint)].get() == P)
+            return Hint;
         if (!padsMapped) {
             for (size_t i = 0; i < FSize; ++i)
-                if (IsPad(*List[i])) pads.Insert(List[i].get(), static_cast<std::int32_t>(i));
+                if (padAt[i]) pads.Insert(List[i].get(), static_cast<std::int32_t>(i));
             padsMapped = true;
         }
         return pads.Find(P);
@@ -412,37 +458,54 @@ TObjektSnapshot::TObjektSnapshot(TObjektList& List, const TObjektSnapshot* Previ
     const TLinks& before = Previous && Previous->FLinks ? *Previous->FLinks : none;
     size_t tc = 0, cc = 0, rc = 0;   // where each table of the previous snapshot has got to
     auto links = std::make_shared<TLinks>();
-    for (std::int32_t i : linked) {
-        const TObjekt& o = *List[static_cast<size_t>(i)];
-        if (o.Kind == okTrack) {
+    links->Twins.reserve(before.Twins.size());
+    links->Connections.reserve(before.Connections.size());
+    links->RouteEnds.reserve(before.RouteEnds.size());
+    for (const TLinkCapture& c : linked) {
+        const std::int32_t i = c.Index;
+        if (!padAt[static_cast<size_t>(i)]) {
             while (rc + 2 < before.RouteEnds.size() && before.RouteEnds[rc] < i) rc += 3;
             const bool hinted = rc + 2 < before.RouteEnds.size() && before.RouteEnds[rc] == i;
             links->RouteEnds.insert(links->RouteEnds.end(),
-                                    {i, find(o.RouteStart, hinted ? before.RouteEnds[rc + 1] : -1),
-                                     find(o.RouteEnd, hinted ? before.RouteEnds[rc + 2] : -1)});
+                                    {i, find(c.RouteStart, hinted ? before.RouteEnds[rc + 1] : -1),
+                                     find(c.RouteEnd, hinted ? before.RouteEnds[rc + 2] : -1)});
             continue;
         }
-        if (o.Kind == okPad && o.Twin) {
+        if (c.Twin) {
             while (tc + 1 < before.Twins.size() && before.Twins[tc] < i) tc += 2;
             const bool hinted = tc + 1 < before.Twins.size() && before.Twins[tc] == i;
-            const std::int32_t t = find(o.Twin, hinted ? before.Twins[tc + 1] : -1);
+            const std::int32_t t = find(c.Twin, hinted ? before.Twins[tc + 1] : -1);
             if (t >= 0) links->Twins.insert(links->Twins.end(), {i, t});
         }
-        if (o.Connections.empty()) continue;
+        const std::vector<TObjekt*>& bands = c.Bands();
+        if (bands.empty()) continue;
         while (cc + 1 < before.Connections.size() && before.Connections[cc] < i)
             cc += 2 + static_cast<size_t>(before.Connections[cc + 1]);
         const bool hinted = cc + 1 < before.Connections.size() && before.Connections[cc] == i;
         const size_t hints = hinted ? static_cast<size_t>(before.Connections[cc + 1]) : 0;
         const size_t at = links->Connections.size();
         links->Connections.insert(links->Connections.end(), {i, 0});
-        for (size_t j = 0; j < o.Connections.size(); ++j) {
-            const std::int32_t k = find(o.Connections[j], j < hints ? before.Connections[cc + 2 + j] : -1);
+        for (size_t j = 0; j < bands.size(); ++j) {
+            const std::int32_t k = find(bands[j], j < hints ? before.Connections[cc + 2 + j] : -1);
             if (k < 0) continue;
             links->Connections.push_back(k);
             ++links->Connections[at + 1];
         }
     }
     FLinks = Previous && Previous->FLinks && *Previous->FLinks == *links ? Previous->FLinks : std::move(links);
+}
+
+std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) const
+{
+    // The state that is left is taken while the objects this snapshot holds
+    // unchanged are made fresh copies in the same pass; what differs is
+    // then put right from the first difference on.
+    std::unique_ptr<TObjektSnapshot> left(new TObjektSnapshot());
+    size_t first;
+    left->Take(List, this, false, this, first);
+    if (first == SIZE_MAX && List.size() == FSize) Relink(List);
+    else RestoreFrom(List, std::min(first, List.size()));
+    return left;
 }
 
 TObjektSnapshot::~TObjektSnapshot()
@@ -498,27 +561,31 @@ void TObjektSnapshot::RestoreInto(TObjektList& List) const
         }
         if (r < run.Count && j < common) break;
     }
-    if (j < FSize || List.size() != FSize) {
-        // From the first difference on: a live object holding a record
-        // moves over, whatever no live object holds is copied from it.
-        std::unordered_map<const TObjektRecord*, size_t> holder;
-        for (size_t i = j; i < List.size(); ++i)
-            if (List[i] && List[i]->UndoRecord.get()) holder.emplace(List[i]->UndoRecord.get(), i);
-        TObjektList tail;
-        tail.reserve(FSize - j);
-        for (size_t i = j; i < FSize; ++i) {
-            TObjektRecord* r = Record(i);
-            const auto it = holder.find(r);
-            if (it != holder.end() && List[it->second]) {
-                tail.push_back(std::move(List[it->second]));
-                ClearToCopy(*tail.back());
-            } else {
-                tail.push_back(DecodeRecord(r));
-            }
+    if (j < FSize || List.size() != FSize) RestoreFrom(List, j);
+    else Relink(List);
+}
+
+void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J) const
+{
+    // From the first difference on: a live object holding a record moves
+    // over, whatever no live object holds is copied from it.
+    std::unordered_map<const TObjektRecord*, size_t> holder;
+    for (size_t i = J; i < List.size(); ++i)
+        if (List[i] && List[i]->UndoRecord.get()) holder.emplace(List[i]->UndoRecord.get(), i);
+    TObjektList tail;
+    tail.reserve(FSize > J ? FSize - J : 0);
+    for (size_t i = J; i < FSize; ++i) {
+        TObjektRecord* r = Record(i);
+        const auto it = holder.find(r);
+        if (it != holder.end() && List[it->second]) {
+            tail.push_back(std::move(List[it->second]));
+            ClearToCopy(*tail.back());
+        } else {
+            tail.push_back(DecodeRecord(r));
         }
-        List.resize(j);
-        for (auto& o : tail) List.push_back(std::move(o));
     }
+    List.resize(std::min(J, List.size()));
+    for (auto& o : tail) List.push_back(std::move(o));
     Relink(List);
 }
 

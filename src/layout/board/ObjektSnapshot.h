@@ -47,6 +47,11 @@ public:
     // first, which guarantees it.
     void RestoreInto(TObjektList& List) const;
 
+    // An undo or redo step in one pass: returns the snapshot of List as it
+    // is (what goes onto the other history) and makes List what RestoreInto
+    // makes it.
+    std::unique_ptr<TObjektSnapshot> StepInto(TObjektList& List) const;
+
     // Bytes this snapshot holds, counting shared records and runs in full;
     // for tests and diagnostics.
     std::int64_t RecordBytes() const;
@@ -58,8 +63,13 @@ private:
         std::vector<std::int32_t> Twins, Connections, RouteEnds;
         friend bool operator==(const TLinks&, const TLinks&) = default;
     };
+    struct TLinkCapture;
+    TObjektSnapshot();
+    void Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied, const TObjektSnapshot* Restoring,
+              size_t& FirstMismatch);
     TObjektRecord* Record(size_t I) const;
     void Relink(TObjektList& L) const;
+    void RestoreFrom(TObjektList& List, size_t J) const;
 
     size_t FSize = 0;
     std::vector<TObjektRecordRun*> FRuns;   // each holds one reference

@@ -96,22 +96,29 @@ TEST(ObjektSnapshot, RestoresExactlyWhateverChangedInBetween)
         {"the list reversed", [](TObjektList& L) { std::reverse(L.begin(), L.end()); }},
         {"everything gone", [](TObjektList& L) { L.clear(); }},
     };
-    for (const auto& [name, edit] : edits) {
-        TObjektList board = LinkedBoard();
-        const std::string before = Image(board);
-        TObjektSnapshot snapshot(board);
-        edit(board);
-        // Undo takes the snapshot of the current state first.
-        TObjektSnapshot current(board, &snapshot, false);
-        for (auto& o : board) o->Selected = 0;   // copies are never selected
-        const std::string changed = Image(board);
-        snapshot.RestoreInto(board);
-        EXPECT_EQ(Image(board), before) << name;
-        // The snapshot of the changed state gives that state back.
-        TObjektList again;
-        current.CopyTo(again);
-        EXPECT_EQ(Image(again), changed) << name;
-    }
+    for (const auto& [name, edit] : edits)
+        for (const bool onePass : {false, true}) {
+            TObjektList board = LinkedBoard();
+            const std::string before = Image(board);
+            TObjektSnapshot snapshot(board);
+            edit(board);
+            for (auto& o : board) o->Selected = 0;   // copies are never selected
+            const std::string changed = Image(board);
+            // Undo takes the snapshot of the current state and restores the
+            // older one: in two steps, or in the one pass Undo uses.
+            std::unique_ptr<TObjektSnapshot> current;
+            if (onePass) {
+                current = snapshot.StepInto(board);
+            } else {
+                current = std::make_unique<TObjektSnapshot>(board, &snapshot, false);
+                snapshot.RestoreInto(board);
+            }
+            EXPECT_EQ(Image(board), before) << name << (onePass ? ", one pass" : "");
+            // The snapshot of the changed state gives that state back.
+            TObjektList again;
+            current->CopyTo(again);
+            EXPECT_EQ(Image(again), changed) << name << (onePass ? ", one pass" : "");
+        }
 }
 
 TEST(ObjektSnapshot, UnchangedObjectsAreKeptAndCopiesAreFresh)

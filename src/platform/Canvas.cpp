@@ -1,10 +1,11 @@
 #include "platform/Canvas.h"
 
 #include "platform/Codec1252.h"
+#include "platform/FontService.h"
 #include "platform/Numerics.h"
 
-#include <QFontMetricsF>
 #include <QPainterPathStroker>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -75,12 +76,16 @@ void TCanvas::SetViewportExtEx(int CX, int CY, TSize* Old)
 }
 
 // In the isotropic mode one logical unit is equally long on both axes: the
-// axis with the larger scale has its viewport extent reduced (its sign
-// kept), as the window system does. Pixels are taken as square.
+// axis on which it is longer has its viewport extent reduced (its sign
+// kept), as the window system does. Length is measured on the device, so
+// each axis's scale is divided by that axis's resolution: a printer with
+// 600 by 300 dots per inch keeps a viewport of 2362 by 1181 as it is, and
+// draws true to scale.
 void TCanvas::AdjustIsotropic()
 {
-    const double sx = std::abs(static_cast<double>(FViewportExt.cx) / FWindowExt.cx);
-    const double sy = std::abs(static_cast<double>(FViewportExt.cy) / FWindowExt.cy);
+    const double dpiX = LogPixelsX() > 0 ? LogPixelsX() : 96, dpiY = LogPixelsY() > 0 ? LogPixelsY() : 96;
+    const double sx = std::abs(static_cast<double>(FViewportExt.cx) / FWindowExt.cx) / dpiX;
+    const double sy = std::abs(static_cast<double>(FViewportExt.cy) / FWindowExt.cy) / dpiY;
     if (sx > sy) {
         int v = GdiRound(FViewportExt.cx * (sy / sx));
         if (v == 0) v = FViewportExt.cx >= 0 ? 1 : -1;
@@ -724,33 +729,9 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 
 // ---------------------------------------------------------------- text
 
-QFont TCanvas::DeviceFont() const
-{
-    QFont f(Font.Name);
-    f.setBold(Font.Style & fsBold);
-    f.setItalic(Font.Style & fsItalic);
-    f.setUnderline(Font.Style & fsUnderline);
-    f.setStrikeOut(Font.Style & fsStrikeOut);
-    const double h = Font.Height * std::abs(ScaleY());
-    double em;
-    if (h < 0) {
-        em = -h;
-    } else if (h > 0) {
-        // A positive height is the cell (ascent + descent): find the em
-        // size that gives that cell.
-        QFont probe = f;
-        probe.setPixelSize(1000);
-        const QFontMetricsF m(probe);
-        const double cell = m.ascent() + m.descent();
-        em = cell > 0 ? h * 1000.0 / cell : h;
-    } else {
-        em = 13;   // height 0: the device's default size
-    }
-    f.setPixelSize(std::max(1, GdiRound(em)));
-    f.setStyleStrategy(FAntialias ? QFont::PreferAntialias : QFont::NoAntialias);
-    return f;
-}
-
+// Text goes through the font service, the same engine that measures and
+// outlines the drawing's text elements: what a label measures is what it
+// draws, on the screen, on a printer and in a picture.
 void TCanvas::TextOut(int X, int Y, const QString& Text)
 {
     const TPoint p(X, Y);
@@ -758,20 +739,43 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
     c.Text = Text;
     Emit(std::move(c));
     if (FInPath || Text.isEmpty()) return;
-    const bool opaque = FBkMode == OPAQUE && Brush.Style == bsSolid;
-    DeviceText(ToDevice(X, Y), Text, DeviceFont(), ToQColor(ResolveColor(Font.Color)), Font.Escapement / 10.0,
-               FTextAlign, opaque, ToQColor(ResolveColor(Brush.Color)));
+    TTextOutline t;
+    if (!GetTextOutline(*this, QStringToAnsi(Text), t)) return;
+    // The reference point by the text alignment, then the escapement
+    // (counter-clockwise on the screen) about it.
+    double x = 0, y = 0;
+    if ((FTextAlign & TA_CENTER) == TA_CENTER) x = -t.Advance / 2.0;
+    else if (FTextAlign & TA_RIGHT) x = -t.Advance;
+    if ((FTextAlign & TA_BASELINE) == TA_BASELINE) y = 0;
+    else if (FTextAlign & TA_BOTTOM) y = -t.Descent;
+    else y = t.Ascent;
+    QTransform m;
+    m.translate(ToDevice(X, Y).x(), ToDevice(X, Y).y());
+    if (Font.Escapement != 0) m.rotate(-Font.Escapement / 10.0);
+    m.translate(x, y);
+    TDeviceBrush b;
+    b.Style = bsSolid;
+    b.Mode = pmCopy;
+    if (FBkMode == OPAQUE && Brush.Style == bsSolid) {
+        QPainterPath cell;
+        cell.addRect(QRectF(0, -t.Ascent, t.Advance, t.Ascent + t.Descent));
+        b.Color = ToQColor(ResolveColor(Brush.Color));
+        DeviceFill(m.map(cell), b);
+    }
+    b.Color = ToQColor(ResolveColor(Font.Color));
+    if (KeepsText()) {
+        DeviceText(TDeviceText{m.map(QPointF(0, 0)), QStringToAnsi(Text), Font, Font.Height * std::abs(ScaleY()),
+                               b.Color});
+        return;
+    }
+    DeviceFill(m.map(t.Path), b);
 }
 
 void TCanvas::TextOutA(int X, int Y, const AnsiString& Text) { TextOut(X, Y, AnsiToQString(Text)); }
 
 TSize TCanvas::TextExtent(const QString& Text) const
 {
-    const QFontMetricsF m(DeviceFont());
-    const double w = m.horizontalAdvance(Text);
-    const double h = m.ascent() + m.descent();
-    const double sx = std::abs(ScaleX()), sy = std::abs(ScaleY());
-    return TSize{GdiRound(w / sx), GdiRound(h / sy)};
+    return GetTextExtentPoint(*this, QStringToAnsi(Text));
 }
 
 // ---------------------------------------------------------------- pictures
@@ -883,7 +887,14 @@ void TCanvas::WidenPath()
 {
     if (!FPathDone) return;
     QPainterPathStroker s;
-    s.setWidth(std::max(1.0, static_cast<double>(GdiRound(DevicePenWidth()))));
+    // Widened paths become regions, and regions are only scanned near the
+    // surface (PathToRegion): a pen twice as wide as that window already
+    // covers all of it wherever the path is near. Wider pens (a damaged
+    // element's width) would only make the outline cost seconds.
+    int rowMin = 0, rowMax = 0;
+    RegionRows(rowMin, rowMax);
+    const double widest = 2.0 * (static_cast<double>(rowMax) - rowMin);
+    s.setWidth(std::clamp(static_cast<double>(GdiRound(DevicePenWidth())), 1.0, widest));
     s.setCapStyle(Pen.EndCap == pecRound ? Qt::RoundCap : Pen.EndCap == pecSquare ? Qt::SquareCap : Qt::FlatCap);
     s.setJoinStyle(Pen.Join == pjRound ? Qt::RoundJoin : Pen.Join == pjBevel ? Qt::BevelJoin : Qt::MiterJoin);
     s.setMiterLimit(10.0);
@@ -904,14 +915,19 @@ void TCanvas::FlattenPath()
 TRegion TCanvas::PathToRegion()
 {
     if (!FPathDone) return TRegion();
-    // Only rows near the drawing surface can ever be hit, clipped or
-    // painted: a figure reaching far beyond it (a sheet frame at a high
-    // zoom) is not scanned there.
-    const TSize s = DeviceSize();
-    const int margin = std::max(s.cx, s.cy) + 1024;
-    const TRegion r = RegionFromPolygons(FPath.toSubpathPolygons(), FFillMode, -margin, s.cy + margin);
+    int rowMin = 0, rowMax = 0;
+    RegionRows(rowMin, rowMax);
+    const TRegion r = RegionFromPolygons(FPath.toSubpathPolygons(), FFillMode, rowMin, rowMax);
     AbortPath();
     return r;
+}
+
+void TCanvas::RegionRows(int& RowMin, int& RowMax) const
+{
+    const TSize s = DeviceSize();
+    const int margin = std::max(s.cx, s.cy) + 1024;
+    RowMin = -margin;
+    RowMax = s.cy + margin;
 }
 
 // ---------------------------------------------------------------- recording

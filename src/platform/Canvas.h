@@ -13,7 +13,6 @@
 #include "platform/Region.h"
 #include "platform/Types.h"
 
-#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -205,14 +204,16 @@ public:
     void SetPixel(int X, int Y, TColor Color);
     virtual TColor GetPixel(int X, int Y) const { return clWhite; }
 
-    // Text (code page bytes) at a logical point, by the text alignment.
+    // Text at a logical point, by the text alignment and the font's
+    // escapement. Characters the code page cannot hold become "?". Drawn
+    // and measured through the font service (glyph outlines filled with
+    // the font colour; an opaque background takes the brush colour unless
+    // the brush is clear).
     void TextOut(int X, int Y, const QString& Text);
     void TextOutA(int X, int Y, const AnsiString& Text);
     TSize TextExtent(const QString& Text) const;   // logical units
     int TextWidth(const QString& Text) const { return TextExtent(Text).cx; }
     int TextHeight(const QString& Text) const { return TextExtent(Text).cy; }
-    // The Qt font that renders Font at the current mapping (pixel size).
-    QFont DeviceFont() const;
 
     // Pictures: stretched into a logical rectangle (mirrored when the
     // rectangle is given right-to-left or bottom-to-top), or onto the
@@ -235,7 +236,12 @@ public:
     void StrokeAndFillPath();
     void WidenPath();
     void FlattenPath();
+    // Only the rows near the drawing surface are scanned: a figure far
+    // beyond it (a sheet frame at a high zoom, a damaged element) can never
+    // be hit, clipped or painted there.
     TRegion PathToRegion();
+    // Those rows: RowMin <= y < RowMax in device pixels.
+    void RegionRows(int& RowMin, int& RowMax) const;
     const QPainterPath& DevicePath() const { return FPath; }
 
 protected:
@@ -266,10 +272,21 @@ protected:
     virtual void DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B) {}
     virtual void DeviceInvertRegion(const TRegion& Rgn) {}
     virtual void DeviceSetPixel(int X, int Y, const QColor& C) {}
-    virtual void DeviceText(const QPointF& Ref, const QString& Text, const QFont& F, const QColor& C,
-                            double AngleDeg, unsigned Align, bool Opaque, const QColor& Bk) {}
     // Target is the parallelogram: top-left, top-right, bottom-left.
     virtual void DeviceImage(const QPointF Target[3], const QImage& Image, TPenMode Mode) {}
+    // A backend that keeps text as text (a metafile) instead of its filled
+    // outlines answers true to KeepsText and receives each line: the device
+    // point where its base line starts, the characters as code page bytes,
+    // the font with its height in device pixels (the window system's sign).
+    struct TDeviceText {
+        QPointF Origin;
+        AnsiString Text;
+        TFont Font;
+        double Height = 0;
+        QColor Color;
+    };
+    virtual bool KeepsText() const { return false; }
+    virtual void DeviceText(const TDeviceText& Text) {}
     virtual void ClipChanged() {}
     virtual void Record(const TDrawCall& Call) {}
 
@@ -346,8 +363,6 @@ protected:
     void DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B) override;
     void DeviceInvertRegion(const TRegion& Rgn) override;
     void DeviceSetPixel(int X, int Y, const QColor& C) override;
-    void DeviceText(const QPointF& Ref, const QString& Text, const QFont& F, const QColor& C, double AngleDeg,
-                    unsigned Align, bool Opaque, const QColor& Bk) override;
     void DeviceImage(const QPointF Target[3], const QImage& Image, TPenMode Mode) override;
     void ClipChanged() override;
 

@@ -218,6 +218,11 @@ void TFontFace::Prepare()
         FDescent = FUnitsPerEm - FAscent;
     }
 
+    // Underline and strike-out lines: the PostScript table's underline, or
+    // a twentieth of the em a tenth of it below the base line.
+    FLineThickness = f->underline_thickness > 0 ? f->underline_thickness : std::max(1, FUnitsPerEm / 20);
+    FUnderlineOffset = f->underline_position < 0 ? -f->underline_position : std::max(1, FUnitsPerEm / 10);
+
     FT_CharMap symbolMap = nullptr, unicodeMap = nullptr;
     for (int i = 0; i < f->num_charmaps; ++i) {
         if (f->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL && !symbolMap) symbolMap = f->charmaps[i];
@@ -623,4 +628,68 @@ bool GetGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M, GLYP
         return false;
     }
     return face->CharOutline(C, h, M, GM, Outline);
+}
+
+QPainterPath GlyphOutlineToPath(const TGlyphOutline& Outline)
+{
+    auto pt = [](const POINTFX& P) { return QPointF(FixedValue(P.x), -FixedValue(P.y)); };
+    QPainterPath path;
+    for (const TTPOLYGON& poly : Outline) {
+        path.moveTo(pt(poly.pfxStart));
+        for (const TTPOLYCURVE& c : poly.Curves) {
+            const size_t n = c.apfx.size();
+            if (c.wType == TT_PRIM_LINE) {
+                for (const POINTFX& p : c.apfx) path.lineTo(pt(p));
+            } else if (c.wType == TT_PRIM_QSPLINE) {
+                // Control points; the midpoint of two consecutive ones lies
+                // on the curve, the last point ends it.
+                for (size_t i = 0; i + 1 < n; ++i) {
+                    const QPointF ctl = pt(c.apfx[i]);
+                    const QPointF end = i + 2 == n ? pt(c.apfx[i + 1]) : (ctl + pt(c.apfx[i + 1])) / 2;
+                    path.quadTo(ctl, end);
+                }
+            } else {
+                for (size_t i = 0; i + 2 < n; i += 3) path.cubicTo(pt(c.apfx[i]), pt(c.apfx[i + 1]), pt(c.apfx[i + 2]));
+            }
+        }
+        path.closeSubpath();
+    }
+    return path;
+}
+
+bool GetTextOutline(const TCanvas& Canvas, const AnsiString& Text, TTextOutline& Out)
+{
+    Out = TTextOutline();
+    double h = 0;
+    const TFontFaceRef face = CanvasFace(Canvas, h);
+    if (!face) return false;
+    const TEXTMETRIC tm = face->Metrics(h);
+    Out.Ascent = tm.tmAscent;
+    Out.Descent = tm.tmDescent;
+    Out.Path.setFillRule(Qt::WindingFill);
+    const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    double pen = 0;
+    for (unsigned char c : Text) {
+        GLYPHMETRICS gm;
+        TGlyphOutline outline;
+        if (face->CharOutline(c, h, identity, gm, outline) && !outline.empty())
+            Out.Path.addPath(GlyphOutlineToPath(outline).translated(pen, 0));
+        pen += face->CharAdvance(c, h);
+    }
+    Out.Advance = SaturateToInt(pen);
+    const unsigned style = Canvas.Font.Style;
+    if ((style & (fsUnderline | fsStrikeOut)) && pen > 0) {
+        const double scale = face->EmForHeight(h) / face->UnitsPerEm();
+        const double thick = std::max(1, Round(face->LineThickness() * scale));
+        if (style & fsUnderline) {
+            const double y = std::max(1, Round(face->UnderlineOffset() * scale));
+            Out.Path.addRect(QRectF(0, y, pen, thick));
+        }
+        if (style & fsStrikeOut) {
+            // A third of the ascent above the base line.
+            const double y = -Round(tm.tmAscent / 3.0);
+            Out.Path.addRect(QRectF(0, y - thick / 2, pen, thick));
+        }
+    }
+    return true;
 }

@@ -10,6 +10,7 @@
 // height (ascent plus descent), a negative one the em height.
 #include "platform/Types.h"
 
+#include <QPainterPath>
 #include <QString>
 
 #include <array>
@@ -97,6 +98,9 @@ public:
     int UnitsPerEm() const { return FUnitsPerEm; }
     int CellAscent() const { return FAscent; }
     int CellDescent() const { return FDescent; }
+    // Underline offset below the base line and line thickness, font units.
+    int UnderlineOffset() const { return FUnderlineOffset; }
+    int LineThickness() const { return FLineThickness; }
     // Glyph of a code page byte (0 is the missing-glyph box).
     unsigned GlyphOfChar(unsigned char C) const { return FCharGlyphs[C]; }
     // Glyph of a Unicode character in the face's Unicode table.
@@ -138,6 +142,8 @@ private:
     int FUnitsPerEm = 2048;
     int FAscent = 0;
     int FDescent = 0;
+    int FUnderlineOffset = 0;
+    int FLineThickness = 0;
     std::array<unsigned, 256> FCharGlyphs{};
     std::array<TCharInfo, 256> FCharInfo{};
 };
@@ -168,3 +174,18 @@ bool GetCharABCWidths(const TCanvas& Canvas, unsigned char C, ABC& Widths);
 // Native outline of one character, transformed by M, in device pixels.
 bool GetGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M, GLYPHMETRICS& GM,
                      TGlyphOutline& Outline);
+
+// A line of text at the canvas's font as filled outlines in device pixels
+// (y down), the pen starting at (0, 0) on the base line; underline and
+// strike-out by the font's style bits are part of the path. Advance is the
+// sum of the characters' whole-pixel advances, as GetTextExtentPoint adds
+// them, so what is drawn and what is measured agree.
+struct TTextOutline {
+    QPainterPath Path;
+    int Advance = 0;
+    int Ascent = 0;
+    int Descent = 0;
+};
+bool GetTextOutline(const TCanvas& Canvas, const AnsiString& Text, TTextOutline& Out);
+// The glyph outline as a path (device pixels, y down, glyph origin at 0).
+QPainterPath GlyphOutlineToPath(const TGlyphOutline& Outline);

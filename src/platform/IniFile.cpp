@@ -1,8 +1,10 @@
 #include "platform/IniFile.h"
 
 #include "platform/Codec1252.h"
+#include "platform/Messages.h"
 #include "platform/Streams.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 TIniFile::TIniFile(const QString& FileName) : FFileName(FileName)
@@ -40,7 +42,41 @@ TIniFile::TIniFile(const QString& FileName) : FFileName(FileName)
 
 TIniFile::~TIniFile()
 {
+    // Changes that never reached the disk: one more attempt, and a failure
+    // is reported (once) rather than lost with the object.
     if (FDirty) UpdateFile();
+}
+
+QString IniWriteFailedText(const QString& FileName, int Language)
+{
+    switch (Language) {
+    case 1: return QStringLiteral("The file \"%1\" can not be written.").arg(FileName);
+    case 2: return QString::fromUtf8("Le fichier \"%1\" n\u00B4a pas pu \u00EAtre sauv\u00E9.").arg(FileName);
+    default: return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(FileName);
+    }
+}
+
+void TIniFile::ReportFailure()
+{
+    if (FReported) return;
+    FReported = true;
+    const QString title = MessageTitle.isEmpty() ? QCoreApplication::applicationName() : MessageTitle;
+    TMessageService::Show(IniWriteFailedText(FFileName, MessageLanguage), title, mtInformation, mbOK);
+}
+
+bool TIniFile::Changed()
+{
+    FDirty = true;
+    if (FUpdateLevel > 0) return true;
+    return UpdateFile();
+}
+
+void TIniFile::BeginUpdate() { ++FUpdateLevel; }
+
+bool TIniFile::EndUpdate()
+{
+    if (FUpdateLevel > 0 && --FUpdateLevel > 0) return true;
+    return !FDirty || UpdateFile();
 }
 
 const TIniFile::Section* TIniFile::FindSection(const QString& Name) const
@@ -119,7 +155,7 @@ double TIniFile::ReadFloat(const QString& Sec, const QString& Ident, double Defa
     return ok ? v : Default;
 }
 
-void TIniFile::WriteString(const QString& Sec, const QString& Ident, const QString& Value)
+bool TIniFile::WriteString(const QString& Sec, const QString& Ident, const QString& Value)
 {
     Section* s = FindSection(Sec);
     if (!s) {
@@ -128,26 +164,27 @@ void TIniFile::WriteString(const QString& Sec, const QString& Ident, const QStri
     }
     for (Entry& e : s->Entries)
         if (e.Key.compare(Ident, Qt::CaseInsensitive) == 0) {
-            if (e.Value != Value) { e.Value = Value; FDirty = true; }
-            return;
+            if (e.Value == Value && !FDirty) return true;
+            e.Value = Value;
+            return Changed();
         }
     s->Entries.push_back({Ident, Value});
-    FDirty = true;
+    return Changed();
 }
 
-void TIniFile::WriteInteger(const QString& Sec, const QString& Ident, int Value)
+bool TIniFile::WriteInteger(const QString& Sec, const QString& Ident, int Value)
 {
-    WriteString(Sec, Ident, QString::number(Value));
+    return WriteString(Sec, Ident, QString::number(Value));
 }
 
-void TIniFile::WriteBool(const QString& Sec, const QString& Ident, bool Value)
+bool TIniFile::WriteBool(const QString& Sec, const QString& Ident, bool Value)
 {
-    WriteString(Sec, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
+    return WriteString(Sec, Ident, Value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void TIniFile::WriteFloat(const QString& Sec, const QString& Ident, double Value)
+bool TIniFile::WriteFloat(const QString& Sec, const QString& Ident, double Value)
 {
-    WriteString(Sec, Ident, QString::number(Value, 'g', 15));
+    return WriteString(Sec, Ident, QString::number(Value, 'g', 15));
 }
 
 bool TIniFile::SectionExists(const QString& Sec) const { return FindSection(Sec) != nullptr; }
@@ -172,26 +209,26 @@ QStringList TIniFile::ReadSections() const
     return names;
 }
 
-void TIniFile::EraseSection(const QString& Sec)
+bool TIniFile::EraseSection(const QString& Sec)
 {
     for (auto it = FSections.begin(); it != FSections.end(); ++it)
         if (it->Name.compare(Sec, Qt::CaseInsensitive) == 0) {
             FSections.erase(it);
-            FDirty = true;
-            return;
+            return Changed();
         }
+    return true;
 }
 
-void TIniFile::DeleteKey(const QString& Sec, const QString& Ident)
+bool TIniFile::DeleteKey(const QString& Sec, const QString& Ident)
 {
     Section* s = FindSection(Sec);
-    if (!s) return;
+    if (!s) return true;
     for (auto it = s->Entries.begin(); it != s->Entries.end(); ++it)
         if (it->Key.compare(Ident, Qt::CaseInsensitive) == 0) {
             s->Entries.erase(it);
-            FDirty = true;
-            return;
+            return Changed();
         }
+    return true;
 }
 
 bool TIniFile::UpdateFile(QString* Error)
@@ -205,8 +242,15 @@ bool TIniFile::UpdateFile(QString* Error)
         for (const Entry& e : s.Entries) text += e.Key + QLatin1Char('=') + e.Value + QLatin1String("\r\n");
     }
     const std::string bytes = QStringToAnsi(text);
-    if (!SaveBytesAtomically(FFileName, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), Error))
+    QString error;
+    if (!SaveBytesAtomically(FFileName, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())), &error)) {
+        FLastError = error.isEmpty() ? QStringLiteral("write failed") : error;
+        if (Error) *Error = FLastError;
+        ReportFailure();
         return false;
+    }
     FDirty = false;
+    FReported = false;
+    FLastError.clear();
     return true;
 }

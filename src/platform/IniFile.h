@@ -2,9 +2,18 @@
 // Settings files with the window system's profile rules: sections and keys
 // match without regard to letter case, blanks around keys and values are
 // dropped, a value in matching quotes loses them, lines starting with ';'
-// are comments. The file is read once, kept in memory and written back
-// atomically by UpdateFile (the destructor does it for unsaved changes).
-// Bytes in the file are Western code page.
+// are comments. Bytes in the file are Western code page.
+//
+// The file is read once and kept in memory. Every write is written to the
+// file at once, as the window system's profile functions do, through an
+// atomic save (a failed write leaves the file as it was); between
+// BeginUpdate and EndUpdate the writes are collected and written once. A
+// write that fails returns false and is reported through the message
+// service ('The file "<name>" can not be written.', in the language and
+// with the title the owner set), once until a write succeeds again. A
+// destructor that finds changes not yet on disk tries once more and
+// reports a failure the same way: a lost settings file never goes
+// unnoticed.
 #include <QString>
 #include <QStringList>
 
@@ -26,22 +35,38 @@ public:
     // "." or "," as the decimal separator.
     double ReadFloat(const QString& Section, const QString& Ident, double Default) const;
 
-    void WriteString(const QString& Section, const QString& Ident, const QString& Value);
-    void WriteInteger(const QString& Section, const QString& Ident, int Value);
-    void WriteBool(const QString& Section, const QString& Ident, bool Value);
+    // Each returns false when the file could not be written.
+    bool WriteString(const QString& Section, const QString& Ident, const QString& Value);
+    bool WriteInteger(const QString& Section, const QString& Ident, int Value);
+    bool WriteBool(const QString& Section, const QString& Ident, bool Value);
     // Written with "." and up to 15 significant digits.
-    void WriteFloat(const QString& Section, const QString& Ident, double Value);
+    bool WriteFloat(const QString& Section, const QString& Ident, double Value);
 
     bool SectionExists(const QString& Section) const;
     bool ValueExists(const QString& Section, const QString& Ident) const;
     QStringList ReadSection(const QString& Section) const;     // the keys
     QStringList ReadSections() const;
-    void EraseSection(const QString& Section);
-    void DeleteKey(const QString& Section, const QString& Ident);
+    bool EraseSection(const QString& Section);
+    bool DeleteKey(const QString& Section, const QString& Ident);
 
-    // Writes the file if anything changed; false when it could not be written
-    // (the old file then stays as it was).
+    // Collects the writes until the matching EndUpdate, which writes them
+    // once and returns whether that succeeded (nested pairs write at the
+    // outermost end).
+    void BeginUpdate();
+    bool EndUpdate();
+    // Writes the file now; false when it could not be written
+    // (the old file then stays as it was, and the failure is reported).
     bool UpdateFile(QString* Error = nullptr);
+    // Changes not on disk (a write failed, or an update is open).
+    bool Modified() const { return FDirty; }
+    // Why the last write failed (empty after a success).
+    const QString& LastError() const { return FLastError; }
+
+    // How a failed write is reported: the language byte (0 German,
+    // 1 English, 2 French) and the message box title (the application's
+    // name when empty).
+    int MessageLanguage = 0;
+    QString MessageTitle;
 
 private:
     struct Entry { QString Key; QString Value; };
@@ -49,11 +74,20 @@ private:
     const Section* FindSection(const QString& Name) const;
     Section* FindSection(const QString& Name);
     const Entry* FindEntry(const QString& Section, const QString& Ident) const;
+    // After a change: writes the file unless an update is open.
+    bool Changed();
+    void ReportFailure();
 
     QString FFileName;
     std::vector<Section> FSections;
     bool FDirty = false;
+    int FUpdateLevel = 0;
+    bool FReported = false;
+    QString FLastError;
 };
+
+// The message of a settings file that cannot be written, by language byte.
+QString IniWriteFailedText(const QString& FileName, int Language);
 
 // Integer parsing as the settings reader does it (decimal, "$" or "0x" hex).
 bool ParseIniInteger(const QString& Text, int& Value);

@@ -257,27 +257,6 @@ void TPainterCanvas::DeviceSetPixel(int X, int Y, const QColor& C)
     FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
-void TPainterCanvas::DeviceText(const QPointF& Ref, const QString& Text, const QFont& F, const QColor& C,
-                                double AngleDeg, unsigned Align, bool Opaque, const QColor& Bk)
-{
-    FPainter->save();
-    FPainter->setFont(F);
-    const QFontMetricsF m(F, FPainter->device());
-    const double w = m.horizontalAdvance(Text);
-    double x = 0, y = 0;
-    if ((Align & TA_CENTER) == TA_CENTER) x = -w / 2;
-    else if (Align & TA_RIGHT) x = -w;
-    if ((Align & TA_BASELINE) == TA_BASELINE) y = 0;
-    else if (Align & TA_BOTTOM) y = -m.descent();
-    else y = m.ascent();
-    FPainter->translate(Ref);
-    if (AngleDeg != 0) FPainter->rotate(-AngleDeg);
-    if (Opaque) FPainter->fillRect(QRectF(x, y - m.ascent(), w, m.ascent() + m.descent()), Bk);
-    FPainter->setPen(C);
-    FPainter->drawText(QPointF(x, y), Text);
-    FPainter->restore();
-}
-
 void TPainterCanvas::DeviceImage(const QPointF Target[3], const QImage& Image, TPenMode Mode)
 {
     const double w = Image.width(), h = Image.height();
@@ -294,6 +273,13 @@ void TPainterCanvas::DeviceImage(const QPointF Target[3], const QImage& Image, T
 
 void TPainterCanvas::ClipChanged()
 {
-    if (HasClip()) FPainter->setClipRegion(EffectiveClip().Q());
-    else FPainter->setClipping(false);
+    if (HasClip()) {
+        // Clipping is switched on first: Qt keeps a clip region that equals
+        // the one set before clipping was switched off as it is, switched
+        // off, and would paint everywhere.
+        FPainter->setClipping(true);
+        FPainter->setClipRegion(EffectiveClip().Q());
+    } else {
+        FPainter->setClipping(false);
+    }
 }

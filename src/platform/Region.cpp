@@ -224,7 +224,12 @@ bool TRegion::IntersectsRect(const TRect& R) const
     if (n.Left > n.Right) std::swap(n.Left, n.Right);
     if (n.Top > n.Bottom) std::swap(n.Top, n.Bottom);
     if (n.IsEmpty()) return false;
-    return FRgn.intersects(QRect(n.Left, n.Top, n.Width(), n.Height()));
+    // Nothing lies beyond the region limit: clamping keeps the width in range.
+    const int lim = kRegionLimit + 1;
+    n = TRect(std::clamp(n.Left, -lim, lim), std::clamp(n.Top, -lim, lim), std::clamp(n.Right, -lim, lim),
+              std::clamp(n.Bottom, -lim, lim));
+    if (n.IsEmpty()) return false;
+    return FRgn.intersects(QRect(QPoint(n.Left, n.Top), QPoint(n.Right - 1, n.Bottom - 1)));
 }
 
 TRect TRegion::Bounds() const
@@ -255,10 +260,17 @@ TRegion TRegion::Combined(const TRegion& Other, TRegionCombine Mode) const
 
 TRegion CreateRectRgn(int Left, int Top, int Right, int Bottom)
 {
+    // Region coordinates are limited (the window system has its own limit
+    // too): a damaged element's rectangle may span the whole integer range,
+    // whose width no int holds, and the region code works with widths.
+    Left = std::clamp(Left, -kRegionLimit, kRegionLimit);
+    Top = std::clamp(Top, -kRegionLimit, kRegionLimit);
+    Right = std::clamp(Right, -kRegionLimit, kRegionLimit);
+    Bottom = std::clamp(Bottom, -kRegionLimit, kRegionLimit);
     if (Left > Right) std::swap(Left, Right);
     if (Top > Bottom) std::swap(Top, Bottom);
     if (Right == Left || Bottom == Top) return TRegion();
-    return TRegion(QRegion(Left, Top, Right - Left, Bottom - Top));
+    return TRegion(QRegion(QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1))));
 }
 
 TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom, int RowMin, int RowMax)
@@ -325,6 +337,11 @@ TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode)
 TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode)
 {
     return CreatePolygonRgn(Points.data(), static_cast<int>(Points.size()), Mode);
+}
+
+TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode, int RowMin, int RowMax)
+{
+    return CreatePolygonRgn(Points.data(), static_cast<int>(Points.size()), Mode, RowMin, RowMax);
 }
 
 TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode, int RowMin,

@@ -39,6 +39,9 @@ private:
     QRegion FRgn;
 };
 
+// Region coordinates lie within +-kRegionLimit; builders clamp to it.
+constexpr int kRegionLimit = 1 << 29;
+
 // Builders. The rectangle-based ones exclude the right and bottom edges.
 TRegion CreateRectRgn(int Left, int Top, int Right, int Bottom);
 TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom);
@@ -49,10 +52,12 @@ TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode);
 TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode);
 // The same shapes, only for the pixel rows RowMin <= y < RowMax: the rows
 // are exactly those the whole shape has there. Hit tests build no more
-// than the rows of their tolerance square.
+// than the rows of their tolerance square, and drawings no more than the
+// rows near their surface.
 TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom, int RowMin, int RowMax);
 TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H, int RowMin, int RowMax);
 TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode, int RowMin, int RowMax);
+TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode, int RowMin, int RowMax);
 TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode, int RowMin,
                              int RowMax);
 // Whether the region the polygon(s) would make holds a pixel of R (right and

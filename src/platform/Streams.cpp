@@ -166,12 +166,16 @@ bool TMemoryStream::SaveToFile(const QString& FileName, QString* Error) const
 bool SaveBytesAtomically(const QString& FileName, const QByteArray& Data, QString* Error)
 {
     QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a write cut short (a full disk, a file size limit) must
+    // show here. Through the buffer it would surface only in the flush of
+    // commit(), which does not notice a short write and would replace the
+    // old file with a truncated one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (Error) *Error = f.errorString();
         return false;
     }
-    if (f.write(Data) != Data.size()) {
-        if (Error) *Error = f.errorString();
+    if (f.write(Data) != Data.size() || !f.flush() || f.size() != Data.size()) {
+        if (Error) *Error = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("Disk full");
         f.cancelWriting();
         return false;
     }

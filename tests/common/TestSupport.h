@@ -18,3 +18,19 @@ QByteArray LEFloat(float V);
 std::string Hex(const QByteArray& B);
 // A file of the test data folder.
 QString TestDataPath(const QString& Name);
+
+// While it lives, files of this process cannot grow beyond Bytes: a write
+// past the limit fails as on a full disk. Works whoever runs the tests (a
+// read-only folder does not stop root).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(long Bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    long FOldSoft = 0;
+    long FOldHard = 0;
+    void (*FOldHandler)(int) = nullptr;
+};

@@ -36,6 +36,94 @@ TEST(Mapping, IsotropicReducesTheLargerScaleAndKeepsSigns)
     EXPECT_EQ(a.LPtoDP(TPoint(10, 10)), TPoint(30, 10));
 }
 
+// When the isotropic adjustment shrinks an extent below one unit it
+// becomes one unit of its own sign: a mirrored axis stays mirrored.
+TEST(Mapping, IsotropicExtentRoundingToZeroKeepsItsSign)
+{
+    const struct { int WX, WY, VX, VY; TSize Expected; } cases[] = {
+        {1, 1000, -10, 10, TSize{-1, 10}},
+        {1, -1000, 10, 10, TSize{1, 10}},
+        {1000, 1, 10, -10, TSize{10, -1}},
+        {1000, 1, -10, 10, TSize{-10, 1}},
+    };
+    for (const auto& k : cases) {
+        TRecordingCanvas c;
+        c.SetMapMode(MM_ISOTROPIC);
+        c.SetWindowExtEx(k.WX, k.WY);
+        c.SetViewportExtEx(k.VX, k.VY);
+        EXPECT_EQ(c.GetViewportExt(), k.Expected) << k.WX << " " << k.WY << " " << k.VX << " " << k.VY;
+    }
+}
+
+namespace {
+// A device whose pixels are not square, as some printers have them.
+class TDpiCanvas : public TRecordingCanvas {
+public:
+    TDpiCanvas(int DpiX, int DpiY) : FDpiX(DpiX), FDpiY(DpiY) {}
+    int LogPixelsX() const override { return FDpiX; }
+    int LogPixelsY() const override { return FDpiY; }
+
+private:
+    int FDpiX, FDpiY;
+};
+} // namespace
+
+// The isotropic adjustment compares lengths on the device: a logical unit
+// must be as many inches wide as it is high, whatever each axis's dots per
+// inch.
+TEST(Mapping, IsotropicWeighsEachAxisByItsResolution)
+{
+    const struct { int DpiX, DpiY, VX, VY; TSize Expected; } cases[] = {
+        {600, 300, 2362, 1181, TSize{2362, 1181}},    // 0.1 mm per unit on both axes: kept
+        {600, 300, 2362, 2362, TSize{2362, 1181}},    // y twice as long: reduced
+        {300, 600, 2362, 2362, TSize{1181, 2362}},
+        {600, 300, 2362, -2362, TSize{2362, -1181}},  // the sign stays
+        {600, 400, 1000, 1000, TSize{1000, 667}},     // 666.67 rounds to 667
+        {600, 600, 2362, 1181, TSize{1181, 1181}},    // square pixels as before
+    };
+    for (const auto& k : cases) {
+        TDpiCanvas c(k.DpiX, k.DpiY);
+        c.SetMapMode(MM_ISOTROPIC);
+        c.SetWindowExtEx(1000, 1000);
+        c.SetViewportExtEx(k.VX, k.VY);
+        EXPECT_EQ(c.GetViewportExt(), k.Expected) << k.DpiX << "x" << k.DpiY << " " << k.VX << " " << k.VY;
+    }
+    // The printing mapping at 600 by 300 dots per inch: 100 mm are 2362
+    // pixels across and 1181 down, both 100 mm on paper.
+    TDpiCanvas p(600, 300);
+    p.SetMapMode(MM_ISOTROPIC);
+    p.SetWindowExtEx(1000, 1000);
+    p.SetViewportExtEx(2362, 1181);
+    EXPECT_EQ(p.LPtoDP(TPoint(1000, 1000)), TPoint(2362, 1181));
+}
+
+TEST(Regions, FullRangeRectangleDoesNotOverflow)
+{
+    const TRegion r = CreateRectRgn(INT32_MIN, -5, INT32_MAX, 5);
+    EXPECT_TRUE(PtInRegion(r, 0, 0));
+    EXPECT_TRUE(PtInRegion(r, -kRegionLimit, -5));
+    EXPECT_TRUE(PtInRegion(r, kRegionLimit - 1, 4));
+    EXPECT_FALSE(PtInRegion(r, 0, 5));
+    EXPECT_EQ(r.Bounds(), TRect(-kRegionLimit, -5, kRegionLimit, 5));
+    const TRegion all = CreateRectRgn(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+    EXPECT_TRUE(PtInRegion(all, 123456, -654321));
+    EXPECT_EQ(all.Bounds(), TRect(-kRegionLimit, -kRegionLimit, kRegionLimit, kRegionLimit));
+    EXPECT_TRUE(RectInRegion(all, TRect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX)));
+}
+
+TEST(Recording, HugePenWidthSaturates)
+{
+    TRecordingCanvas c;
+    c.SetMapMode(MM_ANISOTROPIC);
+    c.SetWindowExtEx(1, 1);
+    c.SetViewportExtEx(INT32_MAX, INT32_MAX);
+    c.Pen.Width = INT32_MAX;
+    c.MoveTo(0, 0);
+    c.LineTo(1, 0);
+    ASSERT_EQ(c.CallsOf(TDrawOp::LineTo).size(), 1u);
+    EXPECT_EQ(c.CallsOf(TDrawOp::LineTo)[0].Pen.Width, INT32_MAX);
+}
+
 TEST(Regions, RectanglesExcludeRightAndBottom)
 {
     const TRegion r = CreateRectRgn(0, 0, 10, 10);
@@ -179,6 +267,45 @@ TEST(PainterCanvas, RectangleLeavesOutRightAndBottomAndShrinksWithoutPen)
     EXPECT_EQ(img.pixelColor(15, 15), QColor(Qt::white));
 }
 
+namespace {
+// The box of the pixels that are not white.
+QRect InkBox(const QImage& Img)
+{
+    QRect box;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x)
+            if (Img.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+} // namespace
+
+// Outlined rectangles and ellipses cover exactly the pixels from left/top
+// to right - 1/bottom - 1 on both axes; filled without a pen they are one
+// pixel smaller on both.
+TEST(PainterCanvas, RectanglesAndEllipsesCoverExactlyTheirBox)
+{
+    const struct { TPenStyle Style; bool Ellipse; QRect Ink; } cases[] = {
+        {psSolid, false, QRect(QPoint(10, 7), QPoint(40, 29))},
+        {psSolid, true, QRect(QPoint(10, 7), QPoint(40, 29))},
+        {psClear, false, QRect(QPoint(10, 7), QPoint(39, 28))},
+        {psClear, true, QRect(QPoint(10, 7), QPoint(39, 28))},
+    };
+    for (const auto& k : cases) {
+        QImage img(60, 50, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            TPainterCanvas c(&img);
+            c.Pen.Style = k.Style;
+            c.Pen.Width = 0;
+            c.Pen.Color = clBlack;
+            c.Brush.Color = clRed;
+            if (k.Ellipse) c.Ellipse(10, 7, 41, 30);
+            else c.Rectangle(10, 7, 41, 30);
+        }
+        EXPECT_EQ(InkBox(img), k.Ink) << (k.Ellipse ? "ellipse" : "rectangle") << " style " << k.Style;
+    }
+}
+
 TEST(PainterCanvas, PaletteIndexAndClipping)
 {
     QImage img(20, 20, QImage::Format_RGB32);
@@ -195,6 +322,25 @@ TEST(PainterCanvas, PaletteIndexAndClipping)
     }
     EXPECT_EQ(img.pixelColor(5, 5), QColor(200, 100, 50));
     EXPECT_EQ(img.pixelColor(15, 5), QColor(Qt::white));
+}
+
+// The same clip selected again after clipping was off clips again (the
+// painter would otherwise keep it switched off).
+TEST(PainterCanvas, AClipSelectedAgainClips)
+{
+    QImage img(60, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        TPainterCanvas c(&img);
+        const TRegion clip = CreateRectRgn(0, 0, 10, 5).Combined(CreateRectRgn(0, 5, 4, 10), RGN_OR);
+        c.SelectClipRgn(&clip);
+        c.SelectClipRgn(nullptr);
+        c.SetSystemClip(&clip);
+        c.Brush.Color = clRed;
+        c.FillRect(TRect(0, 0, 60, 40));
+    }
+    EXPECT_EQ(InkBox(img), QRect(0, 0, 10, 10));
+    EXPECT_EQ(img.pixelColor(30, 20), QColor(Qt::white));
 }
 
 TEST(Services, ScriptedMessagesAndKeys)

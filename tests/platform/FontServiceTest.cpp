@@ -222,3 +222,58 @@ TEST(Desktop, OnlyAbsoluteWebAddressesAreHandedOn)
     }
     TDesktop::SetOpener({});
 }
+
+namespace {
+QRect InkBox(const QImage& Img)
+{
+    QRect box;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x)
+            if (Img.pixel(x, y) != qRgb(255, 255, 255)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+} // namespace
+
+// The canvas measures and draws its text through the font service, the
+// engine that lays out the drawing's texts: its extent is the service's,
+// and the ink of what it draws lies inside that extent at the alignment.
+TEST_F(FontServiceTest, CanvasTextGoesThroughTheFontService)
+{
+    QImage img(400, 200, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TPainterCanvas c(&img);
+    c.Font.Name = Family;
+    c.Font.Height = 50;
+    c.Brush.Style = bsClear;
+    EXPECT_EQ(c.TextExtent("Te"), GetTextExtentPoint(c, "Te"));
+    EXPECT_EQ(c.TextExtent(QString::fromUtf8("€x")), GetTextExtentPoint(c, "\x80x"));
+    const TSize ext = c.TextExtent("HH");
+    EXPECT_EQ(ext.cy, 50);
+    c.TextOut(100, 20, "HH");
+    QRect ink = InkBox(img);
+    EXPECT_GE(ink.left(), 100);
+    EXPECT_LE(ink.right(), 100 + ext.cx);
+    EXPECT_GE(ink.top(), 20);
+    EXPECT_LE(ink.bottom(), 20 + ext.cy);
+    // "H" has a cap height of 1409 units: 31 pixels from the base line at
+    // ascent 41.
+    EXPECT_EQ(ink.bottom(), 20 + 40);
+    EXPECT_NEAR(ink.height(), 31, 1);
+    // Right-aligned on the base line.
+    img.fill(Qt::white);
+    c.SetTextAlign(TA_RIGHT | TA_BASELINE);
+    c.TextOut(300, 100, "HH");
+    ink = InkBox(img);
+    EXPECT_LE(ink.right(), 299);
+    EXPECT_GE(ink.left(), 300 - ext.cx);
+    EXPECT_EQ(ink.bottom(), 99);
+    // Turned a quarter counter-clockwise: the text runs upward.
+    img.fill(Qt::white);
+    c.SetTextAlign(TA_LEFT | TA_BASELINE);
+    c.Font.Escapement = 900;
+    c.TextOut(200, 150, "HH");
+    ink = InkBox(img);
+    EXPECT_LE(ink.bottom(), 150);
+    EXPECT_GE(ink.top(), 150 - ext.cx);
+    EXPECT_LE(ink.right(), 199);
+}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 TEST(Numerics, RoundGoesHalfToEven)
 {
     const struct { double In; int Out; } cases[] = {
@@ -22,6 +25,23 @@ TEST(Numerics, TruncDivAndMod)
     EXPECT_EQ(GdiRound(0.5), 1);
 }
 
+// Stored values may be anything: sums and roundings saturate at the
+// integer limits instead of wrapping to the other sign.
+TEST(Numerics, SaturationAtTheIntegerLimits)
+{
+    EXPECT_EQ(GdiRound(1e30), INT32_MAX);
+    EXPECT_EQ(GdiRound(-1e30), INT32_MIN);
+    EXPECT_EQ(GdiRound(std::nan("")), 0);
+    EXPECT_EQ(GdiRound(2147483646.6), INT32_MAX);
+    EXPECT_EQ(SatAdd(INT32_MAX, 20), INT32_MAX);
+    EXPECT_EQ(SatAdd(INT32_MIN, -1), INT32_MIN);
+    EXPECT_EQ(SatAdd(5, -7), -2);
+    EXPECT_EQ(SatSub(INT32_MAX, INT32_MIN), INT32_MAX);
+    EXPECT_EQ(SatMul(INT32_MAX, 2), INT32_MAX);
+    EXPECT_EQ(SatMul(INT32_MIN, 2), INT32_MIN);
+    EXPECT_EQ(SatMul(-3, 4), -12);
+}
+
 TEST(Codec1252, HighBytesMapAndUnmappableBecomesQuestionMark)
 {
     const std::string bytes = "\x80\x9F\xE4\xDF\x81";
@@ -30,6 +50,30 @@ TEST(Codec1252, HighBytesMapAndUnmappableBecomesQuestionMark)
     EXPECT_EQ(QStringToAnsi(s), bytes);
     EXPECT_EQ(QStringToAnsi(QString::fromUtf8("Ω→x")), "??x");
     EXPECT_EQ(QStringToAnsi(QString::fromUtf8("😀")), "?");
+}
+
+// Every byte of the code page against the code page's own table, both
+// ways. Bytes 0x00 to 0x7F and 0xA0 to 0xFF are their Unicode values;
+// 0x80 to 0x9F are listed (the five unassigned ones keep their C1 value).
+TEST(Codec1252, EveryByteMapsToItsLetterAndBack)
+{
+    const char16_t high[32] = {
+        u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+        u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+        u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+        u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
+    };
+    std::string all;
+    QString letters;
+    for (int b = 0; b < 256; ++b) {
+        const char16_t u = (b >= 0x80 && b < 0xA0) ? high[b - 0x80] : static_cast<char16_t>(b);
+        EXPECT_EQ(AnsiCharToUnicode(static_cast<unsigned char>(b)), u) << "byte " << b;
+        EXPECT_EQ(UnicodeToAnsiChar(u), b) << "byte " << b;
+        all.push_back(static_cast<char>(b));
+        letters.append(QChar(u));
+    }
+    EXPECT_EQ(AnsiToQString(all), letters);
+    EXPECT_EQ(QStringToAnsi(letters), all);
 }
 
 TEST(Codec1252, CaseFolding)

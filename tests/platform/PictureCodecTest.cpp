@@ -87,6 +87,50 @@ TEST(Bmp, DecodesEveryStoredFormAndReadsExactlyItsBytes)
     }
 }
 
+namespace {
+std::vector<QRgb> Row(const QImage& Img, int Y)
+{
+    std::vector<QRgb> r;
+    for (int x = 0; x < Img.width(); ++x) r.push_back(Img.pixel(x, Y));
+    return r;
+}
+} // namespace
+
+// Run-length rows: encoded runs, literal runs with their word padding,
+// deltas, line and picture ends, in 8 and 4 bits; and literal runs that
+// claim more bytes than the image holds stop there (the bytes after the
+// image are never read as pixels).
+TEST(Bmp, RunLengthRowsDecode)
+{
+    const QRgb k = qRgb(0, 0, 0), w = qRgb(255, 255, 255), r = qRgb(255, 0, 0), g = qRgb(0, 255, 0);
+    const QByteArray table = Quad(0, 0, 0) + Quad(255, 255, 255) + Quad(255, 0, 0) + Quad(0, 255, 0);
+    // Bottom row: literal 1 2 3 (padded), a run of one 2, end of line; top
+    // row: one step right, two 3s, end of picture.
+    const QByteArray rle8 = Bytes({0, 3, 1, 2, 3, 0, 1, 2, 0, 0, 0, 2, 1, 0, 2, 3, 0, 1});
+    TDecodedPicture p = DecodeBmp(Bmp(4, 2, 8, BI_RLE8, table, rle8, rle8.size(), 4));
+    ASSERT_TRUE(p.Ok()) << p.Error.toStdString();
+    EXPECT_EQ(Row(p.Image, 1), (std::vector<QRgb>{w, r, g, r}));
+    EXPECT_EQ(Row(p.Image, 0), (std::vector<QRgb>{k, g, g, k}));
+    // Four bits: a literal of five nibbles (three bytes and a pad byte),
+    // then a run of alternating 2 and 3.
+    const QByteArray rle4 = Bytes({0, 5, 0x12, 0x30, 0x10, 0, 0, 0, 4, 0x23, 0, 1});
+    p = DecodeBmp(Bmp(5, 2, 4, BI_RLE4, table, rle4, rle4.size(), 4));
+    ASSERT_TRUE(p.Ok()) << p.Error.toStdString();
+    EXPECT_EQ(Row(p.Image, 1), (std::vector<QRgb>{w, r, g, k, w}));
+    EXPECT_EQ(Row(p.Image, 0), (std::vector<QRgb>{r, g, r, g, k}));
+    // Literals cut short by the stated image size: what follows the image
+    // (white indices here) stays out of the picture.
+    const struct { int Bits; std::uint32_t Comp; QByteArray Data; } cut[] = {
+        {8, BI_RLE8, Bytes({0, 4, 1, 1, 1, 1})},
+        {4, BI_RLE4, Bytes({0, 4, 0x11, 0x11})},
+    };
+    for (const auto& c : cut) {
+        p = DecodeBmp(Bmp(4, 1, c.Bits, c.Comp, table, c.Data, 3, 4));
+        ASSERT_TRUE(p.Ok()) << c.Bits;
+        EXPECT_EQ(Row(p.Image, 0), (std::vector<QRgb>{k, k, k, k})) << c.Bits;
+    }
+}
+
 TEST(Bmp, DamagedHeadersEndTheStreamCleanly)
 {
     const QByteArray good = Bmp(2, 2, 24, BI_RGB, {}, QByteArray(16, '\0'));

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "platform/IniFile.h"
+#include "platform/Messages.h"
 #include "platform/Streams.h"
 
 #include <QDir>
@@ -56,19 +57,25 @@ TEST(Streams, FailedSaveKeepsTheOldFile)
     const QString name = dir.filePath("doc.bin");
     TMemoryStream a(QByteArray("old"));
     ASSERT_TRUE(a.SaveToFile(name));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    TMemoryStream b(QByteArray("new contents"));
-    QString err;
-    const bool saved = b.SaveToFile(name, &err);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (!saved) {
-        EXPECT_FALSE(err.isEmpty());
+    // The disk fills up part-way through the new contents: a plain
+    // truncating write would leave a cut-off file behind. Small contents
+    // fail only when the write buffer is flushed.
+    for (const int size : {200, 64 * 1024}) {
+        TMemoryStream b(QByteArray(size, 'n'));
+        QString err;
+        bool saved = true;
+        {
+            TFileSizeLimit full(16);
+            saved = b.SaveToFile(name, &err);
+        }
+        EXPECT_FALSE(saved) << size;
+        EXPECT_FALSE(err.isEmpty()) << size;
+        TMemoryStream c;
+        ASSERT_TRUE(c.LoadFromFile(name));
+        EXPECT_EQ(c.Data(), QByteArray("old")) << size;
     }
-    TMemoryStream c;
-    ASSERT_TRUE(c.LoadFromFile(name));
-    // Running as root the directory stays writable; either way the file is
-    // whole: the old or the new contents, never a mix.
-    EXPECT_TRUE(c.Data() == "old" || (saved && c.Data() == "new contents"));
+    // Nothing else is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"doc.bin"}));
 }
 
 TEST(IniFile, ProfileRules)
@@ -79,7 +86,8 @@ TEST(IniFile, ProfileRules)
         QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("; comment\r\n[Sprache]\r\n Sprache = 1 \r\nName=\"quoted \"\r\nHex=$1F\r\nHex2=0x10\r\nBad=12abc\r\n"
-                "Neg=-7\r\nUml=\xE4\r\n");
+                "Neg=-7\r\nUml=\xE4\r\nBig=2147483648\r\nSmall=-2147483649\r\nMax=2147483647\r\n"
+                "Min=-2147483648\r\nHexAll=$FFFFFFFF\r\nHexBig=$100000000\r\nHuge=99999999999999999999\r\n");
     }
     TIniFile ini(name);
     EXPECT_EQ(ini.ReadInteger("SPRACHE", "sprache", 0), 1);
@@ -91,6 +99,11 @@ TEST(IniFile, ProfileRules)
     EXPECT_EQ(ini.ReadInteger("Sprache", "Missing", 9), 9);
     EXPECT_EQ(ini.ReadString("Sprache", "Uml", ""), QString::fromUtf8("ä"));
     EXPECT_TRUE(ini.ReadBool("Sprache", "Sprache", false));
+    // Out of the integer range: the default, never a wrapped value.
+    const struct { const char* Key; int Expected; } ints[] = {
+        {"Big", 5}, {"Small", 5}, {"Max", INT32_MAX}, {"Min", INT32_MIN}, {"HexAll", -1}, {"HexBig", 5}, {"Huge", 5},
+    };
+    for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger("Sprache", c.Key, 5), c.Expected) << c.Key;
 }
 
 TEST(IniFile, WritesAndReadsBack)
@@ -99,10 +112,13 @@ TEST(IniFile, WritesAndReadsBack)
     const QString name = dir.filePath("T.INI");
     {
         TIniFile ini(name);
+        ini.BeginUpdate();
         ini.WriteInteger("A", "X", 42);
         ini.WriteFloat("A", "F", 2.5);
+        EXPECT_FALSE(QFile::exists(name));   // collected until the update ends
         ini.WriteString("B", "S", QString::fromUtf8("ä"));
-        ASSERT_TRUE(ini.UpdateFile());
+        ASSERT_TRUE(ini.EndUpdate());
+        EXPECT_FALSE(ini.Modified());
     }
     QFile f(name);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -111,4 +127,84 @@ TEST(IniFile, WritesAndReadsBack)
     EXPECT_EQ(back.ReadInteger("a", "x", 0), 42);
     EXPECT_DOUBLE_EQ(back.ReadFloat("A", "F", 0), 2.5);
     EXPECT_EQ(back.ReadSection("A"), QStringList({"X", "F"}));
+}
+
+TEST(IniFile, EveryWriteReachesTheFileAtOnce)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("T.INI");
+    TIniFile ini(name);
+    ASSERT_TRUE(ini.WriteInteger("A", "X", 1));
+    EXPECT_EQ(TIniFile(name).ReadInteger("A", "X", 0), 1);
+    ASSERT_TRUE(ini.DeleteKey("A", "X"));
+    EXPECT_FALSE(TIniFile(name).ValueExists("A", "X"));
+    ASSERT_TRUE(ini.WriteBool("B", "Y", true));
+    ASSERT_TRUE(ini.EraseSection("B"));
+    EXPECT_FALSE(TIniFile(name).SectionExists("B"));
+}
+
+// A settings file that cannot be written is reported once, in the owner's
+// language, and the file that was there stays whole; a destructor does not
+// hide changes that never reached the disk.
+TEST(IniFile, FailedWritesAreReportedNotLost)
+{
+    QTemporaryDir dir;
+    // A folder that cannot hold the file: its name is taken by a file.
+    {
+        QFile blocker(dir.filePath("Programme"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString inFile = dir.filePath("Programme/TAVLO60.INI");
+    {
+        TScriptedMessages messages;
+        {
+            TIniFile ini(inFile);
+            ini.MessageLanguage = 1;
+            ini.MessageTitle = "Tavlo";
+            EXPECT_FALSE(ini.WriteInteger("General", "Lineale", 1));
+            EXPECT_FALSE(ini.LastError().isEmpty());
+            EXPECT_FALSE(ini.WriteInteger("General", "Kontrast", 0));   // the same failure: one message
+            EXPECT_TRUE(ini.Modified());
+        }
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].Text, "The file \"" + inFile + "\" can not be written.");
+        EXPECT_EQ(messages.Shown()[0].Title, "Tavlo");
+    }
+    // The disk fills up: the old file stays as it was, and the changes
+    // still pending when the object goes are reported, not dropped.
+    const QString name = dir.filePath("MOBRIK40.INI");
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Optionen]\r\nMakro=1\r\n");
+    }
+    {
+        TScriptedMessages messages;
+        {
+            TFileSizeLimit full(16);
+            TIniFile ini(name);
+            ini.BeginUpdate();
+            ini.WriteString("Ordner", "Layout", QString(200, 'x'));
+            EXPECT_FALSE(ini.EndUpdate());
+            ASSERT_EQ(messages.Shown().size(), 1u);
+            EXPECT_EQ(messages.Shown()[0].Text, "Die Datei \"" + name + "\" kann nicht geschrieben werden.");
+        }
+        EXPECT_EQ(messages.Shown().size(), 1u);
+    }
+    {
+        TScriptedMessages messages;
+        {
+            TFileSizeLimit full(16);
+            TIniFile ini(name);
+            ini.MessageLanguage = 2;
+            ini.BeginUpdate();
+            ini.WriteString("Ordner", "Layout", QString(200, 'x'));
+            ini.EraseSection("Optionen");
+            // The update never ends: the destructor's attempt fails and says so.
+        }
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].Text,
+                  QString::fromUtf8("Le fichier \"") + name + QString::fromUtf8("\" n´a pas pu être sauvé."));
+    }
+    EXPECT_EQ(TIniFile(name).ReadInteger("Optionen", "Makro", 0), 1);
 }

@@ -1,6 +1,7 @@
 #include "schematic/objects/Bezier.h"
 
 #include "platform/Colors.h"
+#include "platform/Numerics.h"
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/PointLists.h"
 #include "schematic/objects/Polyline.h"
@@ -80,7 +81,7 @@ TRegion TBezier::GetRegion(TCanvas& Canvas, bool Wide)
     Canvas.Pen.Style = psSolid;
     // The curve is traced in device pixels, so the widening pen is the
     // world width (line plus tolerance on both sides) at the drawing scale.
-    Canvas.Pen.Width = ScaleWidth(LineWidth + 2 * tolerance);
+    Canvas.Pen.Width = ScaleWidth(SatAdd(LineWidth, SatMul(2, tolerance)));
     Canvas.BeginPath();
     TraceCurve(Canvas);
     Canvas.EndPath();

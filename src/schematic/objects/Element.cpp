@@ -72,7 +72,7 @@ void TElement::DeviceRectOfBounds(TCanvas& Canvas, TRect& R, bool WithoutLineWid
 
 void TElement::BoundsToDeviceRect(TCanvas& Canvas, const TFloatRect& Bounds, TRect& R, bool WithoutLineWidth)
 {
-    const float grow = static_cast<float>(HitTolerance(Canvas, true) + (WithoutLineWidth ? 0 : LineWidth));
+    const float grow = static_cast<float>(SatAdd(HitTolerance(Canvas, true), WithoutLineWidth ? 0 : LineWidth));
     const TFloatRect g(Bounds.X1 - grow, Bounds.Y1 - grow, Bounds.X2 + grow, Bounds.Y2 + grow);
     TRect l;
     FloatRectToRect(g, l);

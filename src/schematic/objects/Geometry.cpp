@@ -147,12 +147,26 @@ int HitTolerance(TCanvas& Canvas, bool Wide)
 {
     const TPoint a = Canvas.DPtoLP(TPoint(0, 0));
     const TPoint b = Canvas.DPtoLP(TPoint(2, 2));
-    return (b.X - a.X) + 1 + (Wide ? 18 : 0);
+    return SatAdd(SatSub(b.X, a.X), 1 + (Wide ? 18 : 0));
+}
+
+TRegion SurfacePolygonRgn(TCanvas& Canvas, const std::vector<TPoint>& DevicePoints)
+{
+    int rowMin = 0, rowMax = 0;
+    Canvas.RegionRows(rowMin, rowMax);
+    return CreatePolygonRgn(DevicePoints, WINDING, rowMin, rowMax);
+}
+
+TRegion SurfaceEllipticRgn(TCanvas& Canvas, const TRect& DeviceBox)
+{
+    int rowMin = 0, rowMax = 0;
+    Canvas.RegionRows(rowMin, rowMax);
+    return CreateEllipticRgn(DeviceBox.Left, DeviceBox.Top, DeviceBox.Right, DeviceBox.Bottom, rowMin, rowMax);
 }
 
 int DeviceToWorldLength(TCanvas& Canvas, int Pixels)
 {
-    return Canvas.DPtoLP(TPoint(Pixels, Pixels)).X - Canvas.DPtoLP(TPoint(0, 0)).X;
+    return SatSub(Canvas.DPtoLP(TPoint(Pixels, Pixels)).X, Canvas.DPtoLP(TPoint(0, 0)).X);
 }
 
 void WorldToDevice(const TFloatPoint& P, TFloatPoint& D)

@@ -1,10 +1,12 @@
 #pragma once
 // Geometry routines shared by every element type (world units unless said
 // otherwise).
+#include "platform/Region.h"
 #include "platform/Types.h"
 #include "schematic/objects/FloatTypes.h"
 
 #include <initializer_list>
+#include <vector>
 
 class TCanvas;
 
@@ -30,6 +32,11 @@ bool NearFloatPoint(const TFloatPoint& A, const TFloatPoint& B);
 bool SnapToNearPoint(TFloatPoint& P, std::initializer_list<TFloatPoint> Candidates);
 bool IntersectSegments(const TPoint& A1, const TPoint& A2, const TPoint& B1, const TPoint& B2, TPoint& P);
 int HitTolerance(TCanvas& Canvas, bool Wide);
+// Regions of device polygons and ellipses, scanned only in the rows near
+// the canvas's surface (as paths are): a damaged element reaching far
+// beyond the sheet must not cost a scan of its whole height.
+TRegion SurfacePolygonRgn(TCanvas& Canvas, const std::vector<TPoint>& DevicePoints);
+TRegion SurfaceEllipticRgn(TCanvas& Canvas, const TRect& DeviceBox);
 int DeviceToWorldLength(TCanvas& Canvas, int Pixels);
 void WorldToDevice(const TFloatPoint& P, TFloatPoint& D);
 // A world point as a rounded device point at the drawing scale and origin.

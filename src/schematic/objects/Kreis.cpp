@@ -182,7 +182,7 @@ TRegion TKreis::GetRegion(TCanvas& Canvas, bool Wide)
 {
     TRegion rgn = GetHandleRegion(Canvas);
     TPen pen;
-    pen.Width = LineWidth + 2 * HitTolerance(Canvas, Wide);
+    pen.Width = SatAdd(LineWidth, SatMul(2, HitTolerance(Canvas, Wide)));
     const TPolyFillMode oldMode = Canvas.SetPolyFillMode(WINDING);
     const bool filled = !NoFill;
     auto trace = [&](TCanvas& C) {

@@ -29,7 +29,7 @@ void TLPunkt::Draw(TCanvas& Canvas)
     TFloatPoint d;
     WorldToDevice(Centre, d);
     const int rd = ScaleWidth(Radius);
-    Canvas.Ellipse(Round(d.X - rd), Round(d.Y - rd), Round(d.X + rd) + 1, Round(d.Y + rd) + 1);
+    Canvas.Ellipse(Round(d.X - rd), Round(d.Y - rd), SatAdd(Round(d.X + rd), 1), SatAdd(Round(d.Y + rd), 1));
     Canvas.Pen.Style = psSolid;
     EndDraw();
 }
@@ -38,11 +38,11 @@ TRegion TLPunkt::GetRegion(TCanvas& Canvas, bool Wide)
 {
     TFloatRect b;
     GetBounds(Canvas, b);
-    const float grow = static_cast<float>(HitTolerance(Canvas, Wide) + Round(LineWidth / 2.0));
+    const float grow = static_cast<float>(SatAdd(HitTolerance(Canvas, Wide), Round(LineWidth / 2.0)));
     TRect l, d;
     FloatRectToRect(TFloatRect(b.X1 - grow, b.Y1 - grow, b.X2 + grow, b.Y2 + grow), l);
     NormalizeRect(Canvas.LPtoDP(l), d);
-    return CreateEllipticRgn(d.Left, d.Top, d.Right, d.Bottom);
+    return SurfaceEllipticRgn(Canvas, d);
 }
 
 void TLPunkt::GetBounds(TCanvas& Canvas, TFloatRect& R)

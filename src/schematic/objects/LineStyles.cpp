@@ -32,12 +32,55 @@ bool PassedEnd(const TPoint& R, const TPoint& A, const TPoint& B)
     return dot > 0;
 }
 
+// Moves and lines of a pattern painter: pieces that lie wholly outside the
+// area being painted are not handed to the canvas (a damaged line may run
+// through hundreds of thousands of pieces far off the sheet); the next
+// piece that shows starts with a move to where the pen would be.
+class TPatternPen {
+public:
+    TPatternPen(TCanvas& Canvas, int Width) : FCanvas(Canvas)
+    {
+        FBox = Canvas.GetClipBox();
+        InflateRect(FBox, Width + 2, Width + 2);
+    }
+    void MoveTo(const TPoint& P)
+    {
+        FPos = P;
+        FSynced = PtInRect(FBox, P);
+        if (FSynced) FCanvas.MoveTo(P.X, P.Y);
+    }
+    void LineTo(const TPoint& P)
+    {
+        if (Shows(FPos, P)) {
+            if (!FSynced) FCanvas.MoveTo(FPos.X, FPos.Y);
+            FCanvas.LineTo(P.X, P.Y);
+            FSynced = true;
+        } else {
+            FSynced = false;
+        }
+        FPos = P;
+    }
+
+private:
+    bool Shows(const TPoint& A, const TPoint& B) const
+    {
+        return std::max(A.X, B.X) >= FBox.Left && std::min(A.X, B.X) < FBox.Right &&
+               std::max(A.Y, B.Y) >= FBox.Top && std::min(A.Y, B.Y) < FBox.Bottom;
+    }
+    TCanvas& FCanvas;
+    TRect FBox;
+    TPoint FPos;
+    bool FSynced = false;
+};
+
 void PaintPattern(TCanvas& Canvas, const TPointList& Points, int Width, int Pattern, bool TwoColor, TColor Second)
 {
     std::vector<TPoint> pts;
     pts.reserve(static_cast<size_t>(Points.Count()));
     for (int k = 0; k < Points.Count(); ++k) pts.push_back(WorldToDevicePoint(Points[k]));
-    const int u = ScaleWidth(Width) + 1;
+    // The pattern unit grows with the pen; a stored width far beyond any
+    // drawing (a damaged record) must not overflow the piece lengths.
+    const int u = std::clamp(ScaleWidth(Width), 0, 1 << 24) + 1;
     const std::vector<int> pieces = LinePatternPieces(Pattern, u, TwoColor);
     ToDeviceUnits(Canvas);
     if (pieces.empty() || pts.size() < 2) return;
@@ -47,6 +90,7 @@ void PaintPattern(TCanvas& Canvas, const TPointList& Points, int Width, int Patt
     bool flag = true;   // drawing (one colour) or first colour (two colours)
     float d = 0;
     int budget = MaxPatternPieces;
+    TPatternPen pen(Canvas, u);
     for (size_t k = 0; k + 1 < pts.size(); ++k) {
         const TPoint a = pts[k], b = pts[k + 1];
         if (a == b) continue;
@@ -54,11 +98,11 @@ void PaintPattern(TCanvas& Canvas, const TPointList& Points, int Width, int Patt
         if (budget <= 0) {
             // Out of budget: the rest is drawn plain.
             Canvas.Pen.Color = first;
-            Canvas.MoveTo(a.X, a.Y);
-            Canvas.LineTo(b.X, b.Y);
+            pen.MoveTo(a);
+            pen.LineTo(b);
             continue;
         }
-        Canvas.MoveTo(a.X, a.Y);
+        pen.MoveTo(a);
         TPoint r, c;
         for (;;) {
             d += static_cast<float>(pieces[static_cast<size_t>(i)]);
@@ -66,18 +110,18 @@ void PaintPattern(TCanvas& Canvas, const TPointList& Points, int Width, int Patt
             ClampToSegment(r, a, b, c);
             if (TwoColor) {
                 Canvas.Pen.Color = flag ? first : Second;
-                Canvas.LineTo(c.X, c.Y);
+                pen.LineTo(c);
             } else if (flag) {
-                Canvas.LineTo(c.X, c.Y);
+                pen.LineTo(c);
             } else {
-                Canvas.MoveTo(c.X, c.Y);
+                pen.MoveTo(c);
             }
             if (PassedEnd(r, a, b)) break;
             i = (i + 1) % n;
             flag = !flag;
             if (--budget <= 0) {
                 Canvas.Pen.Color = first;
-                Canvas.LineTo(b.X, b.Y);
+                pen.LineTo(b);
                 break;
             }
         }

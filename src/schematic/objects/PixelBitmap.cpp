@@ -227,22 +227,15 @@ TRegion TPixelBitmap::GetRegion(TCanvas& Canvas, bool Wide)
         FloatPointToPoint(p, q);
         d.push_back(Canvas.LPtoDP(q));
     }
-    return CreatePolygonRgn(d, WINDING);
+    return SurfacePolygonRgn(Canvas, d);
 }
 
 void TPixelBitmap::GetBounds(TCanvas& Canvas, TFloatRect& R)
 {
-    const TRegion rgn = GetRegion(Canvas, false);
-    if (rgn.IsEmpty()) {
-        // A picture without area: the box of its corners.
-        R = TFloatRect(Corners[0].X, Corners[0].Y, Corners[0].X, Corners[0].Y);
-        for (const TFloatPoint& c : Corners)
-            R = TFloatRect(std::min(R.X1, c.X), std::min(R.Y1, c.Y), std::max(R.X2, c.X), std::max(R.Y2, c.Y));
-        return;
-    }
-    const TRect l = Canvas.DPtoLP(rgn.Bounds());
-    R = TFloatRect(static_cast<float>(std::min(l.Left, l.Right)), static_cast<float>(std::min(l.Top, l.Bottom)),
-                   static_cast<float>(std::max(l.Left, l.Right)), static_cast<float>(std::max(l.Top, l.Bottom)));
+    // The box of the four corners: the picture fills the parallelogram they
+    // span. (Scanning its region instead would cost a damaged picture far
+    // off the sheet a pass over every pixel row on every repaint.)
+    R = BoundsOfPoints(Corners.data(), static_cast<int>(Corners.size()));
 }
 
 void TPixelBitmap::GetDeviceRect(TCanvas& Canvas, TRect& R) { DeviceRectOfBounds(Canvas, R, true); }

@@ -47,7 +47,7 @@ TRegion TPolygon::GetRegion(TCanvas& Canvas, bool Wide)
             FloatPointToPoint(Points[i], q);
             d.push_back(Canvas.LPtoDP(q));
         }
-        r = r.Combined(CreatePolygonRgn(d, WINDING), RGN_OR);
+        r = r.Combined(SurfacePolygonRgn(Canvas, d), RGN_OR);
     }
     return r;
 }

@@ -28,8 +28,8 @@ void GrowBoundsByLineEnds(const TPointList& Points, int Count, int StartStyle, i
     if (EndStyle != 0) grow(Count - 1);
 }
 
-void AddLineEndRegions(const TPointList& Points, int Count, int StartStyle, int EndStyle, int Size, int Width,
-                       TRegion& Rgn)
+void AddLineEndRegions(TCanvas& Canvas, const TPointList& Points, int Count, int StartStyle, int EndStyle, int Size,
+                       int Width, TRegion& Rgn)
 {
     if (Count < 2) return;
     auto add = [&](int End) {
@@ -38,7 +38,7 @@ void AddLineEndRegions(const TPointList& Points, int Count, int StartStyle, int 
                        End == 0 ? StartStyle : EndStyle, q, Size, Width);
         std::vector<TPoint> d;
         for (const TFloatPoint& p : q) d.push_back(WorldToDevicePoint(p));
-        Rgn = Rgn.Combined(CreatePolygonRgn(d, WINDING), RGN_OR);
+        Rgn = Rgn.Combined(SurfacePolygonRgn(Canvas, d), RGN_OR);
     };
     if (StartStyle != 0) add(0);
     if (EndStyle != 0) add(Count - 1);
@@ -148,7 +148,7 @@ TRegion TPolyline::GetRegion(TCanvas& Canvas, bool Wide)
     TRegion r = GetHandleRegion(Canvas);
     const int n = Points.Count();
     for (int i = 0; i + 1 < n; ++i) r = r.Combined(SegmentBand(Canvas, Wide, LineWidth, Points[i], Points[i + 1]), RGN_OR);
-    AddLineEndRegions(Points, n, StartStyle, EndStyle, PfeilGroesse, LineWidth, r);
+    AddLineEndRegions(Canvas, Points, n, StartStyle, EndStyle, PfeilGroesse, LineWidth, r);
     return r;
 }
 

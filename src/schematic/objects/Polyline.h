@@ -54,7 +54,7 @@ protected:
 // Draw paints them in device units.
 void GrowBoundsByLineEnds(const TPointList& Points, int Count, int StartStyle, int EndStyle, int Size, int Width,
                           TFloatRect& R);
-void AddLineEndRegions(const TPointList& Points, int Count, int StartStyle, int EndStyle, int Size, int Width,
-                       TRegion& Rgn);
+void AddLineEndRegions(TCanvas& Canvas, const TPointList& Points, int Count, int StartStyle, int EndStyle, int Size,
+                       int Width, TRegion& Rgn);
 void DrawLineEnds(TCanvas& Canvas, const TPointList& Points, int Count, int StartStyle, int EndStyle, int Size,
                   int Width);

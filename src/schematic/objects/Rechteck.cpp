@@ -137,7 +137,7 @@ TRegion TRechteck::GetHandleRegion(TCanvas& Canvas)
 
 TRegion TRechteck::GetRegion(TCanvas& Canvas, bool Wide)
 {
-    const TPen pen = CreateOutlinePen(LineColor, 2 * HitTolerance(Canvas, Wide) + LineWidth, psSolid);
+    const TPen pen = CreateOutlinePen(LineColor, SatAdd(SatMul(2, HitTolerance(Canvas, Wide)), LineWidth), psSolid);
     TRegion rgn = GetHandleRegion(Canvas);
     const TPolyFillMode oldMode = Canvas.SetPolyFillMode(WINDING);
     const bool filled = !NoFill;

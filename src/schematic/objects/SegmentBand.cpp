@@ -23,7 +23,7 @@ TRegion SegmentBand(TCanvas& Canvas, bool Wide, int LineWidth, const TFloatPoint
     FloatPointToPoint(B, b);
     a = Limited(a);
     b = Limited(b);
-    const int t = std::clamp(HitTolerance(Canvas, Wide) + Round(LineWidth / 2.0), 0, CoordLimit);
+    const int t = std::clamp(SatAdd(HitTolerance(Canvas, Wide), Round(LineWidth / 2.0)), 0, CoordLimit);
     // The corners sit on the diagonal across the segment's direction, so
     // that the band keeps its width for every slope.
     std::vector<TPoint> quad;
@@ -32,7 +32,7 @@ TRegion SegmentBand(TCanvas& Canvas, bool Wide, int LineWidth, const TFloatPoint
     else
         quad = {TPoint(a.X - t, a.Y + t), TPoint(a.X + t, a.Y - t), TPoint(b.X + t, b.Y - t), TPoint(b.X - t, b.Y + t)};
     Canvas.LPtoDP(quad.data(), static_cast<int>(quad.size()));
-    TRegion r = CreatePolygonRgn(quad, WINDING);
+    TRegion r = SurfacePolygonRgn(Canvas, quad);
     for (const TPoint& e : {a, b}) {
         const TRect d = Canvas.LPtoDP(TRect(e.X - t, e.Y - t, e.X + t, e.Y + t));
         r = r.Combined(CreateRectRgn(std::min(d.Left, d.Right), std::min(d.Top, d.Bottom), std::max(d.Left, d.Right),

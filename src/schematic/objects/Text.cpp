@@ -2,6 +2,7 @@
 
 #include "platform/Codec1252.h"
 #include "platform/KeyState.h"
+#include "platform/MeasuringCanvas.h"
 #include "platform/Numerics.h"
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/RecordIO.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr int kMeasureHeight = 500;
 // Texts are not made taller than this by scaling.
 constexpr int kMaxScaledHeight = 5000;
-
-class TMeasureCanvas : public TCanvas {
-public:
-    TSize DeviceSize() const override { return TSize{1, 1}; }
-};
 
 TFloatPoint Lerp(const TFloatPoint& A, const TFloatPoint& B, double F)
 {
@@ -107,7 +103,7 @@ void MultiplyMat2(const MAT2& A, const MAT2& B, MAT2& R)
 
 TCanvas& MeasureBox()
 {
-    static TMeasureCanvas canvas;
+    static TMeasuringCanvas canvas;
     return canvas;
 }
 
@@ -164,10 +160,14 @@ void TText::Init()
 void TText::SetText(const AnsiString& S)
 {
     const AnsiString before = DisplayText;
-    FText = S.size() > 255 ? S.substr(0, 255) : S;
-    // The display text is the text as typed unless the hook expands its
-    // placeholders; a hook that does nothing must not leave it stale.
-    DisplayText = FText;
+    const AnsiString text = S.size() > 255 ? S.substr(0, 255) : S;
+    // A text set anew shows as typed until the hook expands its
+    // placeholders: a hook that does nothing must not leave a stale display
+    // text. The same text set again (a record read with its stored display
+    // text, a text laid out anew for another font or height) keeps the
+    // display text it has.
+    if (text != FText) DisplayText = text;
+    FText = text;
     if (OnTextChange) OnTextChange(this);
     if (DisplayText.size() > 255) DisplayText.resize(255);
     if (DisplayText != before) OutlineDirty = 1;
@@ -573,7 +573,7 @@ TRegion TText::GetRegion(TCanvas& Canvas, bool Wide)
     TRegion rgn = GetHandleRegion(Canvas);
     std::vector<TPoint> pts;
     for (const TFloatPoint& c : Corners) pts.push_back(Canvas.LPtoDP(RoundPoint(c)));
-    return rgn.Combined(CreatePolygonRgn(pts, WINDING), RGN_OR);
+    return rgn.Combined(SurfacePolygonRgn(Canvas, pts), RGN_OR);
 }
 
 void TText::GetBounds(TCanvas& Canvas, TFloatRect& R)

@@ -69,8 +69,9 @@ public:
     const TOutlineCache& Outline() const { return FOutline; }
 
     // Stores S (at most 255 characters) and reports it through
-    // OnTextChange, whose handler sets the display text. A text without the
-    // hook displays its text as typed.
+    // OnTextChange, whose handler sets the display text. A new text shows
+    // as typed until the handler expands it; setting the same text again
+    // keeps the display text (a stored display text read from a record).
     void SetText(const AnsiString& S);
     // The text holds a "<" and a ">" anywhere.
     bool HasPlaceholders() const;

@@ -109,9 +109,10 @@ void TTextRect::Draw(TCanvas& Canvas)
     }
     if (Canvas.Pen.Mode != pmNotXor) {
         const int saved = Canvas.SaveDC();
-        TRegion clip = CreatePolygonRgn(pts, WINDING);
-        // Never wider than what was clipped already (the preview's page).
-        if (Canvas.HasClip()) clip = clip.Combined(Canvas.EffectiveClip(), RGN_AND);
+        // Never wider than what was clipped already (the preview's page), nor
+        // than the surface: the lines' smooth text is laid out in a layer the
+        // size of the visible part of the box.
+        const TRegion clip = SurfacePolygonRgn(Canvas, pts).Combined(Canvas.EffectiveClip(), RGN_AND);
         Canvas.SelectClipRgn(&clip);
         const TColor color = Canvas.Font.Color;
         for (auto& line : LineElements) {
@@ -134,7 +135,7 @@ TRegion TTextRect::GetRegion(TCanvas& Canvas, bool Wide)
         FloatPointToPoint(c, q);
         pts.push_back(Canvas.LPtoDP(q));
     }
-    return rgn.Combined(CreatePolygonRgn(pts, WINDING), RGN_OR);
+    return rgn.Combined(SurfacePolygonRgn(Canvas, pts), RGN_OR);
 }
 
 void TTextRect::GetBounds(TCanvas& Canvas, TFloatRect& R)

@@ -1,5 +1,7 @@
 #include "shared/widgets/ScrollBoxEx.h"
 
+#include "platform/KeyState.h"
+
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -34,6 +36,8 @@ void TScrollBoxEx::ConnectBar(QScrollBar* Bar, bool Horz)
     connect(Bar, &QAbstractSlider::sliderReleased, this, [this, Horz] {
         if (OnScroll) OnScroll(this, SB_THUMBPOSITION, Horz);
     });
+    // The setting as it is when the thumb is taken.
+    connect(Bar, &QAbstractSlider::sliderPressed, this, [this, Bar] { Bar->setTracking(SmoothScrolling); });
     Bar->setTracking(SmoothScrolling);
 }
 
@@ -49,7 +53,7 @@ void TScrollBoxEx::SetPositions(int Horz, int Vert)
 bool TScrollBoxEx::focusNextPrevChild(bool Next)
 {
     bool wanted = false;
-    if (OnWantSpecialKey) OnWantSpecialKey(this, Qt::Key_Tab & 0xFFFF, wanted);
+    if (OnWantSpecialKey) OnWantSpecialKey(this, VK_TAB, wanted);
     if (wanted) return false;
     return QScrollArea::focusNextPrevChild(Next);
 }
@@ -59,7 +63,7 @@ void TScrollBoxEx::keyPressEvent(QKeyEvent* Event)
     const int k = Event->key();
     if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down) {
         bool wanted = false;
-        if (OnWantSpecialKey) OnWantSpecialKey(this, static_cast<unsigned short>(k & 0xFFFF), wanted);
+        if (OnWantSpecialKey) OnWantSpecialKey(this, static_cast<unsigned short>(VirtualKeyFromQt(k)), wanted);
         if (wanted) {
             Event->ignore();
             return;

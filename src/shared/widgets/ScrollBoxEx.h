@@ -1,7 +1,8 @@
 #pragma once
 // The scroll box that hosts a sheet or a board: it scrolls its one child,
 // reports every scroll with its code and which bar moved, and can ask its
-// owner whether a special key (arrows, Tab) belongs to it.
+// owner whether a special key (arrows, Tab) belongs to it. Keys are handed
+// on as the window system's virtual-key codes (Tab 9, Left 37).
 #include <QScrollArea>
 
 #include <functional>
@@ -19,6 +20,8 @@ public:
 
     explicit TScrollBoxEx(QWidget* Parent = nullptr);
 
+    // While a thumb is dragged the content follows at once; read at the
+    // start of every drag, so it may be changed at any time.
     bool SmoothScrolling = true;
     TScrollNotifyEvent OnScroll;
     TWantSpecialKeyEvent OnWantSpecialKey;

@@ -1,3 +1,6 @@
+// The sheet editor as a view: its widget size, the back buffer held only
+// while shown, feedback figures that survive repaints, scrolling in a real
+// scroll box. Most tests drive the editor through a host of their own.
 #include "platform/Numerics.h"
 #include "schematic/editor/Editor.h"
 #include "schematic/objects/Geometry.h"
@@ -10,7 +13,26 @@
 #include <gtest/gtest.h>
 
 namespace {
-// An element that only counts how often it is drawn.
+
+// A window that shows the editor: a visible area of a given size scrolled
+// to a given position; it keeps what the editor asks of it.
+class TFakeHost : public TViewHost {
+public:
+    QSize Client{600, 400};
+    QPoint Scroll;
+    bool Visible = true;
+    QRegion Invalid;
+    int Updates = 0;
+    QSize ClientSize() const override { return Client; }
+    QPoint ScrollPosition() const override { return Scroll; }
+    bool Shown() const override { return Visible; }
+    void Invalidate(const QRegion& Area) override { Invalid += Area; }
+    void Update() override { ++Updates; }
+    void SetCursor(const QCursor&) override {}
+    void GrabMouse(bool) override {}
+    void PostMouseMove(const QPoint&) override {}
+};
+
 class TProbe : public TLPunkt {
 public:
     int Draws = 0;
@@ -21,7 +43,7 @@ public:
     }
 };
 
-TProbe* AddProbe(TEditor& E, float X, float Y, bool Background = false)
+TProbe* AddProbe(TSheet& E, float X, float Y, bool Background = false)
 {
     auto p = std::make_unique<TProbe>();
     p->Centre = TFloatPoint(X, Y);
@@ -32,34 +54,32 @@ TProbe* AddProbe(TEditor& E, float X, float Y, bool Background = false)
     return raw;
 }
 
-int GridLines(TEditor& E, bool Vertical)
+void AddRect(TSheet& E, const TFloatRect& R, bool Selected = false)
 {
-    TRecordingCanvas c;
-    E.DrawGrid(c);
+    auto r = std::make_unique<TRechteck>();
+    r->SetRect(R);
+    r->Selected = Selected ? 1 : 0;
+    r->NoFill = 0;
+    r->FillColor = 0x80C0FF;
+    E.InstallHooks(r.get());
+    E.Elements.push_back(std::move(r));
+}
+
+int ChangedPixels(const QImage& A, const QImage& B)
+{
     int n = 0;
-    for (const TDrawCall& call : c.CallsOf(TDrawOp::LineTo))
-        if ((call.Points[0].X == call.Points[1].X) == Vertical) ++n;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) n += A.pixel(x, y) != B.pixel(x, y);
     return n;
 }
 
-std::vector<int> VerticalGridX(TEditor& E)
-{
-    TRecordingCanvas c;
-    E.DrawGrid(c);
-    std::vector<int> xs;
-    for (const TDrawCall& call : c.CallsOf(TDrawOp::LineTo))
-        if (call.Points[0].X == call.Points[1].X) xs.push_back(call.Points[0].X);
-    return xs;
-}
 } // namespace
 
-TEST(Editor, NewSheetIsA4LandscapeAtZoomPointTwo)
+TEST(Editor, WidgetIsTheSheetAtItsZoom)
 {
     TEditor e;
     EXPECT_EQ(e.width(), 594);
     EXPECT_EQ(e.height(), 420);
-    EXPECT_EQ(e.PaperFormat, 2);
-    EXPECT_EQ(e.GridSize, 10);
     float reported = 0;
     TPoint pt;
     e.OnStatusInfo = [&](TEditor*, const QString& kx, const QString&, const QString&, const QString&, float z,
@@ -76,120 +96,117 @@ TEST(Editor, NewSheetIsA4LandscapeAtZoomPointTwo)
     EXPECT_EQ(DrawScaleX, 0.25);
 }
 
-TEST(Editor, ScreenAndWorldConversions)
+// An inverting figure drawn, part of the view repainted, the figure drawn
+// again: the buffer is as it was, byte for byte.
+TEST(Editor, InvertingFigureSurvivesARepaintInBetween)
 {
+    TFakeHost host;
     TEditor e;
+    e.SetHost(&host);
     e.SetZoom(1);
-    TPoint p;
-    e.WorldToScreen(TFloatPoint(12.5f, 13.5f), p);
-    EXPECT_EQ(p, TPoint(12, 14));
-    TFloatPoint w;
-    e.SetZoom(0.2f);
-    e.ScreenToWorld(TPoint(10, 20), w);
-    EXPECT_NEAR(w.X, 50, 1e-4);
-    EXPECT_NEAR(w.Y, 100, 1e-4);
-}
-
-TEST(Editor, GridNeedsFivePixelsPerStep)
-{
-    TEditor e;
-    e.SetZoom(0.4f);
-    EXPECT_EQ(GridLines(e, true), 0);
-    e.SetZoom(0.5f);
-    // 297 mm in 1 mm steps, one line may lie a step beyond the edge.
-    EXPECT_EQ(GridLines(e, true), 299);
-    EXPECT_GT(GridLines(e, false), 0);
-}
-
-TEST(Editor, GridFollowsTheOriginRemainder)
-{
-    TEditor e;
-    e.SetZoom(1);
-    e.OriginX = 23;
-    auto xs = VerticalGridX(e);
-    ASSERT_GE(xs.size(), 3u);
-    EXPECT_EQ(xs[0], 3);
-    EXPECT_EQ(xs[1], 13);
-    EXPECT_EQ(xs[2], 23);
-    e.OriginX = -23;
-    xs = VerticalGridX(e);
-    EXPECT_EQ(xs[0], -3);
-    EXPECT_EQ(xs[1], 7);
-    EXPECT_EQ(xs[2], 17);
-}
-
-TEST(Editor, ElementAtFindsTheTopmostOfTheCurrentLayer)
-{
-    TEditor e;
-    e.SetZoom(1);
-    TProbe* lower = AddProbe(e, 50, 50);
-    TProbe* upper = AddProbe(e, 52, 50);
-    TProbe* form = AddProbe(e, 51, 50, true);
-    EXPECT_EQ(e.ElementAt(TPoint(51, 50)), upper);
-    EXPECT_EQ(e.ElementAt(TPoint(41, 50)), lower);
-    EXPECT_EQ(e.ElementAt(TPoint(200, 200)), nullptr);
-    e.EditBackground = 1;
-    EXPECT_EQ(e.ElementAt(TPoint(51, 50)), form);
-}
-
-TEST(Editor, PaintLeavesOutOtherLayerAndTheElementBeingCreated)
-{
-    TEditor e;
-    e.SetZoom(1);
-    TProbe* a = AddProbe(e, 50, 50);
-    TProbe* form = AddProbe(e, 100, 50, true);
-    TProbe* last = AddProbe(e, 150, 50);
-    e.Creating = 1;
+    AddRect(e, TFloatRect(120, 40, 260, 160));
+    AddProbe(e, 150, 100);
+    const QImage before = e.BackBuffer().copy();
+    // A 200 x 100 rubber band; its right half repainted while it shows.
+    e.Selector->Frame = TFloatRect(100, 50, 300, 150);
+    auto band = [&](TCanvas& C) { e.Selector->Draw(C); };
+    e.DrawFigure(e.Selector.get(), band, &e.Selector->Drawn);
+    EXPECT_EQ(e.Selector->Drawn, 1);
+    const QImage shown = e.BackBuffer().copy();
+    EXPECT_GT(ChangedPixels(before, shown), 200);
+    e.InvalidateDeviceRect(TRect(200, 0, 400, 300));
     e.UpdateNow();
-    EXPECT_EQ(a->Draws, 1);
-    EXPECT_EQ(form->Draws, 1);
-    EXPECT_EQ(last->Draws, 0);
-    e.Creating = 0;
-    e.EditBackground = 1;
-    e.InvalidateDeviceRect(TRect(0, 0, 594, 420));
-    e.UpdateNow();
-    EXPECT_EQ(a->Draws, 1);
-    EXPECT_EQ(form->Draws, 2);
-    EXPECT_EQ(last->Draws, 0);
-    // Elements outside the repainted area are not drawn.
-    e.EditBackground = 0;
-    e.InvalidateElement(a);
-    e.UpdateNow();
-    EXPECT_EQ(a->Draws, 2);
-    EXPECT_EQ(last->Draws, 0);
-}
-
-TEST(Editor, NodeHandlesOnlyForOneSelectedElement)
-{
-    TEditor e;
-    e.SetZoom(1);
-    auto r = std::make_unique<TRechteck>();
-    r->SetRect(TFloatRect(10, 10, 100, 60));
-    r->Selected = 1;
-    e.Elements.push_back(std::move(r));
-    e.ShowNodeHandles();
-    EXPECT_EQ(e.NodeHandlesShown, 1);
-    EXPECT_EQ(e.Changer->Points.size(), 1u);
-    e.HideNodeHandles();
-    EXPECT_EQ(e.NodeHandlesShown, 0);
-    AddProbe(e, 5, 5)->Selected = 1;
-    e.ShowNodeHandles();
-    EXPECT_EQ(e.NodeHandlesShown, 0);
-    EXPECT_TRUE(e.Changer->Points.empty());
-}
-
-TEST(Editor, SelectionFrame)
-{
-    TEditor e;
-    e.SetZoom(1);
-    e.RotationCentreFixed = 1;
+    EXPECT_EQ(e.BackBuffer(), shown);   // the repaint put the band back
+    // Content drawn straight into the buffer meanwhile goes under it.
     e.ShowSelectionFrame();
-    EXPECT_EQ(e.FrameShown, 0);
-    EXPECT_EQ(e.RotationCentreFixed, 0);
+    e.HideSelectionFrame();
+    e.DrawFigure(e.Selector.get(), band, &e.Selector->Drawn);
+    EXPECT_EQ(e.Selector->Drawn, 0);
+    EXPECT_EQ(ChangedPixels(before, e.BackBuffer()), 0);
+    EXPECT_FALSE(host.Invalid.isEmpty());
+}
+
+// The crosshair is one of the figures: a repaint keeps it, scrolling and
+// EraseFigures take it (and every other figure) away and say so.
+TEST(Editor, FiguresGoWithScrollingAndEraseFigures)
+{
+    TFakeHost host;
+    TEditor e;
+    e.SetHost(&host);
+    e.SetZoom(1);
+    AddRect(e, TFloatRect(20, 20, 200, 200));
+    const QImage before = e.BackBuffer().copy();
+    e.Crosshair->Point = TFloatPoint(100, 80);
+    e.DrawCrosshair();
+    EXPECT_EQ(e.Crosshair->Drawn, 1);
+    EXPECT_NE(e.BackBuffer().pixel(300, 80), before.pixel(300, 80));
+    e.InvalidateDeviceRect(TRect(0, 0, 600, 400));
+    e.UpdateNow();
+    EXPECT_NE(e.BackBuffer().pixel(300, 80), before.pixel(300, 80));
+    e.EraseFigures();
+    EXPECT_EQ(e.Crosshair->Drawn, 0);
+    EXPECT_EQ(ChangedPixels(before, e.BackBuffer()), 0);
+
+    e.DrawCrosshair();
+    ASSERT_EQ(e.Crosshair->Drawn, 1);
+    host.Scroll = QPoint(30, 10);
+    const QImage& scrolled = e.BackBuffer();
+    EXPECT_EQ(e.Crosshair->Drawn, 0);
+    EXPECT_FALSE(e.FigureShown(e.Crosshair.get()));
+    // The content moved along, 30 and 10 pixels up and left.
+    EXPECT_EQ(ChangedPixels(scrolled.copy(0, 0, 570, 390), before.copy(30, 10, 570, 390)), 0);
+}
+
+// Only the shown sheet holds a buffer: a 30-sheet document whose every
+// sheet was asked where its elements are holds one.
+TEST(Editor, OnlyTheShownSheetHoldsABuffer)
+{
+    const int base = TBackBuffer::Alive();
+    std::vector<std::unique_ptr<TFakeHost>> hosts;
+    std::vector<std::unique_ptr<TEditor>> sheets;
+    for (int i = 0; i < 30; ++i) {
+        hosts.push_back(std::make_unique<TFakeHost>());
+        hosts.back()->Client = QSize(2560, 1440);
+        hosts.back()->Visible = i == 7;
+        sheets.push_back(std::make_unique<TEditor>());
+        sheets.back()->SetHost(hosts.back().get());
+        sheets.back()->SetZoom(1);
+        AddProbe(*sheets.back(), 50, 50)->Selected = 1;
+        AddRect(*sheets.back(), TFloatRect(100, 100, 300, 200), true);
+    }
+    for (auto& s : sheets) {
+        EXPECT_NE(s->ElementAt(TPoint(50, 50)), nullptr);
+        EXPECT_EQ(s->ComputeSelectionFrame(), 2);
+        s->InvalidateElement(s->Elements.back().get());
+        s->ShowSelectionFrame();
+        s->ShowNodeHandles();
+        s->UpdateNow();
+    }
+    EXPECT_EQ(TBackBuffer::Alive(), base + 1);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(sheets[i]->HasBackBuffer(), i == 7) << i;
+    // Switching sheets moves the one buffer.
+    hosts[7]->Visible = false;
+    hosts[8]->Visible = true;
+    sheets[7]->UpdateNow();
+    sheets[8]->UpdateNow();
+    EXPECT_EQ(TBackBuffer::Alive(), base + 1);
+    EXPECT_TRUE(sheets[8]->HasBackBuffer());
+    // A hidden sheet's hit tests use the view's size: as when it is shown.
+    hosts[8]->Visible = false;
+    EXPECT_EQ(sheets[8]->ElementAt(TPoint(200, 150)), sheets[8]->Elements.back().get());
+    EXPECT_EQ(sheets[8]->ActiveCanvas().DeviceSize(), (TSize{2560, 1440}));
+    sheets.clear();
+    EXPECT_EQ(TBackBuffer::Alive(), base);
+}
+
+TEST(Editor, SelectionFrameIsDrawnIntoTheBuffer)
+{
+    TFakeHost host;
+    TEditor e;
+    e.SetHost(&host);
+    e.SetZoom(1);
     AddProbe(e, 50, 50)->Selected = 1;
     AddProbe(e, 100, 80)->Selected = 1;
-    EXPECT_EQ(e.ComputeSelectionFrame(), 2);
-    EXPECT_EQ(e.Sizer->Frame, TFloatRect(44, 44, 106, 86));
     e.ShowSelectionFrame();
     EXPECT_EQ(e.FrameShown, 1);
     // Size-mode handles are black squares with a white outline.
@@ -199,26 +216,29 @@ TEST(Editor, SelectionFrame)
     EXPECT_NE(e.BackBuffer().pixelColor(44 - 8, 44 - 8), QColor(Qt::black));
 }
 
-TEST(Editor, InvertingFigureTwiceLeavesTheBufferAsItWas)
+// Paint is virtual: what a derived view paints is what its buffer shows.
+TEST(Editor, DerivedPaintFillsTheBuffer)
 {
-    TEditor e;
-    e.SetZoom(0.5f);
-    AddProbe(e, 100, 100);
-    TCanvas& c = e.Canvas();
-    const QImage before = e.BackBuffer().copy();
-    e.PrepareCanvas();
-    e.Selector->Frame = TFloatRect(20, 30, 400, 300);
-    e.Selector->Ellipse = 1;
-    e.Crosshair->Point = TFloatPoint(150, 120);
-    e.Crosshair->Box = 1;
-    for (int i = 0; i < 2; ++i) {
-        e.Selector->Draw(c);
-        e.Crosshair->Draw(c);
-        if (i == 0) {
-            EXPECT_NE(e.BackBuffer(), before);
+    class TPlainView : public TEditor {
+    public:
+        int Paints = 0;
+        void Paint() override
+        {
+            ++Paints;
+            TCanvas& c = ActiveCanvas();
+            c.SetMapMode(MM_TEXT);
+            c.SetViewportOrgEx(0, 0);
+            c.SetWindowOrgEx(0, 0);
+            c.Brush.Style = bsSolid;
+            c.Brush.Color = RGB(10, 20, 30);
+            c.FillRect(TRect(0, 0, 600, 400));
         }
-    }
-    EXPECT_EQ(e.BackBuffer(), before);
+    };
+    TFakeHost host;
+    TPlainView v;
+    v.SetHost(&host);
+    EXPECT_EQ(v.BackBuffer().pixelColor(10, 10), QColor(10, 20, 30));
+    EXPECT_EQ(v.Paints, 1);
 }
 
 TEST(Editor, ScrolledSheetUsesHostPixels)
@@ -236,5 +256,10 @@ TEST(Editor, ScrolledSheetUsesHostPixels)
     e->PrepareCanvas();
     EXPECT_EQ(e->Canvas().LPtoDP(TPoint(500, 250)), TPoint(0, 0));
     EXPECT_EQ(DrawOriginX, -100);
+    EXPECT_TRUE(e->HasBackBuffer());
     EXPECT_LE(e->BackBuffer().width(), 300);
+    // Hidden, it gives its buffer up.
+    e->hide();
+    EXPECT_FALSE(e->HasBackBuffer());
+    EXPECT_EQ(e->ElementAt(TPoint(5, 5)), nullptr);
 }

@@ -18,14 +18,15 @@ namespace {
 
 QByteArray LE16(int V) { return Bytes({V & 0xFF, (V >> 8) & 0xFF}); }
 
-// A 24-bit BMP file of W x H grey pixels at the given pixels per metre.
-QByteArray BmpFile(int W, int H, std::int32_t Ppm, std::uint32_t SizeImage = 0, int Rows = -1)
+// A 24-bit BMP file of W x H grey pixels at the given pixels per metre
+// (vertically PpmY when given).
+QByteArray BmpFile(int W, int H, std::int32_t Ppm, std::uint32_t SizeImage = 0, int Rows = -1, std::int32_t PpmY = -1)
 {
     const int rowBytes = (W * 24 + 31) / 32 * 4;
     const QByteArray pixels(rowBytes * (Rows < 0 ? H : Rows), '\x80');
     return QByteArray("BM") + LE32(54 + static_cast<int>(pixels.size())) + LE32(0) + LE32(54) + LE32(40) + LE32(W) +
            LE32(H) + LE16(1) + LE16(24) + LE32(0) + LE32(static_cast<std::int32_t>(SizeImage)) + LE32(Ppm) +
-           LE32(Ppm) + LE32(0) + LE32(0) + pixels;
+           LE32(PpmY < 0 ? Ppm : PpmY) + LE32(0) + LE32(0) + pixels;
 }
 
 QByteArray JpegFile(int W, int H)
@@ -107,6 +108,15 @@ TEST_F(PictureTest, BmpFilesAreSizedByTheirResolution)
         EXPECT_NEAR(b.Corners[1].X - b.Corners[0].X, k.Width, 1e-3);
         EXPECT_EQ(b.Bitmap.size(), QSize(96, 10));
     }
+    // Each axis by its own resolution: 96 dots per inch across, 192 down.
+    const QString path = WriteFile(Dir, "e.bmp", BmpFile(96, 96, 3780, 0, -1, 7559));
+    TPoint dpi;
+    TPixelBitmap::ReadBmpResolution(path, dpi);
+    EXPECT_EQ(dpi, TPoint(96, 192));
+    TPixelBitmap b;
+    ASSERT_TRUE(b.LoadFromFile(path, TFloatPoint(10, 20)));
+    EXPECT_NEAR(b.Corners[2].X - b.Corners[0].X, 254, 1e-3);
+    EXPECT_NEAR(b.Corners[2].Y - b.Corners[0].Y, 127, 1e-3);
 }
 
 TEST_F(PictureTest, JpegBytesSurviveSaveLoadSaveUnchanged)

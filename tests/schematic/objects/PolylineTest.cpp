@@ -71,10 +71,23 @@ TEST_F(LineElementTest, TwoColourPatternsPaintTheGapsInTheSecondColour)
 
 TEST_F(LineElementTest, PatternPiecesFollowTheLineWidth)
 {
-    EXPECT_EQ(LinePatternPieces(4, 3, false), (std::vector<int>{3, 6, 3, 6, 15, 6}));
-    EXPECT_EQ(LinePatternPieces(5, 3, false), (std::vector<int>{1, 3}));
-    EXPECT_EQ(LinePatternPieces(3, 3, true), (std::vector<int>{6, 6, 18, 6}));
+    // Every entry of both tables, with a unit that tells the factors apart.
+    const int u = 7;
+    const struct { int Pattern; std::vector<int> One, Two; } table[] = {
+        {1, {u, 2 * u}, {2 * u, 2 * u}},
+        {2, {5 * u, 2 * u}, {6 * u, 2 * u}},
+        {3, {u, 2 * u, 5 * u, 2 * u}, {2 * u, 2 * u, 6 * u, 2 * u}},
+        {4, {u, 2 * u, u, 2 * u, 5 * u, 2 * u}, {2 * u, 2 * u, 2 * u, 2 * u, 6 * u, 2 * u}},
+        {5, {1, u}, {u, u}},
+        {6, {1, 2 * u}, {u, 2 * u}},
+    };
+    for (const auto& t : table) {
+        EXPECT_EQ(LinePatternPieces(t.Pattern, u, false), t.One) << t.Pattern;
+        EXPECT_EQ(LinePatternPieces(t.Pattern, u, true), t.Two) << t.Pattern;
+    }
+    EXPECT_TRUE(LinePatternPieces(0, 3, false).empty());
     EXPECT_TRUE(LinePatternPieces(7, 3, false).empty());
+    EXPECT_TRUE(LinePatternPieces(7, 3, true).empty());
     // A pattern byte beyond the six patterns (a damaged file) draws solid.
     TPolyline l;
     SetPoints(l.Points, {{0, 0}, {20, 0}});
@@ -87,7 +100,8 @@ TEST_F(LineElementTest, PatternPiecesFollowTheLineWidth)
 TEST_F(LineElementTest, PatternsOnHugeCoordinatesStayBounded)
 {
     // Coordinates from a damaged file: the painter gives up dashing after a
-    // bounded number of pieces instead of running for hours.
+    // bounded number of pieces instead of running for hours, and hands the
+    // canvas only the pieces that show on it (2000 pixels here, dotted).
     TPolyline l;
     SetPoints(l.Points, {{0, 0}, {2.0e9f, 0}});
     l.LinePattern = 5;
@@ -96,8 +110,10 @@ TEST_F(LineElementTest, PatternsOnHugeCoordinatesStayBounded)
     l.Draw(c);
     const auto lines = c.CallsOf(TDrawOp::LineTo);
     ASSERT_FALSE(lines.empty());
-    EXPECT_LT(lines.size(), 300'000u);
-    EXPECT_EQ(lines.back().Points[1], TPoint(2000000000, 0));
+    EXPECT_LT(lines.size(), 1100u);
+    EXPECT_GT(lines.size(), 900u);
+    EXPECT_EQ(lines.front().Points[0], TPoint(0, 0));
+    EXPECT_GE(lines.back().Points[1].X, 1999);
 }
 
 // ---------------------------------------------------------------- line ends

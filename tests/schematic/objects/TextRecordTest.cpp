@@ -105,6 +105,30 @@ TEST_F(TextRecords, PlaceholdersAndDesignatorLabelsCarryTheirDisplayText)
     EXPECT_EQ(old.Text(), "<PAGENO>");
 }
 
+// A record from version 62 on keeps the display text it stores, also when
+// no main window expands placeholders (a sheet read on its own): it shows
+// it, and writes it back.
+TEST_F(TextRecords, AStoredDisplayTextIsShownAndWrittenBack)
+{
+    const QByteArray rec = TextRecord("<PAGENO>") + Counted("7");
+    TText t;
+    TMemoryStream in(rec);
+    t.LoadFromStream(in);
+    EXPECT_EQ(in.Remaining(), 0);
+    EXPECT_EQ(t.Text(), "<PAGENO>");
+    EXPECT_EQ(t.DisplayText, "7");
+    EXPECT_EQ(Hex(Saved(t)), Hex(rec));
+    // Laid out again for another font, it still shows what was stored.
+    TTextFont f = t.Font;
+    f.Style = 1;
+    t.SetTextFont(t.Text(), f, 150, false);
+    EXPECT_EQ(t.DisplayText, "7");
+    EXPECT_EQ(Hex(Saved(t).right(6)), Hex(Counted("7")));
+    // A text set anew shows as typed.
+    t.SetText("<PAGES>");
+    EXPECT_EQ(t.DisplayText, "<PAGES>");
+}
+
 TEST_F(TextRecords, AStoredHeightOfZeroReadsAsOne)
 {
     QByteArray rec = TextRecord("Text");
@@ -114,6 +138,16 @@ TEST_F(TextRecords, AStoredHeightOfZeroReadsAsOne)
     TMemoryStream in(rec);
     t.LoadFromStream(in);
     EXPECT_EQ(t.Font.Height, 1);
+    // The same in the layout before version 60.
+    SchematicFileVersion = 55;
+    const QByteArray v55 = Common() + Point(10, 20) + Counted("Text") + LE32(0) + NameField("Arial") + Bytes({0}) +
+                           LE32(0) + LE32(0) + Bytes({0});
+    TText o;
+    TMemoryStream oin(v55);
+    o.LoadFromStream(oin);
+    EXPECT_EQ(oin.Remaining(), 0);
+    EXPECT_EQ(o.Font.Height, 1);
+    EXPECT_GT(o.GetHeight(), 0);
 }
 
 TEST_F(TextRecords, OldTextsArePlacedByPositionAndQuarterTurns)

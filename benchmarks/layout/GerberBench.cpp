@@ -1,0 +1,32 @@
+// The photoplot row: the copper layer of a dense board with its ground plane
+// (a clear pass and a dark pass over every object), against writing the
+// same bytes through the same atomic save.
+#include "BenchHarness.h"
+#include "DenseBoard.h"
+
+#include "layout/output/GerberExport.h"
+#include "platform/Streams.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+TM_BENCH(GerberExport)
+{
+    TLayoutDocument doc;
+    const TDenseBoard board = MakeDenseDocument(doc, TDenseBoardSpec::WithObjects(B.Quick() ? 500 : 11000));
+    doc.AutoMasse1 = 1;
+    TGerberOptions opt;
+    SelectGerberLayer(opt, TGerberLayer::K1);
+    QTemporaryDir dir;
+    const QString exported = dir.filePath("copper.gbr"), plain = dir.filePath("plain.gbr");
+    if (!PlotteGerberfile(doc, opt, exported, 0)) return;
+    QFile f(exported);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = f.readAll();
+    f.close();
+    B.Note(std::to_string(board.Objects) + " objects; " + std::to_string(bytes.size()) + " bytes of Gerber");
+    B.Compare(
+        "Gerber export of copper side 1 with ground plane", 3,
+        [&](TBenchTimer&) { KeepResult(PlotteGerberfile(doc, opt, exported, 0)); },
+        [&](TBenchTimer&) { KeepResult(SaveBytesAtomically(plain, bytes)); });
+}

@@ -1,0 +1,389 @@
+#include "schematic/sheet/Sheet.h"
+
+#include "platform/Numerics.h"
+#include "schematic/objects/ElementList.h"
+#include "schematic/objects/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The fields start with their documented defaults (see the header); the
+// constructor makes the owned objects.
+TSheet::TSheet() : FHooks(std::make_shared<THookTarget>())
+{
+    FHooks->Sheet = this;
+    Sizer = std::make_unique<TSizer>();
+    Changer = std::make_unique<TChanger>();
+    Selector = std::make_unique<TSelector>();
+    Crosshair = std::make_unique<TFadenkreuz>();
+    ConnectionMarkers = std::make_unique<TAnschluss_Marker>();
+    ChangeSnapshot = std::make_unique<TMemoryStream>();
+    TSheet::SetZoom(0.2f);
+    PrintRender = 0;
+}
+
+TSheet::~TSheet()
+{
+    // Elements that outlive the sheet (none should) find no sheet behind
+    // their hooks; the overlays may point into elements: drop those first.
+    FHooks->Sheet = nullptr;
+    Changer->Clear();
+    Elements.clear();
+    VMagnetLines.clear();
+    HMagnetLines.clear();
+    UndoSnapshots.clear();
+    RedoSnapshots.clear();
+}
+
+void TSheet::Swap(TSheet& Other)
+{
+    if (&Other == this) return;
+    using std::swap;
+    swap(SheetName, Other.SheetName);
+    swap(SheetWidth, Other.SheetWidth);
+    swap(SheetHeight, Other.SheetHeight);
+    swap(PaperFormat, Other.PaperFormat);
+    swap(Portrait, Other.Portrait);
+    swap(GridSize, Other.GridSize);
+    swap(ScrollPosX, Other.ScrollPosX);
+    swap(ScrollPosY, Other.ScrollPosY);
+    swap(Zoom, Other.Zoom);
+    swap(Elements, Other.Elements);
+    swap(VMagnetLines, Other.VMagnetLines);
+    swap(HMagnetLines, Other.HMagnetLines);
+    swap(OriginX, Other.OriginX);
+    swap(OriginY, Other.OriginY);
+    // The elements keep their hooks; the hooks' target changes sheets.
+    swap(FHooks, Other.FHooks);
+    FHooks->Sheet = this;
+    Other.FHooks->Sheet = &Other;
+    for (TSheet* s : {this, &Other}) {
+        s->Changer->Clear();
+        s->NodeHandlesShown = 0;
+        s->FrameShown = 0;
+        s->SegmentElement = nullptr;
+        s->DragSegment = -1;
+        s->DragVertex = -1;
+    }
+    SheetContentReplaced();
+    Other.SheetContentReplaced();
+}
+
+bool TSheet::SheetSettingsValid(int WidthMM, int HeightMM, int Grid, float AZoom)
+{
+    auto inside = [](int V, int Lo, int Hi) { return V >= Lo && V <= Hi; };
+    return inside(WidthMM, MinSheetSizeMM, MaxSheetSizeMM) && inside(HeightMM, MinSheetSizeMM, MaxSheetSizeMM) &&
+           inside(Grid, 1, MaxGridSize) && std::isfinite(AZoom) && AZoom > 0 && AZoom <= 1000;
+}
+
+// ---------------------------------------------------------------- mapping
+
+TMeasuringCanvas& TSheet::MeasuringCanvas()
+{
+    FMeasure.SetDeviceSize(ClientSize());
+    return FMeasure;
+}
+
+TCanvas& TSheet::ActiveCanvas()
+{
+    if (PrintRender && PrintCanvas) return *PrintCanvas;
+    return MeasuringCanvas();
+}
+
+TSize TSheet::ClientSize() const
+{
+    return TSize{std::max(1, SheetPixelWidth()), std::max(1, SheetPixelHeight())};
+}
+
+int TSheet::SheetPixelWidth() const { return Round(SheetWidth * static_cast<double>(Zoom) * 10); }
+int TSheet::SheetPixelHeight() const { return Round(SheetHeight * static_cast<double>(Zoom) * 10); }
+
+void TSheet::PrepareCanvas()
+{
+    if (MetafileMode || ExportRender) {
+        if (OnExportMapping) OnExportMapping(this, ActiveCanvas());
+        return;
+    }
+    if (!PrintRender) {
+        TCanvas& c = ActiveCanvas();
+        c.SetMapMode(MM_ISOTROPIC);
+        c.SetWindowExtEx(1000, 1000);
+        c.SetViewportExtEx(Round(1000.0 * Zoom), Round(1000.0 * Zoom));
+        c.SetWindowOrgEx(0, 0);
+        c.SetViewportOrgEx(SheetLeft(), SheetTop());
+        DrawOriginX = SheetLeft();
+        DrawOriginY = SheetTop();
+        // The scale is this sheet's, not the one the last sheet left behind:
+        // snapping and drag images use it.
+        DrawScaleX = DrawScaleY = Zoom;
+        return;
+    }
+    if (!PrintCanvas) return;
+    TCanvas& c = *PrintCanvas;
+    c.SetMapMode(MM_ISOTROPIC);
+    c.SetWindowExtEx(1000, 1000);
+    c.SetViewportExtEx(Round(1000.0 * PrintScaleX), Round(1000.0 * PrintScaleY));
+    c.SetWindowOrgEx(0, 0);
+    const TPoint at(SatSub(PrintAt.X, PrintShift.X), SatSub(PrintAt.Y, PrintShift.Y));
+    c.SetViewportOrgEx(at.X, at.Y);
+    DrawOriginX = at.X;
+    DrawOriginY = at.Y;
+    DrawScaleX = PrintScaleX;
+    DrawScaleY = PrintScaleY;
+}
+
+void TSheet::SetZoom(float Z)
+{
+    Zoom = Z;
+    DrawScaleX = DrawScaleY = Z;
+}
+
+void TSheet::ScreenToWorld(const TPoint& P, TFloatPoint& W) const
+{
+    W = TFloatPoint(P.X / Zoom, P.Y / Zoom);
+}
+
+void TSheet::WorldToScreen(const TFloatPoint& W, TPoint& P) const
+{
+    P = TPoint(Round(static_cast<double>(W.X) * Zoom), Round(static_cast<double>(W.Y) * Zoom));
+}
+
+void TSheet::InvalidateDeviceRect(const TRect& R)
+{
+    TRect n;
+    NormalizeRect(R, n);
+    InvalidateDeviceRegion(CreateRectRgn(n.Left, n.Top, n.Right, n.Bottom));
+}
+
+// ---------------------------------------------------------------- painting
+
+// The crosshair and the other inverting figures are not painted here: the
+// view keeps them on top of whatever it repaints (TBackBuffer), and an
+// export or a printout shows none.
+void TSheet::Paint()
+{
+    if (PaintSuppressed) return;
+    DrawScaleX = DrawScaleY = Zoom;
+    TCanvas& c = ActiveCanvas();
+    c.SelectPalette(&ScreenPalette);
+    c.SetMapMode(MM_TEXT);
+    c.SetWindowOrgEx(0, 0);
+    c.SetViewportOrgEx(0, 0);
+    c.Brush.Style = bsSolid;
+    c.Brush.Bitmap = QImage();
+    c.Brush.Color = PaletteIndex(PaperColorIndex);
+    c.FillRect(TRect(SheetLeft(), SheetTop(), SatAdd(SheetLeft(), SheetPixelWidth()),
+                     SatAdd(SheetTop(), SheetPixelHeight())));
+    PrepareCanvas();
+    if (GridVisible) DrawGrid(c);
+    TRect clip;
+    NormalizeRect(c.LPtoDP(c.GetClipBox()), clip);
+    const int count = static_cast<int>(Elements.size());
+    for (int i = 0; i < count; ++i) {
+        // The element being drawn point by point shows only as its
+        // inverting image.
+        if (Creating && i == count - 1) continue;
+        TElement* e = Elements[static_cast<size_t>(i)].get();
+        if (EditBackground && !e->Background) continue;
+        PrepareCanvas();
+        TRect r, cut;
+        e->GetDeviceRect(c, r);
+        if (IntersectRect(cut, r, clip)) e->Draw(c);
+    }
+    PrepareCanvas();
+    if (FrameShown) {
+        Sizer->Draw(c, RotateMode);
+        PrepareCanvas();
+    }
+    if (NodeHandlesShown) {
+        Changer->Draw(c);
+        PrepareCanvas();
+    }
+    if (!MagnetLinesHidden) {
+        for (const auto& v : VMagnetLines) v->Draw(c);
+        for (const auto& h : HMagnetLines) h->Draw(c);
+    }
+    if (RefMarkerShown && RefMarker) RefMarker->Draw(c);
+    PrepareCanvas();
+}
+
+void TSheet::DrawGrid(TCanvas& Canvas)
+{
+    const int g = GridSize;
+    if (g <= 0 || Round(g * static_cast<double>(Zoom)) < 5) return;
+    Canvas.SelectPalette(&ScreenPalette);
+    const TPen saved = Canvas.Pen;
+    Canvas.Pen = TPen();
+    Canvas.Pen.Width = 0;
+    Canvas.Pen.Color = ContrastGrid ? 0xC0C0C0 : PaletteIndex(GridColorIndex);
+    const TSize client = ClientSize();
+    const int x0 = Round(HostScrollX() / static_cast<double>(Zoom));
+    const int x1 = SatAdd(x0, Round(client.cx / static_cast<double>(Zoom)));
+    const int y0 = Round(HostScrollY() / static_cast<double>(Zoom));
+    const int y1 = SatAdd(y0, Round(client.cy / static_cast<double>(Zoom)));
+    // Only the lines of the area being painted are drawn (the clip box,
+    // widened by a device pixel's worth of world units for the rounding).
+    const TRect box = Canvas.GetClipBox();
+    const double margin = 1.0 + 1.0 / Zoom;
+    const double left = box.Left - margin, right = box.Right + margin;
+    const double top = box.Top - margin, bottom = box.Bottom + margin;
+    // The origin's remainder on the grid keeps the origin's sign. Taken in
+    // floating point: an origin far off the sheet (a damaged file) must
+    // neither overflow nor start the walk where a grid step no longer
+    // moves it.
+    auto remainder = [g](float O) { return std::isfinite(O) ? std::fmod(static_cast<double>(O), g) : 0.0; };
+    const double ox = remainder(OriginX);
+    const double oy = remainder(OriginY);
+    // A size beyond any sheet (an unchecked value) cannot make the walk
+    // run away.
+    const double width = std::min(SheetWidth, MaxSheetSizeMM) * 10.0;
+    const double height = std::min(SheetHeight, MaxSheetSizeMM) * 10.0;
+    for (double mm = ox / 10.0;; mm += g / 10.0) {
+        const int x = Round(mm * 10);
+        if (static_cast<double>(x) - g > width || x > right) break;
+        if (x < left) continue;
+        Canvas.MoveTo(x, y0);
+        Canvas.LineTo(x, y1);
+    }
+    for (double mm = oy / 10.0;; mm += g / 10.0) {
+        const int y = Round(mm * 10);
+        if (static_cast<double>(y) - g > height || y > bottom) break;
+        if (y < top) continue;
+        Canvas.MoveTo(x0, y);
+        Canvas.LineTo(x1, y);
+    }
+    Canvas.Pen = saved;
+}
+
+// ---------------------------------------------------------------- elements
+
+void TSheet::InvalidateElement(TElement* E)
+{
+    PrepareCanvas();
+    TRect r;
+    E->GetDeviceRect(ActiveCanvas(), r);
+    InvalidateDeviceRect(r);
+}
+
+TElement* TSheet::ElementAt(const TPoint& P)
+{
+    PrepareCanvas();
+    TCanvas& c = ActiveCanvas();
+    for (int i = static_cast<int>(Elements.size()) - 1; i >= 0; --i) {
+        TElement* e = Elements[static_cast<size_t>(i)].get();
+        if (e->Background != EditBackground) continue;
+        TRect r;
+        e->GetDeviceRect(c, r);
+        if (PtInRect(r, P) && e->HitTest(c, P.X, P.Y)) return e;
+    }
+    return nullptr;
+}
+
+int TSheet::ComputeSelectionFrame()
+{
+    PrepareCanvas();
+    TCanvas& c = ActiveCanvas();
+    int count = 0;
+    bool have = false;
+    for (const auto& e : Elements) {
+        if (!e->Selected) continue;
+        TFloatRect b;
+        e->GetBounds(c, b);
+        UniteFloatRect(Sizer->Frame, have, b);
+        ++count;
+    }
+    return count;
+}
+
+void TSheet::ShowSelectionFrame()
+{
+    TCanvas& c = Canvas();
+    PrepareCanvas();
+    if (ComputeSelectionFrame() > 0) {
+        Sizer->Draw(c, RotateMode);
+        FrameShown = 1;
+        PrepareCanvas();
+        FlushDeviceRect(Sizer->GetRegion(c, RotateMode).Bounds());
+    }
+    RotationCentreFixed = 0;
+    PrepareCanvas();
+}
+
+void TSheet::HideSelectionFrame()
+{
+    TCanvas& c = ActiveCanvas();
+    PrepareCanvas();
+    const TRegion r = Sizer->GetRegion(c, RotateMode);
+    InvalidateDeviceRegion(r);
+    FrameShown = 0;
+    PrepareCanvas();
+    UpdateNow();
+}
+
+void TSheet::ShowNodeHandles()
+{
+    TCanvas& c = Canvas();
+    PrepareCanvas();
+    Changer->Clear();
+    TElement* only = nullptr;
+    int selected = 0;
+    for (const auto& e : Elements)
+        if (e->Selected) {
+            ++selected;
+            only = e.get();
+        }
+    if (selected == 1) {
+        only->GetPoints(Changer->Points);
+        if (!Changer->Points.empty()) {
+            Changer->Draw(c);
+            NodeHandlesShown = 1;
+            PrepareCanvas();
+            FlushDeviceRect(Changer->GetRegion(c).Bounds());
+        }
+    }
+    PrepareCanvas();
+    if (RefMarkerShown && RefMarker) {
+        RefMarker->Draw(c);
+        PrepareCanvas();
+        TRect r;
+        RefMarker->GetDeviceRect(c, r);
+        InflateRect(r, 1, 1);
+        FlushDeviceRect(r);
+    }
+    PrepareCanvas();
+}
+
+void TSheet::HideNodeHandles()
+{
+    TCanvas& c = ActiveCanvas();
+    PrepareCanvas();
+    const TRegion r = Changer->GetRegion(c);
+    InvalidateDeviceRegion(r);
+    NodeHandlesShown = 0;
+    UpdateNow();
+}
+
+// ---------------------------------------------------------------- element hooks
+
+void TSheet::ElementDrawn(TElement* Sender) { PrepareCanvas(); }
+
+void TSheet::ElementTextChanged(TElement* Sender)
+{
+    if (OnElementNotify) OnElementNotify(Sender);
+}
+
+TElementNotify TSheet::TextChangeHook() const
+{
+    return [t = FHooks](TElement* S) {
+        if (t->Sheet) t->Sheet->ElementTextChanged(S);
+    };
+}
+
+TElementNotify TSheet::AfterDrawHook() const
+{
+    return [t = FHooks](TElement* S) {
+        if (t->Sheet) t->Sheet->ElementDrawn(S);
+    };
+}
+
+void TSheet::InstallHooks(TElement* E) { InstallElementHooks(*E, TextChangeHook(), AfterDrawHook()); }

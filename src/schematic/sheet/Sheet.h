@@ -1,0 +1,291 @@
+#pragma once
+// The model of one schematic sheet: what the document stores of it, its
+// elements in painting order, its magnet lines, undo history, overlays and
+// editing state, and every routine that needs no window. The sheet editor
+// widget TEditor (schematic/editor) is a TSheet too
+// (class TEditor : public QWidget, public TSheet), so the names are the
+// sheet editor's names wherever they are used.
+//
+// What lives where:
+// - Here: the fields; the drawing mapping (PrepareCanvas) and the
+//   world/screen arithmetic; painting (Paint, DrawGrid) onto whatever
+//   canvas is active; finding elements (ElementAt), the selection frame
+//   and node handles; the element hooks; Swap. Code that works on a sheet
+//   without a window belongs here and takes or is a TSheet: element lists
+//   and undo (SaveElements, LoadElements, BeginChange, PushUndo, Undo,
+//   Redo, ClearUndo), the sheet record of the container file, selection
+//   and element queries, numbering and placeholders. Tests of it need no
+//   window.
+// - In TEditor: the widget, its back buffer and feedback figures, the host
+//   scroll box, cursors, the mouse and keyboard, dialogs, and the events the
+//   main window receives from those (OnScrolled, OnStatusInfo, ...).
+//
+// A sheet reaches the view only through the virtual hooks below
+// (ActiveCanvas, Canvas, SheetOrigin, ClientSize, InvalidateDeviceRegion,
+// UpdateNow, FlushDeviceRect, SetZoom). A plain TSheet draws onto a
+// measuring canvas that holds no pixels: its hit tests, bounds and text
+// measuring work, its drawing goes nowhere. Its visible area is the whole
+// sheet at the current zoom, with the sheet's top-left corner at (0, 0).
+//
+// Reading: a sheet is read into a fresh TSheet and taken over with Swap only
+// when the whole record has read, so a damaged record leaves the sheet as it
+// was. Stored sizes and the grid are checked with SheetSettingsValid where
+// they are read.
+#include "platform/Canvas.h"
+#include "platform/MeasuringCanvas.h"
+#include "platform/Streams.h"
+#include "schematic/objects/Element.h"
+#include "schematic/objects/Overlays.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TText;
+
+class TSheet {
+public:
+    using TSheetNotifyEvent = std::function<void(TSheet* Sender)>;
+    using TElementNotifyEvent = std::function<void(TElement* Sender)>;
+    using TExportMappingEvent = std::function<void(TSheet* Sender, TCanvas& Canvas)>;
+
+    // ---- Sheet settings (the sheet record of the document stores them).
+    AnsiString SheetName;   // string[30]
+    int SheetWidth = 297;   // mm
+    int SheetHeight = 210;  // mm
+    Byte PaperFormat = 2;
+    Byte Portrait = 0;
+    int GridSize = 10;      // world units (0.1 mm)
+    int ScrollPosX = 0;
+    int ScrollPosY = 0;
+    float Zoom = 0.2f;      // device pixels per world unit
+    TElementList Elements;
+    std::vector<std::unique_ptr<THilfsl_V>> VMagnetLines;
+    std::vector<std::unique_ptr<THilfsl_H>> HMagnetLines;
+    float OriginX = 0;
+    float OriginY = 0;
+
+    // ---- Display settings (not stored).
+    Byte GridVisible = 1;
+    Byte PaperColorIndex = 0;
+    Byte GridColorIndex = 1;
+
+    // ---- Print settings of this sheet (not stored in files).
+    double PrintOffsetX = 0;
+    double PrintOffsetY = 0;
+    int PrintPercent = 100;
+    Byte PrintPortrait = 0;
+    Byte PrintFreeScale = 1;
+    // Set while the sheet prints: the printer's canvas, scale and position.
+    TCanvas* PrintCanvas = nullptr;
+    double PrintScaleX = 1;
+    double PrintScaleY = 1;
+    TPoint PrintAt;
+    TPoint PrintShift;
+
+    // ---- Owned overlays, undo history and references.
+    std::unique_ptr<TSizer> Sizer;
+    std::unique_ptr<TChanger> Changer;
+    std::unique_ptr<TSelector> Selector;
+    std::unique_ptr<TFadenkreuz> Crosshair;
+    std::unique_ptr<TAnschluss_Marker> ConnectionMarkers;
+    TRPos* RefMarker = nullptr;   // component editor only; not owned
+    std::vector<std::unique_ptr<TMemoryStream>> UndoSnapshots;
+    std::vector<std::unique_ptr<TMemoryStream>> RedoSnapshots;
+    std::unique_ptr<TMemoryStream> ChangeSnapshot;
+    int UndoDepth = 30;
+    TStream* TransferStream = nullptr;   // the main window's library-drag stream; not owned
+    QString* DocumentName = nullptr;
+
+    // ---- Editing state.
+    Byte ToolMode = 0;
+    Byte Busy = 0;
+    Byte Creating = 0;
+    Byte EditBackground = 0;
+    Byte IsLibrary = 0;
+    Byte PaintSuppressed = 0;
+    Byte FrameShown = 0;
+    Byte NodeHandlesShown = 0;
+    Byte RefMarkerShown = 0;
+    Byte RotateMode = 0;
+    Byte RotationCentreFixed = 0;
+    Byte MetafileMode = 0;
+    Byte DropSnapping = 0;
+    Byte NumberingOrder = 0;
+    int NumberingBand = 100;
+    Byte LabelGrabbed = 0;
+    Byte TextFontPending = 1;
+    Byte TextRectFontPending = 1;
+    Byte DoubleClicked = 0;
+    int DragVertex = -1;
+    int DragHandle = -1;
+    int DragVLine = -1;
+    int DragHLine = -1;
+    int DragSegment = -1;
+    Byte EdgeHandle = 0;
+    TElement* SegmentElement = nullptr;
+
+    // ---- Events of the model (the view's own events are TEditor's).
+    // After every change of the elements, the selection or the layer.
+    TSheetNotifyEvent OnChange;
+    // A text element's text was set (the main window expands placeholders).
+    TElementNotifyEvent OnElementNotify;
+    // The picture export sets its own mapping while MetafileMode or
+    // ExportRender is set.
+    TExportMappingEvent OnExportMapping;
+
+    TSheet();
+    virtual ~TSheet();
+    TSheet(const TSheet&) = delete;
+    TSheet& operator=(const TSheet&) = delete;
+
+    // Exchanges what the sheet record stores (name, size, format,
+    // orientation, grid, scroll position, zoom, elements, magnet lines,
+    // origin) with Other. The elements' hooks follow them to their new
+    // sheet. Overlays pointing into elements (node handles, the segment
+    // being dragged) are cleared on both sides; undo history, print
+    // settings and editing state stay where they are. SheetContentReplaced
+    // then lets each side's view catch up.
+    void Swap(TSheet& Other);
+
+    // Bounds a stored sheet record is checked against where it is read: a
+    // size beyond them (or a grid below 1, or a zoom that is not a positive
+    // finite number) is a damaged record. The sheet setup offers 50 to 999
+    // mm and grids from 1 (0.1 mm) up.
+    static constexpr int MinSheetSizeMM = 1;
+    static constexpr int MaxSheetSizeMM = 9999;
+    static constexpr int MaxGridSize = 100000;
+    static bool SheetSettingsValid(int WidthMM, int HeightMM, int Grid, float Zoom);
+
+    // ---- Drawing mapping and world/screen arithmetic.
+    // Applies the drawing mapping to the active canvas and sets
+    // DrawOriginX/Y and DrawScaleX/Y from this sheet (screen: Zoom;
+    // printing: the print scale).
+    virtual void PrepareCanvas();
+    // Sets the zoom (the view also resizes itself and reports it).
+    virtual void SetZoom(float Z);
+    void ScreenToWorld(const TPoint& P, TFloatPoint& W) const;
+    void WorldToScreen(const TFloatPoint& W, TPoint& P) const;
+    // The sheet's size in device pixels at the current zoom.
+    int SheetPixelWidth() const;
+    int SheetPixelHeight() const;
+
+    // ---- The view, as far as the model sees it.
+    // The canvas PrepareCanvas applies to: the printer's while printing,
+    // else the view's (the measuring canvas of a sheet that is not shown).
+    virtual TCanvas& ActiveCanvas();
+    // The canvas to draw on straight away (pending repaints done first).
+    virtual TCanvas& Canvas() { return ActiveCanvas(); }
+    // Device position of the sheet's top-left corner (not positive when
+    // scrolled) and the size of the visible area.
+    virtual TPoint SheetOrigin() const { return TPoint(0, 0); }
+    virtual TSize ClientSize() const;
+    int SheetLeft() const { return SheetOrigin().X; }
+    int SheetTop() const { return SheetOrigin().Y; }
+    int HostScrollX() const { return -SheetLeft(); }
+    int HostScrollY() const { return -SheetTop(); }
+    // Marks a device area for repainting (without erasing).
+    virtual void InvalidateDeviceRegion(const TRegion& R) {}
+    void InvalidateDeviceRect(const TRect& R);
+    // Repaints what is pending at once.
+    virtual void UpdateNow() {}
+    // Shows an area of the view after something was drawn straight into it.
+    virtual void FlushDeviceRect(const TRect& R) {}
+    // After Swap: the view takes on the new size and repaints.
+    virtual void SheetContentReplaced() {}
+
+    // ---- Painting.
+    // Paints paper, grid, elements and overlays onto the active canvas.
+    virtual void Paint();
+    // Grid lines of the area being painted (the canvas's clip box).
+    void DrawGrid(TCanvas& Canvas);
+
+    // ---- Elements, selection frame and node handles.
+    void InvalidateElement(TElement* E);
+    TElement* ElementAt(const TPoint& P);
+    int ComputeSelectionFrame();
+    virtual void ShowSelectionFrame();
+    void HideSelectionFrame();
+    virtual void ShowNodeHandles();
+    void HideNodeHandles();
+    virtual void HideDropMarker() {}
+
+    // ---- Element lists, the magnet-line block and the undo history
+    // (SheetLists.cpp). Streams are read and written from their position.
+    // Writes all elements, or only the selected top-level ones.
+    void SaveElements(TStream& Stream, bool OnlySelected) const;
+    // Appends one element list: hooks installed, each element unselected.
+    // A damaged list raises EReadError and adds nothing.
+    void LoadElements(TStream& Stream);
+    void SaveBackgroundElements(TStream& Stream) const;
+    // Appends a form sheet's list: every element read becomes background,
+    // whatever its record says, and is drawn at once.
+    void LoadBackgroundElements(TStream& Stream);
+    void SaveMagnetLines(TStream& Stream) const;
+    // Appends the lines of a magnet-line block, unmarked; a damaged block
+    // raises EReadError and adds nothing.
+    void LoadMagnetLines(TStream& Stream);
+    // A change opens with BeginChange (or with PushUndo when the change is
+    // made at once) and is recorded by one PushUndo.
+    void BeginChange();
+    void PushUndo();
+    // Nothing while a mouse action runs or an element is drawn point by
+    // point, or when there is nothing to undo or redo.
+    void Undo();
+    void Redo();
+    void ClearUndo();
+
+    // ---- Selection (SheetSelection.cpp).
+    // The texts of List in list order, those inside groups in the group's
+    // place; components are not searched. Not owned.
+    static std::vector<TText*> CollectTexts(const TElementList& List);
+    // Repaints the element only when its state changes.
+    void SetElementSelected(TElement* E, bool Selected);
+    // Clears the flags in List and in every group and component inside.
+    void DeselectRecursive(TElementList& List);
+    // Deselects every element and magnet line.
+    void DeselectAll();
+    // Removes the inverting drag images of a mouse action (the view's).
+    virtual void EraseDragFeedback() {}
+
+    // ---- Magnet lines (SheetMagnetLines.cpp).
+    // Deletes the marked magnet lines, or all of them; no undo step.
+    void DeleteMagnetLines(bool OnlyMarked);
+
+    // ---- Zoom limits (the view does the zooming).
+    static constexpr float MinZoom = 0.05f;
+    // The zoom at which the larger side of the sheet is about 30000
+    // device pixels.
+    int MaxZoom() const;
+
+    // ---- The element hooks.
+    void ElementDrawn(TElement* Sender);
+    void ElementTextChanged(TElement* Sender);
+    // Installs both hooks in an element the sheet made or read (for a
+    // component also in its symbol and labels).
+    void InstallHooks(TElement* E);
+    // The hooks themselves, for readers that install them (ReadElementList).
+    // They follow the elements to another sheet on Swap and do nothing once
+    // their sheet is gone.
+    TElementNotify TextChangeHook() const;
+    TElementNotify AfterDrawHook() const;
+
+protected:
+    // The canvas without pixels that stands in for the view.
+    TMeasuringCanvas& MeasuringCanvas();
+
+private:
+    // Undo and Redo: the current state goes onto To, the last snapshot of
+    // From becomes the sheet.
+    void RestoreSnapshot(std::vector<std::unique_ptr<TMemoryStream>>& From,
+                         std::vector<std::unique_ptr<TMemoryStream>>& To);
+    void WriteState(TStream& Stream) const;
+    // Takes over elements read aside: unselected, at the end of Elements.
+    void AppendLoaded(TElementList& Read);
+
+    struct THookTarget {
+        TSheet* Sheet = nullptr;
+    };
+    std::shared_ptr<THookTarget> FHooks;
+    TMeasuringCanvas FMeasure;
+};

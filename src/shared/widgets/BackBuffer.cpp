@@ -1,0 +1,206 @@
+#include "shared/widgets/BackBuffer.h"
+
+#include <QPainter>
+
+#include <cstring>
+
+namespace {
+int& AliveCount()
+{
+    static int n = 0;
+    return n;
+}
+
+constexpr QRgb kColourBits = 0x00FFFFFF;
+} // namespace
+
+// ---------------------------------------------------------------- registry
+
+bool TFeedbackFigures::Flip(const void* Key, std::uint8_t* ShownFlag)
+{
+    const auto it = FShown.find(Key);
+    if (it != FShown.end()) {
+        if (it->second) *it->second = 0;
+        if (ShownFlag) *ShownFlag = 0;
+        FShown.erase(it);
+        return false;
+    }
+    FShown.emplace(Key, ShownFlag);
+    if (ShownFlag) *ShownFlag = 1;
+    return true;
+}
+
+void TFeedbackFigures::Clear()
+{
+    for (auto& [key, flag] : FShown)
+        if (flag) *flag = 0;
+    FShown.clear();
+}
+
+// ---------------------------------------------------------------- buffer
+
+TBackBuffer::TBackBuffer() = default;
+
+TBackBuffer::~TBackBuffer()
+{
+    // The figures' owners may be gone already: their flags are not touched.
+    FCanvas.reset();
+    if (!FImage.isNull()) --AliveCount();
+}
+
+int TBackBuffer::Alive() { return AliveCount(); }
+
+void TBackBuffer::Place(const QSize& ClientSize, const QPoint& Origin)
+{
+    const QSize size(std::max(1, ClientSize.width()), std::max(1, ClientSize.height()));
+    if (FImage.isNull() || FImage.size() != size) {
+        const bool had = !FImage.isNull();
+        FFigures.Clear();
+        FLayer = QImage();
+        FLifted = false;
+        FCanvas.reset();
+        FImage = QImage(size, QImage::Format_RGB32);
+        FImage.fill(Qt::white);
+        FCanvas = std::make_unique<TPainterCanvas>(&FImage);
+        if (!had) ++AliveCount();
+        FOrigin = Origin;
+        FPending = QRegion(FImage.rect());
+        return;
+    }
+    if (Origin == FOrigin) return;
+    // Scrolled: the figures go (their owners draw them anew), the pixels
+    // move along and only the strips that came into view are repainted.
+    EraseFigures();
+    const QPoint delta = Origin - FOrigin;
+    const QImage old = FImage.copy();
+    QPainter* p = FCanvas->Painter();
+    p->save();
+    p->setClipping(false);
+    p->setCompositionMode(QPainter::CompositionMode_Source);
+    p->drawImage(delta, old);
+    p->restore();
+    const QRegion all(FImage.rect());
+    FPending = FPending.translated(delta).intersected(all) + (all - all.translated(delta));
+    FOrigin = Origin;
+}
+
+void TBackBuffer::Release()
+{
+    if (FImage.isNull()) return;
+    FFigures.Clear();
+    FCanvas.reset();
+    FImage = QImage();
+    FLayer = QImage();
+    FLifted = false;
+    FPending = QRegion();
+    --AliveCount();
+}
+
+void TBackBuffer::Invalidate(const QRegion& Area)
+{
+    if (FImage.isNull()) return;
+    FPending += Area.intersected(QRegion(FImage.rect()));
+}
+
+void TBackBuffer::InvalidateAll()
+{
+    if (!FImage.isNull()) FPending = QRegion(FImage.rect());
+}
+
+QRegion TBackBuffer::RenderPending()
+{
+    if (FImage.isNull() || FPending.isEmpty()) return QRegion();
+    const QRegion area = FPending;
+    FPending = QRegion();
+    const TRegion clip(area);
+    FCanvas->SetSystemClip(&clip);
+    if (OnPaint) OnPaint(*FCanvas);
+    FCanvas->SetSystemClip(nullptr);
+    // The repaint covered the figures there: they come back from the layer.
+    if (!FLayer.isNull() && !FLifted) XorLayer(area);
+    return area;
+}
+
+TCanvas& TBackBuffer::Canvas()
+{
+    RenderPending();
+    if (!FLayer.isNull() && !FLifted && !FInFigure) {
+        XorLayer(QRegion(FImage.rect()));
+        FLifted = true;
+    }
+    return *FCanvas;
+}
+
+TCanvas& TBackBuffer::RawCanvas() { return *FCanvas; }
+
+const QImage& TBackBuffer::Image()
+{
+    Settle();
+    return FImage;
+}
+
+void TBackBuffer::Settle()
+{
+    if (!FLifted) return;
+    FLifted = false;
+    XorLayer(QRegion(FImage.rect()));
+}
+
+void TBackBuffer::XorLayer(const QRegion& Area)
+{
+    if (FLayer.isNull()) return;
+    for (const QRect& r : Area.intersected(QRegion(FImage.rect()))) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* b = reinterpret_cast<QRgb*>(FImage.scanLine(y));
+            const auto* l = reinterpret_cast<const QRgb*>(FLayer.constScanLine(y));
+            for (int x = r.left(); x <= r.right(); ++x) b[x] ^= l[x] & kColourBits;
+        }
+    }
+}
+
+void TBackBuffer::ToggleFigure(const void* Key, const TFigureDraw& Draw, std::uint8_t* ShownFlag)
+{
+    if (FImage.isNull()) return;
+    RenderPending();
+    Settle();
+    if (FLayer.isNull()) {
+        FLayer = QImage(FImage.size(), QImage::Format_RGB32);
+        FLayer.fill(0u);
+    }
+    // Whatever the figure changes is its effect: kept in the layer, it is
+    // what a repaint puts back and what the second draw takes away.
+    const QImage before = FImage.copy();
+    // The figure's pen, brush and mapping do not outlive it: the next
+    // repaint must not inherit an inverting pen.
+    const int saved = FCanvas->SaveDC();
+    FInFigure = true;
+    Draw(*FCanvas);
+    FInFigure = false;
+    FCanvas->RestoreDC(saved);
+    FCanvas->Painter()->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const size_t rowBytes = static_cast<size_t>(FImage.width()) * sizeof(QRgb);
+    for (int y = 0; y < FImage.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(FImage.constScanLine(y));
+        if (std::memcmp(a, b, rowBytes) == 0) continue;   // most rows hold nothing of a figure
+        auto* l = reinterpret_cast<QRgb*>(FLayer.scanLine(y));
+        for (int x = 0; x < FImage.width(); ++x) l[x] ^= (a[x] ^ b[x]) & kColourBits;
+    }
+    FFigures.Flip(Key, ShownFlag);
+    if (FFigures.Empty()) {
+        // Nothing is shown: whatever the layer still holds (a figure erased
+        // with other geometry than it was drawn with) comes off too.
+        XorLayer(QRegion(FImage.rect()));
+        FLayer = QImage();
+    }
+}
+
+void TBackBuffer::EraseFigures()
+{
+    if (!FLayer.isNull()) {
+        if (FLifted) FLifted = false;
+        else XorLayer(QRegion(FImage.rect()));
+        FLayer = QImage();
+    }
+    FFigures.Clear();
+}

@@ -1,0 +1,127 @@
+#include "platform/KeyState.h"
+#include "shared/widgets/BackBuffer.h"
+#include "shared/widgets/ScrollBoxEx.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+// The owner is asked about special keys with the window system's
+// virtual-key codes: Tab 9, Left 37, Up 38, Right 39, Down 40.
+TEST(ScrollBoxEx, SpecialKeysArriveAsVirtualKeyCodes)
+{
+    TScrollBoxEx box;
+    box.resize(200, 100);
+    std::vector<int> asked;
+    box.OnWantSpecialKey = [&](QObject*, unsigned short Code, bool& Wanted) {
+        asked.push_back(Code);
+        Wanted = true;
+    };
+    for (const int key : {Qt::Key_Tab, Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&box, &press);
+    }
+    EXPECT_EQ(asked, (std::vector<int>{VK_TAB, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}));
+    EXPECT_EQ(asked, (std::vector<int>{9, 37, 38, 39, 40}));
+    EXPECT_EQ(VirtualKeyFromQt(Qt::Key_F1), 0x70);
+    EXPECT_EQ(VirtualKeyFromQt(Qt::Key_A), 'A');
+    EXPECT_EQ(VirtualKeyFromQt(Qt::Key_Delete), VK_DELETE);
+}
+
+// Smooth scrolling is read when a thumb is taken: switched off after the
+// box was made, the content waits for the thumb's release.
+TEST(ScrollBoxEx, SmoothScrollingIsReadAtEveryDrag)
+{
+    TScrollBoxEx box;
+    box.resize(100, 100);
+    auto* content = new QWidget;
+    content->resize(1000, 1000);
+    box.setWidget(content);
+    QScrollBar* bar = box.horizontalScrollBar();
+    auto drag = [&](int To) {
+        bar->setSliderDown(true);
+        bar->setSliderPosition(To);
+        const int during = box.HorzPosition();
+        bar->setSliderDown(false);
+        return during;
+    };
+    EXPECT_EQ(drag(200), 200);
+    box.SmoothScrolling = false;
+    ASSERT_GT(bar->maximum(), 300);
+    EXPECT_EQ(drag(300), 200);
+    EXPECT_EQ(box.HorzPosition(), 300);
+    box.SmoothScrolling = true;
+    EXPECT_EQ(drag(100), 100);
+}
+
+namespace {
+int Changed(const QImage& A, const QImage& B)
+{
+    int n = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) n += A.pixel(x, y) != B.pixel(x, y);
+    return n;
+}
+} // namespace
+
+// A view's buffer on its own: content under the figures, repaints that put
+// them back, erasing that clears the owners' flags, release on hiding.
+TEST(BackBuffer, FiguresStayOnTopOfRepaintsAndContent)
+{
+    const int alive = TBackBuffer::Alive();
+    TBackBuffer b;
+    int paints = 0;
+    b.OnPaint = [&](TCanvas& C) {
+        ++paints;
+        C.Brush.Color = RGB(250, 240, 200);
+        C.FillRect(TRect(0, 0, 300, 200));
+        C.Pen.Width = 0;
+        C.Pen.Color = RGB(10, 20, 30);
+        C.MoveTo(0, 90);
+        C.LineTo(300, 90);
+    };
+    b.Place(QSize(300, 200), QPoint(0, 0));
+    EXPECT_EQ(TBackBuffer::Alive(), alive + 1);
+    b.RenderPending();
+    const QImage clean = b.Image().copy();
+    std::uint8_t shown = 0;
+    int key = 0;
+    auto band = [](TCanvas& C) {
+        C.Pen = TPen{RGB(0, 0, 128), 0, psDot, pmNotXor};
+        C.Brush.Style = bsClear;
+        C.Rectangle(50, 40, 250, 140);
+    };
+    b.ToggleFigure(&key, band, &shown);
+    EXPECT_EQ(shown, 1);
+    const QImage withBand = b.Image().copy();
+    EXPECT_GT(Changed(clean, withBand), 250);
+    // Half of it repainted: back on top at once.
+    b.Invalidate(QRegion(150, 0, 150, 200));
+    b.RenderPending();
+    EXPECT_EQ(b.Image(), withBand);
+    // Content drawn straight into the buffer goes under the band.
+    TCanvas& c = b.Canvas();
+    c.Brush.Color = RGB(0, 160, 0);
+    c.FillRect(TRect(40, 30, 60, 60));
+    b.ToggleFigure(&key, band, &shown);
+    EXPECT_EQ(shown, 0);
+    QImage expected = clean;
+    for (int y = 30; y < 60; ++y)
+        for (int x = 40; x < 60; ++x) expected.setPixel(x, y, qRgb(0, 160, 0));
+    EXPECT_EQ(Changed(expected, b.Image()), 0);
+    // Erased all at once, as before a dialog.
+    b.ToggleFigure(&key, band, &shown);
+    b.EraseFigures();
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(Changed(expected, b.Image()), 0);
+    // Hidden: the pixels go, the flags are cleared.
+    b.ToggleFigure(&key, band, &shown);
+    b.Release();
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(b.Allocated());
+    EXPECT_EQ(TBackBuffer::Alive(), alive);
+}

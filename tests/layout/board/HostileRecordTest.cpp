@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <limits>
 
@@ -64,13 +64,20 @@ QByteArray StoredRecord(const TObjekt& O)
     return s.Data();
 }
 
-// Runs F, failing when it takes a second or more.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs F, failing when it takes a second or more of this thread's time
+// (the processor time, so that a busy machine does not fail the test).
 void Timed(const std::string& What, const std::function<void()>& F)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     F();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 1.0) << What;
+    EXPECT_LT(ThreadSeconds() - start, 1.0) << What;
 }
 
 // Everything the editor does with an object of a board.

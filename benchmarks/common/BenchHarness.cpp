@@ -98,6 +98,16 @@ double TBench::TimePerCall(const TBenchBody& Body, int Reps)
     return t.Seconds() / Reps;
 }
 
+// A sample starts with one call that is not counted: the other side of the
+// row has just run and left the caches full of its own data.
+double TBench::Sample(const TBenchBody& Body, int Reps)
+{
+    TBenchTimer warm;
+    warm.Start();
+    Body(warm);
+    return TimePerCall(Body, Reps);
+}
+
 void TBench::Compare(const std::string& Row, double Bar, const TBenchBody& Project, const TBenchBody& Baseline)
 {
     if (FQuick) {
@@ -120,8 +130,8 @@ void TBench::Compare(const std::string& Row, double Bar, const TBenchBody& Proje
     // (one when a single call already takes most of the budget).
     const size_t minimum = (p0 + b0) * 5 > FBudget * 4 ? 1 : 5;
     while (ps.size() < minimum || (elapsed() < FBudget && ps.size() < 1000)) {
-        ps.push_back(TimePerCall(Project, pReps));
-        bs.push_back(TimePerCall(Baseline, bReps));
+        ps.push_back(Sample(Project, pReps));
+        bs.push_back(Sample(Baseline, bReps));
     }
     const double p = Median(ps), b = Median(bs);
     PrintRow(Row, FormatTime(p), FormatTime(b), b > 0 ? p / b : 0, Bar);
@@ -155,6 +165,11 @@ std::int64_t HeapBytesInUse()
 
 int RunBenchmarks(int argc, char** argv)
 {
+    // Freed memory stays with the program: neither side of a row should pay
+    // for the heap handing pages back and faulting them in again, which on
+    // a loaded machine can cost more than the work being measured.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     bool quick = false, list = false;
     double budget = 1.0;
     std::string filter;

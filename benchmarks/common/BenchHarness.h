@@ -61,6 +61,7 @@ public:
 
 private:
     double TimePerCall(const TBenchBody& Body, int Reps);
+    double Sample(const TBenchBody& Body, int Reps);
     bool FQuick;
     double FBudget;
 };

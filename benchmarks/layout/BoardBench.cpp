@@ -46,14 +46,15 @@ std::vector<TPoint> ClickPoints(const TObjektList& L, const TDenseBoard& B, int 
     return pts;
 }
 
-// The topmost object under P as the edit tool finds it: bounds first, then
-// the exact test.
-int ObjektUnder(const TObjektList& L, TPoint P)
+// The topmost object under P as the edit tool finds it: the candidates
+// whose bounds hold the point, then the exact test.
+int ObjektUnder(TLayoutDocument& Doc, TPoint P, std::vector<int>& Candidates)
 {
-    for (int i = static_cast<int>(L.size()) - 1; i >= 0; --i) {
-        const TObjekt& o = *L[static_cast<size_t>(i)];
-        if (!PtInRect(ObjektBounds(o), P)) continue;
-        if (ObjektHitTest(o, P, nullptr, kZoom)) return i;
+    Doc.ObjekteAt(P, Candidates);
+    const TObjektList& l = *Doc.Objekte;
+    for (auto it = Candidates.rbegin(); it != Candidates.rend(); ++it) {
+        const TObjekt& o = *l[static_cast<size_t>(*it)];
+        if (PtInRect(Doc.IndexedBounds(*it), P) && ObjektHitTest(o, P, nullptr, kZoom)) return *it;
     }
     return -1;
 }
@@ -66,11 +67,12 @@ void ClickRow(TBench& B, const std::string& Row, const TDenseBoardSpec& Spec)
     const TObjektList& list = *doc.Objekte;
     const std::vector<TPoint> clicks = ClickPoints(list, board, B.Count(10000, 50));
     const std::vector<TPlainShape> shapes = PlainShapes(list);
+    std::vector<int> candidates;
     B.Compare(
         Row, 0,
         [&](TBenchTimer&) {
             int found = 0;
-            for (const TPoint& p : clicks) found += ObjektUnder(list, p) >= 0;
+            for (const TPoint& p : clicks) found += ObjektUnder(doc, p, candidates) >= 0;
             KeepResult(found);
         },
         [&](TBenchTimer&) {
@@ -80,12 +82,24 @@ void ClickRow(TBench& B, const std::string& Row, const TDenseBoardSpec& Spec)
         });
 }
 
-// Moves every object of one footprint a little: the edit between snapshots.
-void MoveGroup(TObjektList& L, std::int32_t Group, int DX)
-{
-    for (auto& o : L)
-        if (TopGroup(*o) == Group) ObjektMove(*o, DX, 0);
-}
+// The edit between snapshots: the objects of one footprint moved a little.
+// Only they are touched, so that the row times the snapshot and not what
+// the edit leaves in the caches.
+class TFootprintMover {
+public:
+    explicit TFootprintMover(const TObjektList& L)
+    {
+        for (size_t i = 0; i < L.size(); ++i)
+            if (TopGroup(*L[i])) FMembers[TopGroup(*L[i])].push_back(static_cast<int>(i));
+    }
+    void Move(TObjektList& L, std::int32_t Group, int DX)
+    {
+        for (int i : FMembers[Group]) ObjektMove(*L[static_cast<size_t>(i)], DX, 0);
+    }
+
+private:
+    std::unordered_map<std::int32_t, std::vector<int>> FMembers;
+};
 
 } // namespace
 
@@ -127,9 +141,10 @@ TM_BENCH(BoardUndo)
 
     // A full history: 51 snapshots, one footprint moved between them.
     const int history = B.Count(MaxUndoSnapshots, 3);
+    TFootprintMover mover(*doc.Objekte);
     for (int i = 0; i < history; ++i) {
         doc.SaveUndo();
-        MoveGroup(*doc.Objekte, 1 + i % board.Groups, 10);
+        mover.Move(*doc.Objekte, 1 + i % board.Groups, 10);
     }
     std::deque<QByteArray> plain;
     for (int i = 0; i < history; ++i) plain.push_back(QByteArray(stored.constData(), stored.size()));
@@ -139,7 +154,7 @@ TM_BENCH(BoardUndo)
         "SaveUndo with a full history", 3,
         [&](TBenchTimer& T) {
             T.Pause();
-            MoveGroup(*doc.Objekte, 1 + step++ % board.Groups, 10);
+            mover.Move(*doc.Objekte, 1 + step++ % board.Groups, 10);
             T.Resume();
             doc.SaveUndo();
         },
@@ -180,13 +195,14 @@ TM_BENCH(BoardUndoMemory)
     for (const bool everything : {false, true}) {
         TLayoutDocument doc;
         const TDenseBoard board = MakeDenseDocument(doc);
+        TFootprintMover mover(*doc.Objekte);
         const std::int64_t before = HeapBytesInUse();
         for (int i = 0; i < history; ++i) {
             doc.SaveUndo();
             if (everything)
                 for (auto& o : *doc.Objekte) ObjektMove(*o, 10, 0);
             else
-                MoveGroup(*doc.Objekte, 1 + i % board.Groups, 10);
+                mover.Move(*doc.Objekte, 1 + i % board.Groups, 10);
         }
         B.CompareMemory(everything ? "51 snapshots, every object moved between them"
                                    : "51 snapshots, one footprint moved between them",

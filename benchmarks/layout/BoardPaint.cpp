@@ -11,11 +11,6 @@ namespace {
 
 constexpr int kLayerOrder[] = {3, 1, 4, 2};   // active layer 1: the other side below
 
-bool Intersects(const TRect& A, const TRect& B)
-{
-    return A.Left <= B.Right && B.Left <= A.Right && A.Top <= B.Bottom && B.Top <= A.Bottom;
-}
-
 } // namespace
 
 double FitZoom(int W, int H, QSize Size)
@@ -26,31 +21,37 @@ double FitZoom(int W, int H, QSize Size)
 void PaintBoardThroughCanvas(TLayoutDocument& Doc, TCanvas& C)
 {
     Doc.SetViewMapping(C);
-    const TRect clip = C.GetClipBox();
     C.Brush.Style = bsSolid;
     C.Brush.Color = Doc.Farben[0];
     const int e = Round(2 / Doc.Zoom);
     C.FillRect(TRect(0, 0, Doc.BoardWidth + e, -Doc.BoardHeight - e));
+    // The objects whose bounds reach into the clip box, in list order.
+    std::vector<int> visible;
+    Doc.ObjekteIn(C.GetClipBox(), visible);
     TObjektList& list = *Doc.Objekte;
-    auto visible = [&clip](const TObjekt& O) { return Intersects(ObjektBounds(O), clip); };
     for (int layer : kLayerOrder) {
-        for (auto& o : list)
-            if (o->Layer == layer && o->Kind != okPad && !(o->Kind == okArea && o->Sperrflaeche) && visible(*o))
-                Doc.ObjektDraw(*o, C, Doc.ActiveLayer);
-        for (auto& o : list)
-            if (o->Layer == layer && o->Kind == okPad && visible(*o)) Doc.ObjektDraw(*o, C, Doc.ActiveLayer);
+        for (int i : visible) {
+            TObjekt& o = *list[static_cast<size_t>(i)];
+            if (o.Layer == layer && o.Kind != okPad && !(o.Kind == okArea && o.Sperrflaeche))
+                Doc.ObjektDraw(o, C, Doc.ActiveLayer);
+        }
+        for (int i : visible) {
+            TObjekt& o = *list[static_cast<size_t>(i)];
+            if (o.Layer == layer && o.Kind == okPad) Doc.ObjektDraw(o, C, Doc.ActiveLayer);
+        }
     }
     // Drill holes.
     C.Pen.Width = 0;
     C.Pen.Style = psSolid;
-    for (auto& o : list) {
-        if (o->Kind != okPad || !visible(*o)) continue;
-        C.Pen.Color = o->Twin ? 0x0000FF : clWhite;
+    for (int i : visible) {
+        const TObjekt& o = *list[static_cast<size_t>(i)];
+        if (o.Kind != okPad) continue;
+        C.Pen.Color = o.Twin ? 0x0000FF : clWhite;
         C.Brush.Style = bsSolid;
         C.Brush.Color = clWhite;
-        const long long r = o->Y2;
-        C.Ellipse(static_cast<int>(o->X - r), static_cast<int>(o->Y + r), static_cast<int>(o->X + r),
-                  static_cast<int>(o->Y - r));
+        const long long r = o.Y2;
+        C.Ellipse(static_cast<int>(o.X - r), static_cast<int>(o.Y + r), static_cast<int>(o.X + r),
+                  static_cast<int>(o.Y - r));
     }
 }
 

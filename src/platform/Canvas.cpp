@@ -53,6 +53,7 @@ int TCanvas::SetMapMode(int Mode)
         FWindowExt = {1, 1};
         FViewportExt = {1, 1};
     }
+    UpdateScale();
     return old;
 }
 
@@ -62,6 +63,7 @@ void TCanvas::SetWindowExtEx(int CX, int CY, TSize* Old)
     if (FMapMode == MM_TEXT || CX == 0 || CY == 0) return;
     FWindowExt = {CX, CY};
     if (FMapMode == MM_ISOTROPIC) AdjustIsotropic();
+    UpdateScale();
 }
 
 void TCanvas::SetViewportExtEx(int CX, int CY, TSize* Old)
@@ -70,6 +72,7 @@ void TCanvas::SetViewportExtEx(int CX, int CY, TSize* Old)
     if (FMapMode == MM_TEXT || CX == 0 || CY == 0) return;
     FViewportExt = {CX, CY};
     if (FMapMode == MM_ISOTROPIC) AdjustIsotropic();
+    UpdateScale();
 }
 
 // In the isotropic mode one logical unit is equally long on both axes: the
@@ -106,14 +109,12 @@ void TCanvas::SetViewportOrgEx(int X, int Y, TPoint* Old)
     FViewportOrg = {X, Y};
 }
 
-double TCanvas::ScaleX() const
+// Every point drawn is converted with these: they are worked out once for
+// each change of the mapping, not once a point.
+void TCanvas::UpdateScale()
 {
-    return FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cx) / FWindowExt.cx;
-}
-
-double TCanvas::ScaleY() const
-{
-    return FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cy) / FWindowExt.cy;
+    FScaleX = FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cx) / FWindowExt.cx;
+    FScaleY = FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cy) / FWindowExt.cy;
 }
 
 QPointF TCanvas::ToDevice(int X, int Y) const
@@ -122,10 +123,27 @@ QPointF TCanvas::ToDevice(int X, int Y) const
                    (static_cast<double>(Y) - FWindowOrg.Y) * ScaleY() + FViewportOrg.Y);
 }
 
+namespace {
+
+// floor(V + 0.5) saturated into the int range: the window system's rounding
+// of device coordinates. Every point drawn goes through it, so the common
+// case avoids the library call.
+int RoundHalfUp(double V)
+{
+    const double h = V + 0.5;
+    if (h > -2147483648.0 && h < 2147483647.0) {
+        const int t = static_cast<int>(h);   // toward zero
+        return t > h ? t - 1 : t;
+    }
+    return SaturateToInt(std::floor(h));
+}
+
+} // namespace
+
 TPoint TCanvas::LPtoDP(const TPoint& P) const
 {
     const QPointF d = ToDevice(P.X, P.Y);
-    return TPoint(SaturateToInt(std::floor(d.x() + 0.5)), SaturateToInt(std::floor(d.y() + 0.5)));
+    return TPoint(RoundHalfUp(d.x()), RoundHalfUp(d.y()));
 }
 
 TPoint TCanvas::DPtoLP(const TPoint& P) const
@@ -236,6 +254,7 @@ void TCanvas::RestoreDC(int Saved)
     FPenPos = s.PenPos;
     FHasClip = s.HasClip;
     FClip = s.Clip;
+    UpdateScale();
     ClipChanged();
 }
 
@@ -338,9 +357,14 @@ void TCanvas::Figure(const QPainterPath& Path, bool Fill, bool Stroke)
 void TCanvas::Output(const QPainterPath& Path, bool Fill, bool Stroke)
 {
     if (Fill && (Brush.Style != bsClear || !Brush.Bitmap.isNull())) {
-        QPainterPath p = Path;
-        p.setFillRule(FFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-        DeviceFill(p, MakeDeviceBrush(Brush));
+        const Qt::FillRule rule = FFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+        if (Path.fillRule() == rule) {
+            DeviceFill(Path, MakeDeviceBrush(Brush));
+        } else {
+            QPainterPath p = Path;
+            p.setFillRule(rule);
+            DeviceFill(p, MakeDeviceBrush(Brush));
+        }
     }
     if (Stroke && Pen.Style != psClear) DeviceStroke(Path, MakeDevicePen());
 }
@@ -371,7 +395,7 @@ void TCanvas::MoveTo(int X, int Y)
 {
     FPenPos = TPoint(X, Y);
     const TPoint p(X, Y);
-    Emit(MakeCall(TDrawOp::MoveTo, &p, 1));
+    if (FRecording) Emit(MakeCall(TDrawOp::MoveTo, &p, 1));
     if (FInPath) FPath.moveTo(LPtoDP(p).X, LPtoDP(p).Y);
 }
 
@@ -382,7 +406,7 @@ QPointF QP(const TPoint& p) { return QPointF(p.X, p.Y); }
 void TCanvas::LineTo(int X, int Y)
 {
     const TPoint pts[2] = {FPenPos, TPoint(X, Y)};
-    Emit(MakeCall(TDrawOp::LineTo, pts, 2));
+    if (FRecording) Emit(MakeCall(TDrawOp::LineTo, pts, 2));
     const TPoint a = LPtoDP(pts[0]), b = LPtoDP(pts[1]);
     FPenPos = pts[1];
     if (FInPath) {
@@ -398,10 +422,47 @@ void TCanvas::LineTo(int X, int Y)
 void TCanvas::Polyline(const TPoint* Points, int Count)
 {
     if (Count < 2) return;
-    Emit(MakeCall(TDrawOp::Polyline, Points, Count));
+    if (FRecording) Emit(MakeCall(TDrawOp::Polyline, Points, Count));
+    if (!FInPath) {
+        // Drawn straight from the device points; a point that repeats the
+        // one before is left out, as a path leaves it out.
+        if (Pen.Style == psClear) return;
+        thread_local std::vector<QPointF> pts;
+        pts.clear();
+        for (int i = 0; i < Count; ++i) {
+            const QPointF q = QP(LPtoDP(Points[i]));
+            if (pts.empty() || pts.back() != q) pts.push_back(q);
+        }
+        DevicePolyline(pts.data(), static_cast<int>(pts.size()), MakeDevicePen());
+        return;
+    }
     QPainterPath path(QP(LPtoDP(Points[0])));
     for (int i = 1; i < Count; ++i) path.lineTo(QP(LPtoDP(Points[i])));
     Figure(path, false, true);
+}
+
+void TCanvas::DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B)
+{
+    QPainterPath path(Points[0]);
+    for (int i = 1; i < Count; ++i) path.lineTo(Points[i]);
+    path.closeSubpath();
+    path.setFillRule(Rule);
+    DeviceFill(path, B);
+}
+
+void TCanvas::DevicePolygonStroke(const QPointF* Points, int Count, const TDevicePen& P)
+{
+    QPainterPath path(Points[0]);
+    for (int i = 1; i < Count; ++i) path.lineTo(Points[i]);
+    path.closeSubpath();
+    DeviceStroke(path, P);
+}
+
+void TCanvas::DevicePolyline(const QPointF* Points, int Count, const TDevicePen& P)
+{
+    QPainterPath path(Points[0]);
+    for (int i = 1; i < Count; ++i) path.lineTo(Points[i]);
+    DeviceStroke(path, P);
 }
 
 void TCanvas::PolylineTo(const TPoint* Points, int Count)
@@ -409,7 +470,7 @@ void TCanvas::PolylineTo(const TPoint* Points, int Count)
     if (Count < 1) return;
     std::vector<TPoint> all{FPenPos};
     all.insert(all.end(), Points, Points + Count);
-    Emit(MakeCall(TDrawOp::PolylineTo, all.data(), static_cast<int>(all.size())));
+    if (FRecording) Emit(MakeCall(TDrawOp::PolylineTo, all.data(), static_cast<int>(all.size())));
     FPenPos = Points[Count - 1];
     const QPointF start = QP(LPtoDP(all[0]));
     if (FInPath) {
@@ -425,7 +486,23 @@ void TCanvas::PolylineTo(const TPoint* Points, int Count)
 void TCanvas::Polygon(const TPoint* Points, int Count)
 {
     if (Count < 2) return;
-    Emit(MakeCall(TDrawOp::Polygon, Points, Count));
+    if (FRecording) Emit(MakeCall(TDrawOp::Polygon, Points, Count));
+    if (!FInPath) {
+        // Drawn straight from the device points (repeats left out, as a
+        // path leaves them out): filled, then outlined.
+        thread_local std::vector<QPointF> pts;
+        pts.clear();
+        for (int i = 0; i < Count; ++i) {
+            const QPointF q = QP(LPtoDP(Points[i]));
+            if (pts.empty() || pts.back() != q) pts.push_back(q);
+        }
+        const int n = static_cast<int>(pts.size());
+        if (Brush.Style != bsClear || !Brush.Bitmap.isNull())
+            DevicePolygonFill(pts.data(), n, FFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill,
+                              MakeDeviceBrush(Brush));
+        if (Pen.Style != psClear) DevicePolygonStroke(pts.data(), n, MakeDevicePen());
+        return;
+    }
     QPainterPath path(QP(LPtoDP(Points[0])));
     for (int i = 1; i < Count; ++i) path.lineTo(QP(LPtoDP(Points[i])));
     path.closeSubpath();
@@ -445,16 +522,18 @@ void TCanvas::PolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
         for (size_t i = 1; i < poly.size(); ++i) path.lineTo(QP(LPtoDP(poly[i])));
         path.closeSubpath();
     }
-    TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
-    c.Counts = counts;
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
+        c.Counts = counts;
+        Emit(std::move(c));
+    }
     Figure(path, true, true);
 }
 
 void TCanvas::PolyBezier(const TPoint* Points, int Count)
 {
     if (Count < 4 || (Count - 1) % 3 != 0) return;
-    Emit(MakeCall(TDrawOp::PolyBezier, Points, Count));
+    if (FRecording) Emit(MakeCall(TDrawOp::PolyBezier, Points, Count));
     QPainterPath path(QP(LPtoDP(Points[0])));
     for (int i = 1; i + 2 < Count; i += 3)
         path.cubicTo(QP(LPtoDP(Points[i])), QP(LPtoDP(Points[i + 1])), QP(LPtoDP(Points[i + 2])));
@@ -466,7 +545,7 @@ void TCanvas::PolyBezierTo(const TPoint* Points, int Count)
     if (Count < 3 || Count % 3 != 0) return;
     std::vector<TPoint> all{FPenPos};
     all.insert(all.end(), Points, Points + Count);
-    Emit(MakeCall(TDrawOp::PolyBezierTo, all.data(), static_cast<int>(all.size())));
+    if (FRecording) Emit(MakeCall(TDrawOp::PolyBezierTo, all.data(), static_cast<int>(all.size())));
     FPenPos = Points[Count - 1];
     const QPointF start = QP(LPtoDP(all[0]));
     QPainterPath local(start);
@@ -480,7 +559,7 @@ void TCanvas::PolyBezierTo(const TPoint* Points, int Count)
 void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
 {
     const TPoint pts[2] = {TPoint(Left, Top), TPoint(Right, Bottom)};
-    Emit(MakeCall(TDrawOp::Rectangle, pts, 2));
+    if (FRecording) Emit(MakeCall(TDrawOp::Rectangle, pts, 2));
     const QRectF box = DeviceBox(Left, Top, Right, Bottom, true);
     QPainterPath path;
     path.addPolygon(QPolygonF({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}));
@@ -491,7 +570,7 @@ void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
 void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
 {
     const TPoint pts[2] = {TPoint(Left, Top), TPoint(Right, Bottom)};
-    Emit(MakeCall(TDrawOp::Ellipse, pts, 2));
+    if (FRecording) Emit(MakeCall(TDrawOp::Ellipse, pts, 2));
     QPainterPath path;
     path.addEllipse(DeviceBox(Left, Top, Right, Bottom, true));
     Figure(path, true, true);
@@ -500,9 +579,11 @@ void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
 void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int W, int H)
 {
     const TPoint pts[3] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(W, H)};
-    TDrawCall c = MakeCall(TDrawOp::RoundRect, pts, 2);
-    c.Points.push_back(TPoint(GdiRound(std::abs(W * ScaleX())), GdiRound(std::abs(H * ScaleY()))));
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c = MakeCall(TDrawOp::RoundRect, pts, 2);
+        c.Points.push_back(TPoint(GdiRound(std::abs(W * ScaleX())), GdiRound(std::abs(H * ScaleY()))));
+        Emit(std::move(c));
+    }
     const QRectF box = DeviceBox(Left, Top, Right, Bottom, true);
     const double rx = std::min(std::abs(W * ScaleX()), box.width()) / 2;
     const double ry = std::min(std::abs(H * ScaleY()), box.height()) / 2;
@@ -550,7 +631,7 @@ QPainterPath TCanvas::ArcPath(int Kind, int Left, int Top, int Right, int Bottom
 void TCanvas::Arc(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
 {
     const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
-    Emit(MakeCall(TDrawOp::Arc, pts, 4));
+    if (FRecording) Emit(MakeCall(TDrawOp::Arc, pts, 4));
     const QPainterPath path = ArcPath(0, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
     Figure(path, false, true);
 }
@@ -558,7 +639,7 @@ void TCanvas::Arc(int Left, int Top, int Right, int Bottom, int X3, int Y3, int 
 void TCanvas::Chord(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
 {
     const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
-    Emit(MakeCall(TDrawOp::Chord, pts, 4));
+    if (FRecording) Emit(MakeCall(TDrawOp::Chord, pts, 4));
     const QPainterPath path = ArcPath(1, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
     Figure(path, true, true);
 }
@@ -566,7 +647,7 @@ void TCanvas::Chord(int Left, int Top, int Right, int Bottom, int X3, int Y3, in
 void TCanvas::Pie(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
 {
     const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
-    Emit(MakeCall(TDrawOp::Pie, pts, 4));
+    if (FRecording) Emit(MakeCall(TDrawOp::Pie, pts, 4));
     const QPainterPath path = ArcPath(2, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
     Figure(path, true, true);
 }
@@ -585,7 +666,7 @@ TRect NormalizedDevice(const TCanvas& C, const TRect& R)
 void TCanvas::FillRect(const TRect& R)
 {
     const TPoint pts[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
-    Emit(MakeCall(TDrawOp::FillRect, pts, 2));
+    if (FRecording) Emit(MakeCall(TDrawOp::FillRect, pts, 2));
     if (Brush.Style == bsClear && Brush.Bitmap.isNull()) return;
     const TRect d = NormalizedDevice(*this, R);
     TDeviceBrush b = MakeDeviceBrush(Brush);
@@ -596,7 +677,7 @@ void TCanvas::FillRect(const TRect& R)
 void TCanvas::FrameRect(const TRect& R)
 {
     const TPoint pts[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
-    Emit(MakeCall(TDrawOp::FrameRect, pts, 2));
+    if (FRecording) Emit(MakeCall(TDrawOp::FrameRect, pts, 2));
     const TRect d = NormalizedDevice(*this, R);
     if (d.IsEmpty()) return;
     TRegion outer = CreateRectRgn(d.Left, d.Top, d.Right, d.Bottom);
@@ -610,7 +691,7 @@ void TCanvas::FrameRect(const TRect& R)
 void TCanvas::InvertRect(const TRect& R)
 {
     const TPoint pts[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
-    Emit(MakeCall(TDrawOp::InvertRect, pts, 2));
+    if (FRecording) Emit(MakeCall(TDrawOp::InvertRect, pts, 2));
     const TRect d = NormalizedDevice(*this, R);
     DeviceInvertRegion(CreateRectRgn(d.Left, d.Top, d.Right, d.Bottom));
 }
@@ -702,7 +783,7 @@ TSize TCanvas::TextExtent(const QString& Text) const
 void TCanvas::StretchDraw(const TRect& Dest, const QImage& Image)
 {
     const TPoint pts[2] = {TPoint(Dest.Left, Dest.Top), TPoint(Dest.Right, Dest.Bottom)};
-    Emit(MakeCall(TDrawOp::DrawImage, pts, 2));
+    if (FRecording) Emit(MakeCall(TDrawOp::DrawImage, pts, 2));
     if (Image.isNull() || FInPath) return;
     const QPointF a = QP(LPtoDP(pts[0])), b = QP(LPtoDP(pts[1]));
     const QPointF t[3] = {a, QPointF(b.x(), a.y()), QPointF(a.x(), b.y())};
@@ -713,7 +794,7 @@ void TCanvas::Draw(int X, int Y, const QImage& Image, TPenMode Mode)
 {
     const TPoint d = LPtoDP(TPoint(X, Y));
     const TPoint p(X, Y);
-    Emit(MakeCall(TDrawOp::DrawImage, &p, 1));
+    if (FRecording) Emit(MakeCall(TDrawOp::DrawImage, &p, 1));
     if (Image.isNull() || FInPath) return;
     const QPointF t[3] = {QP(d), QPointF(d.X + Image.width(), d.Y), QPointF(d.X, d.Y + Image.height())};
     DeviceImage(t, Image, Mode);
@@ -721,7 +802,7 @@ void TCanvas::Draw(int X, int Y, const QImage& Image, TPenMode Mode)
 
 void TCanvas::PlgDraw(const TPoint Corners[3], const QImage& Image)
 {
-    Emit(MakeCall(TDrawOp::DrawImage, Corners, 3));
+    if (FRecording) Emit(MakeCall(TDrawOp::DrawImage, Corners, 3));
     if (Image.isNull() || FInPath) return;
     const QPointF t[3] = {QP(LPtoDP(Corners[0])), QP(LPtoDP(Corners[1])), QP(LPtoDP(Corners[2]))};
     DeviceImage(t, Image, pmCopy);

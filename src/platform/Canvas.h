@@ -14,7 +14,9 @@
 #include "platform/Types.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QString>
 
 #include <memory>
@@ -126,8 +128,8 @@ public:
     TPoint GetWindowOrg() const { return FWindowOrg; }
     TPoint GetViewportOrg() const { return FViewportOrg; }
     // Device pixels per logical unit (signed).
-    double ScaleX() const;
-    double ScaleY() const;
+    double ScaleX() const { return FScaleX; }
+    double ScaleY() const { return FScaleY; }
 
     TPoint LPtoDP(const TPoint& P) const;
     TPoint DPtoLP(const TPoint& P) const;
@@ -259,6 +261,13 @@ protected:
         TPenMode Mode = pmCopy;
     };
     virtual void DeviceStroke(const QPainterPath& Path, const TDevicePen& P) {}
+    // An open line through Count device points (no two in a row equal);
+    // the same as stroking the path through them.
+    virtual void DevicePolyline(const QPointF* Points, int Count, const TDevicePen& P);
+    // A closed polygon through Count device points, filled / outlined: the
+    // same as filling / stroking the closed path through them.
+    virtual void DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B);
+    virtual void DevicePolygonStroke(const QPointF* Points, int Count, const TDevicePen& P);
     virtual void DeviceFill(const QPainterPath& Path, const TDeviceBrush& B) {}
     virtual void DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B) {}
     virtual void DeviceInvertRegion(const TRegion& Rgn) {}
@@ -284,10 +293,14 @@ protected:
     TDevicePen MakeDevicePen() const;
     TDeviceBrush MakeDeviceBrush(const TBrush& B) const;
     double DevicePenWidth() const;
+    // Whether Record wants the calls: building them costs every call on a
+    // canvas that only paints.
+    bool FRecording = false;
 
 private:
     struct TSavedState;
     void AdjustIsotropic();
+    void UpdateScale();
     QPointF ToDevice(int X, int Y) const;
     TDrawCall MakeCall(TDrawOp Op, const TPoint* Points, int Count) const;
     void Emit(TDrawCall&& Call);
@@ -298,6 +311,8 @@ private:
     QPainterPath ArcPath(int Kind, int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4) const;
 
     int FMapMode = MM_TEXT;
+    double FScaleX = 1.0;
+    double FScaleY = 1.0;
     TSize FWindowExt{1, 1};
     TSize FViewportExt{1, 1};
     TPoint FWindowOrg;
@@ -341,6 +356,9 @@ public:
 
 protected:
     void DeviceStroke(const QPainterPath& Path, const TDevicePen& P) override;
+    void DevicePolyline(const QPointF* Points, int Count, const TDevicePen& P) override;
+    void DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B) override;
+    void DevicePolygonStroke(const QPointF* Points, int Count, const TDevicePen& P) override;
     void DeviceFill(const QPainterPath& Path, const TDeviceBrush& B) override;
     void DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B) override;
     void DeviceInvertRegion(const TRegion& Rgn) override;
@@ -350,6 +368,24 @@ protected:
 
 private:
     void SetMode(TPenMode Mode, QColor& Color);
+    void SetComposition(QPainter::CompositionMode Mode);
+    bool PreparePen(const TDevicePen& P);
+    bool PrepareBrush(const TDeviceBrush& B);
+    void DrawCap(QPointF At, const TDevicePen& P);
+    void UsePen(const QColor& Color, int Width, Qt::PenStyle Style, const QList<qreal>& Dashes, Qt::PenCapStyle Cap,
+                Qt::PenJoinStyle Join);
+    // The last pen and plain brush made, reused while they stay the same.
+    QPen FPen;
+    bool FPenSet = false;
+    QColor FPenColor;
+    int FPenWidth = 0;
+    Qt::PenStyle FPenStyle = Qt::SolidLine;
+    QList<qreal> FPenDashes;
+    Qt::PenCapStyle FPenCap = Qt::FlatCap;
+    Qt::PenJoinStyle FPenJoin = Qt::MiterJoin;
+    QBrush FBrush;
+    bool FBrushSet = false;
+    QColor FBrushColor;
     QImage* FImage = nullptr;
     QPaintDevice* FDevice = nullptr;
     std::unique_ptr<QPainter> FPainter;
@@ -359,7 +395,7 @@ private:
 // Keeps every call for tests; draws nothing.
 class TRecordingCanvas : public TCanvas {
 public:
-    explicit TRecordingCanvas(TSize Size = TSize{2000, 2000}) : FSize(Size) {}
+    explicit TRecordingCanvas(TSize Size = TSize{2000, 2000}) : FSize(Size) { FRecording = true; }
     TSize DeviceSize() const override { return FSize; }
     std::vector<TDrawCall> Calls;
     // The calls with the given operation.

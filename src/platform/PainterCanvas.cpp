@@ -65,52 +65,108 @@ void TPainterCanvas::SetMode(TPenMode Mode, QColor& Color)
     case pmMaskNotPen: m = QPainter::RasterOp_NotSourceAndDestination; break;
     default: break;
     }
-    FPainter->setCompositionMode(m);
+    SetComposition(m);
+}
+
+// Painter state changes cost the raster engine work on every call, so the
+// same mode, pen and brush are not set again.
+void TPainterCanvas::SetComposition(QPainter::CompositionMode Mode)
+{
+    if (FPainter->compositionMode() != Mode) FPainter->setCompositionMode(Mode);
+}
+
+void TPainterCanvas::UsePen(const QColor& Color, int Width, Qt::PenStyle Style, const QList<qreal>& Dashes,
+                            Qt::PenCapStyle Cap, Qt::PenJoinStyle Join)
+{
+    if (FPenSet && FPenColor == Color && FPenWidth == Width && FPenStyle == Style && FPenDashes == Dashes &&
+        FPenCap == Cap && FPenJoin == Join) {
+        FPainter->setPen(FPen);
+        return;
+    }
+    QPen pen(Color);
+    pen.setWidth(Width);
+    pen.setCapStyle(Cap);
+    pen.setJoinStyle(Join);
+    if (!Dashes.isEmpty()) pen.setDashPattern(Dashes);
+    else pen.setStyle(Style);
+    if (Width > 1) pen.setMiterLimit(10.0);
+    FPen = pen;
+    FPenSet = true;
+    FPenColor = Color;
+    FPenWidth = Width;
+    FPenStyle = Style;
+    FPenDashes = Dashes;
+    FPenCap = Cap;
+    FPenJoin = Join;
+    FPainter->setPen(FPen);
+}
+
+// The pen for a stroke: one-pixel lines leave out their last pixel, as the
+// window system draws them; wide ones take the caps and joins asked for.
+bool TPainterCanvas::PreparePen(const TDevicePen& P)
+{
+    if (P.Mode == pmNop || P.Style == psClear) return false;
+    QColor color = P.Color;
+    SetMode(P.Mode, color);
+    if (P.Width <= 1) {
+        static const QList<qreal> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3}, none;
+        const QList<qreal>& d = P.Style == psDash         ? dash
+                                : P.Style == psDot        ? dot
+                                : P.Style == psDashDot    ? dashDot
+                                : P.Style == psDashDotDot ? dashDotDot
+                                                          : none;
+        UsePen(color, 0, Qt::SolidLine, d, Qt::FlatCap, Qt::MiterJoin);
+    } else {
+        UsePen(color, P.Width, Qt::SolidLine, {},
+               P.EndCap == pecRound ? Qt::RoundCap : P.EndCap == pecSquare ? Qt::SquareCap : Qt::FlatCap,
+               P.Join == pjRound ? Qt::RoundJoin : P.Join == pjBevel ? Qt::BevelJoin : Qt::MiterJoin);
+    }
+    if (FPainter->brush().style() != Qt::NoBrush) FPainter->setBrush(Qt::NoBrush);
+    return true;
+}
+
+// A wide pen drawn along a line of no length still shows its caps, as the
+// window system draws them (a dot for round caps); Qt's stroker would
+// leave it out.
+void TPainterCanvas::DrawCap(QPointF At, const TDevicePen& P)
+{
+    QColor color = P.Color;
+    SetMode(P.Mode, color);
+    const double h = P.Width / 2.0;
+    QPainterPath cap;
+    if (P.EndCap == pecRound) cap.addEllipse(At, h, h);
+    else cap.addRect(QRectF(At - QPointF(h, h), QSizeF(P.Width, P.Width)));
+    FPainter->fillPath(cap, color);
+    SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
 void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
 {
     if (P.Mode == pmNop || P.Style == psClear) return;
-    QColor color = P.Color;
-    SetMode(P.Mode, color);
-    // A wide pen drawn along a path of no length still shows its caps, as
-    // the window system draws them (a dot for round caps); Qt's stroker
-    // would leave it out.
-    const QRectF extent = Path.boundingRect();
-    if (P.Width > 1 && P.EndCap != pecFlat && Path.elementCount() > 0 && extent.width() == 0 &&
-        extent.height() == 0) {
-        const double h = P.Width / 2.0;
-        QPainterPath cap;
-        if (P.EndCap == pecRound) cap.addEllipse(extent.center(), h, h);
-        else cap.addRect(QRectF(extent.center() - QPointF(h, h), QSizeF(P.Width, P.Width)));
-        FPainter->fillPath(cap, color);
-        FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (P.Width > 1 && P.EndCap != pecFlat && Path.elementCount() > 0) {
+        const QPointF first = Path.elementAt(0);
+        bool point = true;
+        for (int i = 1; i < Path.elementCount() && point; ++i) point = QPointF(Path.elementAt(i)) == first;
+        if (point) {
+            DrawCap(first, P);
+            return;
+        }
+    }
+    if (!PreparePen(P)) return;
+    FPainter->drawPath(Path);
+    SetComposition(QPainter::CompositionMode_SourceOver);
+}
+
+void TPainterCanvas::DevicePolyline(const QPointF* Points, int Count, const TDevicePen& P)
+{
+    if (P.Mode == pmNop || P.Style == psClear || Count < 1) return;
+    if (Count == 1) {
+        if (P.Width > 1 && P.EndCap != pecFlat) DrawCap(Points[0], P);
         return;
     }
-    QPen pen(color);
-    if (P.Width <= 1) {
-        pen.setWidth(0);
-        // One-pixel lines leave out their last pixel, as the window system
-        // draws them.
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        switch (P.Style) {
-        case psDash: pen.setDashPattern({18, 6}); break;
-        case psDot: pen.setDashPattern({3, 3}); break;
-        case psDashDot: pen.setDashPattern({9, 6, 3, 6}); break;
-        case psDashDotDot: pen.setDashPattern({9, 3, 3, 3, 3, 3}); break;
-        default: break;
-        }
-    } else {
-        pen.setWidth(P.Width);
-        pen.setCapStyle(P.EndCap == pecRound ? Qt::RoundCap : P.EndCap == pecSquare ? Qt::SquareCap : Qt::FlatCap);
-        pen.setJoinStyle(P.Join == pjRound ? Qt::RoundJoin : P.Join == pjBevel ? Qt::BevelJoin : Qt::MiterJoin);
-        pen.setMiterLimit(10.0);
-    }
-    FPainter->setPen(pen);
-    FPainter->setBrush(Qt::NoBrush);
-    FPainter->drawPath(Path);
-    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (!PreparePen(P)) return;
+    FPainter->drawPolyline(Points, Count);
+    SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
 namespace {
@@ -130,16 +186,52 @@ QBrush MakeQBrush(const QColor& Color, TBrushStyle Style, const QImage& Bitmap)
 }
 } // namespace
 
-void TPainterCanvas::DeviceFill(const QPainterPath& Path, const TDeviceBrush& B)
+bool TPainterCanvas::PrepareBrush(const TDeviceBrush& B)
 {
-    if (B.Mode == pmNop) return;
+    if (B.Mode == pmNop) return false;
     QColor color = B.Color;
     SetMode(B.Mode, color);
-    FPainter->setPen(Qt::NoPen);
-    FPainter->setBrush(MakeQBrush(color, B.Style, B.Bitmap));
+    if (FPainter->pen().style() != Qt::NoPen) FPainter->setPen(Qt::NoPen);
+    if (B.Bitmap.isNull() && B.Style == bsSolid) {
+        // Plain fills, by far the most, keep one brush while the colour stays.
+        if (FBrushColor != color || !FBrushSet) {
+            FBrush = QBrush(color);
+            FBrushColor = color;
+            FBrushSet = true;
+        }
+        FPainter->setBrush(FBrush);
+    } else {
+        FPainter->setBrush(MakeQBrush(color, B.Style, B.Bitmap));
+    }
+    return true;
+}
+
+void TPainterCanvas::DeviceFill(const QPainterPath& Path, const TDeviceBrush& B)
+{
+    if (!PrepareBrush(B)) return;
     FPainter->drawPath(Path);
     FPainter->setBrush(Qt::NoBrush);
-    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    SetComposition(QPainter::CompositionMode_SourceOver);
+}
+
+void TPainterCanvas::DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B)
+{
+    if (Count < 3 || !PrepareBrush(B)) return;
+    FPainter->drawPolygon(Points, Count, Rule);
+    FPainter->setBrush(Qt::NoBrush);
+    SetComposition(QPainter::CompositionMode_SourceOver);
+}
+
+void TPainterCanvas::DevicePolygonStroke(const QPointF* Points, int Count, const TDevicePen& P)
+{
+    if (P.Mode == pmNop || P.Style == psClear || Count < 1) return;
+    if (Count == 1) {
+        if (P.Width > 1 && P.EndCap != pecFlat) DrawCap(Points[0], P);
+        return;
+    }
+    if (!PreparePen(P)) return;
+    FPainter->drawPolygon(Points, Count);
+    SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
 void TPainterCanvas::DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B)
@@ -148,7 +240,7 @@ void TPainterCanvas::DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B)
     SetMode(B.Mode, color);
     const QBrush brush = MakeQBrush(color, B.Style, B.Bitmap);
     for (const QRect& r : Rgn.Q()) FPainter->fillRect(r, brush);
-    FPainter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
 void TPainterCanvas::DeviceInvertRegion(const TRegion& Rgn)

@@ -1,6 +1,7 @@
 #include "platform/Region.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -59,7 +60,9 @@ private:
     void Flush()
     {
         if (!FHas) return;
-        for (const auto& s : FSpans) FRects.append(QRect(s.first, FTop, s.second - s.first, FHeight));
+        // From the corners: a span of a damaged shape may be wider than an
+        // int can say.
+        for (const auto& s : FSpans) FRects.append(QRect(QPoint(s.first, FTop), QPoint(s.second - 1, FTop + FHeight - 1)));
         FHas = false;
     }
 
@@ -71,11 +74,22 @@ private:
     QList<QRect> FRects;
 };
 
-QRegion ScanPolygons(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, double RowMin, double RowMax)
+// Hands the pixel spans of every row RowMin <= y < RowMax that the edges
+// cross to Row(y, spans), in order, until Row returns false. Region
+// building and the intersection test share it, so both see the same
+// pixels.
+template <typename F>
+void ScanPolygonRows(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, double RowMin, double RowMax, F Row)
 {
-    if (AllEdges.empty()) return {};
-    std::vector<Edge> edges;
-    edges.reserve(AllEdges.size());
+    if (AllEdges.empty()) return;
+    // Scratch space kept between calls: hit tests scan a few rows each and
+    // would otherwise spend their time allocating.
+    thread_local std::vector<Edge> edges;
+    thread_local std::vector<const Edge*> active;
+    thread_local std::vector<std::pair<double, int>> xs;
+    thread_local std::vector<std::pair<int, int>> spans;
+    edges.clear();
+    active.clear();
     double minY = 1e300, maxY = -1e300;
     for (Edge e : AllEdges) {
         if (!(std::isfinite(e.X0) && std::isfinite(e.Y0) && std::isfinite(e.X1) && std::isfinite(e.Y1))) continue;
@@ -88,17 +102,13 @@ QRegion ScanPolygons(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, doub
         maxY = std::max(maxY, e.Y1);
         edges.push_back(e);
     }
-    if (edges.empty()) return {};
+    if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y0 < b.Y0; });
 
     // Pixel row y is sampled at y + 0.5.
     const int yFirst = static_cast<int>(std::ceil(std::max({minY, -kScanLimit, RowMin}) - 0.5));
     const int yLast = static_cast<int>(std::ceil(std::min({maxY, kScanLimit, RowMax}) - 0.5)); // exclusive
-    BandBuilder bands;
-    std::vector<const Edge*> active;
     size_t next = 0;
-    std::vector<std::pair<double, int>> xs;
-    std::vector<std::pair<int, int>> spans;
     for (int y = yFirst; y < yLast; ++y) {
         const double yc = y + 0.5;
         while (next < edges.size() && edges[next].Y0 <= yc) active.push_back(&edges[next++]);
@@ -126,9 +136,43 @@ QRegion ScanPolygons(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, doub
                 if (pb > pa) spans.emplace_back(pa, pb);
             }
         }
-        bands.AddRow(y, spans);
+        if (!Row(y, spans)) return;
     }
+}
+
+QRegion ScanPolygons(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, double RowMin, double RowMax)
+{
+    BandBuilder bands;
+    ScanPolygonRows(AllEdges, Mode, RowMin, RowMax, [&bands](int Y, std::vector<std::pair<int, int>>& Spans) {
+        bands.AddRow(Y, Spans);
+        return true;
+    });
     return bands.Finish();
+}
+
+bool ScanTouchesRect(const std::vector<Edge>& Edges, TPolyFillMode Mode, const TRect& R)
+{
+    bool found = false;
+    ScanPolygonRows(Edges, Mode, R.Top, R.Bottom, [&found, &R](int, std::vector<std::pair<int, int>>& Spans) {
+        for (const auto& s : Spans)
+            if (s.first < R.Right && s.second > R.Left) {
+                found = true;
+                return false;
+            }
+        return true;
+    });
+    return found;
+}
+
+void AddContour(std::vector<Edge>& edges, const TPoint* Pts, size_t N)
+{
+    if (N < 2) return;
+    for (size_t i = 0; i < N; ++i) {
+        const TPoint& a = Pts[i];
+        const TPoint& b = Pts[(i + 1) % N];
+        edges.push_back({static_cast<double>(a.X), static_cast<double>(a.Y), static_cast<double>(b.X),
+                         static_cast<double>(b.Y), b.Y > a.Y ? 1 : -1});
+    }
 }
 
 void AddContour(std::vector<Edge>& edges, const QPolygonF& poly)
@@ -145,7 +189,7 @@ void AddContour(std::vector<Edge>& edges, const QPolygonF& poly)
 // Rows of an ellipse-cornered shape; InsideX returns the half-open pixel
 // span of row centre yc, or an empty span.
 template <typename F>
-QRegion ScanRows(int Top, int Bottom, F InsideX, int RowMin = INT32_MIN, int RowMax = INT32_MAX)
+QRegion ScanRows(int Top, int Bottom, F InsideX, int RowMin = INT_MIN, int RowMax = INT_MAX)
 {
     BandBuilder bands;
     std::vector<std::pair<int, int>> spans;
@@ -154,6 +198,7 @@ QRegion ScanRows(int Top, int Bottom, F InsideX, int RowMin = INT32_MIN, int Row
     for (int y = t; y < b; ++y) {
         spans.clear();
         const auto [xa, xb] = InsideX(y + 0.5);
+        // Columns are kept within the scan limit, as polygon spans are.
         const int pa = static_cast<int>(std::ceil(std::clamp(xa, -kScanLimit, kScanLimit) - 0.5));
         const int pb = static_cast<int>(std::ceil(std::clamp(xb, -kScanLimit, kScanLimit) - 0.5));
         if (pb > pa) spans.emplace_back(pa, pb);
@@ -228,11 +273,6 @@ TRegion CreateRectRgn(int Left, int Top, int Right, int Bottom)
     return TRegion(QRegion(QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1))));
 }
 
-TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom)
-{
-    return CreateEllipticRgn(Left, Top, Right, Bottom, INT32_MIN, INT32_MAX);
-}
-
 TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom, int RowMin, int RowMax)
 {
     if (Left > Right) std::swap(Left, Right);
@@ -248,14 +288,16 @@ TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom, int RowMin, 
     }, RowMin, RowMax));
 }
 
-TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H)
+TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H, int RowMin, int RowMax)
 {
     if (Left > Right) std::swap(Left, Right);
     if (Top > Bottom) std::swap(Top, Bottom);
     if (Right == Left || Bottom == Top) return TRegion();
-    const double rx = std::clamp(std::abs(W), 0, Right - Left) / 2.0;
-    const double ry = std::clamp(std::abs(H), 0, Bottom - Top) / 2.0;
-    if (rx < 0.5 || ry < 0.5) return CreateRectRgn(Left, Top, Right, Bottom);
+    // In doubles: sizes of damaged shapes span the whole integer range.
+    const double rx = std::clamp(std::abs(static_cast<double>(W)), 0.0, static_cast<double>(Right) - Left) / 2.0;
+    const double ry = std::clamp(std::abs(static_cast<double>(H)), 0.0, static_cast<double>(Bottom) - Top) / 2.0;
+    if (rx < 0.5 || ry < 0.5)
+        return CreateRectRgn(Left, std::max(Top, RowMin), Right, std::max(std::min(Bottom, RowMax), std::max(Top, RowMin)));
     const double innerTop = Top + ry, innerBottom = Bottom - ry;
     return TRegion(ScanRows(Top, Bottom, [&](double yc) {
         double dy = 0;
@@ -265,16 +307,31 @@ TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int 
         if (t > 1) return std::pair<double, double>(0, 0);
         const double h = rx * std::sqrt(1 - t * t);
         return std::pair<double, double>(Left + rx - h, Right - rx + h);
-    }));
+    }, RowMin, RowMax));
 }
 
-TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode)
+TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom)
+{
+    return CreateEllipticRgn(Left, Top, Right, Bottom, INT_MIN, INT_MAX);
+}
+
+TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H)
+{
+    return CreateRoundRectRgn(Left, Top, Right, Bottom, W, H, INT_MIN, INT_MAX);
+}
+
+TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode, int RowMin, int RowMax)
 {
     if (Count < 3) return TRegion();
     QPolygonF p;
     p.reserve(Count);
     for (int i = 0; i < Count; ++i) p.append(QPointF(Points[i].X, Points[i].Y));
-    return RegionFromPolygons({p}, Mode);
+    return RegionFromPolygons({p}, Mode, RowMin, RowMax);
+}
+
+TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode)
+{
+    return CreatePolygonRgn(Points, Count, Mode, -static_cast<int>(kScanLimit), static_cast<int>(kScanLimit));
 }
 
 TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode)
@@ -284,14 +341,11 @@ TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode)
 
 TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode, int RowMin, int RowMax)
 {
-    if (Points.size() < 3) return TRegion();
-    QPolygonF p;
-    p.reserve(static_cast<qsizetype>(Points.size()));
-    for (const TPoint& q : Points) p.append(QPointF(q.X, q.Y));
-    return RegionFromPolygons({p}, Mode, RowMin, RowMax);
+    return CreatePolygonRgn(Points.data(), static_cast<int>(Points.size()), Mode, RowMin, RowMax);
 }
 
-TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode)
+TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode, int RowMin,
+                             int RowMax)
 {
     QList<QPolygonF> polys;
     for (const auto& pts : Polygons) {
@@ -299,7 +353,12 @@ TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, T
         for (const TPoint& q : pts) p.append(QPointF(q.X, q.Y));
         polys.append(p);
     }
-    return RegionFromPolygons(polys, Mode);
+    return RegionFromPolygons(polys, Mode, RowMin, RowMax);
+}
+
+TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode)
+{
+    return CreatePolyPolygonRgn(Polygons, Mode, -static_cast<int>(kScanLimit), static_cast<int>(kScanLimit));
 }
 
 TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode)
@@ -326,4 +385,34 @@ TRegionKind GetRgnBox(const TRegion& R, TRect& Box)
     Box = R.Bounds();
     if (R.IsEmpty()) return NULLREGION;
     return R.RectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+bool PolygonIntersectsRect(const TPoint* Points, int Count, TPolyFillMode Mode, const TRect& R)
+{
+    if (Count < 3 || R.Right <= R.Left || R.Bottom <= R.Top) return false;
+    thread_local std::vector<Edge> edges;
+    edges.clear();
+    AddContour(edges, Points, static_cast<size_t>(Count));
+    return ScanTouchesRect(edges, Mode, R);
+}
+
+bool PolyPolygonIntersectsRect(const TPoint* Points, const int* Counts, int Polygons, TPolyFillMode Mode, const TRect& R)
+{
+    if (R.Right <= R.Left || R.Bottom <= R.Top) return false;
+    thread_local std::vector<Edge> edges;
+    edges.clear();
+    for (int k = 0; k < Polygons; ++k) {
+        AddContour(edges, Points, static_cast<size_t>(Counts[k]));
+        Points += Counts[k];
+    }
+    return ScanTouchesRect(edges, Mode, R);
+}
+
+bool PolyPolygonIntersectsRect(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode, const TRect& R)
+{
+    if (R.Right <= R.Left || R.Bottom <= R.Top) return false;
+    thread_local std::vector<Edge> edges;
+    edges.clear();
+    for (const auto& p : Polygons) AddContour(edges, p.data(), p.size());
+    return ScanTouchesRect(edges, Mode, R);
 }

@@ -45,15 +45,31 @@ constexpr int kRegionLimit = 1 << 29;
 // Builders. The rectangle-based ones exclude the right and bottom edges.
 TRegion CreateRectRgn(int Left, int Top, int Right, int Bottom);
 TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom);
-// The same, only for the pixel rows RowMin <= y < RowMax (the rows near a
-// drawing surface: hit tests never look elsewhere).
-TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom, int RowMin, int RowMax);
 // W and H are the full width and height of the corner ellipse.
 TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H);
 TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode);
 TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode);
-TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode, int RowMin, int RowMax);
 TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode);
+// The same shapes, only for the pixel rows RowMin <= y < RowMax: the rows
+// are exactly those the whole shape has there. Hit tests build no more
+// than the rows of their tolerance square, and drawings no more than the
+// rows near their surface.
+TRegion CreateEllipticRgn(int Left, int Top, int Right, int Bottom, int RowMin, int RowMax);
+TRegion CreateRoundRectRgn(int Left, int Top, int Right, int Bottom, int W, int H, int RowMin, int RowMax);
+TRegion CreatePolygonRgn(const TPoint* Points, int Count, TPolyFillMode Mode, int RowMin, int RowMax);
+TRegion CreatePolygonRgn(const std::vector<TPoint>& Points, TPolyFillMode Mode, int RowMin, int RowMax);
+TRegion CreatePolyPolygonRgn(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode, int RowMin,
+                             int RowMax);
+// Whether the region the polygon(s) would make holds a pixel of R (right and
+// bottom excluded), scanning no more than R's rows and stopping at the
+// first such pixel: the same answer as building the region and asking
+// RectInRegion.
+bool PolygonIntersectsRect(const TPoint* Points, int Count, TPolyFillMode Mode, const TRect& R);
+bool PolyPolygonIntersectsRect(const std::vector<std::vector<TPoint>>& Polygons, TPolyFillMode Mode, const TRect& R);
+// The same for Polygons polygons laid end to end in Points, Counts[k]
+// points each.
+bool PolyPolygonIntersectsRect(const TPoint* Points, const int* Counts, int Polygons, TPolyFillMode Mode,
+                               const TRect& R);
 // Closed polygons with fractional vertices (flattened paths).
 TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode);
 // The same, only for the pixel rows RowMin <= y < RowMax.

@@ -19,6 +19,11 @@ bool SameSide(int A, int B) { return (IsSide1Layer(A) && IsSide1Layer(B)) || (Is
 // Stored values may be anything; sums of them saturate instead of overflowing.
 int Sat(long long V) { return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX)); }
 
+TRect Widened(const TRect& R, long long D)
+{
+    return TRect(Sat(R.Left - D), Sat(R.Top - D), Sat(R.Right + D), Sat(R.Bottom + D));
+}
+
 bool Ghost(const TCanvas& C) { return C.Pen.Mode == pmNotXor; }
 
 double AbsScale(const TCanvas& C)
@@ -51,13 +56,18 @@ void Rect(TCanvas& C, long long CX, long long CY, long long HW, long long HH)
     C.Rectangle(Sat(CX - HW), Sat(CY + HH), Sat(CX + HW), Sat(CY - HH));
 }
 
-std::vector<TPoint> Shifted(const std::vector<TPoint>& Pts, int DX, int DY, size_t Max)
+// The points to draw: the object's own when nothing is shifted or cut
+// (no copy on every paint), else a shifted copy of at most Max points.
+const std::vector<TPoint>& Shifted(const std::vector<TPoint>& Pts, int DX, int DY, size_t Max,
+                                   std::vector<TPoint>& Buffer)
 {
+    if (DX == 0 && DY == 0 && Pts.size() <= Max) return Pts;
+    Buffer.clear();
     const size_t n = std::min(Pts.size(), Max);
-    std::vector<TPoint> out;
-    out.reserve(n);
-    for (size_t i = 0; i < n; ++i) out.emplace_back(Sat(static_cast<long long>(Pts[i].X) + DX), Sat(static_cast<long long>(Pts[i].Y) + DY));
-    return out;
+    Buffer.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        Buffer.emplace_back(Sat(static_cast<long long>(Pts[i].X) + DX), Sat(static_cast<long long>(Pts[i].Y) + DY));
+    return Buffer;
 }
 
 } // namespace
@@ -110,13 +120,22 @@ void TLayoutDocument::SetViewMapping(TCanvas& C) const
 
 void TLayoutDocument::InvalidateObjekt(int Index, const TObjektList& List)
 {
-    if (Index < 0 || Index >= static_cast<int>(List.size()) || !PaintSurface.InvalidateRect) return;
-    TRecordingCanvas c(TSize{1, 1});
-    SetViewMapping(c);
-    TRect r = c.LPtoDP(ObjektBounds(*List[static_cast<size_t>(Index)]));
+    if (Index < 0 || Index >= static_cast<int>(List.size())) return;
+    // What is repainted has changed (or is about to): the index looks at
+    // it again before its next answer.
+    if (&List == Objekte) ObjektChanged(Index);
+    InvalidateBounds(*List[static_cast<size_t>(Index)]);
+}
+
+void TLayoutDocument::InvalidateBounds(const TObjekt& O)
+{
+    if (!PaintSurface.InvalidateRect) return;
+    // One canvas does the mapping arithmetic for every invalidation.
+    if (!FMappingCanvas) FMappingCanvas = std::make_unique<TRecordingCanvas>(TSize{1, 1});
+    SetViewMapping(*FMappingCanvas);
+    TRect r = FMappingCanvas->LPtoDP(ObjektBounds(O));
     NormalizeRect(r);
-    InflateRect(r, 5, 5);
-    PaintSurface.InvalidateRect(r);
+    PaintSurface.InvalidateRect(Widened(r, 5));
 }
 
 // ---------------------------------------------------------------- entry points
@@ -212,7 +231,7 @@ void TLayoutDocument::DrawFontText(TObjekt& O, TCanvas& C)
     C.Font.Name = QStringLiteral("Arial");
     C.Font.Height = O.Width;
     C.Font.Style = fsBold;
-    C.Font.Escapement = O.Angle * 10;
+    C.Font.Escapement = (O.Angle % 360) * 10;   // a stored angle may be anything; the turn is the same
     C.Font.Charset = 1;
     C.Font.Color = C.Pen.Color;
     C.SetBkMode(TRANSPARENT);
@@ -375,7 +394,8 @@ void TLayoutDocument::DrawArea(TObjekt& O, TCanvas& C, int DX, int DY)
     if (O.Sperrflaeche && !Ghost(C)) C.Brush.Bitmap = IsSide1Layer(O.Layer) ? KeepOutPattern1 : KeepOutPattern2;
     C.Pen.Width = O.Width;
     C.Pen.Style = psInsideFrame;
-    const std::vector<TPoint> pts = Shifted(O.Points, DX, DY, MaxAreaPoints);
+    std::vector<TPoint> buffer;
+    const std::vector<TPoint>& pts = Shifted(O.Points, DX, DY, MaxAreaPoints, buffer);
     if (O.Closed) C.Polygon(pts);
     else C.Polyline(pts);
     SolidBrush(C, clBlack);
@@ -387,7 +407,8 @@ void TLayoutDocument::DrawTrack(TObjekt& O, TCanvas& C, int DX, int DY)
     if (O.Points.size() < 2) return;
     C.Pen.Width = O.Width;
     C.Pen.Style = psInsideFrame;
-    const std::vector<TPoint> pts = Shifted(O.Points, DX, DY, O.Points.size());
+    std::vector<TPoint> buffer;
+    const std::vector<TPoint>& pts = Shifted(O.Points, DX, DY, O.Points.size(), buffer);
     C.Polyline(pts);
 
     // A routed track shows a thin centre line in a lighter or darker shade.
@@ -445,7 +466,7 @@ void TLayoutDocument::DrawFontTextFreistanz(TObjekt& O, TCanvas& C)
     SolidBrush(C, c);
     TRect r(O.X, O.Y, O.X2, O.Y2);
     NormalizeRect(r);
-    InflateRect(r, O.Freistanz, O.Freistanz);
+    r = Widened(r, O.Freistanz);
     C.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
 }
 
@@ -486,7 +507,8 @@ void TLayoutDocument::DrawAreaFreistanz(TObjekt& O, TCanvas& C, int DX, int DY)
     // A keep-out area cuts the ground plane at its own size.
     C.Pen.Width = Sat(O.Width + (O.Sperrflaeche ? 0LL : 2LL * O.Freistanz));
     C.Pen.Style = psInsideFrame;
-    const std::vector<TPoint> pts = Shifted(O.Points, DX, DY, MaxAreaPoints);
+    std::vector<TPoint> buffer;
+    const std::vector<TPoint>& pts = Shifted(O.Points, DX, DY, MaxAreaPoints, buffer);
     if (O.Closed) C.Polygon(pts);
     else C.Polyline(pts);
     if (O.Sperrflaeche && O.Selected && O.Groups.empty() && DX == 0 && DY == 0) {
@@ -507,7 +529,8 @@ void TLayoutDocument::DrawTrackFreistanz(TObjekt& O, TCanvas& C, int DX, int DY)
     SolidBrush(C, c);
     C.Pen.Width = Sat(O.Width + 2LL * O.Freistanz);
     C.Pen.Style = psInsideFrame;
-    C.Polyline(Shifted(O.Points, DX, DY, O.Points.size()));
+    std::vector<TPoint> buffer;
+    C.Polyline(Shifted(O.Points, DX, DY, O.Points.size(), buffer));
 }
 
 void TLayoutDocument::DrawLineTextFreistanz(TObjekt& O, TCanvas& C, int DX, int DY)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_map>
+#include <string>
 
 TLayoutDocument::TLayoutDocument() { MakePatterns(); }
 
@@ -21,6 +21,7 @@ int TLayoutDocument::AddBoardEntry(std::unique_ptr<TPlatine> Board)
 void TLayoutDocument::MakeBoardCurrent(int Index)
 {
     if (Index < 0 || Index >= static_cast<int>(Platinen.size())) {
+        ++FGeneration;
         CurrentBoard = -1;
         Objekte = nullptr;
         UndoList = RedoList = nullptr;
@@ -28,6 +29,7 @@ void TLayoutDocument::MakeBoardCurrent(int Index)
         return;
     }
     const auto i = static_cast<size_t>(Index);
+    ++FGeneration;
     CurrentBoard = Index;
     Objekte = Platinen[i]->Objekte.get();
     UndoList = BoardUndoLists[i].get();
@@ -46,13 +48,120 @@ void TLayoutDocument::DeleteBoardEntry(int Index)
     BoardZoomHistories.erase(BoardZoomHistories.begin() + at);
 }
 
+// ---------------------------------------------------------------- the index
+
+const TObjektIndex& TLayoutDocument::SpatialIndex()
+{
+    if (!Objekte) {
+        FIndex.Clear();
+        return FIndex;
+    }
+    TObjektList& list = *Objekte;
+    bool rebuild = FIndexGeneration != FGeneration || !FIndex.Fits(list);
+    if (rebuild && FIndexGeneration == FGeneration && FIndex.Extend(list)) rebuild = false;
+    if (!rebuild) {
+        for (int i : FDirty) {
+            if (i >= FIndex.Size() || FIndex.Objekt(i) != list[static_cast<size_t>(i)].get()) {
+                rebuild = true;
+                break;
+            }
+            FIndex.Update(i, *list[static_cast<size_t>(i)]);
+        }
+    }
+    FDirty.clear();
+    if (rebuild) {
+        FIndex.Build(list);
+        FIndexGeneration = FGeneration;
+    }
+    CheckIndex();
+    return FIndex;
+}
+
+// The sanitizer build checks a stretch of the index against the list on
+// every use, so that an object changed without a word to the index is
+// caught in the tests of whoever changed it, not in a user's click.
+void TLayoutDocument::CheckIndex()
+{
+#ifdef TM_CHECKED
+    const TObjektList& list = *Objekte;
+    const size_t n = list.size();
+    if (!n) return;
+    const size_t count = std::min<size_t>(n, 64);
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = (FSweep + k) % n;
+        const TObjekt& o = *list[i];
+        const int at = static_cast<int>(i);
+        if (FIndex.Objekt(at) == &o && FIndex.Bounds(at) == ObjektBounds(o) && FIndex.Group(at) == TopGroup(o)) continue;
+        const std::string message = "The board index is out of step with object " + std::to_string(i) +
+                                    ": it was changed, added or removed without TLayoutDocument::ObjektChanged "
+                                    "or ObjekteChanged (see HACKING.md).";
+        ObjektIndexStale(message.c_str());
+        return;
+    }
+    FSweep = (FSweep + count) % n;
+#endif
+}
+
+void TLayoutDocument::ObjekteAt(TPoint P, std::vector<int>& Out)
+{
+    const TObjektIndex& index = SpatialIndex();
+    index.ObjekteAt(P, Out);
+    // A slot that holds another object than the one indexed there means the
+    // list was rearranged behind the index's back: index it anew.
+    for (int i : Out)
+        if (index.Objekt(i) != (*Objekte)[static_cast<size_t>(i)].get()) {
+            ObjekteChanged();
+            SpatialIndex().ObjekteAt(P, Out);
+            return;
+        }
+}
+
+void TLayoutDocument::ObjekteIn(const TRect& R, std::vector<int>& Out)
+{
+    const TObjektIndex& index = SpatialIndex();
+    index.ObjekteIn(R, Out);
+    for (int i : Out)
+        if (index.Objekt(i) != (*Objekte)[static_cast<size_t>(i)].get()) {
+            ObjekteChanged();
+            SpatialIndex().ObjekteIn(R, Out);
+            return;
+        }
+}
+
+TRect TLayoutDocument::IndexedBounds(int Index)
+{
+    const TObjektIndex& index = SpatialIndex();
+    if (Index < 0 || Index >= index.Size()) return TRect();
+    return index.Bounds(Index);
+}
+
+void TLayoutDocument::ObjektChanged(int Index)
+{
+    if (Index >= 0) FDirty.push_back(Index);
+}
+
+void TLayoutDocument::ObjektChanged(const TObjekt* O)
+{
+    if (!Objekte || !O) return;
+    if (FIndex.Fits(*Objekte) && FIndexGeneration == FGeneration) {
+        const int i = FIndex.IndexOf(O);
+        if (i >= 0) {
+            FDirty.push_back(i);
+            return;
+        }
+    }
+    ObjekteChanged();
+}
+
+void TLayoutDocument::ObjekteChanged() { ++FGeneration; }
+
 // ---------------------------------------------------------------- selection
 
 void TLayoutDocument::SyncTwinSelection(TObjekt& O)
 {
     if (O.Kind != okPad || !O.Twin || !Objekte) return;
     // Only a twin that really is an object of the board is touched.
-    const int t = IndexOfObjekt(*Objekte, O.Twin);
+    const int t = SpatialIndex().IndexOf(O.Twin);
     if (t >= 0) (*Objekte)[static_cast<size_t>(t)]->Selected = O.Selected;
 }
 
@@ -63,32 +172,30 @@ void TLayoutDocument::SelectObjekt(int Index, bool Selected)
     const Byte value = Selected ? 1 : 0;
     TObjekt& o = *list[static_cast<size_t>(Index)];
     if (o.Selected == value) return;
-
-    std::unordered_map<const TObjekt*, int> index;
-    index.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i) index.emplace(list[i].get(), static_cast<int>(i));
+    const TObjektIndex& index = SpatialIndex();
 
     // Sets one object and its twin, invalidating each that changed.
-    auto set = [&](int I) {
-        TObjekt& x = *list[static_cast<size_t>(I)];
-        if (x.Selected != value) {
-            x.Selected = value;
-            InvalidateObjekt(I, list);
+    auto set = [&](TObjekt& X) {
+        if (X.Selected != value) {
+            X.Selected = value;
+            InvalidateBounds(X);
         }
-        if (x.Kind != okPad || !x.Twin) return;
-        const auto t = index.find(x.Twin);
-        if (t == index.end()) return;
-        TObjekt& twin = *list[static_cast<size_t>(t->second)];
+        if (X.Kind != okPad || !X.Twin) return;
+        const int t = index.IndexOf(X.Twin);
+        if (t < 0) return;
+        TObjekt& twin = *list[static_cast<size_t>(t)];
         if (twin.Selected != value) {
             twin.Selected = value;
-            InvalidateObjekt(t->second, list);
+            InvalidateBounds(twin);
         }
     };
-    set(Index);
+    set(o);
     const std::int32_t group = TopGroup(o);
     if (group == 0) return;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (TopGroup(*list[i]) == group) set(static_cast<int>(i));
+    for (int i : index.GroupMembers(group)) {
+        TObjekt& m = *list[static_cast<size_t>(i)];
+        if (TopGroup(m) == group) set(m);
+    }
 }
 
 std::int32_t TLayoutDocument::NextGroupId() const
@@ -130,11 +237,12 @@ void TLayoutDocument::GroupSelection()
 void TLayoutDocument::SaveUndo()
 {
     if (SuppressUndo || !Objekte || !UndoList || !RedoList) return;
+    auto snapshot = std::make_unique<TObjektSnapshot>(*Objekte, UndoList->empty() ? nullptr : UndoList->back().get());
     if (static_cast<int>(UndoList->size()) >= MaxUndoSnapshots) UndoList->erase(UndoList->begin());
-    auto snapshot = std::make_unique<TObjektList>();
-    CopyObjektList(*snapshot, *Objekte);
     UndoList->push_back(std::move(snapshot));
     RedoList->clear();
+    // The edit that follows changes the board: the index starts afresh.
+    ++FGeneration;
     if (OnDocChange) OnDocChange();
     Modified = 1;
 }
@@ -142,15 +250,13 @@ void TLayoutDocument::SaveUndo()
 namespace {
 
 // The current state goes onto To; the newest snapshot of From becomes the
-// current state. The snapshot's objects are taken over as they are: they
-// are already a private copy without selection.
+// current state. Objects that the step leaves as they are stay in place.
 bool StepHistory(TObjektList& Objekte, TSnapshotList& From, TSnapshotList& To)
 {
     if (From.empty()) return false;
-    auto current = std::make_unique<TObjektList>();
-    CopyObjektList(*current, Objekte);
-    To.push_back(std::move(current));
-    Objekte = std::move(*From.back());
+    // The current state goes onto To; its objects are the sources of that
+    // copy and are then replaced, so they get no Copied mark.
+    To.push_back(From.back()->StepInto(Objekte));
     From.pop_back();
     return true;
 }
@@ -160,6 +266,7 @@ bool StepHistory(TObjektList& Objekte, TSnapshotList& From, TSnapshotList& To)
 bool TLayoutDocument::Undo()
 {
     if (!Objekte || !UndoList || !RedoList || !StepHistory(*Objekte, *UndoList, *RedoList)) return false;
+    ++FGeneration;
     // The project now differs from what the file may hold.
     Modified = 1;
     if (PaintSurface.Repaint) PaintSurface.Repaint();
@@ -170,6 +277,7 @@ bool TLayoutDocument::Undo()
 bool TLayoutDocument::Redo()
 {
     if (!Objekte || !UndoList || !RedoList || !StepHistory(*Objekte, *RedoList, *UndoList)) return false;
+    ++FGeneration;
     Modified = 1;
     if (PaintSurface.Repaint) PaintSurface.Repaint();
     if (OnDocChange) OnDocChange();

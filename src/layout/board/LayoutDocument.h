@@ -9,7 +9,9 @@
 // the paint surface for repaints and invalidated rectangles.
 #include "layout/board/Objekt.h"
 #include "layout/board/ObjektGeometry.h"
+#include "layout/board/ObjektIndex.h"
 #include "layout/board/ObjektList.h"
+#include "layout/board/ObjektSnapshot.h"
 #include "layout/board/StrokeFont.h"
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
@@ -26,8 +28,9 @@
 constexpr std::uint32_t FileIdBase = 0xFFAA3300u;
 constexpr Byte FileVersion = 4;
 
-// An undo or redo history: whole copies of a board's object list.
-using TSnapshotList = std::vector<std::unique_ptr<TObjektList>>;
+// An undo or redo history: snapshots of a board's object list (each as a
+// deep copy would hold it; unchanged objects share their records).
+using TSnapshotList = std::vector<std::unique_ptr<TObjektSnapshot>>;
 // At most this many snapshots are held per board.
 constexpr int MaxUndoSnapshots = 51;
 
@@ -139,6 +142,26 @@ public:
     // current afterwards.
     void DeleteBoardEntry(int Index);
 
+    // ---- finding objects of Objekte (the spatial index; see HACKING.md)
+    // Objects whose bounds hold P (edges included) / touch the normalised
+    // rectangle R, in list order: the candidates for the exact tests.
+    void ObjekteAt(TPoint P, std::vector<int>& Out);
+    void ObjekteIn(const TRect& R, std::vector<int>& Out);
+    // ObjektBounds of object Index of Objekte, as the index keeps it.
+    TRect IndexedBounds(int Index);
+    // After changing an object of Objekte (its geometry, layer or groups)
+    // other than through the operations here: tell the index. Objects
+    // invalidated with InvalidateObjekt need no word, nor does anything
+    // before the next SaveUndo, Undo, Redo or board switch.
+    void ObjektChanged(int Index);
+    void ObjektChanged(const TObjekt* O);
+    // After adding, removing or reordering objects of Objekte other than at
+    // its end.
+    void ObjekteChanged();
+    // The index itself, brought up to date (for whole-board passes such as
+    // connectivity and routing).
+    const TObjektIndex& SpatialIndex();
+
     // ---- view mapping and drawing
     void SetViewMapping(TCanvas& C) const;
     void ObjektDraw(TObjekt& O, TCanvas& C, int ActiveLayer);
@@ -204,4 +227,14 @@ public:
 
 private:
     void RingArc(TCanvas& C, const TObjekt& O, int Radius, bool Chord);
+    // Invalidates the screen rectangle of O without telling the index.
+    void InvalidateBounds(const TObjekt& O);
+    void CheckIndex();
+
+    TObjektIndex FIndex;
+    std::uint64_t FGeneration = 0;        // bumped whenever the whole list may have changed
+    std::uint64_t FIndexGeneration = ~0ull;
+    std::vector<int> FDirty;              // objects to index anew
+    size_t FSweep = 0;                    // where the sanitizer build's check goes on
+    std::unique_ptr<TRecordingCanvas> FMappingCanvas;   // view mapping arithmetic for invalidation
 };

@@ -118,7 +118,6 @@ TObjekt& ObjektFreeLists(TObjekt& O)
     O.Points.clear();
     O.Children.clear();   // each child releases its own lists
     O.Connections.clear();
-    O.CachedRegion.reset();
     return O;
 }
 
@@ -189,9 +188,9 @@ void ObjektReadFileRecord(TStream& S, TObjekt& O)
 
 // ---------------------------------------------------------------- old records
 
-void ObjektFromV2(TObjekt& O)
+void ObjektFromV2(const TObjektV2& Old, TObjekt& O)
 {
-    const Byte* p = O.LoadV2.data();
+    const Byte* p = Old.data();
     O.Kind = p[0];
     O.X = LE16s(p + 1);
     O.Y = LE16s(p + 3);
@@ -211,9 +210,9 @@ void ObjektFromV2(TObjekt& O)
     O.Text = O.Kind == okFontText ? OldShortText(p + 14) : AnsiString();
 }
 
-void ObjektFromV3(TObjekt& O)
+void ObjektFromV3(const TObjektV3& Old, TObjekt& O)
 {
-    const Byte* p = O.LoadV3.data();
+    const Byte* p = Old.data();
     O.Kind = p[0];
     O.X = LE32s(p + 1);
     O.Y = LE32s(p + 5);
@@ -237,14 +236,16 @@ void ObjektFromV3(TObjekt& O)
 
 void ObjektReadV2(TStream& S, TObjekt& O)
 {
-    S.ReadBuffer(O.LoadV2.data(), ObjektV2Size);
-    ObjektFromV2(O);
+    TObjektV2 old;
+    S.ReadBuffer(old.data(), ObjektV2Size);
+    ObjektFromV2(old, O);
 }
 
 void ObjektReadV3(TStream& S, TObjekt& O)
 {
-    S.ReadBuffer(O.LoadV3.data(), ObjektV3Size);
-    ObjektFromV3(O);
+    TObjektV3 old;
+    S.ReadBuffer(old.data(), ObjektV3Size);
+    ObjektFromV3(old, O);
 }
 
 // ---------------------------------------------------------------- board record

@@ -8,14 +8,12 @@
 // four-byte slots of the stored record), so the stored bytes are written and
 // read field by field: pointer slots are written as zero and ignored when
 // read, the spare and reserved bytes travel unchanged.
-#include "platform/Region.h"
 #include "platform/Streams.h"
 #include "platform/Types.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 using Byte = std::uint8_t;
@@ -60,46 +58,80 @@ constexpr int MaxObjektText = 255;
 struct TObjekt;
 using TObjektList = std::vector<std::unique_ptr<TObjekt>>;
 
-struct TObjekt {
-    // ---- the stored part (bytes 0..74)
-    Byte Kind = 0;
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
-    std::int32_t X2 = 0;
-    std::int32_t Y2 = 0;
-    std::int32_t Width = 0;
-    Byte Selected = 0;
-    Byte Layer = 0;
-    Byte Form = 0;
-    std::vector<TPoint> Points;              // areas and tracks (slot at byte 24)
-    std::uint16_t OldGroup = 0;
-    Byte Marked = 0;
-    std::int32_t Angle = 0;
-    std::vector<std::int32_t> Groups;        // innermost first (slot at byte 35)
-    Byte Spare = 0;
-    Byte Filled = 0;
-    std::int32_t Freistanz = 0;
-    TObjekt* Twin = nullptr;                 // slot at byte 45
-    std::vector<TObjekt*> Connections;       // slot at byte 49; partners are not owned
-    Byte Autorouted = 0;
-    Byte MirrorH = 0;
-    Byte MirrorV = 0;
-    Byte Sperrflaeche = 0;
-    std::array<Byte, 18> Reserved{};
+// An undo snapshot's immutable copy of one object (ObjektSnapshot.h). An
+// object keeps a reference to the copy its latest snapshot holds, so that
+// the next snapshot shares it while the object stays unchanged.
+struct TObjektRecord;
+class TObjektRecordRef {
+public:
+    TObjektRecordRef() = default;
+    // Adopts one reference.
+    explicit TObjektRecordRef(TObjektRecord* R) : FRec(R) {}
+    TObjektRecordRef(const TObjektRecordRef& Other);
+    TObjektRecordRef(TObjektRecordRef&& Other) noexcept : FRec(Other.FRec) { Other.FRec = nullptr; }
+    TObjektRecordRef& operator=(const TObjektRecordRef& Other);
+    TObjektRecordRef& operator=(TObjektRecordRef&& Other) noexcept;
+    ~TObjektRecordRef() { Reset(); }
+    TObjektRecord* get() const { return FRec; }
+    void Reset();
 
-    // ---- run-time state
-    TObjektV2 LoadV2{};
-    TObjektV3 LoadV3{};
+private:
+    TObjektRecord* FRec = nullptr;
+};
+
+// The plain numbers and bytes of a board object, laid out without gaps:
+// 64 bytes that copies and undo snapshots take and compare as one block.
+// TObjekt derives from it, so the fields are the object's own (O.X, O.Kind).
+struct TObjektFields {
+    // ---- stored in files (their byte offsets in the 75-byte record)
+    Byte Kind = 0;                           // 0
+    Byte Selected = 0;                       // 21
+    Byte Layer = 0;                          // 22
+    Byte Form = 0;                           // 23
+    Byte Marked = 0;                         // 30
+    Byte Spare = 0;                          // 39
+    Byte Filled = 0;                         // 40
+    Byte Autorouted = 0;                     // 53
+    Byte MirrorH = 0;                        // 54
+    Byte MirrorV = 0;                        // 55
+    Byte Sperrflaeche = 0;                   // 56
+    // ---- run-time bytes
     Byte DrawLayer = 0;
     Byte Closed = 0;
-    std::int32_t TwinIndex = 0;
     Byte PrintMode = 0;
-    std::optional<TRegion> CachedRegion;
-    TObjekt* RouteStart = nullptr;
-    TObjekt* RouteEnd = nullptr;
     Byte Copied = 0;
-    TObjektList Children;                    // layout texts: their glyph tracks
+    Byte RunTimeSpare = 0;                   // keeps the block free of gaps
+    // ---- stored in files, continued
+    std::int32_t X = 0;                      // 1
+    std::int32_t Y = 0;                      // 5
+    std::int32_t X2 = 0;                     // 9
+    std::int32_t Y2 = 0;                     // 13
+    std::int32_t Width = 0;                  // 17
+    std::int32_t Angle = 0;                  // 31
+    std::int32_t Freistanz = 0;              // 41
+    std::uint16_t OldGroup = 0;              // 28
+    std::array<Byte, 18> Reserved{};         // 57..74
+};
+static_assert(sizeof(TObjektFields) == 64, "the fields are one gap-free block");
+
+// One board object. Only what the object is: its fields, its lists and
+// links, and the few run-time bytes that drawing and copying use. The old
+// file records are decoded by the readers (ObjektReadV2/V3) and never kept
+// here; regions are built when asked for and not cached. The file layout is
+// written and read field by field (ObjektWriteFileRecord).
+struct TObjekt : TObjektFields {
+    // Members in the order passes over a board read them: after the fields
+    // (one cache line), the undo record and the links, then the lists.
+    TObjektRecordRef UndoRecord;             // what the latest undo snapshot holds of it
+    TObjekt* Twin = nullptr;                 // stored slot at byte 45
+    TObjekt* RouteStart = nullptr;           // run-time
+    TObjekt* RouteEnd = nullptr;
+    std::int32_t TwinIndex = 0;              // the reader's, until it resolves the twins
+    std::vector<TObjekt*> Connections;       // stored slot at byte 49; partners are not owned
+    std::vector<TPoint> Points;              // areas and tracks (slot at byte 24)
+    std::vector<std::int32_t> Groups;        // innermost first (slot at byte 35)
     AnsiString Text;
+    TObjektList Children;                    // layout texts: their glyph tracks
 
     TObjekt() = default;
     // Records are copied only deliberately (CopyObjekt), never by accident.
@@ -136,11 +168,11 @@ void ObjektWriteFileRecord(TStream& S, const TObjekt& O);
 void ObjektReadFileRecord(TStream& S, TObjekt& O);
 
 // ---- records of older files
-// The block reader fills LoadV2 / LoadV3 with the record's bytes; these
-// convert them into the fields.
-void ObjektFromV2(TObjekt& O);
-void ObjektFromV3(TObjekt& O);
-// Reads a 49- or 74-byte record into LoadV2 / LoadV3 and converts it.
+// Decode an old record (49 bytes of file versions 0 to 2, 74 bytes of
+// version 3) into the object's fields.
+void ObjektFromV2(const TObjektV2& Old, TObjekt& O);
+void ObjektFromV3(const TObjektV3& Old, TObjekt& O);
+// Read one old record from the stream and decode it.
 void ObjektReadV2(TStream& S, TObjekt& O);
 void ObjektReadV3(TStream& S, TObjekt& O);
 

@@ -39,13 +39,53 @@ TRect ConvRect(const TCanvas* C, long long L, long long T, long long R, long lon
     return r;
 }
 
-TRegion RectRegion(const TRect& R) { return CreateRectRgn(R.Left, R.Top, R.Right, R.Bottom); }
-TRegion EllipseRegion(const TRect& R) { return CreateEllipticRgn(R.Left, R.Top, R.Right, R.Bottom); }
+// Which part of a region is wanted: only the pixel rows Min <= y < Max, and
+// only what falls into Cull (when given). Everything inside that window is
+// exactly what the whole region has there; a hit test needs no more than
+// the rows of its tolerance square.
+struct TWindow {
+    int Min = INT_MIN;
+    int Max = INT_MAX;
+    const TRect* Cull = nullptr;
+};
+
+// The rows a region ever has: those within 655 mm of the origin, more than
+// twice the largest board, in board units or wherever a canvas maps them.
+// A damaged object of enormous size then costs no more than a board-sized
+// one, and any mapping (the screen's, the router's) still sees every board.
+constexpr int kBoardReach = 1 << 16;
+TWindow Universe(const TCanvas* C)
+{
+    if (!C) return TWindow{-kBoardReach, kBoardReach, nullptr};
+    const TPoint a = C->LPtoDP(TPoint(-kBoardReach, -kBoardReach)), b = C->LPtoDP(TPoint(kBoardReach, kBoardReach));
+    return TWindow{std::min(a.Y, b.Y), std::max(a.Y, b.Y), nullptr};
+}
+
+// Whether a shape within Box can own a pixel of the window. Pixels belong to
+// a shape by their centres, so a shape ending at a pixel's edge does not.
+bool Touches(const TWindow& W, long long MinX, long long MinY, long long MaxX, long long MaxY)
+{
+    if (MaxY <= W.Min || MinY >= W.Max) return false;
+    return !W.Cull || (MaxX > W.Cull->Left && MinX < W.Cull->Right);
+}
+
+TRegion RectRegion(const TRect& R, const TWindow& W)
+{
+    const int top = std::max(R.Top, W.Min), bottom = std::min(R.Bottom, W.Max);
+    if (bottom <= top || R.Right <= R.Left) return TRegion();
+    // From its corners: a damaged one's width may not fit an int.
+    return TRegion(QRegion(QRect(QPoint(R.Left, top), QPoint(R.Right - 1, bottom - 1))));
+}
+
+TRegion EllipseRegion(const TRect& R, const TWindow& W)
+{
+    return CreateEllipticRgn(R.Left, R.Top, R.Right, R.Bottom, W.Min, W.Max);
+}
 
 // The disc of radius Rad about (CX, CY).
-TRegion DiscRegion(const TCanvas* C, long long CX, long long CY, long long Rad)
+TRegion DiscRegion(const TCanvas* C, long long CX, long long CY, long long Rad, const TWindow& W)
 {
-    return EllipseRegion(ConvRect(C, CX - Rad, CY - Rad, CX + Rad, CY + Rad));
+    return EllipseRegion(ConvRect(C, CX - Rad, CY - Rad, CX + Rad, CY + Rad), W);
 }
 
 TPoint PolarPoint(const TObjekt& O, double Radius, double AngleDeg)
@@ -55,89 +95,199 @@ TPoint PolarPoint(const TObjekt& O, double Radius, double AngleDeg)
                   I32(static_cast<long long>(O.Y) + Round(std::sin(a) * Radius)));
 }
 
-bool SameAngle(int A, int B) { return ModPos(A, 360) == ModPos(B, 360); }
+bool SameAngle(long long A, long long B) { return ((A - B) % 360 + 360) % 360 == 0; }
 
-// The outlines of every segment of a point list, as one set of polygons.
-// They all run the same way round, so the winding rule gives their union.
-std::vector<std::vector<TPoint>> SegmentOutlines(const TObjekt& O, const std::vector<TPoint>& Pts,
-                                                 const TCanvas* C)
+// The outlines of every segment of a point list that can reach the window,
+// laid end to end in Flat (ten points each). They all run the same way
+// round, so the winding rule gives their union; an outline wholly outside
+// the window adds no winding inside it, so leaving it out changes nothing
+// there.
+// Distance from the segment A-B to the rectangle of pixel centres of R
+// (0 when they meet).
+double SegmentRectDistance(double AX, double AY, double BX, double BY, const TRect& R)
 {
-    std::vector<std::vector<TPoint>> polys;
-    if (Pts.size() < 2) return polys;
-    polys.reserve(Pts.size() - 1);
-    for (size_t i = 0; i + 1 < Pts.size(); ++i) {
-        const auto o = SegmentOutline(O, Pts[i], Pts[i + 1], C);
-        polys.emplace_back(o.begin(), o.end());
+    const double l = R.Left + 0.5, t = R.Top + 0.5, r = R.Right - 0.5, b = R.Bottom - 0.5;
+    auto inside = [&](double X, double Y) { return X >= l && X <= r && Y >= t && Y <= b; };
+    if (inside(AX, AY) || inside(BX, BY)) return 0;
+    auto pointSegment = [&](double PX, double PY) {
+        const double dx = BX - AX, dy = BY - AY, len2 = dx * dx + dy * dy;
+        double u = len2 > 0 ? ((PX - AX) * dx + (PY - AY) * dy) / len2 : 0;
+        u = std::clamp(u, 0.0, 1.0);
+        const double ex = AX + u * dx - PX, ey = AY + u * dy - PY;
+        return std::sqrt(ex * ex + ey * ey);
+    };
+    auto pointRect = [&](double PX, double PY) {
+        const double dx = std::max({l - PX, 0.0, PX - r}), dy = std::max({t - PY, 0.0, PY - b});
+        return std::sqrt(dx * dx + dy * dy);
+    };
+    // The segment crossing the rectangle: it crosses one of its diagonals.
+    auto crosses = [&](double X1, double Y1, double X2, double Y2) {
+        auto side = [&](double PX, double PY, double QX, double QY, double SX, double SY) {
+            return (QX - PX) * (SY - PY) - (QY - PY) * (SX - PX);
+        };
+        const double d1 = side(AX, AY, BX, BY, X1, Y1), d2 = side(AX, AY, BX, BY, X2, Y2);
+        const double d3 = side(X1, Y1, X2, Y2, AX, AY), d4 = side(X1, Y1, X2, Y2, BX, BY);
+        return ((d1 <= 0 && d2 >= 0) || (d1 >= 0 && d2 <= 0)) && ((d3 <= 0 && d4 >= 0) || (d3 >= 0 && d4 <= 0));
+    };
+    if (crosses(l, t, r, b) || crosses(l, b, r, t)) return 0;
+    return std::min({pointSegment(l, t), pointSegment(r, t), pointSegment(l, b), pointSegment(r, b),
+                     pointRect(AX, AY), pointRect(BX, BY)});
+}
+
+void FlatSegmentOutlines(const TObjekt& O, const std::vector<TPoint>& Pts, const TCanvas* C, const TWindow& W,
+                         std::vector<TPoint>& Flat)
+{
+    Flat.clear();
+    if (Pts.size() < 2) return;
+    const bool windowed = W.Cull || W.Min != INT_MIN || W.Max != INT_MAX;
+    // Every point of a segment's outline lies within its half width (at
+    // least a unit or a pixel), rounded, of the segment: farther from the
+    // window than that, a segment cannot own a pixel of it.
+    const double scale = C ? std::abs(GetMappingScale(C)) : 1.0;
+    const double reach = (std::abs(static_cast<double>(O.Width)) / 2 + 2) * scale + 3;
+    auto add = [&](TPoint A, TPoint B) {
+        if (W.Cull) {
+            const TPoint a = Conv(C, A), b = Conv(C, B);
+            if (SegmentRectDistance(a.X, a.Y, b.X, b.Y, *W.Cull) > reach) return;
+        }
+        const auto o = SegmentOutline(O, A, B, C);
+        if (windowed) {
+            long long x0 = LLONG_MAX, y0 = LLONG_MAX, x1 = LLONG_MIN, y1 = LLONG_MIN;
+            for (const TPoint& p : o) {
+                x0 = std::min<long long>(x0, p.X);
+                y0 = std::min<long long>(y0, p.Y);
+                x1 = std::max<long long>(x1, p.X);
+                y1 = std::max<long long>(y1, p.Y);
+            }
+            if (!Touches(W, x0, y0, x1, y1)) return;
+        }
+        Flat.insert(Flat.end(), o.begin(), o.end());
+    };
+    for (size_t i = 0; i + 1 < Pts.size(); ++i) add(Pts[i], Pts[i + 1]);
+    if (O.Kind == okArea && O.Closed && Pts.size() > 2) {
+        // The outline of a closed area is drawn and plotted back to the
+        // first point, so that edge's copper belongs to it as well.
+        add(Pts.back(), Pts.front());
     }
+}
+
+std::vector<std::vector<TPoint>> SegmentOutlines(const TObjekt& O, const std::vector<TPoint>& Pts,
+                                                 const TCanvas* C, const TWindow& W)
+{
+    std::vector<TPoint> flat;
+    FlatSegmentOutlines(O, Pts, C, W, flat);
+    std::vector<std::vector<TPoint>> polys;
+    polys.reserve(flat.size() / 10);
+    for (size_t i = 0; i + 10 <= flat.size(); i += 10) polys.emplace_back(flat.begin() + i, flat.begin() + i + 10);
     return polys;
 }
 
-TRegion RingRegion(const TObjekt& O, const TCanvas* C)
+// Whether the outlines of a point list hold a pixel of R.
+bool OutlinesTouch(const TObjekt& O, const TCanvas* C, const TWindow& W, const TRect& R)
+{
+    thread_local std::vector<TPoint> flat;
+    thread_local std::vector<int> counts;
+    FlatSegmentOutlines(O, O.Points, C, W, flat);
+    counts.assign(flat.size() / 10, 10);
+    return PolyPolygonIntersectsRect(flat.data(), counts.data(), static_cast<int>(counts.size()), WINDING, R);
+}
+
+TRegion PolygonsRegion(const std::vector<std::vector<TPoint>>& Polys, const TWindow& W)
+{
+    if (Polys.empty()) return TRegion();
+    return CreatePolyPolygonRgn(Polys, WINDING, W.Min, W.Max);
+}
+
+// The clip of an arc: a five-point polygon from the inner radius out to
+// twice the outer radius, over the arc's angles widened by ext on both
+// sides (filled rings), which the ring is intersected with (spans below
+// 181 degrees) or from which it is subtracted (through the gap).
+struct TRingClip {
+    bool Keep = true;
+    std::array<TPoint, 5> Pts;
+};
+
+TRingClip RingClip(const TObjekt& O)
+{
+    const long long R = O.X2, r = O.Y2;
+    // Angles from a file may be anything: the span and the clip angles are
+    // taken in 64 bits.
+    const long long start = O.Angle, end = O.Width;
+    const long long span = ((end - start) % 360 + 360) % 360;
+    long long ext = 0;
+    if (O.Filled && r > 0) ext = Round64(static_cast<double>((R - r) / 2) / (2 * Pi * static_cast<double>(r)) * 360.0);
+    TRingClip c;
+    c.Keep = span < 181;
+    const long long mid = c.Keep ? start + span / 2 : start - (360 - span) / 2;
+    const double a0 = static_cast<double>(start - ext), a1 = static_cast<double>(end + ext);
+    c.Pts = {
+        PolarPoint(O, static_cast<double>(r), a0),
+        PolarPoint(O, 2.0 * static_cast<double>(R), a0),
+        PolarPoint(O, 2.0 * static_cast<double>(R), static_cast<double>(mid)),
+        PolarPoint(O, 2.0 * static_cast<double>(R), a1),
+        PolarPoint(O, static_cast<double>(r), a1),
+    };
+    return c;
+}
+
+TRegion RingRegion(const TObjekt& O, const TCanvas* C, const TWindow& W)
 {
     const long long R = O.X2, r = O.Y2;
     const TRect outer = ConvRect(C, O.X - R, O.Y - R, O.X + R, O.Y + R);
-    TRegion rgn = EllipseRegion(outer);
+    TRegion rgn = EllipseRegion(outer, W);
     if (!O.Filled) {
         // The hole lies strictly inside the outer disc, so a ring never
         // loses its outer edge to rounding.
         TRect inner = ConvRect(C, O.X - r, O.Y - r, O.X + r, O.Y + r);
-        inner.Left = std::max(inner.Left, outer.Left + 1);
-        inner.Top = std::max(inner.Top, outer.Top + 1);
-        inner.Right = std::min(inner.Right, outer.Right - 1);
-        inner.Bottom = std::min(inner.Bottom, outer.Bottom - 1);
+        inner.Left = std::max(inner.Left, Sat(outer.Left + 1LL));
+        inner.Top = std::max(inner.Top, Sat(outer.Top + 1LL));
+        inner.Right = std::min(inner.Right, Sat(outer.Right - 1LL));
+        inner.Bottom = std::min(inner.Bottom, Sat(outer.Bottom - 1LL));
         if (inner.Right > inner.Left && inner.Bottom > inner.Top)
-            rgn = rgn.Combined(EllipseRegion(inner), RGN_DIFF);
+            rgn = rgn.Combined(EllipseRegion(inner, W), RGN_DIFF);
     }
-    const int start = O.Angle, end = O.Width;
-    if (SameAngle(start, end)) return rgn;
+    if (SameAngle(O.Angle, O.Width)) return rgn;
 
-    const int span = ModPos(end - start, 360);
-    int ext = 0;
-    if (O.Filled && r > 0) ext = Round(static_cast<double>((R - r) / 2) / (2 * Pi * static_cast<double>(r)) * 360.0);
-    const bool keep = span < 181;
-    const int mid = keep ? start + span / 2 : start - (360 - span) / 2;
-    const std::vector<TPoint> clip = {
-        Conv(C, PolarPoint(O, static_cast<double>(r), start - ext)),
-        Conv(C, PolarPoint(O, 2.0 * static_cast<double>(R), start - ext)),
-        Conv(C, PolarPoint(O, 2.0 * static_cast<double>(R), mid)),
-        Conv(C, PolarPoint(O, 2.0 * static_cast<double>(R), end + ext)),
-        Conv(C, PolarPoint(O, static_cast<double>(r), end + ext)),
-    };
-    rgn = rgn.Combined(CreatePolygonRgn(clip, WINDING), keep ? RGN_AND : RGN_DIFF);
+    TRingClip clip = RingClip(O);
+    for (TPoint& p : clip.Pts) p = Conv(C, p);
+    rgn = rgn.Combined(CreatePolygonRgn(clip.Pts.data(), static_cast<int>(clip.Pts.size()), WINDING, W.Min, W.Max),
+                       clip.Keep ? RGN_AND : RGN_DIFF);
 
     // Round ends on the middle radius.
     const long long h = (R - r) / 2;
-    for (int a : {start, end}) {
+    for (int a : {O.Angle, O.Width}) {
         const TPoint m = RingMidPoint(O, a);
-        rgn = rgn.Combined(DiscRegion(C, m.X, m.Y, h), RGN_OR);
+        rgn = rgn.Combined(DiscRegion(C, m.X, m.Y, h, W), RGN_OR);
     }
     return rgn;
 }
 
-TRegion PadRegion(const TObjekt& O, const TCanvas* C)
+TRegion PadRegion(const TObjekt& O, const TCanvas* C, const TWindow& W)
 {
     const long long R = O.X2, x = O.X, y = O.Y;
     switch (O.Form) {
     case pfRound:
-    case pfOctagon: return DiscRegion(C, x, y, R);
-    case pfSquare: return RectRegion(ConvRect(C, x - R, y - R, x + R, y + R));
+    case pfOctagon: return DiscRegion(C, x, y, R, W);
+    case pfSquare: return RectRegion(ConvRect(C, x - R, y - R, x + R, y + R), W);
     case pfOblongH:
     case pfOctOblongH: {
         const TRect b = ConvRect(C, x - 2 * R, y - R, x + 2 * R, y + R);
-        const int e = Round(0.75 * b.Height());
-        return CreateRoundRectRgn(b.Left, b.Top, b.Right, b.Bottom, e, e);
+        const int e = Round(0.75 * (static_cast<double>(b.Bottom) - b.Top));
+        return CreateRoundRectRgn(b.Left, b.Top, b.Right, b.Bottom, e, e, W.Min, W.Max);
     }
-    case pfRectH: return RectRegion(ConvRect(C, x - 2 * R, y - R, x + 2 * R, y + R));
+    case pfRectH: return RectRegion(ConvRect(C, x - 2 * R, y - R, x + 2 * R, y + R), W);
     case pfOblongV:
     case pfOctOblongV: {
         const TRect b = ConvRect(C, x - R, y - 2 * R, x + R, y + 2 * R);
-        const int e = Round(0.75 * b.Width());
-        return CreateRoundRectRgn(b.Left, b.Top, b.Right, b.Bottom, e, e);
+        const int e = Round(0.75 * (static_cast<double>(b.Right) - b.Left));
+        return CreateRoundRectRgn(b.Left, b.Top, b.Right, b.Bottom, e, e, W.Min, W.Max);
     }
-    case pfRectV: return RectRegion(ConvRect(C, x - R, y - 2 * R, x + R, y + 2 * R));
+    case pfRectV: return RectRegion(ConvRect(C, x - R, y - 2 * R, x + R, y + 2 * R), W);
     default: return TRegion();
     }
 }
+
+TRegion RegionIn(const TObjekt& O, const TCanvas* Canvas, const TWindow& W);
 
 TRect Inflated(const TRect& R, long long D)
 {
@@ -220,58 +370,107 @@ std::array<TPoint, 10> SegmentOutline(const TObjekt& O, TPoint P1, TPoint P2, co
 
 // ---------------------------------------------------------------- regions
 
-TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas)
+namespace {
+
+TRegion RegionIn(const TObjekt& O, const TCanvas* Canvas, const TWindow& W)
 {
     switch (O.Kind) {
     case okLine: {
         const auto o = SegmentOutline(O, TPoint(O.X, O.Y), TPoint(O.X2, O.Y2), Canvas);
-        return CreatePolygonRgn(o.data(), static_cast<int>(o.size()), WINDING);
+        return CreatePolygonRgn(o.data(), static_cast<int>(o.size()), WINDING, W.Min, W.Max);
     }
     case okArea: {
-        auto outlines = SegmentOutlines(O, O.Points, Canvas);
-        if (O.Closed && O.Points.size() > 2) {
-            // The outline of a closed area is drawn and plotted back to the
-            // first point, so that edge's copper belongs to it as well.
-            const auto o = SegmentOutline(O, O.Points.back(), O.Points.front(), Canvas);
-            outlines.emplace_back(o.begin(), o.end());
-        }
-        TRegion rgn = CreatePolyPolygonRgn(outlines, WINDING);
+        TRegion rgn = PolygonsRegion(SegmentOutlines(O, O.Points, Canvas, W), W);
         if (O.Points.size() > 2) {
             const size_t n = std::min<size_t>(O.Points.size(), MaxAreaPoints);
             std::vector<TPoint> poly;
             poly.reserve(n);
             for (size_t i = 0; i < n; ++i) poly.push_back(Conv(Canvas, O.Points[i]));
-            rgn = rgn.Combined(CreatePolygonRgn(poly, WINDING), RGN_OR);
+            rgn = rgn.Combined(CreatePolygonRgn(poly.data(), static_cast<int>(n), WINDING, W.Min, W.Max), RGN_OR);
         }
         return rgn;
     }
     case okTrack:
         if (O.Points.size() < 2) return TRegion();
-        return CreatePolyPolygonRgn(SegmentOutlines(O, O.Points, Canvas), WINDING);
-    case okPad: return PadRegion(O, Canvas);
+        return PolygonsRegion(SegmentOutlines(O, O.Points, Canvas, W), W);
+    case okPad: return PadRegion(O, Canvas, W);
     case okSmdPad: {
-        const long long w = Round(O.X2 / 2.0), h = Round(O.Y2 / 2.0);
-        return RectRegion(ConvRect(Canvas, O.X - w, O.Y - h, O.X + w, O.Y + h));
+        const long long w = Round64(O.X2 / 2.0), h = Round64(O.Y2 / 2.0);
+        return RectRegion(ConvRect(Canvas, O.X - w, O.Y - h, O.X + w, O.Y + h), W);
     }
-    case okFontText: return RectRegion(ConvRect(Canvas, O.X, O.Y, O.X2, O.Y2));
+    case okFontText: return RectRegion(ConvRect(Canvas, O.X, O.Y, O.X2, O.Y2), W);
     case okLineText: {
         TRegion rgn;
-        for (const auto& child : O.Children) rgn = rgn.Combined(ObjektRegion(*child, Canvas), RGN_OR);
+        for (const auto& child : O.Children) rgn = rgn.Combined(RegionIn(*child, Canvas, W), RGN_OR);
         return rgn;
     }
-    case okRing: return RingRegion(O, Canvas);
+    case okRing: return RingRegion(O, Canvas, W);
     default: return TRegion();
     }
 }
 
+} // namespace
+
+TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas) { return RegionIn(O, Canvas, Universe(Canvas)); }
+
+namespace {
+
+// RectInRegion for rectangles of any size: a tolerance square at a tiny
+// scale can span the whole integer range, whose width an int cannot hold.
+bool RegionTouches(const TRegion& Rgn, const TRect& R)
+{
+    if (R.Right <= R.Left || R.Bottom <= R.Top) return false;
+    return Rgn.Q().intersects(QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1)));
+}
+
+// Whether the object's region holds a pixel of R, answered from R's rows
+// (and, for outlines, only the segments near R): the same answer as
+// RectInRegion on the whole region.
+bool TouchesRect(const TObjekt& O, const TCanvas* Canvas, const TRect& R)
+{
+    const TWindow w{R.Top, R.Bottom, &R};
+    switch (O.Kind) {
+    case okLine: {
+        const auto o = SegmentOutline(O, TPoint(O.X, O.Y), TPoint(O.X2, O.Y2), Canvas);
+        return PolygonIntersectsRect(o.data(), static_cast<int>(o.size()), WINDING, R);
+    }
+    case okTrack: return O.Points.size() >= 2 && OutlinesTouch(O, Canvas, w, R);
+    case okArea: {
+        if (OutlinesTouch(O, Canvas, w, R)) return true;
+        if (O.Points.size() <= 2) return false;
+        const size_t n = std::min<size_t>(O.Points.size(), MaxAreaPoints);
+        thread_local std::vector<TPoint> poly;
+        poly.clear();
+        for (size_t i = 0; i < n; ++i) poly.push_back(Conv(Canvas, O.Points[i]));
+        return PolygonIntersectsRect(poly.data(), static_cast<int>(n), WINDING, R);
+    }
+    case okLineText:
+        for (const auto& child : O.Children)
+            if (TouchesRect(*child, Canvas, R)) return true;
+        return false;
+    default: return RegionTouches(RegionIn(O, Canvas, w), R);
+    }
+}
+
+} // namespace
+
 bool ObjektHitTest(const TObjekt& O, TPoint P, const TCanvas* Canvas, double Scale)
 {
-    const long long t = Round(2 / PixelScale(Scale));
+    const long long t = Round64(2 / PixelScale(Scale));
     TRect r = ConvRect(Canvas, P.X - t, P.Y - t, P.X + t, P.Y + t);
     // Very close in, the square is at least the point itself.
-    if (r.Right <= r.Left) r.Right = r.Left + 1;
-    if (r.Bottom <= r.Top) r.Bottom = r.Top + 1;
-    return RectInRegion(ObjektRegion(O, Canvas), r);
+    if (r.Right <= r.Left) {
+        if (r.Left == INT_MAX) --r.Left;
+        r.Right = r.Left + 1;
+    }
+    if (r.Bottom <= r.Top) {
+        if (r.Top == INT_MAX) --r.Top;
+        r.Bottom = r.Top + 1;
+    }
+    const TWindow u = Universe(Canvas);
+    r.Top = std::max(r.Top, u.Min);
+    r.Bottom = std::min(r.Bottom, u.Max);
+    return r.Bottom > r.Top && TouchesRect(O, Canvas, r);
 }
 
 int ObjektHitNode(const TObjekt& O, TPoint P, double Scale)
@@ -297,6 +496,98 @@ int ObjektHitNode(const TObjekt& O, TPoint P, double Scale)
 
 // ---------------------------------------------------------------- bounds
 
+namespace {
+
+// The box of a disc region of radius Rad about (X, Y): the whole square for
+// any radius of at least one unit (its first and last rows and columns each
+// hold a pixel centre), nothing for radius 0.
+bool DiscBox(long long X, long long Y, long long Rad, TBoundsUnion& U)
+{
+    Rad = Rad < 0 ? -Rad : Rad;
+    if (Rad == 0) return false;
+    U.Add(TRect(Sat(X - Rad), Sat(Y - Rad), Sat(X + Rad), Sat(Y + Rad)));
+    return true;
+}
+
+} // namespace
+
+// A ring's bounds without building its region. A full ring's are exactly
+// its region's (the outer disc's square). An arc's come from the shape its
+// region samples: the outer disc cut by (or cut from) the clip polygon,
+// whose extreme points are the clip corners inside the disc, where clip
+// edges cross the circle and the circle's own extreme points on the kept
+// side; plus the round ends. Pixels belong by their centres, so the box of
+// the pixels is at most that shape's box, and at most a unit or two
+// narrower where no pixel centre reaches its very edge.
+TRect RingBounds(const TObjekt& O)
+{
+    const long long x = O.X, y = O.Y, R = O.X2, r = O.Y2;
+    TBoundsUnion full;
+    DiscBox(x, y, R, full);
+    if (SameAngle(O.Angle, O.Width)) return full.Has ? full.R : TRect();
+
+    TBoundsUnion u;
+    const long long h = (R - r) / 2;
+    for (int a : {O.Angle, O.Width}) {
+        const TPoint m = RingMidPoint(O, a);
+        DiscBox(m.X, m.Y, h, u);
+    }
+    if (!full.Has) return u.Has ? u.R : TRect();
+
+    const TRingClip clip = RingClip(O);
+    const double cx = static_cast<double>(x), cy = static_cast<double>(y);
+    const double rad = std::abs(static_cast<double>(R));
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    auto add = [&](double PX, double PY) {
+        x0 = std::min(x0, PX);
+        y0 = std::min(y0, PY);
+        x1 = std::max(x1, PX);
+        y1 = std::max(y1, PY);
+    };
+    auto inDisc = [&](double PX, double PY) { return (PX - cx) * (PX - cx) + (PY - cy) * (PY - cy) <= rad * rad; };
+    // Winding number of the clip around a point.
+    auto inClip = [&clip](double PX, double PY) {
+        int wind = 0;
+        for (size_t i = 0; i < clip.Pts.size(); ++i) {
+            const TPoint& a = clip.Pts[i];
+            const TPoint& b = clip.Pts[(i + 1) % clip.Pts.size()];
+            const double cross = (static_cast<double>(b.X) - a.X) * (PY - a.Y) - (PX - a.X) * (static_cast<double>(b.Y) - a.Y);
+            if (a.Y <= PY && b.Y > PY && cross > 0) ++wind;
+            else if (a.Y > PY && b.Y <= PY && cross < 0) --wind;
+        }
+        return wind != 0;
+    };
+    for (size_t i = 0; i < clip.Pts.size(); ++i) {
+        const TPoint& a = clip.Pts[i];
+        const TPoint& b = clip.Pts[(i + 1) % clip.Pts.size()];
+        if (inDisc(a.X, a.Y)) add(a.X, a.Y);
+        // Where the edge crosses the circle.
+        const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
+        const double fx = a.X - cx, fy = a.Y - cy;
+        const double qa = dx * dx + dy * dy, qb = 2 * (fx * dx + fy * dy), qc = fx * fx + fy * fy - rad * rad;
+        const double disc = qb * qb - 4 * qa * qc;
+        if (qa > 0 && disc >= 0) {
+            for (const double t : {(-qb - std::sqrt(disc)) / (2 * qa), (-qb + std::sqrt(disc)) / (2 * qa)})
+                if (t >= 0 && t <= 1) add(a.X + t * dx, a.Y + t * dy);
+        }
+    }
+    const double axes[4][2] = {{cx + rad, cy}, {cx, cy + rad}, {cx - rad, cy}, {cx, cy - rad}};
+    for (const auto& p : axes)
+        if (inClip(p[0], p[1]) == clip.Keep) add(p[0], p[1]);
+    if (x0 <= x1) {
+        // Pixels whose centres the shape can hold (with room for rounding).
+        constexpr double e = 1e-6;
+        const TRect band(Sat(static_cast<long long>(std::ceil(x0 - 0.5 - e))),
+                         Sat(static_cast<long long>(std::ceil(y0 - 0.5 - e))),
+                         Sat(static_cast<long long>(std::floor(x1 - 0.5 + e)) + 1),
+                         Sat(static_cast<long long>(std::floor(y1 - 0.5 + e)) + 1));
+        TRect clipped(std::max(band.Left, full.R.Left), std::max(band.Top, full.R.Top),
+                      std::min(band.Right, full.R.Right), std::min(band.Bottom, full.R.Bottom));
+        if (clipped.Right > clipped.Left && clipped.Bottom > clipped.Top) u.Add(clipped);
+    }
+    return u.Has ? u.R : TRect();
+}
+
 TRect ObjektBounds(const TObjekt& O)
 {
     const long long c = O.Freistanz;
@@ -312,7 +603,7 @@ TRect ObjektBounds(const TObjekt& O)
             r = Inflated(u.R, m);
         }
         break;
-    case okRing: r = Inflated(ObjektRegion(O, nullptr).Bounds(), c); break;
+    case okRing: r = Inflated(RingBounds(O), c); break;
     case okPad: {
         const long long R = O.X2, x = O.X, y = O.Y;
         long long hx = R + c, hy = R + c;
@@ -414,7 +705,7 @@ void ObjektRotate90(TObjekt& O, TPoint Centre)
         }
         break;
     case okLineText:
-        O.Angle = O.Angle + 1 > 3 ? 0 : O.Angle + 1;
+        O.Angle = O.Angle >= 3 ? 0 : O.Angle + 1;
         for (auto& child : O.Children) ObjektRotate90(*child, Centre);
         break;
     default: break;

@@ -30,7 +30,9 @@ struct TBoundsUnion {
     void Add(const TRect& A);
 };
 
-// The area the object covers; empty for unknown kinds and pad shapes.
+// The area the object covers; empty for unknown kinds and pad shapes. Only
+// rows within 655 mm of the origin (more than twice the largest board) are
+// built, in board units or wherever the canvas maps them.
 TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas);
 // Whether a square of two pixels (round(2 / Scale) board units) around the
 // board point touches the object. Scale is the current pixels per board unit.
@@ -40,6 +42,10 @@ bool ObjektHitTest(const TObjekt& O, TPoint P, const TCanvas* Canvas, double Sca
 int ObjektHitNode(const TObjekt& O, TPoint P, double Scale);
 // The normalised bounding rectangle in board units, clearance included.
 TRect ObjektBounds(const TObjekt& O);
+// The box of a ring's region in board units, without clearance, computed
+// from its geometry: exact for a full ring, for an arc holding the region
+// and at most two units wider on a side.
+TRect RingBounds(const TObjekt& O);
 
 void ObjektMove(TObjekt& O, int DX, int DY);
 // A quarter turn clockwise about Centre (board coordinates, y up).

@@ -1,26 +1,31 @@
 #include "layout/board/ObjektList.h"
 
-#include <unordered_map>
+#include "layout/board/ObjektPtrMap.h"
 
 namespace {
 
-// Where each copied source object went: its rank among the copied objects.
-std::unordered_map<const TObjekt*, int> CopiedRanks(const TObjektList& Source)
+bool IsPad(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
+
+// Where each copied source pad went: its rank among the copied objects.
+// Links name pads, so only pads are looked up.
+TObjektPtrMap CopiedPadRanks(const TObjektList& Source)
 {
-    std::unordered_map<const TObjekt*, int> ranks;
-    int rank = 0;
-    for (const auto& o : Source)
-        if (o->Copied) ranks.emplace(o.get(), rank++);
+    TObjektPtrMap ranks;
+    std::int32_t rank = 0;
+    for (const auto& o : Source) {
+        if (!o->Copied) continue;
+        if (IsPad(*o)) ranks.Insert(o.get(), rank);
+        ++rank;
+    }
     return ranks;
 }
 
-TObjekt* CopyOf(const std::unordered_map<const TObjekt*, int>& Ranks, const TObjekt* Entry, TObjektList& Dest,
-                int First)
+TObjekt* CopyOf(const TObjektPtrMap& Ranks, const TObjekt* Entry, TObjektList& Dest, int First)
 {
-    const auto it = Ranks.find(Entry);
-    if (it == Ranks.end()) return nullptr;
-    const long long at = static_cast<long long>(First) + it->second;
-    if (at < 0 || at >= static_cast<long long>(Dest.size())) return nullptr;
+    const std::int32_t rank = Ranks.Find(Entry);
+    if (rank < 0) return nullptr;
+    const long long at = static_cast<long long>(First) + rank;
+    if (at >= static_cast<long long>(Dest.size())) return nullptr;
     return Dest[static_cast<size_t>(at)].get();
 }
 
@@ -92,35 +97,37 @@ std::unique_ptr<TObjekt> CopyObjekt(TObjekt& Source)
 
 void CopyObjektList(TObjektList& Dest, TObjektList& Source)
 {
-    FreeObjektList(Dest);
-    Dest.reserve(Source.size());
-    for (auto& s : Source) {
-        Dest.push_back(CopyObjekt(*s));
-        Dest.back()->Selected = 0;
+    TObjektList copies;
+    copies.reserve(Source.size());
+    TObjektPtrMap pads;
+    for (size_t i = 0; i < Source.size(); ++i) {
+        TObjekt& s = *Source[i];
+        copies.push_back(CopyObjekt(s));
+        copies.back()->Selected = 0;
+        if (IsPad(s)) pads.Insert(&s, static_cast<std::int32_t>(i));
     }
     // Twins: the copy at a pad's index gets the copy at its twin's index.
-    std::unordered_map<const TObjekt*, size_t> index;
-    index.reserve(Source.size());
-    for (size_t i = 0; i < Source.size(); ++i) index.emplace(Source[i].get(), i);
     for (size_t i = 0; i < Source.size(); ++i) {
-        TObjekt& d = *Dest[i];
+        TObjekt& d = *copies[i];
         d.Twin = nullptr;
         const TObjekt& s = *Source[i];
         if (s.Kind != okPad || !s.Twin) continue;
-        const auto it = index.find(s.Twin);
-        if (it != index.end()) d.Twin = Dest[it->second].get();
+        const std::int32_t t = pads.Find(s.Twin);
+        if (t >= 0) d.Twin = copies[static_cast<size_t>(t)].get();
     }
-    RelinkConnections(Source, Dest, 0);
-    RelinkRouteEnds(Source, Dest, 0);
+    // Every source object is marked, so a pad's rank is its index.
+    RelinkConnections(Source, copies, 0);
+    RelinkRouteEnds(Source, copies, 0);
+    Dest = std::move(copies);
 }
 
 void RelinkConnections(const TObjektList& Source, TObjektList& Dest, int First)
 {
     if (First < 0) First = 0;
-    const auto ranks = CopiedRanks(Source);
+    const TObjektPtrMap ranks = CopiedPadRanks(Source);
     for (size_t i = static_cast<size_t>(First); i < Dest.size(); ++i) {
         TObjekt& d = *Dest[i];
-        if ((d.Kind != okPad && d.Kind != okSmdPad) || d.Connections.empty()) continue;
+        if (!IsPad(d) || d.Connections.empty()) continue;
         std::vector<TObjekt*> linked;
         linked.reserve(d.Connections.size());
         for (const TObjekt* e : d.Connections)
@@ -132,7 +139,7 @@ void RelinkConnections(const TObjektList& Source, TObjektList& Dest, int First)
 void RelinkRouteEnds(const TObjektList& Source, TObjektList& Dest, int First)
 {
     if (First < 0) First = 0;
-    const auto ranks = CopiedRanks(Source);
+    const TObjektPtrMap ranks = CopiedPadRanks(Source);
     for (size_t i = static_cast<size_t>(First); i < Dest.size(); ++i) {
         TObjekt& d = *Dest[i];
         if (d.Kind != okTrack || !d.Autorouted) continue;

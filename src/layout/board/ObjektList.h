@@ -1,9 +1,10 @@
 #pragma once
 // Object lists and their deep copies. A list owns its objects; the links
 // between objects (twins, rubber-band connections, the pads at the ends of
-// routed tracks) are plain pointers to objects of the same list, and every
-// copy makes them point to the copies. A link that points outside the list
-// it is copied from is dropped, never followed.
+// routed tracks) are plain pointers to pads of the same list, and every
+// copy makes them point to the copies, by index. A link that points outside
+// the list it is copied from, or to anything but a pad, is dropped, never
+// followed.
 #include "layout/board/Objekt.h"
 
 #include <memory>

@@ -91,7 +91,8 @@ TEST(LayoutDocument, SnapshotsAreDeselectedCopiesAndSuppressible)
     doc.SuppressUndo = 0;
     doc.SaveUndo();
     ASSERT_EQ(doc.UndoList->size(), 1u);
-    const TObjektList& snap = *doc.UndoList->front();
+    TObjektList snap;
+    doc.UndoList->front()->CopyTo(snap);
     ASSERT_EQ(snap.size(), 1u);
     EXPECT_NE(snap[0].get(), (*doc.Objekte)[0].get());
     EXPECT_EQ(snap[0]->Selected, 0);

@@ -267,3 +267,75 @@ TEST(ObjektRecord, ConstructorsAndRelease)
     ObjektFreeLists(text);
     EXPECT_TRUE(text.Children.empty());
 }
+
+namespace {
+
+// Bytes that all differ, so that a field taken from the wrong place shows.
+QByteArray Pattern(int Size)
+{
+    QByteArray b(Size, '\0');
+    for (int i = 0; i < Size; ++i) b[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    return b;
+}
+
+std::int32_t At(const QByteArray& B, int Offset, int Width, bool Signed)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < Width; ++i) v |= static_cast<std::uint32_t>(static_cast<Byte>(B[Offset + i])) << (8 * i);
+    if (Signed && Width == 2) return static_cast<std::int16_t>(v);
+    return static_cast<std::int32_t>(v);
+}
+
+struct TOldField {
+    const char* Name;
+    std::int32_t (*Get)(const TObjekt&);
+    int V2Offset, V3Offset, Width3;   // V2 numbers are 16 bits (sign-extended), bytes stay bytes
+    bool Signed = false;
+};
+
+const TOldField kOldFields[] = {
+    {"Kind", [](const TObjekt& O) { return std::int32_t(O.Kind); }, 0, 0, 1},
+    {"X", [](const TObjekt& O) { return O.X; }, 1, 1, 4, true},
+    {"Y", [](const TObjekt& O) { return O.Y; }, 3, 5, 4, true},
+    {"X2", [](const TObjekt& O) { return O.X2; }, 5, 9, 4, true},
+    {"Y2", [](const TObjekt& O) { return O.Y2; }, 7, 13, 4, true},
+    {"Width", [](const TObjekt& O) { return O.Width; }, 9, 17, 4, true},
+    {"Selected", [](const TObjekt& O) { return std::int32_t(O.Selected); }, 11, 21, 1},
+    {"Layer", [](const TObjekt& O) { return std::int32_t(O.Layer); }, 12, 22, 1},
+    {"Form", [](const TObjekt& O) { return std::int32_t(O.Form); }, 13, 23, 1},
+    {"OldGroup", [](const TObjekt& O) { return std::int32_t(O.OldGroup); }, 34, 44, 2},
+    {"Marked", [](const TObjekt& O) { return std::int32_t(O.Marked); }, 36, 46, 1},
+    {"Angle", [](const TObjekt& O) { return O.Angle; }, 37, 47, 4, true},
+    {"Spare", [](const TObjekt& O) { return std::int32_t(O.Spare); }, 43, 55, 1},
+    {"Filled", [](const TObjekt& O) { return std::int32_t(O.Filled); }, -1, 56, 1},
+    {"Freistanz", [](const TObjekt& O) { return O.Freistanz; }, -1, 57, 4},
+};
+
+} // namespace
+
+TEST(ObjektRecord, OldRecordsTakeEveryFieldFromItsOwnPlace)
+{
+    for (const int version : {2, 3}) {
+        QByteArray b = Pattern(version == 2 ? ObjektV2Size : ObjektV3Size);
+        b[0] = okFontText;                       // keeps its text
+        b[version == 2 ? 14 : 24] = 5;           // of five characters
+        TMemoryStream s(b);
+        TObjekt o;
+        o.Freistanz = 777;                       // what a version-2 record does not carry stays
+        o.Filled = 9;
+        o.Autorouted = o.Sperrflaeche = o.PrintMode = 1;
+        if (version == 2) ObjektReadV2(s, o);
+        else ObjektReadV3(s, o);
+        EXPECT_EQ(s.Position(), b.size()) << version;
+        for (const TOldField& f : kOldFields) {
+            const int at = version == 2 ? f.V2Offset : f.V3Offset;
+            if (at < 0) continue;
+            const int width = version == 2 && f.Width3 == 4 ? 2 : f.Width3;
+            EXPECT_EQ(f.Get(o), At(b, at, width, f.Signed)) << "version " << version << ": " << f.Name;
+        }
+        EXPECT_EQ(o.Text, b.mid(version == 2 ? 15 : 25, 5).toStdString()) << version;
+        EXPECT_EQ(o.Freistanz, version == 2 ? 777 : At(b, 57, 4, false));
+        EXPECT_EQ(o.Filled, version == 2 ? 9 : At(b, 56, 1, false));
+        EXPECT_EQ(o.Autorouted + o.Sperrflaeche + o.PrintMode, 0) << version;
+    }
+}

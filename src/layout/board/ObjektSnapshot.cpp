@@ -1,0 +1,597 @@
+#include "layout/board/ObjektSnapshot.h"
+
+#include "layout/board/ObjektPtrMap.h"
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
+#include <unordered_map>
+#include <climits>
+#include <cstdint>
+#include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// One object's content as a snapshot keeps it, in a private byte layout
+// (never written to a file): the fields block with its run-time bytes
+// zeroed, four counts (points, group ids, text bytes, children), then
+// points, group ids, text and the children, each child laid out the same
+// way.
+struct TObjektRecord {
+    std::uint32_t Refs;
+    std::uint32_t Size;
+    unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
+    const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(this + 1); }
+};
+static_assert(sizeof(TObjektRecord) == 8, "records keep their bytes 8-aligned");
+
+// The records of up to kRunLength consecutive objects. A run holds one
+// reference to each of its records; snapshots share runs.
+constexpr size_t kRunLength = 64;
+struct TObjektRecordRun {
+    std::uint32_t Refs = 1;
+    std::uint32_t Count = 0;
+    TObjektRecord* Records[kRunLength];
+};
+
+namespace {
+
+void Release(TObjektRecord* R)
+{
+    if (R && --R->Refs == 0) ::operator delete(R);
+}
+
+void Release(TObjektRecordRun* Run)
+{
+    if (!Run || --Run->Refs) return;
+    for (std::uint32_t i = 0; i < Run->Count; ++i) Release(Run->Records[i]);
+    delete Run;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- references
+
+TObjektRecordRef::TObjektRecordRef(const TObjektRecordRef& Other) : FRec(Other.FRec)
+{
+    if (FRec) ++FRec->Refs;
+}
+
+TObjektRecordRef& TObjektRecordRef::operator=(const TObjektRecordRef& Other)
+{
+    if (Other.FRec) ++Other.FRec->Refs;
+    Reset();
+    FRec = Other.FRec;
+    return *this;
+}
+
+TObjektRecordRef& TObjektRecordRef::operator=(TObjektRecordRef&& Other) noexcept
+{
+    if (this != &Other) {
+        Reset();
+        FRec = Other.FRec;
+        Other.FRec = nullptr;
+    }
+    return *this;
+}
+
+void TObjektRecordRef::Reset()
+{
+    Release(FRec);
+    FRec = nullptr;
+}
+
+namespace {
+
+constexpr size_t kFieldsSize = sizeof(TObjektFields);
+constexpr size_t kHeadSize = kFieldsSize + 4 * 4;
+
+// Which bytes of the fields block a snapshot keeps: all but the selection
+// and the run-time bytes, which a fresh copy never has.
+struct alignas(16) TFieldsMask {
+    std::uint64_t Words[kFieldsSize / 8];
+    constexpr TFieldsMask() : Words{}
+    {
+        unsigned char bytes[kFieldsSize] = {};
+        for (size_t i = 0; i < kFieldsSize; ++i) bytes[i] = 0xFF;
+        for (size_t at : {offsetof(TObjektFields, Selected), offsetof(TObjektFields, DrawLayer),
+                          offsetof(TObjektFields, Closed), offsetof(TObjektFields, PrintMode),
+                          offsetof(TObjektFields, Copied), offsetof(TObjektFields, RunTimeSpare)})
+            bytes[at] = 0;
+        for (size_t w = 0; w < kFieldsSize / 8; ++w)
+            for (size_t b = 0; b < 8; ++b) Words[w] |= static_cast<std::uint64_t>(bytes[w * 8 + b]) << (8 * b);
+    }
+};
+constexpr TFieldsMask kKept;
+static_assert(std::endian::native == std::endian::little, "the mask is laid out little-endian");
+
+bool KeepsPoints(const TObjekt& O) { return O.Kind == okArea || O.Kind == okTrack; }
+bool KeepsChildren(const TObjekt& O) { return O.Kind == okLineText; }
+// The same by kind, for the comparison that must not branch.
+constexpr auto kKeepsPoints = [] {
+    std::array<bool, 256> t{};
+    t[okArea] = t[okTrack] = true;
+    return t;
+}();
+constexpr auto kKeepsChildren = [] {
+    std::array<bool, 256> t{};
+    t[okLineText] = true;
+    return t;
+}();
+
+size_t EncodedSize(const TObjekt& O)
+{
+    size_t n = kHeadSize + 4 * O.Groups.size() + O.Text.size();
+    if (KeepsPoints(O)) n += sizeof(TPoint) * O.Points.size();
+    if (KeepsChildren(O))
+        for (const auto& c : O.Children) n += EncodedSize(*c);
+    return n;
+}
+
+const unsigned char* FieldBytes(const TObjekt& O)
+{
+    return reinterpret_cast<const unsigned char*>(static_cast<const TObjektFields*>(&O));
+}
+
+void Counts(const TObjekt& O, std::uint32_t (&C)[4])
+{
+    C[0] = static_cast<std::uint32_t>(KeepsPoints(O) ? O.Points.size() : 0);
+    C[1] = static_cast<std::uint32_t>(O.Groups.size());
+    C[2] = static_cast<std::uint32_t>(O.Text.size());
+    C[3] = static_cast<std::uint32_t>(KeepsChildren(O) ? O.Children.size() : 0);
+}
+
+unsigned char* Encode(const TObjekt& O, unsigned char* P)
+{
+    const unsigned char* f = FieldBytes(O);
+    for (size_t w = 0; w < kFieldsSize / 8; ++w) {
+        std::uint64_t v;
+        std::memcpy(&v, f + 8 * w, 8);
+        v &= kKept.Words[w];
+        std::memcpy(P + 8 * w, &v, 8);
+    }
+    P += kFieldsSize;
+    std::uint32_t c[4];
+    Counts(O, c);
+    std::memcpy(P, c, sizeof c);
+    P += sizeof c;
+    if (c[0]) {
+        std::memcpy(P, O.Points.data(), sizeof(TPoint) * c[0]);
+        P += sizeof(TPoint) * c[0];
+    }
+    if (c[1]) {
+        std::memcpy(P, O.Groups.data(), 4 * c[1]);
+        P += 4 * c[1];
+    }
+    if (c[2]) {
+        std::memcpy(P, O.Text.data(), c[2]);
+        P += c[2];
+    }
+    for (std::uint32_t i = 0; i < c[3]; ++i) P = Encode(*O.Children[i], P);
+    return P;
+}
+
+// Equal bytes, compared eight at a time: most parts compared here are a
+// few dozen bytes, where a call to memcmp costs more than the comparison.
+bool EqualBytes(const void* A, const void* B, size_t N)
+{
+    const auto* a = static_cast<const unsigned char*>(A);
+    const auto* b = static_cast<const unsigned char*>(B);
+    if (N > 256) return std::memcmp(a, b, N) == 0;
+    std::uint64_t diff = 0;
+    size_t i = 0;
+    for (; i + 8 <= N; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        diff |= x ^ y;
+    }
+    for (; i < N; ++i) diff |= static_cast<std::uint64_t>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+[[maybe_unused]] std::uint64_t Load64(const unsigned char* P)
+{
+    std::uint64_t v;
+    std::memcpy(&v, P, 8);
+    return v;
+}
+
+bool Same(const TObjekt& O, const unsigned char*& P, const unsigned char* End);
+
+// The fields, counts and points of O against the record bytes at P (with
+// Room bytes left); Bytes receives the size of the group ids and text that
+// follow the points. Written to branch little: objects of every kind
+// follow each other in a list.
+inline bool SameHead(const TObjekt& O, const unsigned char* P, std::ptrdiff_t Room, size_t& Points, size_t& Rest,
+                     size_t& Children)
+{
+    if (Room < static_cast<std::ptrdiff_t>(kHeadSize)) return false;
+    const std::uint64_t points = kKeepsPoints[O.Kind] ? O.Points.size() : 0;
+    const std::uint64_t groups = O.Groups.size(), text = O.Text.size();
+    const std::uint64_t children = kKeepsChildren[O.Kind] ? O.Children.size() : 0;
+    // The counts compare as two words straight from registers: built in
+    // memory and loaded as one vector they would stall the load.
+    std::uint64_t counts;
+    std::memcpy(&counts, P + kFieldsSize, 8);
+    std::uint64_t more;
+    std::memcpy(&more, P + kFieldsSize + 8, 8);
+    const std::uint64_t countDiff = ((points | groups << 32) ^ counts) | ((text | children << 32) ^ more);
+#if defined(__SSE2__)
+    const unsigned char* f = FieldBytes(O);
+    const auto* mask = reinterpret_cast<const __m128i*>(kKept.Words);
+    __m128i diff = _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f)), mask[0]),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)));
+    for (int k = 1; k < 4; ++k)
+        diff = _mm_or_si128(diff, _mm_xor_si128(_mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(f + 16 * k)),
+                                                              mask[k]),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * k))));
+    if (countDiff || _mm_movemask_epi8(_mm_cmpeq_epi8(diff, _mm_setzero_si128())) != 0xFFFF) return false;
+#else
+    const unsigned char* f = FieldBytes(O);
+    std::uint64_t d = countDiff;
+    for (size_t w = 0; w < kFieldsSize / 8; ++w) d |= (Load64(f + 8 * w) & kKept.Words[w]) ^ Load64(P + 8 * w);
+    if (d) return false;
+#endif
+    if (Room - static_cast<std::ptrdiff_t>(kHeadSize) < static_cast<std::ptrdiff_t>(sizeof(TPoint) * points + 4 * groups + text))
+        return false;
+    if (points && !EqualBytes(O.Points.data(), P + kHeadSize, sizeof(TPoint) * points)) return false;
+    Points = points;
+    Rest = 4 * groups + text;
+    Children = children;
+    return true;
+}
+
+// The group ids, text and children of O after its head.
+bool SameRest(const TObjekt& O, const unsigned char*& P, const unsigned char* End, size_t Children)
+{
+    if (!O.Groups.empty()) {
+        if (!EqualBytes(O.Groups.data(), P, 4 * O.Groups.size())) return false;
+        P += 4 * O.Groups.size();
+    }
+    if (!O.Text.empty()) {
+        if (!EqualBytes(O.Text.data(), P, O.Text.size())) return false;
+        P += O.Text.size();
+    }
+    for (size_t i = 0; i < Children; ++i)
+        if (!Same(*O.Children[i], P, End)) return false;
+    return true;
+}
+
+// Whether O's content equals the record bytes from P on (End: their end);
+// P moves past O's part.
+bool Same(const TObjekt& O, const unsigned char*& P, const unsigned char* End)
+{
+    size_t points, rest, children;
+    if (!SameHead(O, P, End - P, points, rest, children)) return false;
+    P += kHeadSize + sizeof(TPoint) * points;
+    return (rest == 0 && children == 0) || SameRest(O, P, End, children);
+}
+
+inline bool SameAsRecord(const TObjekt& O, const TObjektRecord* R)
+{
+    if (!R) return false;
+    const unsigned char* p = R->Data();
+    const unsigned char* end = p + R->Size;
+    size_t points, rest, children;
+    if (!SameHead(O, p, end - p, points, rest, children)) return false;
+    p += kHeadSize + sizeof(TPoint) * points;
+    // The usual rest: one group id and no text (the members of a footprint).
+    if (rest == 4 && children == 0 && O.Text.empty()) {
+        std::int32_t g;
+        std::memcpy(&g, p, 4);
+        return g == O.Groups[0] && p + 4 == end;
+    }
+    if ((rest || children) && !SameRest(O, p, end, children)) return false;
+    return p == end;
+}
+
+TObjektRecord* NewRecord(const TObjekt& O)
+{
+    const size_t size = EncodedSize(O);
+    void* mem = ::operator new(sizeof(TObjektRecord) + size);
+    auto* r = new (mem) TObjektRecord{1, static_cast<std::uint32_t>(size)};
+    Encode(O, r->Data());
+    return r;
+}
+
+std::unique_ptr<TObjekt> Decode(const unsigned char*& P)
+{
+    auto o = std::make_unique<TObjekt>();
+    TObjektFields& fields = *o;
+    std::memcpy(static_cast<void*>(&fields), P, kFieldsSize);
+    P += kFieldsSize;
+    std::uint32_t c[4];
+    std::memcpy(c, P, sizeof c);
+    P += sizeof c;
+    o->Points.resize(c[0]);
+    if (c[0]) std::memcpy(o->Points.data(), P, sizeof(TPoint) * c[0]);
+    P += sizeof(TPoint) * c[0];
+    o->Groups.resize(c[1]);
+    if (c[1]) std::memcpy(o->Groups.data(), P, 4 * c[1]);
+    P += 4 * c[1];
+    o->Text.assign(reinterpret_cast<const char*>(P), c[2]);
+    P += c[2];
+    o->Children.reserve(c[3]);
+    for (std::uint32_t i = 0; i < c[3]; ++i) o->Children.push_back(Decode(P));
+    o->Closed = o->Kind == okArea ? 1 : 0;
+    return o;
+}
+
+std::unique_ptr<TObjekt> DecodeRecord(TObjektRecord* R)
+{
+    const unsigned char* p = R->Data();
+    auto o = Decode(p);
+    ++R->Refs;
+    o->UndoRecord = TObjektRecordRef(R);
+    return o;
+}
+
+bool IsPad(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
+
+// What a fresh copy would not have and an object kept by an undo step must
+// lose: its selection, its run-time marks and its links (set again from the
+// snapshot). Only pads have twins and rubber bands and only tracks route
+// ends; lists an object of its kind never has (points of a pad, strokes of
+// a track), which no reader or command makes, are left alone. Bytes are
+// written only when they differ, so that objects left as they were stay
+// clean in memory.
+void ClearToCopy(TObjekt& O)
+{
+    auto clear = [](auto& Field, auto Value) {
+        if (Field != Value) Field = Value;
+    };
+    clear(O.Selected, Byte(0));
+    clear(O.PrintMode, Byte(0));
+    clear(O.DrawLayer, Byte(0));
+    clear(O.Copied, Byte(0));
+    clear(O.RunTimeSpare, Byte(0));
+    clear(O.Closed, Byte(O.Kind == okArea ? 1 : 0));
+    if (IsPad(O)) {
+        clear(O.Twin, static_cast<TObjekt*>(nullptr));
+        clear(O.TwinIndex, 0);
+        if (!O.Connections.empty()) O.Connections.clear();
+    } else if (O.Kind == okTrack) {
+        clear(O.RouteStart, static_cast<TObjekt*>(nullptr));
+        clear(O.RouteEnd, static_cast<TObjekt*>(nullptr));
+    } else if (O.Kind == okLineText) {
+        for (auto& c : O.Children) ClearToCopy(*c);
+    }
+}
+
+} // namespace
+
+bool ObjektMatchesRecord(const TObjekt& O, const TObjektRecord& R) { return SameAsRecord(O, &R); }
+
+// ---------------------------------------------------------------- snapshot
+
+TObjektSnapshot::TObjektSnapshot(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied)
+{
+    size_t unused;
+    Take(List, Previous, MarkCopied, nullptr, unused);
+}
+
+TObjektSnapshot::TObjektSnapshot() = default;
+
+// One object's links as they were when its snapshot was taken: pointers
+// only looked up, never followed. An undo step clears the object's links
+// in the same pass, so its rubber bands are moved here first.
+struct TObjektSnapshot::TLinkCapture {
+    std::int32_t Index;
+    const TObjekt* Twin;
+    const TObjekt* RouteStart;
+    const TObjekt* RouteEnd;
+    std::vector<TObjekt*> Moved;                  // the rubber bands, when taken from the object
+    const std::vector<TObjekt*>* Connections;     // else the object's own
+    const std::vector<TObjekt*>& Bands() const { return Connections ? *Connections : Moved; }
+};
+
+void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied,
+                           const TObjektSnapshot* Restoring, size_t& FirstMismatch)
+{
+    FSize = List.size();
+    FirstMismatch = SIZE_MAX;
+    FRuns.reserve((FSize + kRunLength - 1) / kRunLength);
+    std::vector<TLinkCapture> linked;          // objects whose links are to be kept
+    std::vector<unsigned char> padAt(FSize);   // which objects are pads, the only targets of links
+    for (size_t begin = 0; begin < FSize; begin += kRunLength) {
+        const size_t end = std::min(FSize, begin + kRunLength);
+        const size_t k = begin / kRunLength;
+        TObjektRecordRun* before = Previous && k < Previous->FRuns.size() ? Previous->FRuns[k] : nullptr;
+        bool shared = before && before->Count == end - begin;
+        for (size_t i = begin; i < end; ++i) {
+            TObjekt& o = *List[i];
+            if (MarkCopied && !o.Copied) o.Copied = 1;
+            if (!SameAsRecord(o, o.UndoRecord.get())) o.UndoRecord = TObjektRecordRef(NewRecord(o));
+            if (shared && before->Records[i - begin] != o.UndoRecord.get()) shared = false;
+            padAt[i] = IsPad(o);
+            const bool links = (o.Kind == okPad && o.Twin) || (IsPad(o) && !o.Connections.empty()) ||
+                               (o.Kind == okTrack && o.Autorouted && (o.RouteStart || o.RouteEnd));
+            // An undo step keeps an object that is what the snapshot being
+            // restored holds at its place, made what a fresh copy is here.
+            const bool keep = Restoring && i < Restoring->FSize && o.UndoRecord.get() == Restoring->Record(i);
+            if (!keep && Restoring && FirstMismatch == SIZE_MAX) FirstMismatch = i;
+            if (links) {
+                linked.push_back({static_cast<std::int32_t>(i), o.Twin, o.RouteStart, o.RouteEnd, {}, &o.Connections});
+                if (keep) {
+                    linked.back().Moved.swap(o.Connections);
+                    linked.back().Connections = nullptr;
+                }
+            }
+            if (keep) ClearToCopy(o);
+        }
+        if (shared) {
+            ++before->Refs;
+            FRuns.push_back(before);
+            continue;
+        }
+        auto* run = new TObjektRecordRun;
+        run->Count = static_cast<std::uint32_t>(end - begin);
+        for (size_t i = begin; i < end; ++i) {
+            TObjektRecord* r = List[i]->UndoRecord.get();
+            ++r->Refs;
+            run->Records[i - begin] = r;
+        }
+        FRuns.push_back(run);
+    }
+
+    // Links by index. Most are where the previous snapshot had them: that
+    // index is taken when the list still holds that pad there (addresses
+    // compared, never followed); only the others are looked up.
+    TObjektPtrMap pads;
+    bool padsMapped = false;
+    auto find = [&](const TObjekt* P, std::int32_t Hint) -> std::int32_t {
+        if (!P) return -1;
+        if (Hint >= 0 && static_cast<size_t>(Hint) < FSize && padAt[static_cast<size_t>(Hint)] &&
+            List[static_cast<size_t>(Hint)].get() == P)
+            return Hint;
+        if (!padsMapped) {
+            for (size_t i = 0; i < FSize; ++i)
+                if (padAt[i]) pads.Insert(List[i].get(), static_cast<std::int32_t>(i));
+            padsMapped = true;
+        }
+        return pads.Find(P);
+    };
+    static const TLinks none;
+    const TLinks& before = Previous && Previous->FLinks ? *Previous->FLinks : none;
+    size_t tc = 0, cc = 0, rc = 0;   // where each table of the previous snapshot has got to
+    auto links = std::make_shared<TLinks>();
+    links->Twins.reserve(before.Twins.size());
+    links->Connections.reserve(before.Connections.size());
+    links->RouteEnds.reserve(before.RouteEnds.size());
+    for (const TLinkCapture& c : linked) {
+        const std::int32_t i = c.Index;
+        if (!padAt[static_cast<size_t>(i)]) {
+            while (rc + 2 < before.RouteEnds.size() && before.RouteEnds[rc] < i) rc += 3;
+            const bool hinted = rc + 2 < before.RouteEnds.size() && before.RouteEnds[rc] == i;
+            links->RouteEnds.insert(links->RouteEnds.end(),
+                                    {i, find(c.RouteStart, hinted ? before.RouteEnds[rc + 1] : -1),
+                                     find(c.RouteEnd, hinted ? before.RouteEnds[rc + 2] : -1)});
+            continue;
+        }
+        if (c.Twin) {
+            while (tc + 1 < before.Twins.size() && before.Twins[tc] < i) tc += 2;
+            const bool hinted = tc + 1 < before.Twins.size() && before.Twins[tc] == i;
+            const std::int32_t t = find(c.Twin, hinted ? before.Twins[tc + 1] : -1);
+            if (t >= 0) links->Twins.insert(links->Twins.end(), {i, t});
+        }
+        const std::vector<TObjekt*>& bands = c.Bands();
+        if (bands.empty()) continue;
+        while (cc + 1 < before.Connections.size() && before.Connections[cc] < i)
+            cc += 2 + static_cast<size_t>(before.Connections[cc + 1]);
+        const bool hinted = cc + 1 < before.Connections.size() && before.Connections[cc] == i;
+        const size_t hints = hinted ? static_cast<size_t>(before.Connections[cc + 1]) : 0;
+        const size_t at = links->Connections.size();
+        links->Connections.insert(links->Connections.end(), {i, 0});
+        for (size_t j = 0; j < bands.size(); ++j) {
+            const std::int32_t k = find(bands[j], j < hints ? before.Connections[cc + 2 + j] : -1);
+            if (k < 0) continue;
+            links->Connections.push_back(k);
+            ++links->Connections[at + 1];
+        }
+    }
+    FLinks = Previous && Previous->FLinks && *Previous->FLinks == *links ? Previous->FLinks : std::move(links);
+}
+
+std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) const
+{
+    // The state that is left is taken while the objects this snapshot holds
+    // unchanged are made fresh copies in the same pass; what differs is
+    // then put right from the first difference on.
+    std::unique_ptr<TObjektSnapshot> left(new TObjektSnapshot());
+    size_t first;
+    left->Take(List, this, false, this, first);
+    if (first == SIZE_MAX && List.size() == FSize) Relink(List);
+    else RestoreFrom(List, std::min(first, List.size()));
+    return left;
+}
+
+TObjektSnapshot::~TObjektSnapshot()
+{
+    for (TObjektRecordRun* run : FRuns) Release(run);
+}
+
+TObjektRecord* TObjektSnapshot::Record(size_t I) const { return FRuns[I / kRunLength]->Records[I % kRunLength]; }
+
+void TObjektSnapshot::Relink(TObjektList& L) const
+{
+    const TLinks& l = *FLinks;
+    for (size_t k = 0; k + 1 < l.Twins.size(); k += 2)
+        L[static_cast<size_t>(l.Twins[k])]->Twin = L[static_cast<size_t>(l.Twins[k + 1])].get();
+    for (size_t k = 0; k + 1 < l.Connections.size();) {
+        TObjekt& o = *L[static_cast<size_t>(l.Connections[k])];
+        const auto n = static_cast<size_t>(l.Connections[k + 1]);
+        o.Connections.clear();
+        o.Connections.reserve(n);
+        for (size_t j = 0; j < n; ++j) o.Connections.push_back(L[static_cast<size_t>(l.Connections[k + 2 + j])].get());
+        k += 2 + n;
+    }
+    auto at = [&L](std::int32_t I) { return I >= 0 ? L[static_cast<size_t>(I)].get() : nullptr; };
+    for (size_t k = 0; k + 2 < l.RouteEnds.size(); k += 3) {
+        TObjekt& o = *L[static_cast<size_t>(l.RouteEnds[k])];
+        o.RouteStart = at(l.RouteEnds[k + 1]);
+        o.RouteEnd = at(l.RouteEnds[k + 2]);
+    }
+}
+
+void TObjektSnapshot::CopyTo(TObjektList& Dest) const
+{
+    TObjektList out;
+    out.reserve(FSize);
+    for (size_t i = 0; i < FSize; ++i) out.push_back(DecodeRecord(Record(i)));
+    Relink(out);
+    Dest = std::move(out);
+}
+
+void TObjektSnapshot::RestoreInto(TObjektList& List) const
+{
+    // Objects that stay where they are, holding the same record, are made
+    // what a fresh copy would be in place; most of a board usually is.
+    const size_t common = std::min(FSize, List.size());
+    size_t j = 0;
+    for (size_t k = 0; k < FRuns.size() && j < common; ++k) {
+        const TObjektRecordRun& run = *FRuns[k];
+        size_t r = 0;
+        for (; r < run.Count && j < common; ++r, ++j) {
+            TObjekt& o = *List[j];
+            if (o.UndoRecord.get() != run.Records[r]) break;
+            ClearToCopy(o);
+        }
+        if (r < run.Count && j < common) break;
+    }
+    if (j < FSize || List.size() != FSize) RestoreFrom(List, j);
+    else Relink(List);
+}
+
+void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J) const
+{
+    // From the first difference on: a live object holding a record moves
+    // over, whatever no live object holds is copied from it.
+    std::unordered_map<const TObjektRecord*, size_t> holder;
+    for (size_t i = J; i < List.size(); ++i)
+        if (List[i] && List[i]->UndoRecord.get()) holder.emplace(List[i]->UndoRecord.get(), i);
+    TObjektList tail;
+    tail.reserve(FSize > J ? FSize - J : 0);
+    for (size_t i = J; i < FSize; ++i) {
+        TObjektRecord* r = Record(i);
+        const auto it = holder.find(r);
+        if (it != holder.end() && List[it->second]) {
+            tail.push_back(std::move(List[it->second]));
+            ClearToCopy(*tail.back());
+        } else {
+            tail.push_back(DecodeRecord(r));
+        }
+    }
+    List.resize(std::min(J, List.size()));
+    for (auto& o : tail) List.push_back(std::move(o));
+    Relink(List);
+}
+
+std::int64_t TObjektSnapshot::RecordBytes() const
+{
+    std::int64_t n = static_cast<std::int64_t>(sizeof(TObjektRecordRun) * FRuns.size());
+    for (size_t i = 0; i < FSize; ++i) n += static_cast<std::int64_t>(sizeof(TObjektRecord) + Record(i)->Size);
+    return n;
+}

@@ -1,0 +1,195 @@
+// Undo snapshots give back exactly what a deep copy gives, whatever was
+// changed in between and however it was changed; unchanged objects are
+// shared and kept.
+#include "ObjektTable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+// A list as the project file would hold it: every object's stored bytes,
+// text, groups, points and strokes, and its links by index.
+std::string Image(const TObjektList& L)
+{
+    std::map<const TObjekt*, int> at;
+    for (size_t i = 0; i < L.size(); ++i) at[L[i].get()] = static_cast<int>(i);
+    auto index = [&at](const TObjekt* O) { return O && at.count(O) ? at[O] : -1; };
+    std::string out;
+    for (const auto& o : L) {
+        out += Snapshot(*o) + " text " + o->Text + " groups";
+        for (std::int32_t g : o->Groups) out += " " + std::to_string(g);
+        out += " twin " + std::to_string(index(o->Twin)) + " bands";
+        for (const TObjekt* c : o->Connections) out += " " + std::to_string(index(c));
+        out += " route " + std::to_string(index(o->RouteStart)) + " " + std::to_string(index(o->RouteEnd));
+        out += " sel " + std::to_string(o->Selected) + "\n";
+    }
+    return out;
+}
+
+// The table's objects in one list, with a twin pair, rubber bands and a
+// routed track between its pads.
+TObjektList LinkedBoard()
+{
+    TObjektList l;
+    for (TTableObjekt& t : ObjektTable()) l.push_back(std::move(t.O));
+    std::vector<TObjekt*> pads;
+    for (auto& o : l)
+        if (o->Kind == okPad) pads.push_back(o.get());
+    pads[0]->Twin = pads[1];
+    pads[1]->Twin = pads[0];
+    pads[2]->Connections = {pads[3], pads[5]};
+    pads[3]->Connections = {pads[2]};
+    pads[5]->Connections = {pads[2]};
+    for (auto& o : l)
+        if (o->Kind == okTrack) {
+            o->Autorouted = 1;
+            o->RouteStart = pads[4];
+            o->RouteEnd = pads[6];
+            break;
+        }
+    return l;
+}
+
+TObjekt& FirstOf(TObjektList& L, Byte Kind)
+{
+    for (auto& o : L)
+        if (o->Kind == Kind) return *o;
+    throw std::logic_error("kind missing");
+}
+
+} // namespace
+
+TEST(ObjektSnapshot, RestoresExactlyWhateverChangedInBetween)
+{
+    using TEdit = std::function<void(TObjektList&)>;
+    const std::pair<const char*, TEdit> edits[] = {
+        {"nothing", [](TObjektList&) {}},
+        {"a move", [](TObjektList& L) { ObjektMove(*L[7], 5, -3); }},
+        {"a point changed in place", [](TObjektList& L) { FirstOf(L, okTrack).Points[1].X += 1; }},
+        {"a point added", [](TObjektList& L) { ObjektAddPoint(FirstOf(L, okArea), TPoint(1, 1)); }},
+        {"a reserved byte", [](TObjektList& L) { L[3]->Reserved[17] ^= 0x40; }},
+        {"the spare, marked and old-group bytes", [](TObjektList& L) {
+             L[4]->Spare = 9;
+             L[5]->Marked = 1;
+             L[6]->OldGroup = 7;
+         }},
+        {"a text character", [](TObjektList& L) { FirstOf(L, okFontText).Text[0] = 'X'; }},
+        {"a group id", [](TObjektList& L) { ObjektAddGroup(*L[2], 99); }},
+        {"a stroke of a layout text", [](TObjektList& L) { FirstOf(L, okLineText).Children[1]->Points[0].Y -= 2; }},
+        {"the selection", [](TObjektList& L) { L[0]->Selected = 1; }},
+        {"a twin dropped", [](TObjektList& L) {
+             TObjekt& p = FirstOf(L, okPad);
+             p.Twin->Twin = nullptr;
+             p.Twin = nullptr;
+         }},
+        {"rubber bands and route ends", [](TObjektList& L) {
+             for (auto& o : L) {
+                 o->Connections.clear();
+                 o->RouteStart = o->RouteEnd = nullptr;
+             }
+         }},
+        {"an object removed from the middle", [](TObjektList& L) { L.erase(L.begin() + 10); }},
+        {"an object inserted at the front", [](TObjektList& L) { L.insert(L.begin(), MakePad(TPoint(1, 2))); }},
+        {"the list reversed", [](TObjektList& L) { std::reverse(L.begin(), L.end()); }},
+        {"everything gone", [](TObjektList& L) { L.clear(); }},
+    };
+    for (const auto& [name, edit] : edits)
+        for (const bool onePass : {false, true}) {
+            TObjektList board = LinkedBoard();
+            const std::string before = Image(board);
+            TObjektSnapshot snapshot(board);
+            edit(board);
+            for (auto& o : board) o->Selected = 0;   // copies are never selected
+            const std::string changed = Image(board);
+            // Undo takes the snapshot of the current state and restores the
+            // older one: in two steps, or in the one pass Undo uses.
+            std::unique_ptr<TObjektSnapshot> current;
+            if (onePass) {
+                current = snapshot.StepInto(board);
+            } else {
+                current = std::make_unique<TObjektSnapshot>(board, &snapshot, false);
+                snapshot.RestoreInto(board);
+            }
+            EXPECT_EQ(Image(board), before) << name << (onePass ? ", one pass" : "");
+            // The snapshot of the changed state gives that state back.
+            TObjektList again;
+            current->CopyTo(again);
+            EXPECT_EQ(Image(again), changed) << name << (onePass ? ", one pass" : "");
+        }
+}
+
+TEST(ObjektSnapshot, UnchangedObjectsAreKeptAndCopiesAreFresh)
+{
+    TObjektList board = LinkedBoard();
+    std::vector<const TObjekt*> before;
+    for (const auto& o : board) before.push_back(o.get());
+    TObjektSnapshot snapshot(board);
+    for (const auto& o : board) EXPECT_EQ(o->Copied, 1);   // a deep copy marks its sources
+
+    board[7]->Selected = 1;
+    board[7]->PrintMode = 1;
+    ObjektMove(*board[9], 1, 1);
+    TObjektSnapshot current(board, &snapshot, false);
+    snapshot.RestoreInto(board);
+    for (size_t i = 0; i < board.size(); ++i) {
+        // Only the moved object comes back as a new copy; every object is
+        // as a fresh copy would be.
+        EXPECT_EQ(board[i].get() == before[i], i != 9) << i;
+        EXPECT_EQ(board[i]->Selected, 0);
+        EXPECT_EQ(board[i]->PrintMode, 0);
+        EXPECT_EQ(board[i]->Copied, 0);
+        EXPECT_EQ(board[i]->Closed, board[i]->Kind == okArea ? 1 : 0);
+    }
+}
+
+TEST(ObjektSnapshot, LinksLeavingTheListOrNamingNoPadAreDropped)
+{
+    TObjektList board, elsewhere;
+    board.push_back(MakePad(TPoint(0, 0)));
+    board.push_back(MakeTrack({{0, 0}, {10, 0}}));
+    elsewhere.push_back(MakePad(TPoint(5, 5)));
+    board[0]->Twin = elsewhere[0].get();
+    board[0]->Connections = {elsewhere[0].get(), board[1].get()};
+    board[1]->Autorouted = 1;
+    board[1]->RouteStart = board[0].get();
+    board[1]->RouteEnd = elsewhere[0].get();
+    TObjektList copy;
+    TObjektSnapshot(board).CopyTo(copy);
+    EXPECT_EQ(copy[0]->Twin, nullptr);
+    EXPECT_TRUE(copy[0]->Connections.empty());
+    EXPECT_EQ(copy[1]->RouteStart, copy[0].get());
+    EXPECT_EQ(copy[1]->RouteEnd, nullptr);
+    // A plain deep copy relinks the same way.
+    TObjektList plain;
+    CopyObjektList(plain, board);
+    EXPECT_EQ(Image(plain), Image(copy));
+}
+
+TEST(ObjektSnapshot, DocumentHistorySharesRecordsAndRestoresBytes)
+{
+    TLayoutDocument doc;
+    AddCurrentBoard(doc);
+    for (TTableObjekt& t : ObjektTable()) doc.Objekte->push_back(std::move(t.O));
+    std::vector<std::string> states;
+    for (int edit = 0; edit < 60; ++edit) {
+        states.push_back(Image(*doc.Objekte));
+        doc.SaveUndo();
+        TObjekt& o = *(*doc.Objekte)[static_cast<size_t>(edit * 7) % doc.Objekte->size()];
+        if (edit % 3 == 0) ObjektMove(o, 1, 0);
+        else if (edit % 3 == 1) o.Reserved[0] += 1;
+        else doc.Objekte->push_back(MakeSmd(TPoint(edit, edit), 20, 30));
+    }
+    ASSERT_EQ(doc.UndoList->size(), 51u);
+    // Every step back gives the state before that edit, byte for byte.
+    for (int edit = 59; edit >= 9; --edit) {
+        ASSERT_TRUE(doc.Undo());
+        ASSERT_EQ(Image(*doc.Objekte), states[static_cast<size_t>(edit)]) << edit;
+    }
+    for (int edit = 9; edit < 59; ++edit) {
+        ASSERT_TRUE(doc.Redo());
+        ASSERT_EQ(Image(*doc.Objekte), states[static_cast<size_t>(edit + 1)]) << edit;
+    }
+}

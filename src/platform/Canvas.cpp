@@ -53,6 +53,7 @@ int TCanvas::SetMapMode(int Mode)
         FWindowExt = {1, 1};
         FViewportExt = {1, 1};
     }
+    UpdateScale();
     return old;
 }
 
@@ -62,6 +63,7 @@ void TCanvas::SetWindowExtEx(int CX, int CY, TSize* Old)
     if (FMapMode == MM_TEXT || CX == 0 || CY == 0) return;
     FWindowExt = {CX, CY};
     if (FMapMode == MM_ISOTROPIC) AdjustIsotropic();
+    UpdateScale();
 }
 
 void TCanvas::SetViewportExtEx(int CX, int CY, TSize* Old)
@@ -70,6 +72,13 @@ void TCanvas::SetViewportExtEx(int CX, int CY, TSize* Old)
     if (FMapMode == MM_TEXT || CX == 0 || CY == 0) return;
     FViewportExt = {CX, CY};
     if (FMapMode == MM_ISOTROPIC) AdjustIsotropic();
+    UpdateScale();
+}
+
+void TCanvas::UpdateScale()
+{
+    FScaleX = FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cx) / FWindowExt.cx;
+    FScaleY = FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cy) / FWindowExt.cy;
 }
 
 // In the isotropic mode one logical unit is equally long on both axes: the
@@ -102,20 +111,10 @@ void TCanvas::SetViewportOrgEx(int X, int Y, TPoint* Old)
     FViewportOrg = {X, Y};
 }
 
-double TCanvas::ScaleX() const
-{
-    return FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cx) / FWindowExt.cx;
-}
-
-double TCanvas::ScaleY() const
-{
-    return FMapMode == MM_TEXT ? 1.0 : static_cast<double>(FViewportExt.cy) / FWindowExt.cy;
-}
-
 QPointF TCanvas::ToDevice(int X, int Y) const
 {
-    return QPointF((static_cast<double>(X) - FWindowOrg.X) * ScaleX() + FViewportOrg.X,
-                   (static_cast<double>(Y) - FWindowOrg.Y) * ScaleY() + FViewportOrg.Y);
+    return QPointF((static_cast<double>(X) - FWindowOrg.X) * FScaleX + FViewportOrg.X,
+                   (static_cast<double>(Y) - FWindowOrg.Y) * FScaleY + FViewportOrg.Y);
 }
 
 TPoint TCanvas::LPtoDP(const TPoint& P) const
@@ -126,8 +125,8 @@ TPoint TCanvas::LPtoDP(const TPoint& P) const
 
 TPoint TCanvas::DPtoLP(const TPoint& P) const
 {
-    const double x = (static_cast<double>(P.X) - FViewportOrg.X) / ScaleX() + FWindowOrg.X;
-    const double y = (static_cast<double>(P.Y) - FViewportOrg.Y) / ScaleY() + FWindowOrg.Y;
+    const double x = (static_cast<double>(P.X) - FViewportOrg.X) / FScaleX + FWindowOrg.X;
+    const double y = (static_cast<double>(P.Y) - FViewportOrg.Y) / FScaleY + FWindowOrg.Y;
     return TPoint(SaturateToInt(std::floor(x + 0.5)), SaturateToInt(std::floor(y + 0.5)));
 }
 
@@ -232,7 +231,8 @@ void TCanvas::RestoreDC(int Saved)
     FPenPos = s.PenPos;
     FHasClip = s.HasClip;
     FClip = s.Clip;
-    ClipChanged();
+    UpdateScale();
+    ClipRegionChanged();
 }
 
 // ---------------------------------------------------------------- clipping
@@ -241,14 +241,14 @@ void TCanvas::SetSystemClip(const TRegion* DeviceRegion)
 {
     FHasSysClip = DeviceRegion != nullptr;
     FSysClip = DeviceRegion ? *DeviceRegion : TRegion();
-    ClipChanged();
+    ClipRegionChanged();
 }
 
 void TCanvas::SelectClipRgn(const TRegion* DeviceRegion)
 {
     FHasClip = DeviceRegion != nullptr;
     FClip = DeviceRegion ? *DeviceRegion : TRegion();
-    ClipChanged();
+    ClipRegionChanged();
 }
 
 void TCanvas::IntersectClipRect(int Left, int Top, int Right, int Bottom)
@@ -260,6 +260,12 @@ void TCanvas::IntersectClipRect(int Left, int Top, int Right, int Bottom)
     const TSize s = DeviceSize();
     FClip = (FHasClip ? FClip : CreateRectRgn(0, 0, s.cx, s.cy)).Combined(r, RGN_AND);
     FHasClip = true;
+    ClipRegionChanged();
+}
+
+void TCanvas::ClipRegionChanged()
+{
+    FClipBoundsKnown = false;
     ClipChanged();
 }
 
@@ -274,7 +280,20 @@ TRegion TCanvas::EffectiveClip() const
 
 TRect TCanvas::GetClipBox() const
 {
-    const TRect b = EffectiveClip().Bounds();
+    // Asked for by every element a repaint draws: the regions are combined
+    // once per change of the clip, and an unclipped canvas needs none.
+    TRect b;
+    if (HasClip()) {
+        if (!FClipBoundsKnown) {
+            FClipBounds = EffectiveClip().Bounds();
+            FClipBoundsKnown = true;
+        }
+        b = FClipBounds;
+    } else {
+        // The surface (device sizes are at least one pixel each way).
+        const TSize s = DeviceSize();
+        if (s.cx > 0 && s.cy > 0) b = TRect(0, 0, std::min(s.cx, kRegionLimit), std::min(s.cy, kRegionLimit));
+    }
     TRect l = DPtoLP(b);
     if (l.Left > l.Right) std::swap(l.Left, l.Right);
     if (l.Top > l.Bottom) std::swap(l.Top, l.Bottom);
@@ -367,7 +386,7 @@ void TCanvas::MoveTo(int X, int Y)
 {
     FPenPos = TPoint(X, Y);
     const TPoint p(X, Y);
-    Emit(MakeCall(TDrawOp::MoveTo, &p, 1));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::MoveTo, &p, 1));
     if (FInPath) FPath.moveTo(LPtoDP(p).X, LPtoDP(p).Y);
 }
 
@@ -378,7 +397,7 @@ QPointF QP(const TPoint& p) { return QPointF(p.X, p.Y); }
 void TCanvas::LineTo(int X, int Y)
 {
     const TPoint pts[2] = {FPenPos, TPoint(X, Y)};
-    Emit(MakeCall(TDrawOp::LineTo, pts, 2));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::LineTo, pts, 2));
     const TPoint a = LPtoDP(pts[0]), b = LPtoDP(pts[1]);
     FPenPos = pts[1];
     if (FInPath) {
@@ -394,7 +413,7 @@ void TCanvas::LineTo(int X, int Y)
 void TCanvas::Polyline(const TPoint* Points, int Count)
 {
     if (Count < 2) return;
-    Emit(MakeCall(TDrawOp::Polyline, Points, Count));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::Polyline, Points, Count));
     QPainterPath path(QP(LPtoDP(Points[0])));
     for (int i = 1; i < Count; ++i) path.lineTo(QP(LPtoDP(Points[i])));
     Figure(path, false, true);
@@ -403,11 +422,13 @@ void TCanvas::Polyline(const TPoint* Points, int Count)
 void TCanvas::PolylineTo(const TPoint* Points, int Count)
 {
     if (Count < 1) return;
-    std::vector<TPoint> all{FPenPos};
-    all.insert(all.end(), Points, Points + Count);
-    Emit(MakeCall(TDrawOp::PolylineTo, all.data(), static_cast<int>(all.size())));
+    if (FRecordsCalls) {
+        std::vector<TPoint> all{FPenPos};
+        all.insert(all.end(), Points, Points + Count);
+        Emit(MakeCall(TDrawOp::PolylineTo, all.data(), static_cast<int>(all.size())));
+    }
+    const QPointF start = QP(LPtoDP(FPenPos));
     FPenPos = Points[Count - 1];
-    const QPointF start = QP(LPtoDP(all[0]));
     if (FInPath) {
         if (FPath.elementCount() == 0 || FPath.currentPosition() != start) FPath.moveTo(start);
         for (int i = 0; i < Count; ++i) FPath.lineTo(QP(LPtoDP(Points[i])));
@@ -421,7 +442,7 @@ void TCanvas::PolylineTo(const TPoint* Points, int Count)
 void TCanvas::Polygon(const TPoint* Points, int Count)
 {
     if (Count < 2) return;
-    Emit(MakeCall(TDrawOp::Polygon, Points, Count));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::Polygon, Points, Count));
     QPainterPath path(QP(LPtoDP(Points[0])));
     for (int i = 1; i < Count; ++i) path.lineTo(QP(LPtoDP(Points[i])));
     path.closeSubpath();
@@ -435,22 +456,26 @@ void TCanvas::PolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
     QPainterPath path;
     for (const auto& poly : Polygons) {
         if (poly.size() < 2) continue;
-        counts.push_back(static_cast<int>(poly.size()));
-        all.insert(all.end(), poly.begin(), poly.end());
+        if (FRecordsCalls) {
+            counts.push_back(static_cast<int>(poly.size()));
+            all.insert(all.end(), poly.begin(), poly.end());
+        }
         path.moveTo(QP(LPtoDP(poly[0])));
         for (size_t i = 1; i < poly.size(); ++i) path.lineTo(QP(LPtoDP(poly[i])));
         path.closeSubpath();
     }
-    TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
-    c.Counts = counts;
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
+        c.Counts = counts;
+        Emit(std::move(c));
+    }
     Figure(path, true, true);
 }
 
 void TCanvas::PolyBezier(const TPoint* Points, int Count)
 {
     if (Count < 4 || (Count - 1) % 3 != 0) return;
-    Emit(MakeCall(TDrawOp::PolyBezier, Points, Count));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::PolyBezier, Points, Count));
     QPainterPath path(QP(LPtoDP(Points[0])));
     for (int i = 1; i + 2 < Count; i += 3)
         path.cubicTo(QP(LPtoDP(Points[i])), QP(LPtoDP(Points[i + 1])), QP(LPtoDP(Points[i + 2])));
@@ -460,11 +485,13 @@ void TCanvas::PolyBezier(const TPoint* Points, int Count)
 void TCanvas::PolyBezierTo(const TPoint* Points, int Count)
 {
     if (Count < 3 || Count % 3 != 0) return;
-    std::vector<TPoint> all{FPenPos};
-    all.insert(all.end(), Points, Points + Count);
-    Emit(MakeCall(TDrawOp::PolyBezierTo, all.data(), static_cast<int>(all.size())));
+    if (FRecordsCalls) {
+        std::vector<TPoint> all{FPenPos};
+        all.insert(all.end(), Points, Points + Count);
+        Emit(MakeCall(TDrawOp::PolyBezierTo, all.data(), static_cast<int>(all.size())));
+    }
+    const QPointF start = QP(LPtoDP(FPenPos));
     FPenPos = Points[Count - 1];
-    const QPointF start = QP(LPtoDP(all[0]));
     QPainterPath local(start);
     QPainterPath& path = FInPath ? FPath : local;
     if (FInPath && (FPath.elementCount() == 0 || FPath.currentPosition() != start)) FPath.moveTo(start);
@@ -476,7 +503,7 @@ void TCanvas::PolyBezierTo(const TPoint* Points, int Count)
 void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
 {
     const TPoint pts[2] = {TPoint(Left, Top), TPoint(Right, Bottom)};
-    Emit(MakeCall(TDrawOp::Rectangle, pts, 2));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::Rectangle, pts, 2));
     const QRectF box = DeviceBox(Left, Top, Right, Bottom, true);
     QPainterPath path;
     path.addPolygon(QPolygonF({box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()}));
@@ -487,7 +514,7 @@ void TCanvas::Rectangle(int Left, int Top, int Right, int Bottom)
 void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
 {
     const TPoint pts[2] = {TPoint(Left, Top), TPoint(Right, Bottom)};
-    Emit(MakeCall(TDrawOp::Ellipse, pts, 2));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::Ellipse, pts, 2));
     QPainterPath path;
     path.addEllipse(DeviceBox(Left, Top, Right, Bottom, true));
     Figure(path, true, true);
@@ -495,10 +522,12 @@ void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
 
 void TCanvas::RoundRect(int Left, int Top, int Right, int Bottom, int W, int H)
 {
-    const TPoint pts[3] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(W, H)};
-    TDrawCall c = MakeCall(TDrawOp::RoundRect, pts, 2);
-    c.Points.push_back(TPoint(GdiRound(std::abs(W * ScaleX())), GdiRound(std::abs(H * ScaleY()))));
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        const TPoint pts[3] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(W, H)};
+        TDrawCall c = MakeCall(TDrawOp::RoundRect, pts, 2);
+        c.Points.push_back(TPoint(GdiRound(std::abs(W * ScaleX())), GdiRound(std::abs(H * ScaleY()))));
+        Emit(std::move(c));
+    }
     const QRectF box = DeviceBox(Left, Top, Right, Bottom, true);
     const double rx = std::min(std::abs(W * ScaleX()), box.width()) / 2;
     const double ry = std::min(std::abs(H * ScaleY()), box.height()) / 2;
@@ -546,7 +575,7 @@ QPainterPath TCanvas::ArcPath(int Kind, int Left, int Top, int Right, int Bottom
 void TCanvas::Arc(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
 {
     const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
-    Emit(MakeCall(TDrawOp::Arc, pts, 4));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::Arc, pts, 4));
     const QPainterPath path = ArcPath(0, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
     Figure(path, false, true);
 }
@@ -554,7 +583,7 @@ void TCanvas::Arc(int Left, int Top, int Right, int Bottom, int X3, int Y3, int 
 void TCanvas::Chord(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
 {
     const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
-    Emit(MakeCall(TDrawOp::Chord, pts, 4));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::Chord, pts, 4));
     const QPainterPath path = ArcPath(1, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
     Figure(path, true, true);
 }
@@ -562,7 +591,7 @@ void TCanvas::Chord(int Left, int Top, int Right, int Bottom, int X3, int Y3, in
 void TCanvas::Pie(int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4)
 {
     const TPoint pts[4] = {TPoint(Left, Top), TPoint(Right, Bottom), TPoint(X3, Y3), TPoint(X4, Y4)};
-    Emit(MakeCall(TDrawOp::Pie, pts, 4));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::Pie, pts, 4));
     const QPainterPath path = ArcPath(2, Left, Top, Right, Bottom, X3, Y3, X4, Y4);
     Figure(path, true, true);
 }
@@ -581,7 +610,7 @@ TRect NormalizedDevice(const TCanvas& C, const TRect& R)
 void TCanvas::FillRect(const TRect& R)
 {
     const TPoint pts[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
-    Emit(MakeCall(TDrawOp::FillRect, pts, 2));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::FillRect, pts, 2));
     if (Brush.Style == bsClear && Brush.Bitmap.isNull()) return;
     const TRect d = NormalizedDevice(*this, R);
     TDeviceBrush b = MakeDeviceBrush(Brush);
@@ -592,7 +621,7 @@ void TCanvas::FillRect(const TRect& R)
 void TCanvas::FrameRect(const TRect& R)
 {
     const TPoint pts[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
-    Emit(MakeCall(TDrawOp::FrameRect, pts, 2));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::FrameRect, pts, 2));
     const TRect d = NormalizedDevice(*this, R);
     if (d.IsEmpty()) return;
     TRegion outer = CreateRectRgn(d.Left, d.Top, d.Right, d.Bottom);
@@ -606,17 +635,19 @@ void TCanvas::FrameRect(const TRect& R)
 void TCanvas::InvertRect(const TRect& R)
 {
     const TPoint pts[2] = {TPoint(R.Left, R.Top), TPoint(R.Right, R.Bottom)};
-    Emit(MakeCall(TDrawOp::InvertRect, pts, 2));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::InvertRect, pts, 2));
     const TRect d = NormalizedDevice(*this, R);
     DeviceInvertRegion(CreateRectRgn(d.Left, d.Top, d.Right, d.Bottom));
 }
 
 void TCanvas::FillRgn(const TRegion& Rgn, const TBrush& With)
 {
-    TDrawCall c{TDrawOp::FillRgn, {}, {}, Pen, With, Font, {}, FInPath, Pen.Mode};
-    const TRect b = Rgn.Bounds();
-    c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        TDrawCall c{TDrawOp::FillRgn, {}, {}, Pen, With, Font, {}, FInPath, Pen.Mode};
+        const TRect b = Rgn.Bounds();
+        c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
+        Emit(std::move(c));
+    }
     if (With.Style == bsClear && With.Bitmap.isNull()) return;
     TDeviceBrush d = MakeDeviceBrush(With);
     d.Mode = pmCopy;
@@ -625,19 +656,23 @@ void TCanvas::FillRgn(const TRegion& Rgn, const TBrush& With)
 
 void TCanvas::InvertRgn(const TRegion& Rgn)
 {
-    TDrawCall c{TDrawOp::InvertRgn, {}, {}, Pen, Brush, Font, {}, FInPath, Pen.Mode};
-    const TRect b = Rgn.Bounds();
-    c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        TDrawCall c{TDrawOp::InvertRgn, {}, {}, Pen, Brush, Font, {}, FInPath, Pen.Mode};
+        const TRect b = Rgn.Bounds();
+        c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
+        Emit(std::move(c));
+    }
     DeviceInvertRegion(Rgn);
 }
 
 void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
     const TPoint p(X, Y);
-    TDrawCall c = MakeCall(TDrawOp::SetPixel, &p, 1);
-    c.Pen.Color = Color;
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        TDrawCall c = MakeCall(TDrawOp::SetPixel, &p, 1);
+        c.Pen.Color = Color;
+        Emit(std::move(c));
+    }
     const TPoint d = LPtoDP(p);
     DeviceSetPixel(d.X, d.Y, ToQColor(ResolveColor(Color)));
 }
@@ -649,10 +684,12 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 // draws, on the screen, on a printer and in a picture.
 void TCanvas::TextOut(int X, int Y, const QString& Text)
 {
-    const TPoint p(X, Y);
-    TDrawCall c = MakeCall(TDrawOp::TextOut, &p, 1);
-    c.Text = Text;
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        const TPoint p(X, Y);
+        TDrawCall c = MakeCall(TDrawOp::TextOut, &p, 1);
+        c.Text = Text;
+        Emit(std::move(c));
+    }
     if (FInPath || Text.isEmpty()) return;
     TTextOutline t;
     if (!GetTextOutline(*this, QStringToAnsi(Text), t)) return;
@@ -693,7 +730,7 @@ TSize TCanvas::TextExtent(const QString& Text) const
 void TCanvas::StretchDraw(const TRect& Dest, const QImage& Image)
 {
     const TPoint pts[2] = {TPoint(Dest.Left, Dest.Top), TPoint(Dest.Right, Dest.Bottom)};
-    Emit(MakeCall(TDrawOp::DrawImage, pts, 2));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::DrawImage, pts, 2));
     if (Image.isNull() || FInPath) return;
     const QPointF a = QP(LPtoDP(pts[0])), b = QP(LPtoDP(pts[1]));
     const QPointF t[3] = {a, QPointF(b.x(), a.y()), QPointF(a.x(), b.y())};
@@ -704,7 +741,7 @@ void TCanvas::Draw(int X, int Y, const QImage& Image, TPenMode Mode)
 {
     const TPoint d = LPtoDP(TPoint(X, Y));
     const TPoint p(X, Y);
-    Emit(MakeCall(TDrawOp::DrawImage, &p, 1));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::DrawImage, &p, 1));
     if (Image.isNull() || FInPath) return;
     const QPointF t[3] = {QP(d), QPointF(d.X + Image.width(), d.Y), QPointF(d.X, d.Y + Image.height())};
     DeviceImage(t, Image, Mode);
@@ -712,7 +749,7 @@ void TCanvas::Draw(int X, int Y, const QImage& Image, TPenMode Mode)
 
 void TCanvas::PlgDraw(const TPoint Corners[3], const QImage& Image)
 {
-    Emit(MakeCall(TDrawOp::DrawImage, Corners, 3));
+    if (FRecordsCalls) Emit(MakeCall(TDrawOp::DrawImage, Corners, 3));
     if (Image.isNull() || FInPath) return;
     const QPointF t[3] = {QP(LPtoDP(Corners[0])), QP(LPtoDP(Corners[1])), QP(LPtoDP(Corners[2]))};
     DeviceImage(t, Image, pmCopy);
@@ -762,10 +799,12 @@ std::vector<TPoint> PathPoints(const QPainterPath& P, std::vector<int>& Counts)
 void TCanvas::StrokePath()
 {
     if (!FPathDone) return;
-    TDrawCall c{TDrawOp::StrokePath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
-    c.Pen.Width = GdiRound(DevicePenWidth());
-    c.Points = PathPoints(FPath, c.Counts);
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        TDrawCall c{TDrawOp::StrokePath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+        c.Pen.Width = GdiRound(DevicePenWidth());
+        c.Points = PathPoints(FPath, c.Counts);
+        Emit(std::move(c));
+    }
     Output(FPath, false, true);
     AbortPath();
 }
@@ -773,9 +812,11 @@ void TCanvas::StrokePath()
 void TCanvas::FillPath()
 {
     if (!FPathDone) return;
-    TDrawCall c{TDrawOp::FillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
-    c.Points = PathPoints(FPath, c.Counts);
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        TDrawCall c{TDrawOp::FillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+        c.Points = PathPoints(FPath, c.Counts);
+        Emit(std::move(c));
+    }
     Output(FPath, true, false);
     AbortPath();
 }
@@ -783,10 +824,12 @@ void TCanvas::FillPath()
 void TCanvas::StrokeAndFillPath()
 {
     if (!FPathDone) return;
-    TDrawCall c{TDrawOp::StrokeAndFillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
-    c.Pen.Width = GdiRound(DevicePenWidth());
-    c.Points = PathPoints(FPath, c.Counts);
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        TDrawCall c{TDrawOp::StrokeAndFillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+        c.Pen.Width = GdiRound(DevicePenWidth());
+        c.Points = PathPoints(FPath, c.Counts);
+        Emit(std::move(c));
+    }
     Output(FPath, true, true);
     AbortPath();
 }
@@ -808,9 +851,11 @@ void TCanvas::WidenPath()
     s.setCapStyle(Pen.EndCap == pecRound ? Qt::RoundCap : Pen.EndCap == pecSquare ? Qt::SquareCap : Qt::FlatCap);
     s.setJoinStyle(Pen.Join == pjRound ? Qt::RoundJoin : Pen.Join == pjBevel ? Qt::BevelJoin : Qt::MiterJoin);
     s.setMiterLimit(10.0);
-    TDrawCall c{TDrawOp::WidenPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
-    c.Pen.Width = GdiRound(DevicePenWidth());
-    Emit(std::move(c));
+    if (FRecordsCalls) {
+        TDrawCall c{TDrawOp::WidenPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+        c.Pen.Width = GdiRound(DevicePenWidth());
+        Emit(std::move(c));
+    }
     FPath = s.createStroke(FPath);
 }
 

@@ -125,9 +125,10 @@ public:
     TSize GetViewportExt() const { return FViewportExt; }
     TPoint GetWindowOrg() const { return FWindowOrg; }
     TPoint GetViewportOrg() const { return FViewportOrg; }
-    // Device pixels per logical unit (signed).
-    double ScaleX() const;
-    double ScaleY() const;
+    // Device pixels per logical unit (signed), kept current by the mapping
+    // calls so that every point converts with one multiplication per axis.
+    double ScaleX() const { return FScaleX; }
+    double ScaleY() const { return FScaleY; }
 
     TPoint LPtoDP(const TPoint& P) const;
     TPoint DPtoLP(const TPoint& P) const;
@@ -266,7 +267,10 @@ protected:
     // Target is the parallelogram: top-left, top-right, bottom-left.
     virtual void DeviceImage(const QPointF Target[3], const QImage& Image, TPenMode Mode) {}
     virtual void ClipChanged() {}
+    // Receives every call while FRecordsCalls is set; no entry is built
+    // otherwise, so drawing on the screen pays nothing for the recording.
     virtual void Record(const TDrawCall& Call) {}
+    bool FRecordsCalls = false;
 
     TDevicePen MakeDevicePen() const;
     TDeviceBrush MakeDeviceBrush(const TBrush& B) const;
@@ -275,6 +279,8 @@ protected:
 private:
     struct TSavedState;
     void AdjustIsotropic();
+    void UpdateScale();
+    void ClipRegionChanged();
     QPointF ToDevice(int X, int Y) const;
     TDrawCall MakeCall(TDrawOp Op, const TPoint* Points, int Count) const;
     void Emit(TDrawCall&& Call);
@@ -285,6 +291,7 @@ private:
     QPainterPath ArcPath(int Kind, int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4) const;
 
     int FMapMode = MM_TEXT;
+    double FScaleX = 1, FScaleY = 1;
     TSize FWindowExt{1, 1};
     TSize FViewportExt{1, 1};
     TPoint FWindowOrg;
@@ -302,6 +309,9 @@ private:
     TRegion FSysClip;
     bool FHasClip = false;
     TRegion FClip;
+    // The device bounds of the clip regions, taken when first asked for.
+    mutable bool FClipBoundsKnown = false;
+    mutable TRect FClipBounds;
 
     bool FInPath = false;
     bool FPathDone = false;
@@ -346,7 +356,7 @@ private:
 // Keeps every call for tests; draws nothing.
 class TRecordingCanvas : public TCanvas {
 public:
-    explicit TRecordingCanvas(TSize Size = TSize{2000, 2000}) : FSize(Size) {}
+    explicit TRecordingCanvas(TSize Size = TSize{2000, 2000}) : FSize(Size) { FRecordsCalls = true; }
     TSize DeviceSize() const override { return FSize; }
     std::vector<TDrawCall> Calls;
     // The calls with the given operation.

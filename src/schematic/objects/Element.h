@@ -11,17 +11,52 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TElement;
 // The two hooks the creator installs: a text reports a change of its text
 // (Sender = the element), an element reports it has drawn itself (Sender
 // nil) so that the editor can restore its mapping.
-using TElementNotify = std::function<void(TElement* Sender)>;
+//
+// Used like a std::function. A sheet installs the same two hooks in each of
+// its many thousand elements: copies share the one callable (a count, no
+// allocation), where every copy of a std::function holding a sheet's hook
+// would allocate its own.
+class TElementNotify {
+public:
+    TElementNotify() = default;
+    TElementNotify(std::nullptr_t) {}
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TElementNotify> &&
+                                                      std::is_invocable_v<F&, TElement*>>>
+    TElementNotify(F&& Fn)
+    {
+        auto f = std::make_shared<const std::function<void(TElement*)>>(std::forward<F>(Fn));
+        if (*f) FFn = std::move(f);
+    }
+    explicit operator bool() const { return FFn != nullptr; }
+    void operator()(TElement* Sender) const
+    {
+        if (!FFn) throw std::bad_function_call();
+        (*FFn)(Sender);
+    }
+    friend bool operator==(const TElementNotify& A, std::nullptr_t) { return !A.FFn; }
+
+private:
+    std::shared_ptr<const std::function<void(TElement*)>> FFn;
+};
 
 enum TElementType : Byte {
     etLinie = 0, etKreis = 1, etRechteck = 2, etText = 3, etPolyline = 4, etPolygon = 5, etGruppe = 6,
     etBauteil = 7, etLPunkt = 8, etPixelBitmap = 9, etTextRect = 10, etKontakt = 11, etBezier = 12,
+};
+
+// Handed to the constructors of the text-like elements when their box is
+// set right after (a record read by the element-list reader, a line of a
+// text block laid out): laying out the default caption first would be
+// work thrown away.
+struct TForReading {
+    explicit TForReading() = default;
 };
 
 class TElement {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -136,13 +137,57 @@ AnsiString DefaultTextCaption()
     }
 }
 
+// What a text rendered for the screen last time and what it was rendered
+// from. The picture lies in device pixels relative to the drawing origin,
+// a whole pixel, so scrolling the sheet keeps it valid. Every picture is in
+// one list, most recently drawn first, whose total size is bounded.
+struct TTextMaskKey {
+    std::array<TFloatPoint, 4> Corners;
+    double ScaleX = 0, ScaleY = 0;   // the drawing scale
+    double CanvasScale = 0;          // the canvas mapping the glyphs were fetched at
+    TTextFont Font;                  // the colour field holds the drawn colour
+    AnsiString Text;
+    bool LinkTarget = false, LinkFlag = false;   // they widen the box
+    unsigned Generation = 0;         // of the font service
+    friend bool operator==(const TTextMaskKey&, const TTextMaskKey&) = default;
+};
+
+struct TTextCache {
+    // The last measurement at the measuring height, for the font and text
+    // it was taken of: texts with placeholders and designator labels are
+    // laid out again at every paint, mostly with what they showed before.
+    unsigned Generation = 0;   // of the font service; 0: none yet
+    AnsiString Name;
+    Byte Style = 0;
+    AnsiString Text;
+    int Cx = 0, Cy = 0, A = 0, C = 0;
+
+    // The picture for the screen.
+    TTextMaskKey Key;
+    bool Valid = false;
+    TRect Box;          // device pixels relative to the drawing origin
+    QImage Image;       // premultiplied; null when there is nothing to draw
+    std::int64_t Bytes = 0;
+    TTextCache* Prev = nullptr;
+    TTextCache* Next = nullptr;
+    ~TTextCache();
+};
+
 // ------------------------------------------------------------------ TText
 
-TText::TText() { Init(); }
+TText::TText() { Init(true); }
+
+TText::TText(TForReading) { Init(false); }
+
+TTextCache& TText::Cache()
+{
+    if (!FCache) FCache = std::make_unique<TTextCache>();
+    return *FCache;
+}
 
 TText::~TText() = default;
 
-void TText::Init()
+void TText::Init(bool Layout)
 {
     TypeCode = etText;
     Font = FromDefaultFont(TextDefaultFont);
@@ -154,7 +199,7 @@ void TText::Init()
     FOutline.clear();
     DisplayText.clear();
     SetText(DefaultTextCaption());
-    SetPosition(TFloatPoint(0, 0));
+    if (Layout) SetPosition(TFloatPoint(0, 0));
 }
 
 void TText::SetText(const AnsiString& S)
@@ -187,17 +232,30 @@ bool TText::IsHyperlink() const
 
 void TText::MeasureText(double& W, double& H)
 {
-    TCanvas& c = MeasureBox();
-    c.SetMapMode(MM_TEXT);
-    c.Font = ToCanvasFont(Font, kMeasureHeight);
-    const AnsiString s = DisplayText.empty() ? AnsiString(" ") : DisplayText;
-    const TSize ext = GetTextExtentPoint(c, s);
-    ABC abc;
-    GetCharABCWidths(c, static_cast<unsigned char>(s[0]), abc);
-    AWidth = abc.abcA;
+    static const AnsiString blank(" ");
+    const AnsiString& s = DisplayText.empty() ? blank : DisplayText;
+    const unsigned generation = TFontService::Generation();
+    TTextCache& m = Cache();
+    if (m.Generation != generation || m.Style != Font.Style || m.Name != Font.Name || m.Text != s) {
+        TCanvas& c = MeasureBox();
+        c.SetMapMode(MM_TEXT);
+        c.Font = ToCanvasFont(Font, kMeasureHeight);
+        const TSize ext = GetTextExtentPoint(c, s);
+        ABC abc;
+        GetCharABCWidths(c, static_cast<unsigned char>(s[0]), abc);
+        m.Generation = generation;
+        m.Name = Font.Name;
+        m.Style = Font.Style;
+        m.Text = s;
+        m.Cx = ext.cx;
+        m.Cy = ext.cy;
+        m.A = abc.abcA;
+        m.C = abc.abcC;
+    }
+    AWidth = m.A;
     const double k = static_cast<double>(Font.Height) / kMeasureHeight;
-    W = std::max(1.0, (ext.cx + std::abs(abc.abcA) + std::abs(abc.abcC)) * k);
-    H = std::max(1.0, ext.cy * k);
+    W = std::max(1.0, (m.Cx + std::abs(m.A) + std::abs(m.C)) * k);
+    H = std::max(1.0, m.Cy * k);
 }
 
 void TText::SetPosition(const TFloatPoint& P)
@@ -377,9 +435,180 @@ TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double S
 
 void TText::ClearOutline() { FOutline.clear(); }
 
+// ------------------------------------------------------------ screen pictures
+
+namespace {
+
+// Boxes larger than this on the screen are rendered afresh at every paint,
+// only where they are visible: a text at a high zoom would otherwise keep
+// megabytes.
+constexpr std::int64_t kMaxMaskPixels = std::int64_t(1) << 20;
+
+struct TMaskList {
+    std::mutex Lock;
+    TTextCache* First = nullptr;
+    TTextCache* Last = nullptr;
+    std::int64_t Bytes = 0;
+    std::int64_t Budget = std::int64_t(96) << 20;
+    std::uint64_t Renders = 0;
+};
+
+TMaskList& Masks()
+{
+    static TMaskList* list = new TMaskList;   // outlives every text
+    return *list;
+}
+
+// List operations; the lock is held.
+void Unlink(TMaskList& L, TTextCache* M)
+{
+    if (M->Prev) M->Prev->Next = M->Next;
+    else if (L.First == M) L.First = M->Next;
+    if (M->Next) M->Next->Prev = M->Prev;
+    else if (L.Last == M) L.Last = M->Prev;
+    M->Prev = M->Next = nullptr;
+}
+
+void PushFront(TMaskList& L, TTextCache* M)
+{
+    M->Next = L.First;
+    M->Prev = nullptr;
+    if (L.First) L.First->Prev = M;
+    L.First = M;
+    if (!L.Last) L.Last = M;
+}
+
+void Forget(TMaskList& L, TTextCache* M)
+{
+    Unlink(L, M);
+    L.Bytes -= M->Bytes;
+    M->Bytes = 0;
+    M->Image = QImage();
+    M->Valid = false;
+}
+
+void Trim(TMaskList& L)
+{
+    while (L.Bytes > L.Budget && L.Last) Forget(L, L.Last);
+}
+
+bool Listed(const TMaskList& L, const TTextCache* M) { return M->Prev || L.First == M; }
+
+// Quadratic pieces of the outline are walked in as many steps as keep them
+// within a small part of a pixel of the curve at the size the text is
+// shown: five at 100 pixels (every fifth of the piece), at least two, and
+// more for larger texts, so that a text fills the screen without corners.
+double OutlineStep(double ScreenHeight)
+{
+    const double n = std::clamp(std::ceil(ScreenHeight / 20.0), 2.0, 64.0);
+    return std::isfinite(n) ? 1.0 / n : 0.2;
+}
+
+QImage RenderLayer(const std::vector<std::vector<QPointF>>& Device, double ShiftX, double ShiftY, int W, int H,
+                   const QColor& Color)
+{
+    QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return layer;
+    layer.fill(Qt::transparent);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const auto& poly : Device) {
+        if (poly.empty()) continue;
+        path.moveTo(poly.front().x() - ShiftX, poly.front().y() - ShiftY);
+        for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x() - ShiftX, poly[i].y() - ShiftY);
+        path.closeSubpath();
+    }
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.fillPath(path, Color);
+    return layer;
+}
+
+// The part of a picture whose top-left pixel lies at At that falls into
+// the canvas's clip box, laid onto the canvas; the picture is not copied.
+void Compose(TCanvas& Canvas, const QImage& Image, const TRect& At)
+{
+    if (Image.isNull()) return;
+    TRect cut;
+    if (!IntersectRect(cut, At, Canvas.GetClipBox()) || cut.Width() < 1 || cut.Height() < 1) return;
+    if (cut == At) {
+        Canvas.Draw(cut.Left, cut.Top, Image);
+        return;
+    }
+    const qsizetype line = Image.bytesPerLine();
+    const uchar* first = Image.constBits() + static_cast<qsizetype>(cut.Top - At.Top) * line +
+                         static_cast<qsizetype>(cut.Left - At.Left) * 4;
+    const QImage view(first, cut.Width(), cut.Height(), line, Image.format());
+    Canvas.Draw(cut.Left, cut.Top, view);
+}
+
+} // namespace
+
+TTextCache::~TTextCache()
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    if (Listed(l, this)) Forget(l, this);
+}
+
+void TText::SetMaskBudget(std::int64_t Bytes)
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    l.Budget = std::max<std::int64_t>(0, Bytes);
+    Trim(l);
+}
+
+std::int64_t TText::MaskBytes()
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    return l.Bytes;
+}
+
+std::uint64_t TText::MaskRenders()
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    return l.Renders;
+}
+
 void TText::Render(TCanvas& Canvas)
 {
     if (Font.Height == 0) Font.Height = 1;
+    const TColor color = Canvas.Font.Color;
+    const bool smooth = !PrintRender && !!AntialiasText;
+    // Device positions are taken relative to the drawing origin, a whole
+    // pixel: what is rendered then only moves when the sheet scrolls.
+    const double scaleX = DrawScaleX, scaleY = DrawScaleY;
+    const TColor rgb = Canvas.ResolveColor(color);
+    TTextMaskKey key;
+    if (smooth) {
+        key.Corners = Corners;
+        key.ScaleX = scaleX;
+        key.ScaleY = scaleY;
+        key.CanvasScale = Canvas.ScaleY();
+        key.Font = Font;
+        key.Font.Color = rgb;
+        key.Text = DisplayText;
+        key.LinkTarget = !LinkTarget.empty();
+        key.LinkFlag = LinkFlag != 0;
+        key.Generation = TFontService::Generation();
+        if (FCache && FCache->Valid && FCache->Key == key) {
+            {
+                TMaskList& l = Masks();
+                std::lock_guard<std::mutex> g(l.Lock);
+                Unlink(l, FCache.get());
+                PushFront(l, FCache.get());
+            }
+            const TRect& b = FCache->Box;
+            Compose(Canvas, FCache->Image,
+                    TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
+                          SatAdd(b.Bottom, DrawOriginY)));
+            return;
+        }
+    }
+
     const TFont saved = Canvas.Font;
     Canvas.Font.Name = AnsiToQString(Font.Name);
     Canvas.Font.Style = Font.Style;
@@ -395,16 +624,17 @@ void TText::Render(TCanvas& Canvas)
     GetTextMetrics(Canvas, tm);
     const double d = s * tm.tmDescent * q;
     const double e = std::tan(t) * d;
-    if (OutlineDirty) {
+    // Flattened for the size on the screen (or the printer).
+    const double step = OutlineStep(std::abs(Font.Height * std::max(std::abs(scaleX), std::abs(scaleY))));
+    if (OutlineDirty || step != FOutlineStep) {
         ClearOutline();
-        FOutline = BuildOutline(Canvas, DisplayText, 0.2);
+        FOutline = BuildOutline(Canvas, DisplayText, step);
+        FOutlineStep = step;
         OutlineDirty = 0;
     }
-    const TColor color = Canvas.Font.Color;
     Canvas.Font = saved;
-    if (FOutline.empty()) return;
 
-    // Outline points in device coordinates.
+    // Outline points on the device, relative to the drawing origin.
     const double sb = std::sin(b), cb = std::cos(b);
     const double ox = c4.X - sb * d - cb * e, oy = c4.Y - cb * d + sb * e;
     std::vector<std::vector<QPointF>> device;
@@ -412,22 +642,20 @@ void TText::Render(TCanvas& Canvas)
     for (const TOutlinePolygon& poly : FOutline) {
         std::vector<QPointF> pts;
         pts.reserve(poly.size());
-        for (const TFloatPoint& p : poly) {
-            const TFloatPoint w(static_cast<float>(ox + p.X * s), static_cast<float>(oy - p.Y * s));
-            TFloatPoint dv;
-            WorldToDevice(w, dv);
-            pts.emplace_back(dv.X, dv.Y);
-        }
+        for (const TFloatPoint& p : poly) pts.emplace_back((ox + p.X * s) * scaleX, (oy - p.Y * s) * scaleY);
         device.push_back(std::move(pts));
     }
 
-    if (PrintRender || !AntialiasText) {
+    if (!smooth) {
+        if (device.empty()) return;
         std::vector<std::vector<TPoint>> polys;
         polys.reserve(device.size());
         for (const auto& poly : device) {
             std::vector<TPoint> pts;
             pts.reserve(poly.size());
-            for (const QPointF& p : poly) pts.emplace_back(Round(p.x()), Round(p.y()));
+            for (const QPointF& p : poly)
+                pts.emplace_back(SaturateToInt(std::floor(p.x() + DrawOriginX + 0.5)),
+                                 SaturateToInt(std::floor(p.y() + DrawOriginY + 0.5)));
             polys.push_back(std::move(pts));
         }
         const TPen pen = Canvas.Pen;
@@ -444,35 +672,66 @@ void TText::Render(TCanvas& Canvas)
         return;
     }
 
-    // Antialiased: the polygons are filled smoothly into a bitmap the size
-    // of the visible part of the text, which is then laid over the canvas.
+    // Antialiased: the polygons are filled smoothly into a picture the size
+    // of the text's box (partly covered pixels at the edges belong to it),
+    // which is kept and laid over the canvas.
     TFloatRect bounds;
     GetBounds(Canvas, bounds);
-    TFloatPoint a, z;
-    WorldToDevice(TFloatPoint(bounds.X1, bounds.Y1), a);
-    WorldToDevice(TFloatPoint(bounds.X2, bounds.Y2), z);
-    // Partly covered pixels at the edges belong to the box.
-    const TRect box(SaturateToInt(std::floor(std::min(a.X, z.X))), SaturateToInt(std::floor(std::min(a.Y, z.Y))),
-                    SaturateToInt(std::ceil(std::max(a.X, z.X))), SaturateToInt(std::ceil(std::max(a.Y, z.Y))));
-    TRect cut;
-    if (!IntersectRect(cut, box, Canvas.GetClipBox()) || cut.Width() < 1 || cut.Height() < 1) return;
-    QImage layer(cut.Width(), cut.Height(), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull()) return;
-    layer.fill(Qt::transparent);
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const auto& poly : device) {
-        if (poly.empty()) continue;
-        path.moveTo(poly.front() - QPointF(cut.Left, cut.Top));
-        for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i] - QPointF(cut.Left, cut.Top));
-        path.closeSubpath();
+    const double ax = bounds.X1 * scaleX, ay = bounds.Y1 * scaleY;
+    const double zx = bounds.X2 * scaleX, zy = bounds.Y2 * scaleY;
+    const TRect box(SaturateToInt(std::floor(std::min(ax, zx))), SaturateToInt(std::floor(std::min(ay, zy))),
+                    SaturateToInt(std::ceil(std::max(ax, zx))), SaturateToInt(std::ceil(std::max(ay, zy))));
+    const TRect at(SatAdd(box.Left, DrawOriginX), SatAdd(box.Top, DrawOriginY), SatAdd(box.Right, DrawOriginX),
+                   SatAdd(box.Bottom, DrawOriginY));
+    const QColor fill = ToQColor(rgb);
+    const std::int64_t w = static_cast<std::int64_t>(box.Right) - box.Left;
+    const std::int64_t h = static_cast<std::int64_t>(box.Bottom) - box.Top;
+    if (w > 0 && h > 0 && w * h <= kMaxMaskPixels) {
+        TTextCache& m = Cache();
+        TMaskList& l = Masks();
+        {
+            std::lock_guard<std::mutex> g(l.Lock);
+            if (Listed(l, &m)) Forget(l, &m);
+            ++l.Renders;
+        }
+        // Drawn from this copy: keeping it may exceed the budget, and it
+        // is then let go at once.
+        const QImage image = device.empty() ? QImage()
+                                            : RenderLayer(device, box.Left, box.Top, static_cast<int>(w),
+                                                          static_cast<int>(h), fill);
+        m.Key = key;
+        m.Box = box;
+        m.Image = image;
+        m.Valid = true;
+        {
+            std::lock_guard<std::mutex> g(l.Lock);
+            m.Bytes = image.sizeInBytes();
+            l.Bytes += m.Bytes;
+            PushFront(l, &m);
+            Trim(l);
+        }
+        Compose(Canvas, image, at);
+        return;
     }
+
+    // Too large to keep: only the visible part, every time.
     {
-        QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.fillPath(path, ToQColor(Canvas.ResolveColor(color)));
+        TMaskList& l = Masks();
+        std::lock_guard<std::mutex> g(l.Lock);
+        if (FCache && Listed(l, FCache.get())) Forget(l, FCache.get());
+        if (FCache) FCache->Valid = false;
     }
-    Canvas.Draw(cut.Left, cut.Top, layer);
+    if (device.empty()) return;
+    TRect cut;
+    if (!IntersectRect(cut, at, Canvas.GetClipBox()) || cut.Width() < 1 || cut.Height() < 1) return;
+    {
+        TMaskList& l = Masks();
+        std::lock_guard<std::mutex> g(l.Lock);
+        ++l.Renders;
+    }
+    const QImage layer = RenderLayer(device, static_cast<double>(cut.Left) - DrawOriginX,
+                                     static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(), fill);
+    if (!layer.isNull()) Canvas.Draw(cut.Left, cut.Top, layer);
 }
 
 std::vector<TPoint> TText::LogicalBox() const

@@ -155,6 +155,11 @@ std::int64_t HeapBytesInUse()
 
 int RunBenchmarks(int argc, char** argv)
 {
+    // Freed memory stays with the program: neither side of a row should pay
+    // for the heap handing pages back and faulting them in again, which on
+    // a loaded machine can cost more than the work being measured.
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     bool quick = false, list = false;
     double budget = 1.0;
     std::string filter;

@@ -26,73 +26,45 @@ using TPointPtrList = std::vector<TFloatPoint*>;
 
 // An element's own list of points. A point keeps its place in memory while
 // it is in the list (the editor keeps pointers to points while it drags
-// vertices); the points live in blocks the list owns, so that a list of
-// many points read from a file costs a few allocations, not one per point.
-// A deleted point's place is taken by the next point added.
+// vertices), so a list is never copied or moved. The first few points live
+// in the list itself and further ones in blocks the list owns: a wire read
+// from a file costs no allocation for its points, a curve of many points
+// one. A deleted point's place is taken by the next point added.
 class TPointList {
 public:
     TPointList() = default;
-    ~TPointList() { FreeBlocks(); }
+    ~TPointList();
     TPointList(const TPointList&) = delete;
     TPointList& operator=(const TPointList&) = delete;
-    TPointList(TPointList&& Other) noexcept { Take(Other); }
-    TPointList& operator=(TPointList&& Other) noexcept
-    {
-        if (this != &Other) {
-            Clear();
-            Take(Other);
-        }
-        return *this;
-    }
 
-    int Count() const { return static_cast<int>(FItems.size()); }
-    bool Empty() const { return FItems.empty(); }
-    TFloatPoint& operator[](int I) { return *FItems[static_cast<size_t>(I)]; }
-    const TFloatPoint& operator[](int I) const { return *FItems[static_cast<size_t>(I)]; }
-    TFloatPoint* Ptr(int I) { return FItems[static_cast<size_t>(I)]; }
-    TFloatPoint& First() { return *FItems.front(); }
-    TFloatPoint& Last() { return *FItems.back(); }
-    const TFloatPoint& First() const { return *FItems.front(); }
-    const TFloatPoint& Last() const { return *FItems.back(); }
-    TFloatPoint* Add(const TFloatPoint& P)
-    {
-        FItems.reserve(FItems.size() + 1);
-        TFloatPoint* p = NewPoint(P);
-        FItems.push_back(p);
-        return p;
-    }
-    TFloatPoint* Insert(int I, const TFloatPoint& P)
-    {
-        FItems.reserve(FItems.size() + 1);
-        TFloatPoint* p = NewPoint(P);
-        FItems.insert(FItems.begin() + I, p);
-        return p;
-    }
-    void Delete(int I)
-    {
-        ReleasePoint(FItems[static_cast<size_t>(I)]);
-        FItems.erase(FItems.begin() + I);
-    }
-    void Clear()
-    {
-        FItems.clear();
-        FreeBlocks();
-    }
-    void Reverse() { std::reverse(FItems.begin(), FItems.end()); }
+    int Count() const { return FCount; }
+    bool Empty() const { return FCount == 0; }
+    TFloatPoint& operator[](int I) { return *FItems[I]; }
+    const TFloatPoint& operator[](int I) const { return *FItems[I]; }
+    TFloatPoint* Ptr(int I) { return FItems[I]; }
+    TFloatPoint& First() { return *FItems[0]; }
+    TFloatPoint& Last() { return *FItems[FCount - 1]; }
+    const TFloatPoint& First() const { return *FItems[0]; }
+    const TFloatPoint& Last() const { return *FItems[FCount - 1]; }
+    TFloatPoint* Add(const TFloatPoint& P) { return Insert(FCount, P); }
+    TFloatPoint* Insert(int I, const TFloatPoint& P);
+    void Delete(int I);
+    void Clear();
+    void Reverse() { std::reverse(FItems, FItems + FCount); }
     // Room for N points in all without further allocation.
     void Reserve(int N);
     // Index of a point of this list, or -1.
     int IndexOf(const TFloatPoint* P) const
     {
-        for (size_t i = 0; i < FItems.size(); ++i)
-            if (FItems[i] == P) return static_cast<int>(i);
+        for (int i = 0; i < FCount; ++i)
+            if (FItems[i] == P) return i;
         return -1;
     }
     std::vector<TFloatPoint> Values() const
     {
         std::vector<TFloatPoint> v;
-        v.reserve(FItems.size());
-        for (const TFloatPoint* p : FItems) v.push_back(*p);
+        v.reserve(static_cast<size_t>(FCount));
+        for (int i = 0; i < FCount; ++i) v.push_back(*FItems[i]);
         return v;
     }
     void Assign(const std::vector<TFloatPoint>& V)
@@ -103,25 +75,19 @@ public:
     }
 
 private:
+    static constexpr int kInline = 4;
     struct TBlock;
     TFloatPoint* NewPoint(const TFloatPoint& P);
-    void ReleasePoint(TFloatPoint* P);
+    void GrowItems(int Capacity);
     void AddBlock(std::size_t Capacity);
-    void FreeBlocks();
-    void Take(TPointList& Other)
-    {
-        FItems = std::move(Other.FItems);
-        Other.FItems.clear();
-        FBlocks = Other.FBlocks;
-        FFree = Other.FFree;
-        FRoom = Other.FRoom;
-        Other.FBlocks = nullptr;
-        Other.FFree = nullptr;
-        Other.FRoom = 0;
-    }
 
-    std::vector<TFloatPoint*> FItems;
-    TBlock* FBlocks = nullptr;       // the newest block first
-    TFloatPoint* FFree = nullptr;    // places of deleted points, chained
-    std::size_t FRoom = 0;           // unused places at the end of the newest block
+    TFloatPoint** FItems = FInlineItems;   // FCount of FCapacity in use
+    int FCount = 0;
+    int FCapacity = kInline;
+    int FInlineUsed = 0;                   // places of FInlinePoints handed out
+    std::size_t FRoom = 0;                 // unused places at the end of the newest block
+    TBlock* FBlocks = nullptr;             // the newest block first
+    TFloatPoint* FFree = nullptr;          // places of deleted points, chained
+    TFloatPoint* FInlineItems[kInline];
+    TFloatPoint FInlinePoints[kInline];
 };

@@ -28,6 +28,34 @@ TFloatPoint* BlockPoints(void* Block)
 
 } // namespace
 
+TPointList::~TPointList() { Clear(); }
+
+void TPointList::Clear()
+{
+    FCount = 0;
+    if (FItems != FInlineItems) delete[] FItems;
+    FItems = FInlineItems;
+    FCapacity = kInline;
+    FInlineUsed = 0;
+    while (FBlocks) {
+        TBlock* next = FBlocks->Next;
+        ::operator delete(static_cast<void*>(FBlocks));
+        FBlocks = next;
+    }
+    FFree = nullptr;
+    FRoom = 0;
+}
+
+void TPointList::GrowItems(int Capacity)
+{
+    if (Capacity <= FCapacity) return;
+    auto* items = new TFloatPoint*[static_cast<size_t>(Capacity)];
+    std::copy(FItems, FItems + FCount, items);
+    if (FItems != FInlineItems) delete[] FItems;
+    FItems = items;
+    FCapacity = Capacity;
+}
+
 void TPointList::AddBlock(std::size_t Capacity)
 {
     static_assert(sizeof(TBlock) <= kBlockHeader);
@@ -42,14 +70,14 @@ void TPointList::AddBlock(std::size_t Capacity)
 
 void TPointList::Reserve(int N)
 {
-    if (N <= 0) return;
-    FItems.reserve(static_cast<size_t>(N));
-    const std::size_t need = static_cast<size_t>(N) - std::min(static_cast<size_t>(N), FItems.size());
-    std::size_t freed = 0;
-    for (void* f = FFree; f && freed < need; ++freed) std::memcpy(&f, f, sizeof f);
+    if (N <= FCount) return;
+    GrowItems(N);
+    const std::size_t need = static_cast<size_t>(N - FCount);
+    std::size_t places = static_cast<size_t>(kInline - FInlineUsed) + FRoom;
+    for (void* f = FFree; f && places < need; ++places) std::memcpy(&f, f, sizeof f);
     // A new block takes the place of the newest one for new points; what
     // room that one had left stays unused.
-    if (freed + FRoom < need) AddBlock(need - freed);
+    if (places < need) AddBlock(need - (places - FRoom));
 }
 
 TFloatPoint* TPointList::NewPoint(const TFloatPoint& P)
@@ -58,13 +86,15 @@ TFloatPoint* TPointList::NewPoint(const TFloatPoint& P)
     if (FFree) {
         place = FFree;
         std::memcpy(&FFree, place, sizeof FFree);
+    } else if (FInlineUsed < kInline) {
+        place = &FInlinePoints[FInlineUsed++];
     } else {
         if (FRoom == 0) {
             // Grows with the list: a list built point by point makes few
             // blocks.
-            std::size_t total = 0;
+            std::size_t total = kInline;
             for (TBlock* b = FBlocks; b; b = b->Next) total += b->Capacity;
-            AddBlock(std::max<std::size_t>(4, total));
+            AddBlock(total);
         }
         place = BlockPoints(FBlocks) + (FBlocks->Capacity - FRoom);
         --FRoom;
@@ -72,21 +102,23 @@ TFloatPoint* TPointList::NewPoint(const TFloatPoint& P)
     return new (place) TFloatPoint(P);
 }
 
-void TPointList::ReleasePoint(TFloatPoint* P)
+TFloatPoint* TPointList::Insert(int I, const TFloatPoint& P)
 {
-    std::memcpy(static_cast<void*>(P), &FFree, sizeof FFree);
-    FFree = P;
+    if (FCount == FCapacity) GrowItems(FCapacity * 2);
+    TFloatPoint* p = NewPoint(P);
+    std::copy_backward(FItems + I, FItems + FCount, FItems + FCount + 1);
+    FItems[I] = p;
+    ++FCount;
+    return p;
 }
 
-void TPointList::FreeBlocks()
+void TPointList::Delete(int I)
 {
-    while (FBlocks) {
-        TBlock* next = FBlocks->Next;
-        ::operator delete(static_cast<void*>(FBlocks));
-        FBlocks = next;
-    }
-    FFree = nullptr;
-    FRoom = 0;
+    TFloatPoint* p = FItems[I];
+    std::copy(FItems + I + 1, FItems + FCount, FItems + I);
+    --FCount;
+    std::memcpy(static_cast<void*>(p), &FFree, sizeof FFree);
+    FFree = p;
 }
 
 // ---------------------------------------------------------------- records

@@ -198,8 +198,12 @@ void TText::Init(bool Layout)
     LinkTarget.clear();
     FOutline.clear();
     DisplayText.clear();
+    // A text whose box comes next has its text set next too (as the
+    // caption would have been replaced, the display text is then the text
+    // as set, empty or not).
+    if (!Layout) return;
     SetText(DefaultTextCaption());
-    if (Layout) SetPosition(TFloatPoint(0, 0));
+    SetPosition(TFloatPoint(0, 0));
 }
 
 void TText::SetText(const AnsiString& S)
@@ -321,6 +325,7 @@ void TText::SetTextFont(const AnsiString& S, const TTextFont& F, int Height, boo
     Font.Height = Height;
     double w0, h0, w1, h1;
     MeasureText(w0, h0);
+    const AnsiString shown = DisplayText;
     SetText(S);
     const bool changed = Font.Name != font.Name || Font.Style != font.Style;
     Font.Name = font.Name;
@@ -328,7 +333,10 @@ void TText::SetTextFont(const AnsiString& S, const TTextFont& F, int Height, boo
     Font.Color = font.Color;
     Font.Height = Height;
     RightAligned = ARightAligned ? 1 : 0;
-    MeasureText(w1, h1);
+    // Laid out again as it was (every paint and every read of a text with
+    // placeholders): the same text in the same font measures the same.
+    if (changed || DisplayText != shown) MeasureText(w1, h1);
+    else w1 = w0;
     const double r = w1 / w0;
     if (RightAligned) {
         Corners[0] = Lerp(Corners[1], Corners[0], r);

@@ -95,14 +95,12 @@ TEST(PointList, PointsStayInPlace)
     }
     EXPECT_EQ(reused, kept[0]);   // the place of the point deleted last
 
-    // Moving a list moves its points' ownership, not the points.
-    TPointList moved = std::move(l);
-    EXPECT_EQ(moved.Ptr(4), inserted);
+    l.Reverse();
+    EXPECT_EQ(l.Ptr(l.Count() - 1 - 4), inserted);
+    l.Assign({TFloatPoint(3, 4), TFloatPoint(5, 6)});
+    EXPECT_EQ(l.Values(), std::vector<TFloatPoint>({TFloatPoint(3, 4), TFloatPoint(5, 6)}));
+    l.Clear();
     EXPECT_TRUE(l.Empty());
-    l.Add(TFloatPoint(1, 2));
-    EXPECT_EQ(l.First(), TFloatPoint(1, 2));
-    moved.Assign({TFloatPoint(3, 4)});
-    EXPECT_EQ(moved.Values(), std::vector<TFloatPoint>({TFloatPoint(3, 4)}));
 }
 
 TEST(ElementBase, HooksAreSharedByTheirCopies)

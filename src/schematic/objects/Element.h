@@ -9,6 +9,7 @@
 #include "schematic/objects/FloatTypes.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -31,19 +32,38 @@ public:
                                                       std::is_invocable_v<F&, TElement*>>>
     TElementNotify(F&& Fn)
     {
-        auto f = std::make_shared<const std::function<void(TElement*)>>(std::forward<F>(Fn));
-        if (*f) FFn = std::move(f);
+        std::function<void(TElement*)> f(std::forward<F>(Fn));
+        if (f) FShared = new TShared{{1}, std::move(f)};
     }
-    explicit operator bool() const { return FFn != nullptr; }
+    TElementNotify(const TElementNotify& Other) noexcept : FShared(Other.FShared)
+    {
+        if (FShared) FShared->Refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    TElementNotify(TElementNotify&& Other) noexcept : FShared(Other.FShared) { Other.FShared = nullptr; }
+    TElementNotify& operator=(TElementNotify Other) noexcept
+    {
+        std::swap(FShared, Other.FShared);
+        return *this;
+    }
+    ~TElementNotify()
+    {
+        if (FShared && FShared->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete FShared;
+    }
+    explicit operator bool() const { return FShared != nullptr; }
     void operator()(TElement* Sender) const
     {
-        if (!FFn) throw std::bad_function_call();
-        (*FFn)(Sender);
+        if (!FShared) throw std::bad_function_call();
+        FShared->Fn(Sender);
     }
-    friend bool operator==(const TElementNotify& A, std::nullptr_t) { return !A.FFn; }
+    friend bool operator==(const TElementNotify& A, std::nullptr_t) { return !A.FShared; }
 
 private:
-    std::shared_ptr<const std::function<void(TElement*)>> FFn;
+    // One pointer in each element, not two: elements are many.
+    struct TShared {
+        std::atomic<long> Refs;
+        std::function<void(TElement*)> Fn;
+    };
+    TShared* FShared = nullptr;
 };
 
 enum TElementType : Byte {
@@ -51,10 +71,10 @@ enum TElementType : Byte {
     etBauteil = 7, etLPunkt = 8, etPixelBitmap = 9, etTextRect = 10, etKontakt = 11, etBezier = 12,
 };
 
-// Handed to the constructors of the text-like elements when their box is
-// set right after (a record read by the element-list reader, a line of a
-// text block laid out): laying out the default caption first would be
-// work thrown away.
+// Handed to the constructors of the text-like elements when their text,
+// font and box are set right after (a record read by the element-list
+// reader, a line of a text block laid out): the defaults and the layout of
+// the default caption would be work thrown away.
 struct TForReading {
     explicit TForReading() = default;
 };

@@ -54,6 +54,13 @@ bool IsDamagedElement(const TElement& E)
     }
 }
 
+// Asks for the first bytes of an element ahead of their use.
+void Prefetch(const TElement* E)
+{
+    const char* p = reinterpret_cast<const char*>(E);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(p + 64 * line);
+}
+
 } // namespace
 
 namespace {
@@ -122,10 +129,15 @@ void WriteElementList(TStream& Stream, const TElementList& List, const std::func
     for (const auto& e : List)
         if (!Filter || Filter(*e)) ++count;
     Stream.WriteInt32(count - 1);
-    for (const auto& e : List) {
-        if (Filter && !Filter(*e)) continue;
-        Stream.WriteByte(e->TypeCode);
-        e->SaveToStream(Stream);
+    const size_t n = List.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The elements lie wherever the heap put them: the next ones are
+        // fetched while this one is written.
+        if (i + 2 < n) Prefetch(List[i + 2].get());
+        const TElement& e = *List[i];
+        if (Filter && !Filter(e)) continue;
+        Stream.WriteByte(e.TypeCode);
+        List[i]->SaveToStream(Stream);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 struct TFloatPoint {
@@ -26,10 +27,10 @@ using TPointPtrList = std::vector<TFloatPoint*>;
 
 // An element's own list of points. A point keeps its place in memory while
 // it is in the list (the editor keeps pointers to points while it drags
-// vertices), so a list is never copied or moved. The first few points live
-// in the list itself and further ones in blocks the list owns: a wire read
-// from a file costs no allocation for its points, a curve of many points
-// one. A deleted point's place is taken by the next point added.
+// vertices), so a list is never copied or moved. Up to four points live in
+// the list itself and further ones in blocks the list owns: a wire read
+// from a file costs no allocation at all, a curve of many points one. A
+// deleted point's place is taken by the next point added.
 class TPointList {
 public:
     TPointList() = default;
@@ -39,32 +40,37 @@ public:
 
     int Count() const { return FCount; }
     bool Empty() const { return FCount == 0; }
-    TFloatPoint& operator[](int I) { return *FItems[I]; }
-    const TFloatPoint& operator[](int I) const { return *FItems[I]; }
-    TFloatPoint* Ptr(int I) { return FItems[I]; }
-    TFloatPoint& First() { return *FItems[0]; }
-    TFloatPoint& Last() { return *FItems[FCount - 1]; }
-    const TFloatPoint& First() const { return *FItems[0]; }
-    const TFloatPoint& Last() const { return *FItems[FCount - 1]; }
-    TFloatPoint* Add(const TFloatPoint& P) { return Insert(FCount, P); }
+    TFloatPoint& operator[](int I) { return *Ptr(I); }
+    const TFloatPoint& operator[](int I) const { return FItems ? *FItems[I] : FInline[I]; }
+    TFloatPoint* Ptr(int I) { return FItems ? FItems[I] : &FInline[I]; }
+    TFloatPoint& First() { return *Ptr(0); }
+    TFloatPoint& Last() { return *Ptr(FCount - 1); }
+    const TFloatPoint& First() const { return (*this)[0]; }
+    const TFloatPoint& Last() const { return (*this)[FCount - 1]; }
+    TFloatPoint* Add(const TFloatPoint& P)
+    {
+        // Points added in order while the list still fits in itself.
+        if (!FItems && FCount < kInline) return new (&FInline[FCount++]) TFloatPoint(P);
+        return Insert(FCount, P);
+    }
     TFloatPoint* Insert(int I, const TFloatPoint& P);
     void Delete(int I);
     void Clear();
-    void Reverse() { std::reverse(FItems, FItems + FCount); }
+    void Reverse();
     // Room for N points in all without further allocation.
     void Reserve(int N);
     // Index of a point of this list, or -1.
     int IndexOf(const TFloatPoint* P) const
     {
         for (int i = 0; i < FCount; ++i)
-            if (FItems[i] == P) return i;
+            if (&(*this)[i] == P) return i;
         return -1;
     }
     std::vector<TFloatPoint> Values() const
     {
         std::vector<TFloatPoint> v;
         v.reserve(static_cast<size_t>(FCount));
-        for (int i = 0; i < FCount; ++i) v.push_back(*FItems[i]);
+        for (int i = 0; i < FCount; ++i) v.push_back((*this)[i]);
         return v;
     }
     void Assign(const std::vector<TFloatPoint>& V)
@@ -76,18 +82,15 @@ public:
 
 private:
     static constexpr int kInline = 4;
-    struct TBlock;
+    struct TMore;
+    // From here on the list keeps an array of pointers to its points.
+    void UsePointers(int Capacity);
     TFloatPoint* NewPoint(const TFloatPoint& P);
-    void GrowItems(int Capacity);
-    void AddBlock(std::size_t Capacity);
 
-    TFloatPoint** FItems = FInlineItems;   // FCount of FCapacity in use
+    // Null while the points are FInline[0] to FInline[FCount - 1] in order.
+    TFloatPoint** FItems = nullptr;
+    TMore* FMore = nullptr;   // the blocks, the places of deleted points and the array's size
     int FCount = 0;
-    int FCapacity = kInline;
-    int FInlineUsed = 0;                   // places of FInlinePoints handed out
-    std::size_t FRoom = 0;                 // unused places at the end of the newest block
-    TBlock* FBlocks = nullptr;             // the newest block first
-    TFloatPoint* FFree = nullptr;          // places of deleted points, chained
-    TFloatPoint* FInlineItems[kInline];
-    TFloatPoint FInlinePoints[kInline];
+    int FInlineUsed = 0;      // places of FInline handed out once FItems is in use
+    TFloatPoint FInline[kInline];
 };

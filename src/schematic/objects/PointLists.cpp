@@ -9,10 +9,18 @@
 
 // ---------------------------------------------------------------- TPointList
 
-// A block: this header, then Capacity points.
-struct TPointList::TBlock {
-    TBlock* Next;
-    std::size_t Capacity;
+// What a list needs once its points do not fit in itself or leave their
+// first order: the array of pointers, blocks of further places (each a
+// header and Capacity points) and the places of deleted points.
+struct TPointList::TMore {
+    struct TBlock {
+        TBlock* Next;
+        std::size_t Capacity;
+    };
+    int Capacity = 0;                // of the pointer array
+    TBlock* Blocks = nullptr;        // the newest first
+    std::size_t Room = 0;            // unused places at the end of the newest block
+    TFloatPoint* Free = nullptr;     // places of deleted points, chained through their bytes
 };
 
 namespace {
@@ -33,78 +41,86 @@ TPointList::~TPointList() { Clear(); }
 void TPointList::Clear()
 {
     FCount = 0;
-    if (FItems != FInlineItems) delete[] FItems;
-    FItems = FInlineItems;
-    FCapacity = kInline;
     FInlineUsed = 0;
-    while (FBlocks) {
-        TBlock* next = FBlocks->Next;
-        ::operator delete(static_cast<void*>(FBlocks));
-        FBlocks = next;
+    delete[] FItems;
+    FItems = nullptr;
+    if (FMore) {
+        while (FMore->Blocks) {
+            TMore::TBlock* next = FMore->Blocks->Next;
+            ::operator delete(static_cast<void*>(FMore->Blocks));
+            FMore->Blocks = next;
+        }
+        delete FMore;
+        FMore = nullptr;
     }
-    FFree = nullptr;
-    FRoom = 0;
 }
 
-void TPointList::GrowItems(int Capacity)
+void TPointList::UsePointers(int Capacity)
 {
-    if (Capacity <= FCapacity) return;
+    if (!FMore) FMore = new TMore;
+    if (FItems && Capacity <= FMore->Capacity) return;
+    Capacity = std::max({Capacity, FCount, kInline});
     auto* items = new TFloatPoint*[static_cast<size_t>(Capacity)];
-    std::copy(FItems, FItems + FCount, items);
-    if (FItems != FInlineItems) delete[] FItems;
+    if (FItems) {
+        std::copy(FItems, FItems + FCount, items);
+        delete[] FItems;
+    } else {
+        for (int i = 0; i < FCount; ++i) items[i] = &FInline[i];
+        FInlineUsed = FCount;
+    }
     FItems = items;
-    FCapacity = Capacity;
-}
-
-void TPointList::AddBlock(std::size_t Capacity)
-{
-    static_assert(sizeof(TBlock) <= kBlockHeader);
-    static_assert(sizeof(TFloatPoint*) <= sizeof(TFloatPoint), "a free place holds the next one's address");
-    void* raw = ::operator new(kBlockHeader + Capacity * sizeof(TFloatPoint));
-    auto* b = static_cast<TBlock*>(raw);
-    b->Next = FBlocks;
-    b->Capacity = Capacity;
-    FBlocks = b;
-    FRoom = Capacity;
+    FMore->Capacity = Capacity;
 }
 
 void TPointList::Reserve(int N)
 {
-    if (N <= FCount) return;
-    GrowItems(N);
+    if (N <= FCount || (!FItems && N <= kInline)) return;
+    UsePointers(N);
     const std::size_t need = static_cast<size_t>(N - FCount);
-    std::size_t places = static_cast<size_t>(kInline - FInlineUsed) + FRoom;
-    for (void* f = FFree; f && places < need; ++places) std::memcpy(&f, f, sizeof f);
+    std::size_t places = static_cast<size_t>(kInline - FInlineUsed) + FMore->Room;
+    for (void* f = FMore->Free; f && places < need; ++places) std::memcpy(&f, f, sizeof f);
+    if (places >= need) return;
     // A new block takes the place of the newest one for new points; what
     // room that one had left stays unused.
-    if (places < need) AddBlock(need - (places - FRoom));
+    const std::size_t capacity = need - (places - FMore->Room);
+    auto* b = static_cast<TMore::TBlock*>(::operator new(kBlockHeader + capacity * sizeof(TFloatPoint)));
+    b->Next = FMore->Blocks;
+    b->Capacity = capacity;
+    FMore->Blocks = b;
+    FMore->Room = capacity;
 }
 
 TFloatPoint* TPointList::NewPoint(const TFloatPoint& P)
 {
+    static_assert(sizeof(TMore::TBlock) <= kBlockHeader);
+    static_assert(sizeof(TFloatPoint*) <= sizeof(TFloatPoint), "a free place holds the next one's address");
     void* place;
-    if (FFree) {
-        place = FFree;
-        std::memcpy(&FFree, place, sizeof FFree);
+    if (FMore->Free) {
+        place = FMore->Free;
+        std::memcpy(&FMore->Free, place, sizeof FMore->Free);
     } else if (FInlineUsed < kInline) {
-        place = &FInlinePoints[FInlineUsed++];
+        place = &FInline[FInlineUsed++];
     } else {
-        if (FRoom == 0) {
+        if (FMore->Room == 0) {
             // Grows with the list: a list built point by point makes few
             // blocks.
-            std::size_t total = kInline;
-            for (TBlock* b = FBlocks; b; b = b->Next) total += b->Capacity;
-            AddBlock(total);
+            std::size_t capacity = kInline;
+            for (TMore::TBlock* b = FMore->Blocks; b; b = b->Next) capacity += b->Capacity;
+            auto* b = static_cast<TMore::TBlock*>(::operator new(kBlockHeader + capacity * sizeof(TFloatPoint)));
+            b->Next = FMore->Blocks;
+            b->Capacity = capacity;
+            FMore->Blocks = b;
+            FMore->Room = capacity;
         }
-        place = BlockPoints(FBlocks) + (FBlocks->Capacity - FRoom);
-        --FRoom;
+        place = BlockPoints(FMore->Blocks) + (FMore->Blocks->Capacity - FMore->Room);
+        --FMore->Room;
     }
     return new (place) TFloatPoint(P);
 }
 
 TFloatPoint* TPointList::Insert(int I, const TFloatPoint& P)
 {
-    if (FCount == FCapacity) GrowItems(FCapacity * 2);
+    UsePointers(FItems && FCount < FMore->Capacity ? FMore->Capacity : std::max(kInline, 2 * FCount));
     TFloatPoint* p = NewPoint(P);
     std::copy_backward(FItems + I, FItems + FCount, FItems + FCount + 1);
     FItems[I] = p;
@@ -114,11 +130,19 @@ TFloatPoint* TPointList::Insert(int I, const TFloatPoint& P)
 
 void TPointList::Delete(int I)
 {
+    UsePointers(FCount);
     TFloatPoint* p = FItems[I];
     std::copy(FItems + I + 1, FItems + FCount, FItems + I);
     --FCount;
-    std::memcpy(static_cast<void*>(p), &FFree, sizeof FFree);
-    FFree = p;
+    std::memcpy(static_cast<void*>(p), &FMore->Free, sizeof FMore->Free);
+    FMore->Free = p;
+}
+
+void TPointList::Reverse()
+{
+    if (FCount < 2) return;
+    UsePointers(FCount);
+    std::reverse(FItems, FItems + FCount);
 }
 
 // ---------------------------------------------------------------- records

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -152,25 +153,20 @@ struct TTextMaskKey {
     friend bool operator==(const TTextMaskKey&, const TTextMaskKey&) = default;
 };
 
-struct TTextCache {
-    // The last measurement at the measuring height, for the font and text
-    // it was taken of: texts with placeholders and designator labels are
-    // laid out again at every paint, mostly with what they showed before.
-    unsigned Generation = 0;   // of the font service; 0: none yet
-    AnsiString Name;
-    Byte Style = 0;
-    AnsiString Text;
-    int Cx = 0, Cy = 0, A = 0, C = 0;
+struct TTextMask {
+    // Outline polygons of the display text and the step they were
+    // flattened with.
+    TOutlineCache Outline;
+    double OutlineStep = 0;
 
-    // The picture for the screen.
     TTextMaskKey Key;
     bool Valid = false;
     TRect Box;          // device pixels relative to the drawing origin
     QImage Image;       // premultiplied; null when there is nothing to draw
     std::int64_t Bytes = 0;
-    TTextCache* Prev = nullptr;
-    TTextCache* Next = nullptr;
-    ~TTextCache();
+    TTextMask* Prev = nullptr;
+    TTextMask* Next = nullptr;
+    ~TTextMask();
 };
 
 // ------------------------------------------------------------------ TText
@@ -179,10 +175,10 @@ TText::TText() { Init(true); }
 
 TText::TText(TForReading) { Init(false); }
 
-TTextCache& TText::Cache()
+TTextMask& TText::Mask()
 {
-    if (!FCache) FCache = std::make_unique<TTextCache>();
-    return *FCache;
+    if (!FMask) FMask = std::make_unique<TTextMask>();
+    return *FMask;
 }
 
 TText::~TText() = default;
@@ -190,13 +186,13 @@ TText::~TText() = default;
 void TText::Init(bool Layout)
 {
     TypeCode = etText;
-    Font = FromDefaultFont(TextDefaultFont);
+    // A text whose box comes next has its font set with it.
+    if (Layout) Font = FromDefaultFont(TextDefaultFont);
     RightAligned = 0;
     DesignatorLabel = 0;
     OutlineDirty = 1;
     LinkFlag = 0;
     LinkTarget.clear();
-    FOutline.clear();
     DisplayText.clear();
     // A text whose box comes next has its text set next too (as the
     // caption would have been replaced, the display text is then the text
@@ -208,16 +204,33 @@ void TText::Init(bool Layout)
 
 void TText::SetText(const AnsiString& S)
 {
-    const AnsiString before = DisplayText;
-    const AnsiString text = S.size() > 255 ? S.substr(0, 255) : S;
+    const std::string_view text(S.data(), std::min<size_t>(S.size(), 255));
     // A text set anew shows as typed until the hook expands its
     // placeholders: a hook that does nothing must not leave a stale display
     // text. The same text set again (a record read with its stored display
     // text, a text laid out anew for another font or height) keeps the
     // display text it has.
-    if (text != FText) DisplayText = text;
-    FText = text;
-    if (OnTextChange) OnTextChange(this);
+    const bool renewed = text != std::string_view(FText);
+    if (!OnTextChange) {
+        if (renewed) {
+            if (text != std::string_view(DisplayText)) {
+                DisplayText.assign(text);
+                OutlineDirty = 1;
+            }
+            FText.assign(text);
+        }
+        if (DisplayText.size() > 255) {
+            DisplayText.resize(255);
+            OutlineDirty = 1;
+        }
+        return;
+    }
+    const AnsiString before = DisplayText;
+    if (renewed) {
+        DisplayText.assign(text);
+        FText.assign(text);
+    }
+    OnTextChange(this);
     if (DisplayText.size() > 255) DisplayText.resize(255);
     if (DisplayText != before) OutlineDirty = 1;
 }
@@ -236,30 +249,17 @@ bool TText::IsHyperlink() const
 
 void TText::MeasureText(double& W, double& H)
 {
-    static const AnsiString blank(" ");
-    const AnsiString& s = DisplayText.empty() ? blank : DisplayText;
-    const unsigned generation = TFontService::Generation();
-    TTextCache& m = Cache();
-    if (m.Generation != generation || m.Style != Font.Style || m.Name != Font.Name || m.Text != s) {
-        TCanvas& c = MeasureBox();
-        c.SetMapMode(MM_TEXT);
-        c.Font = ToCanvasFont(Font, kMeasureHeight);
-        const TSize ext = GetTextExtentPoint(c, s);
-        ABC abc;
-        GetCharABCWidths(c, static_cast<unsigned char>(s[0]), abc);
-        m.Generation = generation;
-        m.Name = Font.Name;
-        m.Style = Font.Style;
-        m.Text = s;
-        m.Cx = ext.cx;
-        m.Cy = ext.cy;
-        m.A = abc.abcA;
-        m.C = abc.abcC;
-    }
-    AWidth = m.A;
+    TCanvas& c = MeasureBox();
+    c.SetMapMode(MM_TEXT);
+    c.Font = ToCanvasFont(Font, kMeasureHeight);
+    const AnsiString s = DisplayText.empty() ? AnsiString(" ") : DisplayText;
+    const TSize ext = GetTextExtentPoint(c, s);
+    ABC abc;
+    GetCharABCWidths(c, static_cast<unsigned char>(s[0]), abc);
+    AWidth = abc.abcA;
     const double k = static_cast<double>(Font.Height) / kMeasureHeight;
-    W = std::max(1.0, (m.Cx + std::abs(m.A) + std::abs(m.C)) * k);
-    H = std::max(1.0, m.Cy * k);
+    W = std::max(1.0, (ext.cx + std::abs(abc.abcA) + std::abs(abc.abcC)) * k);
+    H = std::max(1.0, ext.cy * k);
 }
 
 void TText::SetPosition(const TFloatPoint& P)
@@ -304,6 +304,14 @@ bool TText::IsMirrored() const
 
 double TText::GetHeight() const
 {
+    const TFloatPoint& c1 = Corners[0];
+    const TFloatPoint& c2 = Corners[1];
+    const TFloatPoint& c3 = Corners[2];
+    const TFloatPoint& c4 = Corners[3];
+    // An upright box, as most are: its angles are exact quarter turns, the
+    // slant is 0 and the result the length of side 1-4, as below.
+    if (c1.X == c4.X && c1.Y < c4.Y && c3.Y == c4.Y && c3.X > c4.X && c2.Y == c1.Y && c2.X > c1.X)
+        return FloatDistance(c1, c4);
     double s = VectorAngle(Corners[3], Corners[0]) - VectorAngle(Corners[3], Corners[2]) - Pi / 2;
     if (IsMirrored()) s += Pi;
     return std::cos(s) * FloatDistance(Corners[0], Corners[3]);
@@ -315,6 +323,7 @@ void TText::ScaleToHeight(double H)
     // A box without height cannot be scaled to one.
     if (!(std::abs(cur) > 1e-9)) return;
     const double f = H / cur;
+    if (f == 1.0) return;
     for (TFloatPoint& p : Corners) ScalePoint(p, Corners[0], p, f, f);
 }
 
@@ -323,8 +332,7 @@ void TText::SetTextFont(const AnsiString& S, const TTextFont& F, int Height, boo
     const TTextFont font = F;   // F may be this text's own font
     ScaleToHeight(Height);
     Font.Height = Height;
-    double w0, h0, w1, h1;
-    MeasureText(w0, h0);
+    const TTextFont before = Font;
     const AnsiString shown = DisplayText;
     SetText(S);
     const bool changed = Font.Name != font.Name || Font.Style != font.Style;
@@ -333,10 +341,23 @@ void TText::SetTextFont(const AnsiString& S, const TTextFont& F, int Height, boo
     Font.Color = font.Color;
     Font.Height = Height;
     RightAligned = ARightAligned ? 1 : 0;
-    // Laid out again as it was (every paint and every read of a text with
-    // placeholders): the same text in the same font measures the same.
-    if (changed || DisplayText != shown) MeasureText(w1, h1);
-    else w1 = w0;
+    // Laid out again as it was (a text with placeholders at every paint,
+    // a designator label read from a file): the same text in the same font
+    // has the same width, and the box stays without measuring anything.
+    if (!changed && DisplayText == shown) return;
+    double w0, h0, w1, h1;
+    {
+        // The width before: the text shown before in the font before, at
+        // the new height.
+        const TTextFont now = Font;
+        const AnsiString text = DisplayText;
+        Font = before;
+        DisplayText = shown;
+        MeasureText(w0, h0);
+        Font = now;
+        DisplayText = text;
+    }
+    MeasureText(w1, h1);
     const double r = w1 / w0;
     if (RightAligned) {
         Corners[0] = Lerp(Corners[1], Corners[0], r);
@@ -441,7 +462,16 @@ TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double S
     return result;
 }
 
-void TText::ClearOutline() { FOutline.clear(); }
+void TText::ClearOutline()
+{
+    if (FMask) FMask->Outline.clear();
+}
+
+const TOutlineCache& TText::Outline() const
+{
+    static const TOutlineCache none;
+    return FMask ? FMask->Outline : none;
+}
 
 // ------------------------------------------------------------ screen pictures
 
@@ -454,8 +484,8 @@ constexpr std::int64_t kMaxMaskPixels = std::int64_t(1) << 20;
 
 struct TMaskList {
     std::mutex Lock;
-    TTextCache* First = nullptr;
-    TTextCache* Last = nullptr;
+    TTextMask* First = nullptr;
+    TTextMask* Last = nullptr;
     std::int64_t Bytes = 0;
     std::int64_t Budget = std::int64_t(96) << 20;
     std::uint64_t Renders = 0;
@@ -468,7 +498,7 @@ TMaskList& Masks()
 }
 
 // List operations; the lock is held.
-void Unlink(TMaskList& L, TTextCache* M)
+void Unlink(TMaskList& L, TTextMask* M)
 {
     if (M->Prev) M->Prev->Next = M->Next;
     else if (L.First == M) L.First = M->Next;
@@ -477,7 +507,7 @@ void Unlink(TMaskList& L, TTextCache* M)
     M->Prev = M->Next = nullptr;
 }
 
-void PushFront(TMaskList& L, TTextCache* M)
+void PushFront(TMaskList& L, TTextMask* M)
 {
     M->Next = L.First;
     M->Prev = nullptr;
@@ -486,7 +516,7 @@ void PushFront(TMaskList& L, TTextCache* M)
     if (!L.Last) L.Last = M;
 }
 
-void Forget(TMaskList& L, TTextCache* M)
+void Forget(TMaskList& L, TTextMask* M)
 {
     Unlink(L, M);
     L.Bytes -= M->Bytes;
@@ -500,7 +530,7 @@ void Trim(TMaskList& L)
     while (L.Bytes > L.Budget && L.Last) Forget(L, L.Last);
 }
 
-bool Listed(const TMaskList& L, const TTextCache* M) { return M->Prev || L.First == M; }
+bool Listed(const TMaskList& L, const TTextMask* M) { return M->Prev || L.First == M; }
 
 // Quadratic pieces of the outline are walked in as many steps as keep them
 // within a small part of a pixel of the curve at the size the text is
@@ -552,7 +582,7 @@ void Compose(TCanvas& Canvas, const QImage& Image, const TRect& At)
 
 } // namespace
 
-TTextCache::~TTextCache()
+TTextMask::~TTextMask()
 {
     TMaskList& l = Masks();
     std::lock_guard<std::mutex> g(l.Lock);
@@ -602,15 +632,15 @@ void TText::Render(TCanvas& Canvas)
         key.LinkTarget = !LinkTarget.empty();
         key.LinkFlag = LinkFlag != 0;
         key.Generation = TFontService::Generation();
-        if (FCache && FCache->Valid && FCache->Key == key) {
+        if (FMask && FMask->Valid && FMask->Key == key) {
             {
                 TMaskList& l = Masks();
                 std::lock_guard<std::mutex> g(l.Lock);
-                Unlink(l, FCache.get());
-                PushFront(l, FCache.get());
+                Unlink(l, FMask.get());
+                PushFront(l, FMask.get());
             }
-            const TRect& b = FCache->Box;
-            Compose(Canvas, FCache->Image,
+            const TRect& b = FMask->Box;
+            Compose(Canvas, FMask->Image,
                     TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
                           SatAdd(b.Bottom, DrawOriginY)));
             return;
@@ -634,10 +664,10 @@ void TText::Render(TCanvas& Canvas)
     const double e = std::tan(t) * d;
     // Flattened for the size on the screen (or the printer).
     const double step = OutlineStep(std::abs(Font.Height * std::max(std::abs(scaleX), std::abs(scaleY))));
-    if (OutlineDirty || step != FOutlineStep) {
-        ClearOutline();
-        FOutline = BuildOutline(Canvas, DisplayText, step);
-        FOutlineStep = step;
+    TTextMask& kept = Mask();
+    if (OutlineDirty || step != kept.OutlineStep) {
+        kept.Outline = BuildOutline(Canvas, DisplayText, step);
+        kept.OutlineStep = step;
         OutlineDirty = 0;
     }
     Canvas.Font = saved;
@@ -646,8 +676,8 @@ void TText::Render(TCanvas& Canvas)
     const double sb = std::sin(b), cb = std::cos(b);
     const double ox = c4.X - sb * d - cb * e, oy = c4.Y - cb * d + sb * e;
     std::vector<std::vector<QPointF>> device;
-    device.reserve(FOutline.size());
-    for (const TOutlinePolygon& poly : FOutline) {
+    device.reserve(kept.Outline.size());
+    for (const TOutlinePolygon& poly : kept.Outline) {
         std::vector<QPointF> pts;
         pts.reserve(poly.size());
         for (const TFloatPoint& p : poly) pts.emplace_back((ox + p.X * s) * scaleX, (oy - p.Y * s) * scaleY);
@@ -695,7 +725,7 @@ void TText::Render(TCanvas& Canvas)
     const std::int64_t w = static_cast<std::int64_t>(box.Right) - box.Left;
     const std::int64_t h = static_cast<std::int64_t>(box.Bottom) - box.Top;
     if (w > 0 && h > 0 && w * h <= kMaxMaskPixels) {
-        TTextCache& m = Cache();
+        TTextMask& m = Mask();
         TMaskList& l = Masks();
         {
             std::lock_guard<std::mutex> g(l.Lock);
@@ -726,8 +756,8 @@ void TText::Render(TCanvas& Canvas)
     {
         TMaskList& l = Masks();
         std::lock_guard<std::mutex> g(l.Lock);
-        if (FCache && Listed(l, FCache.get())) Forget(l, FCache.get());
-        if (FCache) FCache->Valid = false;
+        if (FMask && Listed(l, FMask.get())) Forget(l, FMask.get());
+        if (FMask) FMask->Valid = false;
     }
     if (device.empty()) return;
     TRect cut;

@@ -42,7 +42,7 @@ TCanvas& MeasureBox();
 using TOutlinePolygon = std::vector<TFloatPoint>;
 using TOutlineCache = std::vector<TOutlinePolygon>;
 
-struct TTextCache;
+struct TTextMask;
 
 class TText : public TElement {
 public:
@@ -72,7 +72,7 @@ public:
     int AWidth = 0;
 
     const AnsiString& Text() const { return FText; }
-    const TOutlineCache& Outline() const { return FOutline; }
+    const TOutlineCache& Outline() const;
 
     // Stores S (at most 255 characters) and reports it through
     // OnTextChange, whose handler sets the display text. A new text shows
@@ -147,14 +147,11 @@ private:
     std::vector<TPoint> LogicalBox() const;
 
     AnsiString FText;
-    TOutlineCache FOutline;
-    double FOutlineStep = 0;   // the step FOutline was flattened with
 
-    // The last measurement and the picture kept for the screen; made when
-    // first needed, so that texts read and never drawn or measured stay
-    // small.
-    std::unique_ptr<TTextCache> FCache;
-    TTextCache& Cache();
+    // The outline cache and the picture kept for the screen; made when
+    // first drawn, so that texts read and not yet shown stay small.
+    std::unique_ptr<TTextMask> FMask;
+    TTextMask& Mask();
 };
 
 // Texts shared by the text-like elements.

@@ -11,6 +11,8 @@ TM_PACKAGES=(
   libfreetype-dev libfontconfig-dev fonts-liberation2
   libgtest-dev libgmock-dev
   gerbv libgtk2.0-dev
+  clang libclang-rt-14-dev
+  poppler-utils python3-pil libjpeg-turbo-progs emf2svg libreoffice-draw-nogui
 )
 
 tm_install_packages() {

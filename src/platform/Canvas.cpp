@@ -82,12 +82,16 @@ void TCanvas::UpdateScale()
 }
 
 // In the isotropic mode one logical unit is equally long on both axes: the
-// axis with the larger scale has its viewport extent reduced (its sign
-// kept), as the window system does. Pixels are taken as square.
+// axis on which it is longer has its viewport extent reduced (its sign
+// kept), as the window system does. Length is measured on the device, so
+// each axis's scale is divided by that axis's resolution: a printer with
+// 600 by 300 dots per inch keeps a viewport of 2362 by 1181 as it is, and
+// draws true to scale.
 void TCanvas::AdjustIsotropic()
 {
-    const double sx = std::abs(static_cast<double>(FViewportExt.cx) / FWindowExt.cx);
-    const double sy = std::abs(static_cast<double>(FViewportExt.cy) / FWindowExt.cy);
+    const double dpiX = LogPixelsX() > 0 ? LogPixelsX() : 96, dpiY = LogPixelsY() > 0 ? LogPixelsY() : 96;
+    const double sx = std::abs(static_cast<double>(FViewportExt.cx) / FWindowExt.cx) / dpiX;
+    const double sy = std::abs(static_cast<double>(FViewportExt.cy) / FWindowExt.cy) / dpiY;
     if (sx > sy) {
         int v = GdiRound(FViewportExt.cx * (sy / sx));
         if (v == 0) v = FViewportExt.cx >= 0 ? 1 : -1;
@@ -715,6 +719,11 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
         DeviceFill(m.map(cell), b);
     }
     b.Color = ToQColor(ResolveColor(Font.Color));
+    if (KeepsText()) {
+        DeviceText(TDeviceText{m.map(QPointF(0, 0)), QStringToAnsi(Text), Font, Font.Height * std::abs(ScaleY()),
+                               b.Color});
+        return;
+    }
     DeviceFill(m.map(t.Path), b);
 }
 

@@ -266,6 +266,19 @@ protected:
     virtual void DeviceSetPixel(int X, int Y, const QColor& C) {}
     // Target is the parallelogram: top-left, top-right, bottom-left.
     virtual void DeviceImage(const QPointF Target[3], const QImage& Image, TPenMode Mode) {}
+    // A backend that keeps text as text (a metafile) instead of its filled
+    // outlines answers true to KeepsText and receives each line: the device
+    // point where its base line starts, the characters as code page bytes,
+    // the font with its height in device pixels (the window system's sign).
+    struct TDeviceText {
+        QPointF Origin;
+        AnsiString Text;
+        TFont Font;
+        double Height = 0;
+        QColor Color;
+    };
+    virtual bool KeepsText() const { return false; }
+    virtual void DeviceText(const TDeviceText& Text) {}
     virtual void ClipChanged() {}
     // Receives every call while FRecordsCalls is set; no entry is built
     // otherwise, so drawing on the screen pays nothing for the recording.

@@ -1,5 +1,6 @@
 #include "platform/Clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -23,4 +24,24 @@ QImage ClipboardImage()
 {
     QClipboard* c = SystemClipboard();
     return c ? c->image() : QImage();
+}
+
+bool SetClipboardMetafile(const QByteArray& Emf, const QImage& Picture)
+{
+    QClipboard* c = SystemClipboard();
+    if (!c) return false;
+    auto* data = new QMimeData;
+    data->setData(EmfMimeType(), Emf);
+    if (!Picture.isNull()) {
+        // The picture as PNG bytes for other programs, and as an image for
+        // this one's own paste.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        Picture.save(&buffer, "PNG");
+        data->setData(QStringLiteral("image/png"), png);
+        data->setImageData(Picture);
+    }
+    c->setMimeData(data);
+    return true;
 }

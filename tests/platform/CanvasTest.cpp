@@ -55,6 +55,48 @@ TEST(Mapping, IsotropicExtentRoundingToZeroKeepsItsSign)
     }
 }
 
+namespace {
+// A device whose pixels are not square, as some printers have them.
+class TDpiCanvas : public TRecordingCanvas {
+public:
+    TDpiCanvas(int DpiX, int DpiY) : FDpiX(DpiX), FDpiY(DpiY) {}
+    int LogPixelsX() const override { return FDpiX; }
+    int LogPixelsY() const override { return FDpiY; }
+
+private:
+    int FDpiX, FDpiY;
+};
+} // namespace
+
+// The isotropic adjustment compares lengths on the device: a logical unit
+// must be as many inches wide as it is high, whatever each axis's dots per
+// inch.
+TEST(Mapping, IsotropicWeighsEachAxisByItsResolution)
+{
+    const struct { int DpiX, DpiY, VX, VY; TSize Expected; } cases[] = {
+        {600, 300, 2362, 1181, TSize{2362, 1181}},    // 0.1 mm per unit on both axes: kept
+        {600, 300, 2362, 2362, TSize{2362, 1181}},    // y twice as long: reduced
+        {300, 600, 2362, 2362, TSize{1181, 2362}},
+        {600, 300, 2362, -2362, TSize{2362, -1181}},  // the sign stays
+        {600, 400, 1000, 1000, TSize{1000, 667}},     // 666.67 rounds to 667
+        {600, 600, 2362, 1181, TSize{1181, 1181}},    // square pixels as before
+    };
+    for (const auto& k : cases) {
+        TDpiCanvas c(k.DpiX, k.DpiY);
+        c.SetMapMode(MM_ISOTROPIC);
+        c.SetWindowExtEx(1000, 1000);
+        c.SetViewportExtEx(k.VX, k.VY);
+        EXPECT_EQ(c.GetViewportExt(), k.Expected) << k.DpiX << "x" << k.DpiY << " " << k.VX << " " << k.VY;
+    }
+    // The printing mapping at 600 by 300 dots per inch: 100 mm are 2362
+    // pixels across and 1181 down, both 100 mm on paper.
+    TDpiCanvas p(600, 300);
+    p.SetMapMode(MM_ISOTROPIC);
+    p.SetWindowExtEx(1000, 1000);
+    p.SetViewportExtEx(2362, 1181);
+    EXPECT_EQ(p.LPtoDP(TPoint(1000, 1000)), TPoint(2362, 1181));
+}
+
 TEST(Regions, FullRangeRectangleDoesNotOverflow)
 {
     const TRegion r = CreateRectRgn(INT32_MIN, -5, INT32_MAX, 5);

@@ -37,6 +37,16 @@ constexpr std::array<TColor, 9> StandardFarben = {
     0x000000, RGB(110, 110, 110), 0xFF0000, 0x0000FF, RGB(0, 186, 0), RGB(225, 215, 4), 0x800000, 0x00FF00, 0xFF0000,
 };
 
+// What the project-information dialog shows: kept with the project, read
+// from and written to its file (Western code page bytes).
+struct TProjectInfo {
+    AnsiString Title;     // at most 100 characters in the file
+    AnsiString Author;    // at most 100
+    AnsiString Company;   // at most 100
+    AnsiString Comment;   // at most 2000
+    friend bool operator==(const TProjectInfo&, const TProjectInfo&) = default;
+};
+
 // The board's paint box as the document sees it.
 struct TPaintSurface {
     // Top-left corner of the paint box in its parent window (the negated
@@ -95,6 +105,12 @@ public:
     std::int32_t TextCounter = 0;
     TPaintSurface PaintSurface;
     std::function<void()> OnDocChange;
+
+    // ---- the project file
+    TProjectInfo ProjectInfo;
+    Byte SaveDone = 0;            // the last save wrote its file
+    Byte AutoSaveRunning = 0;     // the autosave is writing its backup copy
+    Byte MakroSelectionOnly = 0;  // a macro written now takes only the selection
 
     // ---- drawing state
     std::array<TColor, 9> Farben = StandardFarben;

@@ -146,6 +146,10 @@ void ObjektReadV3(TStream& S, TObjekt& O);
 
 // ---- the board record
 struct TPlatine {
+    // The board's tab caption (at most 30 characters in a file). It is not
+    // part of the stored record: files keep it in front of the record, and
+    // it travels with the record when tabs are reordered.
+    AnsiString Name;
     std::unique_ptr<TObjektList> Objekte = std::make_unique<TObjektList>();
     std::int32_t Width = 16000;
     std::int32_t Height = 10000;

@@ -37,6 +37,8 @@ public:
                                                 const QString& DX, const QString& DY, float Zoom, const TPoint& Pt)>;
     using THintTextEvent = std::function<void(TEditor* Sender, const QString& Ident, const QString& Value, TColor Color)>;
 
+    // The sheet's context menu and the vertex menu (the main window's).
+    QMenu* PopupMenu = nullptr;
     QMenu* NodePopup = nullptr;
 
     // Events of the view (the main window sets them); OnChange and
@@ -76,6 +78,17 @@ public:
     void EraseFigures() { FView.EraseFigures(); }
     // The crosshair as a figure: drawn (or erased) at its point.
     void DrawCrosshair();
+
+    // ---- Zoom, scrolling and the tool mode (EditorZoom.cpp).
+    // Applies ToolMode to the cursor and the crosshair.
+    void ApplyToolMode();
+    // Scrolls so that the world point P is in the middle of the view.
+    void ScrollToPoint(const TFloatPoint& P);
+    // Zooms so that the world rectangle fits the view, and centres it.
+    void ZoomToRect(const TFloatRect& R);
+    // Fits the whole sheet, as if the view had no scroll bars.
+    void ZoomToSheet();
+    void EraseDragFeedback() override { EraseFigures(); }
 
     // The buffer as shown (pending repaints done); null when not shown.
     const QImage& BackBuffer();

@@ -10,10 +10,15 @@ AnsiString ReadLibraryName(const QString& FileName)
 {
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly)) throw EReadError("Cannot open file " + FileName.toStdString());
-    // The 11-byte header string and two 32-bit integers come first.
     TMemoryStream s(f.read(19 + 31));
-    s.Skip(19);
-    return s.ReadShortString(30);
+    return ReadLibraryName(s);
+}
+
+AnsiString ReadLibraryName(TStream& Stream)
+{
+    // The 11-byte header string and two 32-bit integers come first.
+    Stream.Skip(19);
+    return Stream.ReadShortString(30);
 }
 
 QString NewLibraryFileName(const QString& Dir)

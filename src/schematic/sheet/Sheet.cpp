@@ -227,9 +227,13 @@ void TSheet::DrawGrid(TCanvas& Canvas)
     const double margin = 1.0 + 1.0 / Zoom;
     const double left = box.Left - margin, right = box.Right + margin;
     const double top = box.Top - margin, bottom = box.Bottom + margin;
-    // The origin's remainder on the grid keeps the origin's sign.
-    const float ox = OriginX - Trunc(OriginX / g) * g;
-    const float oy = OriginY - Trunc(OriginY / g) * g;
+    // The origin's remainder on the grid keeps the origin's sign. Taken in
+    // floating point: an origin far off the sheet (a damaged file) must
+    // neither overflow nor start the walk where a grid step no longer
+    // moves it.
+    auto remainder = [g](float O) { return std::isfinite(O) ? std::fmod(static_cast<double>(O), g) : 0.0; };
+    const double ox = remainder(OriginX);
+    const double oy = remainder(OriginY);
     // A size beyond any sheet (an unchecked value) cannot make the walk
     // run away.
     const double width = std::min(SheetWidth, MaxSheetSizeMM) * 10.0;

@@ -41,6 +41,8 @@
 #include <memory>
 #include <vector>
 
+class TText;
+
 class TSheet {
 public:
     using TSheetNotifyEvent = std::function<void(TSheet* Sender)>;
@@ -151,7 +153,7 @@ public:
     // finite number) is a damaged record. The sheet setup offers 50 to 999
     // mm and grids from 1 (0.1 mm) up.
     static constexpr int MinSheetSizeMM = 1;
-    static constexpr int MaxSheetSizeMM = 10000;
+    static constexpr int MaxSheetSizeMM = 9999;
     static constexpr int MaxGridSize = 100000;
     static bool SheetSettingsValid(int WidthMM, int HeightMM, int Grid, float Zoom);
 
@@ -208,6 +210,54 @@ public:
     void HideNodeHandles();
     virtual void HideDropMarker() {}
 
+    // ---- Element lists, the magnet-line block and the undo history
+    // (SheetLists.cpp). Streams are read and written from their position.
+    // Writes all elements, or only the selected top-level ones.
+    void SaveElements(TStream& Stream, bool OnlySelected) const;
+    // Appends one element list: hooks installed, each element unselected.
+    // A damaged list raises EReadError and adds nothing.
+    void LoadElements(TStream& Stream);
+    void SaveBackgroundElements(TStream& Stream) const;
+    // Appends a form sheet's list: every element read becomes background,
+    // whatever its record says, and is drawn at once.
+    void LoadBackgroundElements(TStream& Stream);
+    void SaveMagnetLines(TStream& Stream) const;
+    // Appends the lines of a magnet-line block, unmarked; a damaged block
+    // raises EReadError and adds nothing.
+    void LoadMagnetLines(TStream& Stream);
+    // A change opens with BeginChange (or with PushUndo when the change is
+    // made at once) and is recorded by one PushUndo.
+    void BeginChange();
+    void PushUndo();
+    // Nothing while a mouse action runs or an element is drawn point by
+    // point, or when there is nothing to undo or redo.
+    void Undo();
+    void Redo();
+    void ClearUndo();
+
+    // ---- Selection (SheetSelection.cpp).
+    // The texts of List in list order, those inside groups in the group's
+    // place; components are not searched. Not owned.
+    static std::vector<TText*> CollectTexts(const TElementList& List);
+    // Repaints the element only when its state changes.
+    void SetElementSelected(TElement* E, bool Selected);
+    // Clears the flags in List and in every group and component inside.
+    void DeselectRecursive(TElementList& List);
+    // Deselects every element and magnet line.
+    void DeselectAll();
+    // Removes the inverting drag images of a mouse action (the view's).
+    virtual void EraseDragFeedback() {}
+
+    // ---- Magnet lines (SheetMagnetLines.cpp).
+    // Deletes the marked magnet lines, or all of them; no undo step.
+    void DeleteMagnetLines(bool OnlyMarked);
+
+    // ---- Zoom limits (the view does the zooming).
+    static constexpr float MinZoom = 0.05f;
+    // The zoom at which the larger side of the sheet is about 30000
+    // device pixels.
+    int MaxZoom() const;
+
     // ---- The element hooks.
     void ElementDrawn(TElement* Sender);
     void ElementTextChanged(TElement* Sender);
@@ -225,6 +275,14 @@ protected:
     TMeasuringCanvas& MeasuringCanvas();
 
 private:
+    // Undo and Redo: the current state goes onto To, the last snapshot of
+    // From becomes the sheet.
+    void RestoreSnapshot(std::vector<std::unique_ptr<TMemoryStream>>& From,
+                         std::vector<std::unique_ptr<TMemoryStream>>& To);
+    void WriteState(TStream& Stream) const;
+    // Takes over elements read aside: unselected, at the end of Elements.
+    void AppendLoaded(TElementList& Read);
+
     struct THookTarget {
         TSheet* Sheet = nullptr;
     };

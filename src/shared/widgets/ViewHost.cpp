@@ -1,8 +1,10 @@
 #include "shared/widgets/ViewHost.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWidget>
 
 QSize TWidgetViewHost::ClientSize() const
@@ -37,4 +39,35 @@ void TWidgetViewHost::PostMouseMove(const QPoint& At)
     QCoreApplication::postEvent(FView, new QMouseEvent(QEvent::MouseMove, local, FView->mapToGlobal(local),
                                                        Qt::NoButton, QGuiApplication::mouseButtons(),
                                                        QGuiApplication::keyboardModifiers()));
+}
+
+namespace {
+// The scroll area whose viewport holds the view, if any.
+QAbstractScrollArea* ScrollAreaOf(QWidget* View)
+{
+    QWidget* viewport = View->parentWidget();
+    return viewport ? qobject_cast<QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+}
+} // namespace
+
+void TWidgetViewHost::SetScrollPosition(const QPoint& At)
+{
+    QAbstractScrollArea* area = ScrollAreaOf(FView);
+    if (!area) return;
+    // A view resized while hidden has not told the scroll area yet: the
+    // range follows the view's present size.
+    const QSize room = area->viewport()->size();
+    area->horizontalScrollBar()->setRange(0, std::max(0, FView->width() - room.width()));
+    area->verticalScrollBar()->setRange(0, std::max(0, FView->height() - room.height()));
+    area->horizontalScrollBar()->setValue(At.x());
+    area->verticalScrollBar()->setValue(At.y());
+}
+
+void TWidgetViewHost::ShowScrollBars(bool Shown)
+{
+    QAbstractScrollArea* area = ScrollAreaOf(FView);
+    if (!area) return;
+    const Qt::ScrollBarPolicy p = Shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    area->setVerticalScrollBarPolicy(p);
+    area->setHorizontalScrollBarPolicy(p);
 }

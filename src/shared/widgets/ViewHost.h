@@ -30,6 +30,12 @@ public:
     // Provokes a mouse move at a visible-area point, as the window system
     // does after the cursor was set there.
     virtual void PostMouseMove(const QPoint& At) = 0;
+    // Scrolls so that the view's content pixel At is at the visible area's
+    // top-left corner, as far as the scroll range allows.
+    virtual void SetScrollPosition(const QPoint& At) {}
+    // Hides the scroll bars (the visible area then takes their room) or
+    // lets them show again as needed.
+    virtual void ShowScrollBars(bool Shown) {}
 };
 
 // The host of a widget that is as large as its content and lies in a
@@ -45,6 +51,8 @@ public:
     void SetCursor(const QCursor& Cursor) override;
     void GrabMouse(bool On) override;
     void PostMouseMove(const QPoint& At) override;
+    void SetScrollPosition(const QPoint& At) override;
+    void ShowScrollBars(bool Shown) override;
 
 private:
     QWidget* FView;

@@ -379,7 +379,8 @@ TEST_F(SheetTest, StoredSettingsAreChecked)
     const struct { int W, H, Grid; float Zoom; bool Valid; } cases[] = {
         {297, 210, 10, 0.2f, true},
         {50, 999, 1, 10.0f, true},
-        {10000, 1, 100000, 0.05f, true},
+        {9999, 1, 100000, 0.05f, true},
+        {10000, 210, 10, 0.2f, false},
         {0, 210, 10, 0.2f, false},
         {297, -210, 10, 0.2f, false},
         {10001, 210, 10, 0.2f, false},
@@ -404,6 +405,14 @@ TEST_F(SheetTest, StoredSettingsAreChecked)
     const TRegion small = CreateRectRgn(0, 0, 20, 20);
     s.Recording.SetSystemClip(&small);
     EXPECT_LT(GridLines(s.Recording, s, true).size(), 30u);
+    // Nor can an origin far off the sheet.
+    s.SheetWidth = s.SheetHeight = 100;
+    for (float o : {-3e38f, 3e38f, -1e10f}) {
+        s.OriginX = o;
+        s.OriginY = -o;
+        EXPECT_LT(GridLines(s.Recording, s, true).size(), 30u) << o;
+        EXPECT_LT(GridLines(s.Recording, s, false).size(), 30u) << o;
+    }
 }
 
 // Text on a canvas (a ruler's labels, the status of a board) measures as the

@@ -1,0 +1,20 @@
+// The layout editor.
+#include "layout/app/MainForm.h"
+#include "layout/app/MobrikProgram.h"
+#include "platform/ProgramFiles.h"
+#include "shared/widgets/MessageBoxes.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mobrik"));
+    SetProgramIdentity(QStringLiteral("mobrik40"));
+    InstallMessageBoxHandler();
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    const auto form = mobrik::CreateMobrikForms(args);
+    form->show();
+    return app.exec();
+}

@@ -1,0 +1,235 @@
+// Active and visible layers, saving the project, reading a project into the
+// window, the recent files and the autosave.
+#include "layout/app/AppCommon.h"
+#include "layout/app/LaySpinEdit.h"
+#include "layout/app/MainForm.h"
+#include "layout/board/LayoutFile.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/Streams.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace mobrik {
+
+namespace {
+
+// The hourglass for the length of a command.
+class THourglass {
+public:
+    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~THourglass() { QApplication::restoreOverrideCursor(); }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- layers
+
+static QToolButton* LayerButton(const TForm1& F, int Layer)
+{
+    switch (Layer) {
+    case 1: return F.SB_K1;
+    case 2: return F.SB_B1;
+    case 3: return F.SB_K2;
+    case 4: return F.SB_B2;
+    default: return nullptr;
+    }
+}
+
+bool TForm1::IsLayerVisible(int Layer) const
+{
+    // The layers of old macros always count as visible.
+    if (Layer == 5 || Layer == 6) return true;
+    const QToolButton* b = LayerButton(*this, Layer);
+    return b && b->font().bold();
+}
+
+void TForm1::SetViewLayer(int Layer)
+{
+    if (Layer == Doc.ActiveLayer) return;
+    if (Doc.Objekte)
+        for (int i = 0; i < static_cast<int>(Doc.Objekte->size()); ++i)
+            if ((*Doc.Objekte)[static_cast<size_t>(i)]->Layer == Layer) Doc.SelectObjekt(i, false);
+    if (QToolButton* b = LayerButton(*this, Layer)) {
+        QFont f = b->font();
+        f.setBold(!f.bold());
+        b->setFont(f);
+    }
+}
+
+void TForm1::SetActiveLayer(int Layer)
+{
+    if (Layer < 1 || Layer > 4 || Layer == Doc.ActiveLayer) return;
+    if (!IsLayerVisible(Layer)) SetViewLayer(Layer);
+    Doc.ActiveLayer = static_cast<Byte>(Layer);
+    ApplyActiveLayer();
+}
+
+void TForm1::ApplyActiveLayer()
+{
+    const int layer = Doc.ActiveLayer;
+    QRadioButton* radios[4] = {RB_K1, RB_B1, RB_K2, RB_B2};
+    if (layer >= 1 && layer <= 4 && !radios[layer - 1]->isChecked()) radios[layer - 1]->setChecked(true);
+    SB_AutoMasse->setChecked(GroundPlaneOn(layer) != 0);
+    ShowGroundPlaneControls();
+    UpdateSelectionState();
+    // A macro dragged onto side 2 arrives mirrored with its layers exchanged.
+    const bool side2 = IsSide2Layer(layer);
+    if (side2 != SB_MakroSpiegeln->isChecked()) {
+        MirrorMakro(side2);
+        SB_MakroSpiegeln->setChecked(side2);
+    }
+    if (side2 != SB_MakroLayerChange->isChecked()) {
+        SwapMakroSide(side2);
+        SB_MakroLayerChange->setChecked(side2);
+    }
+}
+
+Byte TForm1::GroundPlaneOn(int Layer) const { return IsSide1Layer(Layer) ? Doc.AutoMasse1 : Doc.AutoMasse2; }
+
+void TForm1::ShowGroundPlaneControls()
+{
+    const bool on = SB_AutoMasse->isChecked();
+    SE_FreistanzOffset->setVisible(on);
+    SB_Sperrflaeche->setVisible(on);
+}
+
+void TForm1::UpdateLayerButtonColors()
+{
+    QPalette p = P_LayerBK->palette();
+    p.setColor(QPalette::Window, ToQColor(Doc.Farben[0]));
+    P_LayerBK->setPalette(p);
+    QToolButton* buttons[4] = {SB_K1, SB_B1, SB_K2, SB_B2};
+    for (int i = 0; i < 4; ++i) {
+        QPalette b = buttons[i]->palette();
+        b.setColor(QPalette::ButtonText, ToQColor(Doc.Farben[static_cast<size_t>(i + 2)]));
+        buttons[i]->setPalette(b);
+    }
+}
+
+// The macro panel keeps its preview on the active side; until it is
+// there, only its buttons follow.
+void TForm1::MirrorMakro(bool) {}
+void TForm1::SwapMakroSide(bool) {}
+void TForm1::RebuildMakroMenu() {}
+
+// ---------------------------------------------------------------- saving
+
+TLayoutFileHooks TForm1::FileHooks()
+{
+    TLayoutFileHooks h;
+    h.Language = Language;
+    h.ScreenPixelsPerInch = logicalDpiX() > 0 ? logicalDpiX() : 96.0;
+    h.SwitchBoard = [this](int Index) {
+        SyncTabs();
+        SwitchBoard(Index);
+    };
+    h.StoreBoard = [this] { StoreBoard(); };
+    h.Installed = [this] {
+        SyncTabs();
+        ShowBoardSize();
+    };
+    return h;
+}
+
+void TForm1::SB_SaveClick()
+{
+    if (Doc.FileName.isEmpty()) {
+        SaveLayoutAs();
+        return;
+    }
+    THourglass wait;
+    SaveLayoutFile(Doc, Doc.FileName, FileHooks());
+}
+
+void TForm1::SaveLayoutAs()
+{
+    EraseFeedback();
+    TFileRequest r;
+    r.Title = Txt("Speichern unter", "Save as");
+    if (QFileInfo(LayoutDir).isDir()) r.Folder = LayoutDir;
+    r.Filter = Txt("Layout-Dateien (*.lay)|*.lay|Alle Dateien (*.*)|*.*",
+                   "Layout files (*.lay)|*.LAY|All Files (*.*)|*.*");
+    r.DefaultExt = QStringLiteral("LAY");
+    r.Save = true;
+    const QString name = ChooseFile(this, r);
+    // A cancelled chooser leaves SaveDone clear: a close that waits for the save stops.
+    if (name.isEmpty()) return;
+    THourglass wait;
+    // The project takes the new name only once it was written there.
+    if (!SaveLayoutFile(Doc, name, FileHooks())) return;
+    Doc.FileName = name.left(255);
+    UpdateCaption();
+    LayoutDir = QFileInfo(name).absolutePath() + QLatin1Char('/');
+}
+
+bool TForm1::LoadProject(const QString& FileName)
+{
+    TLayoutFileHooks hooks = FileHooks();
+    hooks.Installed = [this, FileName] {
+        SyncTabs();
+        ShowBoardSize();
+        AddToHistory(FileName);
+    };
+    QFile f(FileName);
+    if (!f.open(QIODevice::ReadOnly)) return LoadLayoutFile(Doc, FileName, hooks);
+    const QByteArray bytes = f.readAll();
+    // The file is read once aside: only a file that reads is worth closing
+    // the open document for. One that does not gets its message and leaves
+    // the document as it was.
+    try {
+        TLayoutProject probe;
+        TMemoryStream s(bytes);
+        ReadLayoutProject(s, probe);
+    } catch (const EReadError&) {
+        return LoadLayoutBytes(Doc, bytes, FileName, hooks);
+    }
+    if (!Doc.AppendBoards && !CloseDocument()) return false;
+    const bool ok = LoadLayoutBytes(Doc, bytes, FileName, hooks);
+    if (Doc.Platinen.empty()) AddBoard(Txt("Platine 1", "Board 1"));
+    return ok;
+}
+
+// ---------------------------------------------------------------- recent files
+
+void TForm1::AddToHistory(const QString& FileName)
+{
+    if (QFileInfo(FileName).suffix().toLower() == QLatin1String("bak")) return;
+    for (const QString& e : RecentFiles)
+        if (e.compare(FileName, Qt::CaseInsensitive) == 0) return;
+    for (size_t i = 3; i > 0; --i) RecentFiles[i] = RecentFiles[i - 1];
+    RecentFiles[0] = FileName;
+    WriteHistory();
+}
+
+// ---------------------------------------------------------------- autosave
+
+void TForm1::AutoSaveTimerTimer()
+{
+    const QFileInfo info(Doc.FileName);
+    if (Doc.FileName.isEmpty() || info.suffix().toLower() == QLatin1String("bak")) return;
+    const QString backup = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
+    THourglass wait;
+    const QString previous = L_Hilfetext->text();
+    L_Hilfetext->setText(QStringLiteral("Autosave..."));
+    L_Hilfetext->repaint();
+    Doc.AutoSaveRunning = 1;
+    SaveLayoutFile(Doc, backup, FileHooks());
+    Doc.AutoSaveRunning = 0;
+    L_Hilfetext->setText(previous);
+    L_Hilfetext->repaint();
+}
+
+} // namespace mobrik

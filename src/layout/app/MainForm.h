@@ -1,0 +1,354 @@
+#pragma once
+// The main window of the layout editor. It owns the open project (one
+// TLayoutDocument), shows the current board in PaintBox1 inside the scroll
+// box ScrollBoxEx1 with a tab per board below, and carries the menus, the
+// tool bar, the tool panel with the tool buttons and size fields, the
+// macro panel and the status bar.
+//
+// The class is spread over one source file per subject:
+//   MainFormControls.cpp  building the window's controls
+//   MainMenus.cpp         the menus and their captions in both languages
+//   StartUp.cpp           start-up, settings and shutdown
+//   Boards.cpp            boards, tabs, switching, board size, closing the document
+//   Painting.cpp          board painting and redrawing
+//   Viewport.cpp          zoom, centring, grid, rulers and overview
+//   LayersFiles.cpp       active and visible layers, saving, recent files, autosave
+//   EditCommands.cpp      the command state that follows the selection
+// Controls carry the names the commands know them by, also as their Qt
+// object names.
+#include "layout/app/BoardPainter.h"
+#include "layout/app/ColorSchemes.h"
+#include "layout/app/Settings.h"
+#include "layout/board/LayoutDocument.h"
+#include "layout/board/LayoutRepairs.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QButtonGroup;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QRadioButton;
+class QScrollArea;
+class QSplitter;
+class QStatusBar;
+class QTabBar;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QLineEdit;
+class TBufferedView;
+class TIniFile;
+class TScrollBoxEx;
+
+namespace mobrik {
+
+class TAutoRouter;
+class TColor_Dlg;
+class TGerberDlg;
+class TKachel_Dlg;
+class TKorrekturDlg;
+class TL_Groesse;
+class TLaySpinEdit;
+class TLinienText_Dlg;
+class TLochDlg;
+class TPrint_Dlg;
+class TProjektInfoDlg;
+class TRasterDlg;
+class TRealAnsichtDlg;
+class TTXT_Dlg;
+class TVielEckDlg;
+class TVorlageDlg;
+
+// What the mouse tools keep between events (board units, y up).
+struct TMouseState {
+    TPoint LastPoint, ClickPoint, CurrentPoint, NewPoint, BendPoint;
+    int BendMode = 0;
+    Byte DrawingActive = 0;
+    int ConnectHover = -1;
+    int ConnectFirst = -1;
+    TPoint MoveOffset;
+    Byte MoveCtrlHeld = 0;
+    TRect SelectionRect;
+    TPoint MacroDropOffset;
+};
+
+// A menu item's Tag (the number that tells items of one group apart).
+int Tag(const QAction* Item);
+void SetTag(QAction* Item, int Value);
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creates the window and runs its start-up (FormCreate). CommandLine:
+    // the program's arguments, opened when the window is first shown.
+    explicit TForm1(const QStringList& CommandLine = {}, QWidget* Parent = nullptr);
+    ~TForm1() override;
+
+    // ---------------------------------------------------------------- the project
+    TLayoutDocument Doc;
+    QString ProgramDir;                    // the program's folder, with a separator
+    std::unique_ptr<TIniFile> IniFile;
+    QStringList CommandLine;
+
+    // ---------------------------------------------------------------- forms made at program start
+    TTXT_Dlg* TXT_Dlg = nullptr;
+    TPrint_Dlg* Print_Dlg = nullptr;
+    TL_Groesse* L_Groesse = nullptr;
+    TGerberDlg* GerberDlg = nullptr;
+    TKorrekturDlg* KorrekturDlg = nullptr;
+    TLinienText_Dlg* LinienText_Dlg = nullptr;
+    TKachel_Dlg* Kachel_Dlg = nullptr;
+    TLochDlg* LochDlg = nullptr;
+    TVorlageDlg* VorlageDlg = nullptr;
+    TRasterDlg* RasterDlg = nullptr;
+    TVielEckDlg* VielEckDlg = nullptr;
+    TColor_Dlg* Color_Dlg = nullptr;
+    TRealAnsichtDlg* RealAnsichtDlg = nullptr;
+    TAutoRouter* AutoRouter = nullptr;
+    TProjektInfoDlg* ProjektInfoDlg = nullptr;
+
+    // ---------------------------------------------------------------- window state
+    std::array<QString, 4> RecentFiles;
+    QString LayoutDir, GerberDir, BitmapDir, VorlageDir;   // where the file dialogs start
+    TMobrikSettings Remembered;            // the folders as the settings file keeps them
+    QString MakroRoot;
+    int GridMarks = 4;                     // every n-th grid line bold, 0 none
+    bool ShowHint = true;
+    bool InchUnits = false;
+    Byte ClosingDocument = 0;
+    Byte SpaceZoomActive = 0;
+    TFarbschemata Farbschemata{};
+    TMouseState Mouse;
+    // Tool values of the pads and SMD pads (1/100 mm; the pad values are radii).
+    std::int32_t PadOuterRadius = 90, PadDrillRadius = 30, SmdWidth = 90, SmdHeight = 180;
+    // What the size fields show again when nothing is selected (diameters).
+    std::int32_t SavedTrackWidth = 80, SavedDrillDiameter = 60, SavedOuterDiameter = 180;
+    std::int32_t SavedSmdWidth = 90, SavedSmdHeight = 180;
+    // The text-placement ghost's size and the rotate command's step.
+    std::int32_t TextGhostSize = 300, RotateStep = 0;
+    std::array<TTwoColourCache, 2> TemplateCache;
+
+    // ---------------------------------------------------------------- start-up and shutdown
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormClose();
+    // The mouse left the drawing area: figures and ruler markers go.
+    void IdleHandler();
+    void UpdateCaption();
+    void ReadHistory();
+    void WriteHistory();
+    // The settings as the window holds them now (what FormClose writes).
+    TMobrikSettings CurrentSettings() const;
+    void ApplySettings(const TMobrikSettings& S);
+    bool FirstActivationDone() const { return FActivated; }
+
+    // ---------------------------------------------------------------- boards
+    void AddBoard(const QString& Name);
+    void StoreBoard();
+    void RestoreBoard();
+    void SwitchBoard(int Index);
+    void TabSetChange(int Index);
+    void DeleteBoard(int Index);
+    void EditBoardSize();
+    void BoardSizeChanged();
+    void ShowBoardSize();
+    bool CloseDocument();
+    // Moves the current board to another tab position (its record, tab and
+    // histories together) and keeps it current.
+    void MoveBoard(int To);
+    // The tabs again from the boards' names (after a project was read).
+    void SyncTabs();
+    QString BoardName(int Index) const;
+
+    void NeuePlatine1Click();
+    void Platinelschen1Click();
+    void Layoutgroesse1Click() { EditBoardSize(); }
+    void SB_Layoutgroesse2Click() { EditBoardSize(); }
+    void Platinenachrechts1Click();
+    void Platineeinsnachrechts1Click();
+    void Platinenachlinks1Click();
+    void Platineeinsnachlinks1Click();
+
+    // ---------------------------------------------------------------- painting
+    void PaintBox1Paint(TCanvas& C);
+    void PaintBoardBackground(TCanvas& C);
+    void PaintFreistanz(TCanvas& C);
+    void PaintVorlage(TCanvas& C);
+    void PaintGrid(TCanvas& C);
+    void PaintLayers(TCanvas& C, TObjektList& List, bool OnlyMarked);
+    void PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY);
+    bool ObjektInRect(int Index, const TRect& R, const TObjektList& List) const;
+    // What the painter needs of the window's controls, now.
+    TBoardPaintView PaintView();
+    void Redraw();
+    // Erases every feedback figure shown on the board.
+    void EraseFeedback();
+    // Resets the mouse tools' state and the figures' flags.
+    void ResetMouseState();
+
+    // ---------------------------------------------------------------- viewport
+    void SetZoom(double Z);
+    // Scrolls so that the view point (board x, board y downward) is in the middle.
+    void CenterViewOn(TPoint P);
+    void SetRaster(double Pitch);
+    void RepaintRuler(bool Horizontal);
+    void SizeBoardOverview();
+    void UpdateOverviewRect();
+    void ShowBoardOverview(bool Shown);
+    void PlaceOriginMarker(TPoint P);
+    int ScrollX() const;
+    int ScrollY() const;
+    void SetScroll(int X, int Y);
+    QSize ClientSize() const;
+
+    // ---------------------------------------------------------------- layers and files
+    bool IsLayerVisible(int Layer) const;
+    void SetViewLayer(int Layer);
+    void SetActiveLayer(int Layer);
+    // Shows the active layer on its controls and the ground-plane button;
+    // the macro preview follows its side.
+    void ApplyActiveLayer();
+    Byte GroundPlaneOn(int Layer) const;
+    void ShowGroundPlaneControls();
+    void UpdateLayerButtonColors();
+    void SB_SaveClick();
+    void SaveLayoutAs();
+    void AddToHistory(const QString& FileName);
+    // Reads a project (the open check first) with the window's hooks; false
+    // when it could not be read (the document is then unchanged).
+    bool LoadProject(const QString& FileName);
+    TLayoutFileHooks FileHooks();
+    void AutoSaveTimerTimer();
+    void SetAutoSave(bool On, int Milliseconds);
+    bool AutoSaveOn() const { return FAutoSaveOn; }
+    int AutoSaveMilliseconds() const { return FAutoSaveTime; }
+    // The macro preview follows the active side (the macro panel fills these in).
+    void MirrorMakro(bool On);
+    void SwapMakroSide(bool On);
+    void RebuildMakroMenu();
+
+    // ---------------------------------------------------------------- edit commands
+    void UpdateSelectionState();
+
+    // ---------------------------------------------------------------- callbacks of the tool windows
+    void RealAnsichtChanged();
+    void RealAnsichtClosed();
+    void AutoRouterClosed();
+    void VorlageChanged();
+
+    // ---------------------------------------------------------------- controls
+    QMenuBar* MainMenu1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QWidget* ToolPanel = nullptr;
+    QScrollArea* Tool_ScrollBox = nullptr;
+    QButtonGroup* ToolButtons = nullptr;
+    QToolButton *SB_Standard = nullptr, *SB_Zoom = nullptr, *SB_Line = nullptr, *SB_Circle = nullptr,
+                *SB_SMDPad = nullptr, *SB_Ring = nullptr, *SB_Polygon = nullptr, *SB_Vieleck = nullptr,
+                *SB_LineText = nullptr, *SB_Connect = nullptr, *SB_Test = nullptr, *SB_AutoRoute = nullptr,
+                *SB_Messen = nullptr, *SB_RealAnsicht = nullptr, *SB_Raster = nullptr;
+    QFrame *SB_LineContainer = nullptr, *SB_LoetaugenContainer = nullptr, *SB_SMDContainer = nullptr;
+    QToolButton *SB_LineArrow = nullptr, *SB_LoetaugenArrow = nullptr, *SB_SMDArrow = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    TLaySpinEdit *SE_Breite = nullptr, *SE_Aussen = nullptr, *SE_Innen = nullptr, *SE_SMDPad_X = nullptr,
+                 *SE_SMDPad_Y = nullptr, *SE_FreistanzOffset = nullptr;
+    QFrame *BV_PlatinenZoom = nullptr, *BV_Platine = nullptr, *SH_Platine = nullptr, *SH_Zoom = nullptr;
+
+    QSplitter* Splitter1 = nullptr;
+    QWidget* P_Board = nullptr;
+    QWidget* HScalePaintBox = nullptr;
+    QWidget* VScalePaintbox = nullptr;
+    QFrame *HMarker = nullptr, *VMarker = nullptr, *K0_Shape = nullptr;
+    TScrollBoxEx* ScrollBoxEx1 = nullptr;
+    TBufferedView* PaintBox1 = nullptr;
+    QTabBar* TabSet = nullptr;
+    QFrame* P_Messen = nullptr;
+    QLabel *L_DX = nullptr, *L_DY = nullptr, *L_Abstand = nullptr, *L_Winkel = nullptr, *L_Abstand1 = nullptr,
+           *L_Winkel1 = nullptr;
+
+    QFrame* P_Makro = nullptr;
+    QToolButton *SB_MakroDir = nullptr, *SB_MakroDirSelect = nullptr, *SB_MakroSave = nullptr,
+                *SB_MakroDelete = nullptr, *SB_MakroSpiegeln = nullptr, *SB_MakroLayerChange = nullptr,
+                *SB_MakroDurchkontaktieren = nullptr, *SpeedButton1 = nullptr;
+    QListWidget* LB_Makro = nullptr;
+    QFrame* P_MakroVorschau = nullptr;
+    QWidget* PB_Makro = nullptr;
+    QWidget* P_MakroText = nullptr;
+    QLineEdit *E_Makrotext1 = nullptr, *E_Makrotext2 = nullptr;
+    QString MakroListFolder;               // the folder LB_Makro lists
+
+    QStatusBar* Statuszeile = nullptr;
+    QToolButton* SB_Layoutgroesse = nullptr;
+    QFrame* P_LayerBK = nullptr;
+    QToolButton *SB_K1 = nullptr, *SB_B1 = nullptr, *SB_K2 = nullptr, *SB_B2 = nullptr;
+    QRadioButton *RB_K1 = nullptr, *RB_B1 = nullptr, *RB_K2 = nullptr, *RB_B2 = nullptr;
+    QToolButton *SB_AutoMasse = nullptr, *SB_Sperrflaeche = nullptr, *SB_Einheit = nullptr, *SB_LayerInfo = nullptr;
+    QLabel *L_XPos = nullptr, *L_YPos = nullptr, *L_Hilfetext = nullptr;
+    QTimer* AutoSaveTimer = nullptr;
+
+    // The tool-bar buttons.
+    QToolButton *TB_Neu = nullptr, *TB_Open = nullptr, *TB_Save = nullptr, *TB_Print = nullptr, *TB_Undo = nullptr,
+                *TB_Redo = nullptr, *TB_Cut = nullptr, *TB_Copy = nullptr, *TB_Paste = nullptr, *TB_Delete = nullptr,
+                *TB_Duplizieren = nullptr, *TB_Rotieren = nullptr, *TB_HSpiegeln = nullptr, *TB_VSpiegeln = nullptr,
+                *TB_Ausrichten = nullptr, *TB_AmRasterAusrichten = nullptr, *TB_ClearConnections = nullptr,
+                *TB_Gruppieren = nullptr, *TB_GruppeAufloesen = nullptr, *TB_Zoom = nullptr,
+                *TB_Neuzeichnen = nullptr, *TB_Vorlage = nullptr, *TB_Makro = nullptr, *TB_Info = nullptr;
+
+    // Menus and pop-up menus.
+    QMenu *Datei1 = nullptr, *Exportieren1 = nullptr, *Bearbeiten1 = nullptr, *Platine1 = nullptr,
+          *Funktionen1 = nullptr, *SetzeaufLayer1 = nullptr, *L1 = nullptr, *AktiverLayer1 = nullptr,
+          *SichtbareLayer1 = nullptr, *Optionen1 = nullptr, *Linealeinheit1 = nullptr, *Info1 = nullptr;
+    QMenu *PopupMenu = nullptr, *AufLayer1 = nullptr, *PlatinenPopup = nullptr, *RasterPopup = nullptr,
+          *Rastermarkierung1 = nullptr, *LAForm_Popup = nullptr, *LinienPopup = nullptr, *LA_Popup = nullptr,
+          *SMD_Popup = nullptr, *Zoom_Popup = nullptr, *AusrichtenPopup = nullptr, *KnotenPopup = nullptr,
+          *MakroPopup = nullptr;
+    std::array<QAction*, 4> History{};
+    QAction* HistoryTrenner = nullptr;
+    std::array<QAction*, 5> RM_Items{};    // RM_Aus, RM_2, RM_4, RM_5, RM_10
+    QAction *Rastersichtbar1 = nullptr, *M_PlatinenZoom = nullptr, *Hinweistexte1 = nullptr,
+            *Makrofenster1 = nullptr, *M_AutoMasse = nullptr, *E_MM = nullptr, *E_Zoll = nullptr,
+            *Durchkontaktierung1 = nullptr;
+    // Every menu item by its name.
+    QAction* Item(const QString& Name) const;
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void CreateControls();
+    void CreateToolPanel();
+    void CreateBoardArea();
+    void CreateMakroPanel();
+    void CreateStatusBar();
+    void CreateToolBar();
+    void CreateMenus();
+    void ConnectMenus();
+    void ApplyEnglishTexts();
+    QToolButton* ToolButton(QWidget* Parent, const char* Name, const QString& Caption, int Mode);
+    void ListMakroFolder();
+    void OpenCommandLineFile();
+
+    bool FShown = false;
+    bool FActivated = false;
+    bool FClosed = false;
+    bool FAutoSaveOn = false;
+    int FAutoSaveTime = 300000;
+    int FFarbschemaRead = 0;
+    int FTabsSyncing = 0;
+    QWidget* FStartScreen = nullptr;
+};
+
+} // namespace mobrik

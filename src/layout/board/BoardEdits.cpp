@@ -1,0 +1,149 @@
+#include "layout/board/BoardEdits.h"
+
+#include "platform/Numerics.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+
+TPoint SnapToRaster(TPoint P, double Raster)
+{
+    if (!(Raster > 0) || !std::isfinite(Raster)) return P;
+    auto snap = [Raster](int C) {
+        const double v = static_cast<double>(Round64(C / Raster)) * Raster;
+        return static_cast<int>(std::clamp<std::int64_t>(Round64(std::clamp(v, -2e9, 2e9)), INT_MIN, INT_MAX));
+    };
+    return TPoint(snap(P.X), snap(P.Y));
+}
+
+void RemoveFromConnections(TObjekt& Pad)
+{
+    for (TObjekt* partner : Pad.Connections) {
+        if (!partner || partner == &Pad) continue;
+        auto& c = partner->Connections;
+        c.erase(std::remove(c.begin(), c.end(), &Pad), c.end());
+    }
+}
+
+void DeleteObjekt(TLayoutDocument& Doc, int Index, TObjektList& List)
+{
+    if (Index < 0 || Index >= static_cast<int>(List.size())) return;
+    TObjekt& o = *List[static_cast<size_t>(Index)];
+    if (o.Kind == okPad || o.Kind == okSmdPad) {
+        RemoveFromConnections(o);
+        // No twin and no routed track may keep pointing at the released record.
+        for (const auto& other : List) {
+            if (other->Twin == &o) other->Twin = nullptr;
+            if (other->RouteStart == &o) other->RouteStart = nullptr;
+            if (other->RouteEnd == &o) other->RouteEnd = nullptr;
+        }
+    }
+    if (&List == Doc.Objekte) Doc.InvalidateObjekt(Index, List);
+    ObjektFreeLists(o);
+    List.erase(List.begin() + Index);
+}
+
+bool GroupIdUsed(const TLayoutDocument& Doc, std::int32_t Id)
+{
+    if (!Doc.Objekte) return false;
+    for (const auto& o : *Doc.Objekte)
+        if (std::find(o->Groups.begin(), o->Groups.end(), Id) != o->Groups.end()) return true;
+    return false;
+}
+
+void CompactGroupIds(TObjektList& List)
+{
+    // Every id in use, in order; each becomes its rank. Nesting and the
+    // order of groups stay as they were, only the unused numbers between
+    // them disappear, so compacting twice changes nothing.
+    std::vector<std::int32_t> used;
+    for (const auto& o : List) used.insert(used.end(), o->Groups.begin(), o->Groups.end());
+    if (used.empty()) return;
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    // Nothing to do when the ids already run 1, 2, 3...
+    if (used.front() == 1 && used.back() == static_cast<std::int32_t>(used.size())) return;
+    std::unordered_map<std::int32_t, std::int32_t> rank;
+    rank.reserve(used.size());
+    for (size_t i = 0; i < used.size(); ++i) rank.emplace(used[i], static_cast<std::int32_t>(i + 1));
+    for (const auto& o : List)
+        for (std::int32_t& id : o->Groups) id = rank.at(id);
+}
+
+void CompactGroupIds(TLayoutDocument& Doc)
+{
+    if (Doc.Objekte) CompactGroupIds(*Doc.Objekte);
+}
+
+int CreateLineText(TLayoutDocument& Doc, TObjektList& List, TPoint Point, const TLineTextParams& Params)
+{
+    const bool current = &List == Doc.Objekte;
+    if (current) Doc.SaveUndo();
+    auto text = std::make_unique<TObjekt>();
+    InitLineText(*text, Point, Params.Text, Round(Params.Height * 100), Params.Strength, Params.Style,
+                 Params.QuarterTurns, Doc.ActiveLayer, Params.MirrorH, Params.MirrorV);
+    Doc.BuildLineText(Params, Point, text->Children);
+
+    // Turn and mirror the strokes about the grid point nearest the centre;
+    // the record keeps the orientation the dialog gave.
+    const TRect b = ObjektBounds(*text);
+    const long long cx = b.Left + (static_cast<long long>(b.Right) - b.Left) / 2;
+    const long long cy = b.Top - (static_cast<long long>(b.Top) - b.Bottom) / 2;
+    const TPoint c = SnapToRaster(TPoint(static_cast<int>(cx), static_cast<int>(cy)), Doc.Raster);
+    for (int i = 0; i < Params.QuarterTurns; ++i) {
+        ObjektRotate90(*text, c);
+        text->Angle -= 1;
+    }
+    if (text->Angle < 0) text->Angle += 4;
+    if (Params.MirrorV) {
+        ObjektMirrorY(*text, c);
+        text->MirrorV = text->MirrorV ? 0 : 1;
+    }
+    if (Params.MirrorH) {
+        ObjektMirrorX(*text, c);
+        text->MirrorH = text->MirrorH ? 0 : 1;
+    }
+    text->Freistanz = Doc.FreistanzOffset;
+    List.push_back(std::move(text));
+    const int index = static_cast<int>(List.size()) - 1;
+    if (current) Doc.InvalidateObjekt(index, List);
+    return index;
+}
+
+// ---------------------------------------------------------------- board settings
+
+void StoreBoardSettings(TLayoutDocument& Doc)
+{
+    if (Doc.CurrentBoard < 0 || Doc.CurrentBoard >= static_cast<int>(Doc.Platinen.size())) return;
+    TPlatine& p = *Doc.Platinen[static_cast<size_t>(Doc.CurrentBoard)];
+    p.Width = Doc.BoardWidth;
+    p.Height = Doc.BoardHeight;
+    p.AutoMasse1 = Doc.AutoMasse1;
+    p.AutoMasse2 = Doc.AutoMasse2;
+    p.Raster = Doc.Raster;
+    p.Zoom = Doc.Zoom;
+    p.ActiveLayer = Doc.ActiveLayer;
+    p.Origin = Doc.Origin;
+}
+
+void RestoreBoardSettings(TLayoutDocument& Doc)
+{
+    if (Doc.CurrentBoard < 0 || Doc.CurrentBoard >= static_cast<int>(Doc.Platinen.size())) return;
+    const TPlatine& p = *Doc.Platinen[static_cast<size_t>(Doc.CurrentBoard)];
+    Doc.BoardWidth = p.Width;
+    Doc.BoardHeight = p.Height;
+    Doc.AutoMasse1 = p.AutoMasse1;
+    Doc.AutoMasse2 = p.AutoMasse2;
+    Doc.Raster = p.Raster;
+    Doc.Zoom = p.Zoom;
+    Doc.ActiveLayer = static_cast<Byte>(p.ActiveLayer);
+    Doc.Origin = p.Origin;
+}
+
+void SwitchBoardSettings(TLayoutDocument& Doc, int Index)
+{
+    StoreBoardSettings(Doc);
+    Doc.MakeBoardCurrent(Index);
+    RestoreBoardSettings(Doc);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Edits of a board's object list that the file readers share with the edit
+// commands of the main window: deleting an object with its links, closing
+// gaps in the group numbering, building a layout text from the text
+// dialog's values, and moving the current board's settings between the
+// document and its board record.
+#include "layout/board/LayoutDocument.h"
+
+// Each coordinate on the nearest grid line (half to even); the grid starts
+// at the board's zero point. An unusable pitch leaves the point as it is.
+TPoint SnapToRaster(TPoint P, double Raster);
+
+// Removes every occurrence of Pad from the connection lists of its partners.
+void RemoveFromConnections(TObjekt& Pad);
+
+// Deletes object Index of List: a pad first leaves its partners' connection
+// lists, and nothing else of the list keeps pointing at it (a twin naming it
+// loses its twin, a routed track ending at it loses that end). An object of
+// the current board is invalidated first. The list is packed at once.
+void DeleteObjekt(TLayoutDocument& Doc, int Index, TObjektList& List);
+
+// Whether any object of the current board carries Id at any nesting level.
+bool GroupIdUsed(const TLayoutDocument& Doc, std::int32_t Id);
+// Renumbers the group ids of the current board (every level) as 1, 2, 3...
+// in their order, so that no id in between stays unused.
+void CompactGroupIds(TLayoutDocument& Doc);
+void CompactGroupIds(TObjektList& List);
+
+// Builds a layout text from the dialog's values at Point and appends it to
+// List; returns its index. On the current board the undo snapshot comes
+// first. The strokes are turned and mirrored about the grid point nearest
+// the text's centre while the record keeps the dialog's orientation.
+int CreateLineText(TLayoutDocument& Doc, TObjektList& List, TPoint Point, const TLineTextParams& Params);
+
+// The settings of the current board that the document holds while it is
+// current (size, ground planes, grid, zoom, active layer, origin), copied
+// into its record / from its record. The main window's own board switch
+// adds what its controls hold (scroll position, visible layers, templates).
+void StoreBoardSettings(TLayoutDocument& Doc);
+void RestoreBoardSettings(TLayoutDocument& Doc);
+// Makes board Index current as far as the document is concerned: the
+// board that was current keeps its settings in its record first.
+void SwitchBoardSettings(TLayoutDocument& Doc, int Index);

@@ -1,0 +1,103 @@
+#pragma once
+// The connectivity flood: starting from one copper object, every object
+// joined to it in copper is marked by selecting it. Two objects are joined
+// when they lie on one layer, neither is a keep-out area, their bounds meet
+// and their regions (board units) overlap; a through-plated pad is joined to
+// its twin; with the ground plane of a copper side on, every object of that
+// layer with clearance 0 that no single keep-out area covers is joined to
+// every other such object.
+//
+// The marks are the objects' `Selected` flags, set directly (the rest of a
+// marked object's group is not selected with it). The test tool and the
+// router start it from a point of the board's paint box.
+#include "layout/board/LayoutDocument.h"
+
+#include <unordered_map>
+#include <vector>
+
+// What the flood (and the router, which extends it) needs of the board's
+// view. The layout main window implements it; the defaults serve a document
+// that is shown nowhere, which is what the tests use.
+class TConnectivityView {
+public:
+    virtual ~TConnectivityView() = default;
+    // The object under a point of the paint box, or -1 (the editor's hit
+    // test). The default searches the document with every layer visible.
+    virtual int ObjektAtPoint(TLayoutDocument& Doc, TPoint PaintBoxPoint, bool CopperOnly);
+    // The hourglass while a command runs.
+    virtual void SetBusyCursor(bool Busy) {}
+};
+
+// The unsnapped board point under a point of the paint box, and back. The
+// view mapping puts the board into the paint box's parent window, whose
+// origin lies at the paint box's top left corner (PaintSurface.Origin).
+TPoint PaintBoxToBoard(const TLayoutDocument& Doc, TPoint PaintBoxPoint);
+TPoint BoardToPaintBox(const TLayoutDocument& Doc, TPoint BoardPoint);
+
+// The object under a board point: handles of selected ungrouped areas,
+// tracks and rings first, then the layers by the active side (print layers
+// unless CopperOnly, then copper), the topmost hit winning except that pads
+// win over other objects and keep-out areas lose to anything. Layers whose
+// LayerVisible entry (layers 1 to 4) is 0 are not searched.
+int FindObjektAt(const TLayoutDocument& Doc, TPoint BoardPoint, bool CopperOnly,
+                 const std::array<Byte, 4>& LayerVisible = {1, 1, 1, 1});
+
+// One run of the flood over the current board. Regions and bounds are
+// cached for the run (objects do not move while it lasts) and released with
+// it; a bucket grid over the bounds finds the objects that may touch one.
+class TConnectionFlood {
+public:
+    explicit TConnectionFlood(TLayoutDocument& Doc);
+
+    // Marks object Index and everything joined to it. What is marked does
+    // not depend on the order the joins are followed in; a work list
+    // stands in for recursion, so long chains cannot exhaust the stack.
+    void MarkConnected(int Index);
+    // Whether one keep-out area of the object's layer covers it wholly.
+    bool InsideCutout(const TObjekt& O);
+
+private:
+    bool IsKeepOut(int I) const { return FList[static_cast<size_t>(I)]->Kind == okArea && FList[static_cast<size_t>(I)]->Sperrflaeche; }
+    const TRegion& RegionOf(int I);
+    bool Inside(int I);
+    bool JoinsGroundPlane(int I);
+    void BuildGrid();
+    // Calls Visit once for every object whose bounds may meet R.
+    template <typename F>
+    void ForNear(const TRect& R, F&& Visit);
+
+    TLayoutDocument& FDoc;
+    TObjektList& FList;
+    std::unordered_map<const TObjekt*, int> FIndex;
+    std::vector<TRect> FBounds;
+    std::vector<TRegion> FRegions;
+    std::vector<char> FHasRegion;
+    std::vector<signed char> FInside;   // -1 not yet known
+    std::vector<int> FKeepOuts;         // indices of the keep-out areas
+
+    // The bucket grid: FCellStart[c] .. FCellStart[c + 1] in FCellObjects
+    // are the objects whose bounds reach cell c; objects reaching a large
+    // part of the board are kept apart and always looked at.
+    TRect FExtent;
+    long long FCellW = 1, FCellH = 1;
+    int FCols = 0, FRows = 0;
+    std::vector<int> FCellStart, FCellObjects, FEverywhere;
+    std::vector<unsigned> FSeen;
+    unsigned FStamp = 0;
+};
+
+// The test tool's click: deselects everything, then marks what is joined to
+// the copper object under the paint-box point (not a keep-out area, on
+// layer 1 or 3). The marks stay selected; the board is repainted.
+void TestConnections(TLayoutDocument& Doc, TConnectivityView& View, TPoint PaintBoxPoint);
+// The same with a flood of this document whose caches are still good (no
+// object has changed since it was made), so that several tests in one
+// command build each region once.
+void TestConnections(TLayoutDocument& Doc, TConnectivityView& View, TPoint PaintBoxPoint, TConnectionFlood& Flood);
+// The flood and the keep-out test on their own, each with a fresh cache.
+void MarkConnected(TLayoutDocument& Doc, int Index);
+bool InsideCutout(TLayoutDocument& Doc, const TObjekt& O);
+
+// Deselects every object of the current board, invalidating those that were
+// selected.
+void DeselectAllObjekte(TLayoutDocument& Doc);

@@ -1,0 +1,372 @@
+#pragma once
+// The main window of the schematic editor. It owns the document: the sheet
+// editors in tab order, one of them current and shown above the tab strip,
+// and the library panel at the left. The same class, made with
+// IsComponentEditor, is the component editor: a second, modal window that
+// shows one sheet.
+//
+// The code is spread over one file per concern:
+// - Form1.cpp: start-up, the first show, closing and resizing;
+// - Form1Layout.cpp: the controls (menus, tool bars, rulers, tabs, status
+//   line, library panel);
+// - Form1Sheets.cpp: adding, selecting, deleting, copying and moving
+//   sheets, the save question;
+// - Form1ToolModes.cpp: tool modes, the enabled state of the commands,
+//   locking while an element is drawn, the hint labels;
+// - Form1Captions.cpp: the texts of the controls in the three languages;
+// - Form1ToolBitmaps.cpp: the pictures of the buttons;
+// - Form1Status.cpp: the status line and rulers;
+// - Form1Commands.cpp: commands forwarded to the sheet (undo, redo, zoom);
+// - Form1Pending.cpp: routines whose work comes with later parts of the
+//   program (settings file, library pages, placeholders);
+// - Form1Document.cpp: the document file, the sheet record, the user
+//   variables.
+// Rules that need no window live in MainWindowTexts and MenuState.
+#include "platform/IniFile.h"
+#include "platform/Streams.h"
+#include "schematic/editor/Editor.h"
+#include "schematic/sheet/UserVariables.h"
+
+#include <QFont>
+#include <QHash>
+#include <QIcon>
+#include <QImage>
+#include <QMainWindow>
+
+#include <memory>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QScrollArea;
+class QSplitter;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class TComponentStatusBar;
+class TPaintBox;
+class TScrollBoxEx;
+class TTabSet;
+
+namespace tavlo {
+
+class TBibo;
+class TInfoDlg;
+
+// One library folder entry.
+struct TBiboEintrag {
+    AnsiString Name;   // at most 30 characters
+    QString Path;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // The component editor shows no tabs, reads no settings and asks
+    // nothing when it closes.
+    explicit TForm1(bool IsComponentEditor = false, QWidget* Parent = nullptr);
+    ~TForm1() override;
+
+    // ---- Document and window state.
+    std::unique_ptr<TIniFile> IniFile;
+    // 12-pixel Arial, drawn turned by 90 degrees in the vertical ruler.
+    QFont RulerFont;
+    TMemoryStream TransferStream;   // the library drag's elements
+    TBibo* LibraryPanel = nullptr;
+    int MarkerX = 0;
+    int MarkerY = 0;
+    Byte MarkersShown = 0;
+    QString LibraryDir;
+    std::vector<TBiboEintrag> LibraryDirs;
+    int LibraryDirEntry = 0;
+    Byte SavedCrosshairEnabled = 0;
+    Byte SpaceSavedTool = 0;
+    Byte SpaceZoomActive = 0;
+    Byte PopupForAngleSnap = 0;
+    Byte IsComponentEditor = 0;
+    Byte Loading = 0;
+    Byte OriginDragging = 0;
+    Byte OriginMarkerPending = 0;
+    Byte FirstShow = 1;
+    Byte VerzMerken = 0;
+    Byte FontMerken = 0;
+    QImage SplitterPattern;
+    int LoadingLastIndex = -1;
+    std::vector<TEditor*> Sheets;   // owned, in tab order
+    TEditor* CurrentSheet = nullptr;
+    // The MIME type of the program's own clipboard contents.
+    QString ClipboardFormat;
+    // The command line's arguments (without the program).
+    QStringList CommandLine;
+
+    // ---- Controls (named as the window's form names them).
+    QMenuBar* MainMenu1;
+    QMenu *Datei1, *Bearbeiten1, *Blatt1, *Optionen1, *Funktionen1, *Magnetlinien1, *Optionen2, *Bauteil1,
+        *Einstellungen1, *Hilfe1;
+    QAction *Neu1, *Oeffnen, *Speichern, *Speichernunter, *AutoSpeichern1, *BitmapExport1, *Drucken1, *Beenden1;
+    QAction *Undo, *Redo, *Ausschneiden1, *Kopieren1, *Einfuegen1, *Duplizieren1, *Loeschen1, *Allesmarkieren1,
+        *Bauteilesuchen1;
+    QAction *NeuesBlatt1, *Blattkopieren2, *Blattlschen1, *Blatteinrichten1, *Blattnachlinks2, *Blattnachrechts2,
+        *Blatteinsnachlinks2, *Blatteinsnachrechts2, *Blattladen1, *Blattspeichernunter1;
+    QAction *Hintergrundbearbeiten, *Hintergrundladen1, *Hintergrundspeichern1, *Formblattentfernen1;
+    QAction *Nachvornestellen1, *Nachhintenstellen1, *Rotieren3, *Rotieren1, *Skalieren2, *Horizontalspiegeln1,
+        *Vertikalspiegeln1, *Gruppebilden1, *Gruppeauflsen1, *NeueHilfslinie1, *NeueHilfslinieHorizontal1,
+        *Magnetlinienfixieren1, *Magnetlinienausblenden1, *Bauteilenumerieren1, *Stcklisteerstellen1,
+        *Kontaktlisteerstellen1, *Linklisteerstellen1, *Einfrben1, *Strichstaerkeveraendern1;
+    QAction *BlaetterNumerieren, *PageNoBauteile, *Textgltten1, *Lineale1, *Rasterfang1, *Gummiband1,
+        *Anschlussfang1, *Rastereinstellen1, *UserTexte1, *UserVariablen1, *LinienVoreinstellung1,
+        *FlchenVoreinstellung1, *Vorgaben1;
+    QAction *Bauteilerstellen1, *Bauteilauflsen1, *BauteilBiboCopy, *Beschriftung1;
+    QAction *NeuesBauteilerstellen1, *NeueSeiteerstellen1, *Seiteumbenennen1, *Seitelschen1, *M_NachOben,
+        *M_NachUnten, *M_EinsNachOben, *M_EinsNachUnten, *M_Bearbeiten, *M_Loeschen, *Information1;
+    QAction *Inhalt1, *InternetUpdate1, *Info1;
+    // Pop-up menus.
+    QMenu *Plan_Popup, *Knoten_Popup, *Popup_Zoom, *Popup_Raster, *Popup_Ausrichten, *Popup_Tab, *Bibo_Popup,
+        *Popup_Winkel, *Popup_KoordinatenUrsprung;
+    QAction *Eigenschaften1, *Ausschneiden2, *Kopieren2, *Einfgen1, *Duplizieren2, *Lschen1, *Nachvornestellen2,
+        *Nachhintenstellen2, *Rotieren2, *Skalieren1, *Horizontalspiegeln2, *Vertikalspiegeln2, *Gruppebilden2,
+        *Gruppeauflsen2, *Elementeeinfrben1, *LinkFolgen1;
+    QAction *NeuerKnoten1, *Knotenentfernen1, *Trennen1;
+    QAction *ZoomBlatt1, *ZoomElemente1, *ZoommarkierteElemente1;
+    QAction *Obenausrichten1, *Untenausrichten1, *Linksausrichten1, *Rechtsausrichten1,
+        *HorizontalMittigausrichten1, *VertikalMittigausrichten1;
+    QAction *NeuesBlatt2, *Blattkopieren1, *Blattlschen2, *Blatteinrichten2, *Blattnachlinks1, *Blattnachrechts1,
+        *Blatteinsnachlinks1, *Blatteinsnachrechts1;
+    QAction *Neu2, *Bearbeiten2, *Nachoben1, *NachUnten1, *Loeschen2, *Einsnachoben1, *Einsnachunten1;
+    QAction *NEditWinkelFang, *Aus1;
+    QAction *Obenlinks1, *Untenlinks1, *Obenrechts1, *Untenrechts1;
+    // Main tool bar.
+    QWidget* Panel4;
+    QWidget* PageScroller1;
+    QToolBar* ToolBar1;
+    QToolButton *TB_Neu, *TB_Open, *TB_Save, *TB_Print, *TB_Undo, *TB_Redo, *TB_Cut, *TB_Copy, *TB_Paste,
+        *TB_Duplizieren, *TB_Delete, *TB_NachVorn, *TB_NachHinten, *TB_Rotieren, *TB_SpiegelnH, *TB_SpiegelnV,
+        *TB_Ausrichten, *TB_GruppEin, *TB_GruppAus, *TB_AutoNum, *TB_SList, *TB_Suche, *TB_Raster,
+        *TB_ZoomFunction;
+    // Tool-mode bar and library panel at the left.
+    QWidget* P_Modus;
+    QToolBar* TB_Modus;
+    QToolButton *TB_Standard, *TB_Rect, *TB_Circle, *TB_Polygon, *TB_Polyline, *TB_Text, *TB_Zoom, *TB_Loetpunkt,
+        *TB_PixelBitmap, *TB_TextRect, *TB_Vieleck, *TB_Bezier;
+    QWidget* Bibo_panel;
+    QWidget* Panel2;
+    QComboBox* CB_Bibo;
+    TScrollBoxEx* ScrollBox_Bibo;
+    QWidget* Panel6;
+    QToolButton *SB_BiboSpaltenPlus, *SB_BiboSpaltenMinus, *SB_Hint, *SB_BiboSeiteUp, *SB_BiboSeiteDown,
+        *SB_BiboEintrag;
+    QSplitter* MainSplitter;
+    QWidget* Splitter1;   // the splitter's bar
+    // Sheet area.
+    QWidget* Panel1;
+    QLabel* Panel_Formblatt;
+    QWidget* Panel_HLineal;
+    QWidget* Panel3;
+    TPaintBox* PB_Center;
+    QToolButton* SB_Nullpunkt;
+    TPaintBox* PB_Horz;
+    TPaintBox* PB_Vert;
+    TScrollBoxEx* ScrollBox_Editor;
+    TTabSet* Blatt_Tabs;
+    // Status line.
+    TComponentStatusBar* StatusBar;
+    QLabel *L_KX, *L_KY, *L_DX, *L_DY, *L_Raster, *L_Zoomfaktor, *L_Bezeichner, *L_Wert, *L_Hint1, *L_Hint2;
+    QToolButton *SB_Rasterfang, *SB_Gummiband, *SB_AnschlussFang, *SB_Winkelfang, *SB_Drehwinkelfang,
+        *SB_LineDefault, *SB_FillDefault;
+    QTimer* SplashTimer;
+    QTimer* AutoSaveTimer;
+    // Button images by index.
+    std::vector<QIcon> IL_Tools;
+    std::vector<QIcon> IL_Modi;
+    // The default line's preview on SB_LineDefault.
+    QImage LineDefaultGlyph;
+    // The start screen while the program starts.
+    TInfoDlg* StartScreen = nullptr;
+
+    // A control or menu item by its name; nullptr when there is none.
+    QObject* Control(const QString& Name) const;
+
+    // ---- Start-up, show and close (Form1.cpp).
+    void FormCreate();
+    void FormShow();
+    void SplashTimerTimer();
+    void AfterSplashStart();
+    void ShowSplash();
+    void CheckColorDepth();
+    void OpenFromCommandLine();
+    void UpdateTitleBar();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormCanResize();
+    void FormResize();
+    void CreateSplitterPattern();
+    void Splitter1Paint(QPainter& Painter);
+    void RestoreAfterComponentEdit(TEditor* Sender);
+    // What the idle handler did: the pointer left the sheet area (erase
+    // the crosshair and the ruler markers) or the library panel (hide the
+    // description hint).
+    void ScrollBox_EditorMouseLeave();
+    void ScrollBox_BiboMouseLeave();
+
+    // ---- Sheets (Form1Sheets.cpp).
+    void AddSheet(const AnsiString& Name);
+    void DeleteSheet(int Index);
+    void SelectSheet(int Index);
+    void Blatt_TabsChange(int NewTab, bool& AllowChange);
+    void UpdateTabCaptions();
+    void UpdateGridLabel(int Index);
+    void SheetSetupDialog(int Index);
+    void Blatt_TabsMouseDown(Qt::MouseButton Button, int X, int Y);
+    void NeuesBlatt1Click();
+    void Blattlschen1Click();
+    void Blatteinrichten1Click();
+    void Blattkopieren1Click();
+    void Blattnachlinks1Click();
+    void Blattnachrechts1Click();
+    void Blatteinsnachlinks1Click();
+    void Blatteinsnachrechts1Click();
+    void BlaetterNumerierenClick();
+    // The save question; true means go on (the changes are saved or may go).
+    bool WillsteNeu();
+    // Selects a tab as the program does (the change handler runs first).
+    void SetTabIndex(int Index);
+    // Index of the selected tab; -1 when none is.
+    int TabIndex() const;
+
+    // ---- Tool modes, command state, hints (Form1ToolModes.cpp).
+    void SelectStandardTool();
+    void TB_ModeClick(QToolButton* Sender);
+    void UpdateMenuState(TEditor* Sheet);
+    void EnableMainControls(TEditor* Sender);
+    void SetHintLabels(TEditor* Sender, const QString& Ident, const QString& Value, TColor Color);
+    void LoadToolBitmaps();
+    void SetLanguageCaptions();
+    void Bearbeiten1Click();
+    void Bauteil1Click();
+    void Optionen1Click();
+
+    // ---- Status line and rulers (Form1Status.cpp).
+    void EditorScrolled(TEditor* Sender, bool Horz, bool Vert);
+    void EditorStatusInfo(TEditor* Sender, const QString& KX, const QString& KY, const QString& DX,
+                          const QString& DY, float Zoom, const TPoint& Pt);
+    void DrawRulerMarkers(bool Horz, bool Vert);
+    void ScrollBox_EditorScroll(bool Horizontal);
+    void PB_HorzPaint(QPainter& Painter);
+    void PB_VertPaint(QPainter& Painter);
+    void PB_CenterPaint(QPainter& Painter);
+    void UpdateGridSnapGlyph();
+    void UpdateRubberBandGlyph();
+    void UpdateConnectionSnapGlyph();
+    void UpdateAngleSnapCaption();
+    void UpdateRotationSnapCaption();
+
+    // ---- Commands forwarded to the sheet (Form1Commands.cpp).
+    void UndoClick();
+    void TB_RedoClick();
+    void ZoomBlatt1Click();
+    // The sheet of the selected tab; nullptr without one.
+    TEditor* TabSheet() const;
+
+    // ---- Routines whose work comes later (Form1Pending.cpp).
+    void ReadIni();
+    void WriteIni();
+    void FillLibraryPageList();
+    void SaveLibraryPage(TEditor* Sender);
+    void BiboEndDrag(TBibo* Sender, QObject* Target, int X, int Y);
+    void UpdateDisplayText(TElement* Sender);
+    void UpdateHintButtonGlyph();
+    void SpeichernClick();
+    // Saves the document as the save command does; true when it was
+    // written. The save question counts anything else as Cancel.
+    bool SaveChanges();
+
+    // ---- The document file (Form1Document.cpp).
+    // The document's user variables: the rows of the user-variables
+    // dialog's grid.
+    TUserVariables UserVariables;
+    // While sheet records are read (Loading set): the index in Sheets the
+    // sheet being read will have (-1 for a library page) and the variables
+    // the file brings, for the display texts of what is read.
+    int LoadingSheetIndex = -1;
+    const TUserVariables* LoadingVariables = nullptr;
+    // Writes the document (no switch), the current sheet's form
+    // (IsForm), the current sheet alone (IsSingleSheet) or the library
+    // panel's page (IsLibrary). True when the file was committed; a
+    // failure shows its message and changes nothing. Only a document save
+    // clears the undo histories and the modified flag.
+    bool SaveDocumentFile(const QString& Name, bool IsLibrary, bool IsSingleSheet, bool IsForm);
+    // The autosave's copy of the document: the same bytes, no state
+    // changed.
+    bool SaveDocumentCopy(const QString& Name);
+    // Reads a document (no switch; it replaces the sheets), single sheets
+    // appended (Append), a form into the current sheet, replacing its form
+    // (IsForm), or a library page into the library panel (IsLibrary). True
+    // when read; a refused file shows its message and changes nothing.
+    bool LoadDocumentFile(const QString& Name, bool IsLibrary, bool Append, bool IsForm);
+    // A library page into the panel, components only.
+    bool LoadLibraryPage(const QString& Name);
+    // The record of sheet Index (the library panel's page when IsLibrary).
+    void WriteSheetRecord(TStream& Stream, int Index, bool IsLibrary);
+    // Reads a record into a new last sheet (or the library panel); a
+    // damaged record raises EReadError and adds nothing.
+    void ReadSheetRecord(TStream& Stream, bool IsLibrary);
+    void WriteUserVariables(TStream& Stream);
+    void ReadUserVariables(TStream& Stream);
+    bool MergeUserVariable(const AnsiString& Name, const AnsiString& Value);
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    // Form1Layout.cpp.
+    void CreateControls();
+    void CreateMenus();
+    void CreateToolBars();
+    void CreateLeftPanel();
+    void CreateSheetArea();
+    void CreateStatusLine();
+    QAction* Item(QMenu* Menu, const char* Name, const QKeySequence& Shortcut = {});
+    QMenu* SubMenu(QMenu* Parent, const char* Name);
+    QToolButton* ToolButton(QToolBar* Bar, const char* Name, int Image);
+    void Register(QObject* Control, const char* Name);
+    void ConnectHandlers();
+    // The German text of a control as the form gives it.
+    static QString FormCaption(const char* Name);
+    void SetCaption(QObject* Control, const QString& Text);
+
+    // Form1Sheets.cpp: showing one sheet in the scroll box.
+    void ShowSheet(TEditor* Sheet);
+    void HideSheet(TEditor* Sheet);
+    void MoveSheet(int From, int To);
+    void KeepTabOffEdges(int NewTab);
+    void StoreScrollPosition();
+    // Adds a sheet (new or copied) where the insert-position dialog says.
+    void InsertSheet(bool Copy);
+
+    // Form1Document.cpp.
+    QByteArray DocumentFileBytes(bool IsLibrary, bool IsSingleSheet, bool IsForm);
+    // Each read sheet becomes a new last sheet.
+    void TakeOverSheets(std::vector<std::unique_ptr<TSheet>>& Read);
+
+    // Form1ToolModes.cpp.
+    void PressToolButton(Byte Mode);
+    bool ClipboardUsable() const;
+
+    // The sheet of the tab that was selected before a change: Qt's tab
+    // strip reports a change after it happened, so the old sheet is kept
+    // here (a pointer, so that moving and deleting tabs cannot make it
+    // name another sheet).
+    TEditor* FTabSheet = nullptr;
+    // Set while the program itself changes the tabs.
+    int FTabUpdate = 0;
+    QHash<QString, QObject*> FControls;
+    std::vector<QToolButton*> FModeButtons;
+};
+
+} // namespace tavlo

@@ -1,0 +1,33 @@
+// Commands of the menus and tool bars that go to a sheet.
+#include "schematic/app/Form1.h"
+
+#include "shared/widgets/TabSet.h"
+
+#include <QToolButton>
+
+namespace tavlo {
+
+TEditor* TForm1::TabSheet() const
+{
+    const int i = Blatt_Tabs->currentIndex();
+    return i >= 0 && i < static_cast<int>(Sheets.size()) ? Sheets[static_cast<size_t>(i)] : nullptr;
+}
+
+void TForm1::UndoClick()
+{
+    if (TEditor* s = TabSheet()) s->Undo();
+}
+
+void TForm1::TB_RedoClick()
+{
+    if (TEditor* s = TabSheet()) s->Redo();
+}
+
+void TForm1::ZoomBlatt1Click()
+{
+    if (CurrentSheet) CurrentSheet->ZoomToSheet();
+    // The zoom button shows the zoom function used last.
+    TB_ZoomFunction->setIcon(IL_Tools.at(22));
+}
+
+} // namespace tavlo

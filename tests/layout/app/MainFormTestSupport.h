@@ -1,0 +1,63 @@
+#pragma once
+// The layout editor started as the program starts it, in a folder of its
+// own: settings, language file and projects live in a temporary folder,
+// message boxes and dialogs are answered by script.
+#include "layout/app/AppCommon.h"
+#include "layout/app/MainForm.h"
+#include "layout/app/MobrikProgram.h"
+#include "platform/IniFile.h"
+#include "platform/Messages.h"
+#include "platform/ProgramFiles.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class MobrikWindow : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    std::unique_ptr<mobrik::TForm1> Form;
+    mobrik::TScriptedDialogs Scripted;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        qputenv("MOBRIK40_DIR", Dir.path().toLocal8Bit());
+        SetProgramIdentity(QStringLiteral("mobrik40"));
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        qunsetenv("MOBRIK40_DIR");
+        mobrik::Language = 0;
+    }
+    QString Path(const QString& Name) const { return Dir.path() + QLatin1Char('/') + Name; }
+    void WriteFile(const QString& Name, const QByteArray& Bytes) const
+    {
+        QFile f(Path(Name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes);
+    }
+    void SetLanguage(int L) const { WriteFile(QStringLiteral("SPRACHE.INI"), "[Sprache]\r\nSprache=" + QByteArray::number(L) + "\r\n"); }
+
+    // Program start and the first showing of the main window.
+    mobrik::TForm1& Start(const QStringList& CommandLine = {})
+    {
+        Form = mobrik::CreateMobrikForms(CommandLine);
+        Form->resize(1000, 700);
+        Form->show();
+        QApplication::processEvents();
+        return *Form;
+    }
+    // The close of the window as the window system asks for it.
+    bool Close()
+    {
+        const bool closed = Form->close();
+        QApplication::processEvents();
+        return closed;
+    }
+};

@@ -1,0 +1,270 @@
+#include "RouterTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <set>
+
+namespace {
+
+std::set<int> Marked(const TLayoutDocument& Doc)
+{
+    std::set<int> out;
+    for (size_t i = 0; i < Doc.Objekte->size(); ++i)
+        if ((*Doc.Objekte)[i]->Selected) out.insert(static_cast<int>(i));
+    return out;
+}
+
+void Click(TLayoutDocument& Doc, TPoint BoardPoint)
+{
+    TConnectivityView view;
+    TestConnections(Doc, view, BoardToPaintBox(Doc, BoardPoint));
+}
+
+TObjekt* Twin(TObjekt* A, TObjekt* B)
+{
+    A->Twin = B;
+    B->Twin = A;
+    return A;
+}
+
+} // namespace
+
+TEST(Connectivity, FloodMarksWhatIsJoinedInCopper)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TLayoutDocument&)> Build;
+        TPoint Click;
+        std::set<int> Expected;
+    };
+    const std::vector<TPoint> square = {{4000, -4000}, {6000, -4000}, {6000, -6000}, {4000, -6000}};
+    const TCase cases[] = {
+        {"tracks joined by their end caps",
+         [](TLayoutDocument& d) {
+             AddTrack(d, {{1000, -1000}, {2000, -1000}});
+             AddTrack(d, {{2050, -1050}, {2500, -1500}});   // caps 71 apart, radius 40 each
+             AddTrack(d, {{2600, -1000}, {3000, -1000}});   // 600 away from the first
+         },
+         {1500, -1000},
+         {0, 1}},
+        {"tracks crossing on different layers",
+         [](TLayoutDocument& d) {
+             AddTrack(d, {{1000, -2000}, {3000, -2000}}, 80, 1);
+             AddTrack(d, {{2000, -1000}, {2000, -3000}}, 80, 3);
+         },
+         {1200, -2000},
+         {0}},
+        {"a through-plated pair joins its sides",
+         [](TLayoutDocument& d) {
+             TObjekt* p1 = AddPad(d, {2000, -2000}, 80, 40, 1);
+             TObjekt* p3 = AddPad(d, {2000, -2000}, 80, 40, 3);
+             Twin(p1, p3);
+             AddTrack(d, {{500, -2000}, {2000, -2000}}, 80, 1);
+             AddTrack(d, {{2000, -2000}, {2000, -4000}}, 80, 3);
+             AddTrack(d, {{3000, -3000}, {4000, -3000}}, 80, 3);
+         },
+         {800, -2000},
+         {0, 1, 2, 3}},
+        {"the ground plane joins pads of clearance 0 unless a keep-out area covers them",
+         [&square](TLayoutDocument& d) {
+             d.AutoMasse1 = 1;
+             AddPad(d, {1000, -1000})->Freistanz = 0;
+             AddPad(d, {9000, -9000})->Freistanz = 0;
+             AddPad(d, {5000, -5000})->Freistanz = 0;    // inside the keep-out area
+             AddPad(d, {9000, -1000})->Freistanz = 40;   // keeps its clearance
+             AddArea(d, square, 1, true)->Freistanz = 0;
+             AddPad(d, {1000, -9000}, 60, 30, 3)->Freistanz = 0;   // side 2 has no plane
+             AddTrack(d, {{9000, -9000}, {9000, -7000}}, 80, 1, 40);   // joined in copper
+         },
+         {1000, -1000},
+         {0, 1, 6}},
+        {"a pad under a keep-out area is not joined to the plane",
+         [&square](TLayoutDocument& d) {
+             d.AutoMasse1 = 1;
+             AddPad(d, {1000, -1000})->Freistanz = 0;
+             AddPad(d, {5000, -5000})->Freistanz = 0;
+             AddArea(d, square, 1, true);
+         },
+         {5000, -5000},
+         {1}},
+        {"a keep-out area under copper is never marked",
+         [&square](TLayoutDocument& d) {
+             AddArea(d, square, 1, true);
+             AddTrack(d, {{3000, -5000}, {7000, -5000}});
+         },
+         {3500, -5000},
+         {1}},
+        {"clicking a keep-out area marks nothing",
+         [&square](TLayoutDocument& d) {
+             AddArea(d, square, 1, true);
+             AddTrack(d, {{3000, -5000}, {7000, -5000}});
+         },
+         {5000, -4500},
+         {}},
+        {"print layers mark nothing",
+         [](TLayoutDocument& d) {
+             AddTrack(d, {{1000, -1000}, {3000, -1000}}, 80, 2);
+             AddTrack(d, {{1000, -2000}, {3000, -2000}}, 80, 1)->Selected = 1;
+         },
+         {2000, -1000},
+         {}},
+        {"empty board",
+         [](TLayoutDocument& d) { AddTrack(d, {{1000, -2000}, {3000, -2000}}, 80, 1)->Selected = 1; },
+         {2000, -6000},
+         {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto doc = MakeBoardDoc();
+        c.Build(*doc);
+        Click(*doc, c.Click);
+        EXPECT_EQ(Marked(*doc), c.Expected);
+    }
+}
+
+TEST(Connectivity, MarksAreSetDirectlyAndLongChainsNeedNoDeepStack)
+{
+    auto doc = MakeBoardDoc(300000, 10000);
+    // Each track overlaps the next; the first is grouped with a far pad,
+    // which stays unmarked.
+    const int n = 3000;
+    for (int i = 0; i < n; ++i) AddTrack(*doc, {{100 + 90 * i, -1000}, {190 + 90 * i, -1000}}, 40);
+    TObjekt* far = AddPad(*doc, {5000, -8000});
+    ObjektAddGroup(*(*doc->Objekte)[0], 3);
+    ObjektAddGroup(*far, 3);
+    MarkConnected(*doc, 0);
+    EXPECT_EQ(Marked(*doc).size(), static_cast<size_t>(n));
+    EXPECT_FALSE(far->Selected);
+}
+
+TEST(Connectivity, InsideCutoutNeedsOneAreaCoveringTheWholeObject)
+{
+    auto doc = MakeBoardDoc();
+    AddArea(*doc, {{1000, -1000}, {3000, -1000}, {3000, -3000}, {1000, -3000}}, 1, true);
+    AddArea(*doc, {{3000, -1000}, {5000, -1000}, {5000, -3000}, {3000, -3000}}, 1, true);
+    AddArea(*doc, {{6000, -1000}, {8000, -1000}, {8000, -3000}, {6000, -3000}}, 3, true);
+    TObjekt* inside = AddPad(*doc, {2000, -2000});
+    TObjekt* straddling = AddPad(*doc, {3000, -2000});   // half in each area
+    TObjekt* otherLayer = AddPad(*doc, {7000, -2000});
+    TObjekt* outside = AddPad(*doc, {2000, -6000});
+    EXPECT_TRUE(InsideCutout(*doc, *inside));
+    EXPECT_FALSE(InsideCutout(*doc, *straddling));
+    EXPECT_FALSE(InsideCutout(*doc, *otherLayer));
+    EXPECT_FALSE(InsideCutout(*doc, *outside));
+}
+
+TEST(Connectivity, HitTestPrefersPadsAndLosesKeepOutAreas)
+{
+    auto doc = MakeBoardDoc();
+    AddPad(*doc, {2000, -2000});
+    AddTrack(*doc, {{1000, -2000}, {3000, -2000}});          // above the pad in the list
+    AddTrack(*doc, {{3000, -2500}, {7000, -2500}}, 80, 1);   // below the keep-out area
+    AddArea(*doc, {{4000, -1000}, {6000, -1000}, {6000, -3000}, {4000, -3000}}, 1, true);
+    AddTrack(*doc, {{1000, -4000}, {3000, -4000}}, 80, 2);   // print over copper
+    AddTrack(*doc, {{1000, -4000}, {3000, -4000}}, 80, 1);
+    EXPECT_EQ(FindObjektAt(*doc, {2000, -2000}, true), 0);
+    EXPECT_EQ(FindObjektAt(*doc, {5000, -2500}, true), 2);
+    EXPECT_EQ(FindObjektAt(*doc, {5000, -1500}, true), 3);
+    EXPECT_EQ(FindObjektAt(*doc, {2000, -4000}, false), 4);
+    EXPECT_EQ(FindObjektAt(*doc, {2000, -4000}, true), 5);
+    EXPECT_EQ(FindObjektAt(*doc, {2000, -4000}, false, {1, 0, 1, 1}), 5);
+    EXPECT_EQ(FindObjektAt(*doc, {2000, -6000}, false), -1);
+}
+
+namespace {
+
+// The flood as plainly as it can be written: recursive, every object
+// against every other (the regions are kept, being slow to build).
+struct TPlainFlood {
+    TLayoutDocument& Doc;
+    std::map<const TObjekt*, TRegion> Regions = {};
+    const TRegion& Region(const TObjekt& O)
+    {
+        auto it = Regions.find(&O);
+        if (it == Regions.end()) it = Regions.emplace(&O, ObjektRegion(O, nullptr)).first;
+        return it->second;
+    }
+    bool KeepOut(const TObjekt& O) const { return O.Kind == okArea && O.Sperrflaeche; }
+    bool Inside(const TObjekt& O)
+    {
+        for (const auto& k : *Doc.Objekte) {
+            TRect common;
+            if (!KeepOut(*k) || k->Layer != O.Layer || !IntersectRect(common, ObjektBounds(*k), ObjektBounds(O))) continue;
+            if (Region(O).Combined(Region(*k), RGN_DIFF).IsEmpty()) return true;
+        }
+        return false;
+    }
+    void Mark(int I)
+    {
+        TObjektList& list = *Doc.Objekte;
+        TObjekt& a = *list[static_cast<size_t>(I)];
+        a.Selected = 1;
+        for (size_t j = 0; j < list.size(); ++j) {
+            TObjekt& b = *list[j];
+            TRect common;
+            if (b.Selected || b.Layer != a.Layer || KeepOut(b) || !IntersectRect(common, ObjektBounds(a), ObjektBounds(b)))
+                continue;
+            if (!Region(a).Combined(Region(b), RGN_AND).IsEmpty()) Mark(static_cast<int>(j));
+        }
+        if (a.Kind == okPad && a.Twin && !a.Twin->Selected) Mark(IndexOfObjekt(list, a.Twin));
+        const bool plane = (a.Layer == 1 && Doc.AutoMasse1) || (a.Layer == 3 && Doc.AutoMasse2);
+        if (plane && a.Freistanz == 0 && !KeepOut(a) && !Inside(a))
+            for (size_t j = 0; j < list.size(); ++j) {
+                TObjekt& b = *list[j];
+                if (!b.Selected && b.Layer == a.Layer && b.Freistanz == 0 && !KeepOut(b) && !Inside(b))
+                    Mark(static_cast<int>(j));
+            }
+    }
+};
+
+} // namespace
+
+TEST(Connectivity, FloodMarksWhatThePlainFloodMarks)
+{
+    // Random boards of tracks, pads with twins, areas, keep-out areas and
+    // ground planes: every start object marks the same set either way.
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 rng(seed);
+        auto v = [&rng](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(rng); };
+        auto doc = MakeBoardDoc(3000, 3000);
+        doc->AutoMasse1 = seed % 2;
+        doc->AutoMasse2 = seed % 3 == 0;
+        auto layer = [&] { return v(0, 5) == 0 ? 2 : v(0, 1) ? 1 : 3; };
+        auto point = [&] { return TPoint(v(0, 3000), -v(0, 3000)); };
+        for (int k = 0; k < 25; ++k) {
+            const TPoint a = point();
+            AddTrack(*doc, {a, TPoint(a.X + v(-700, 700), a.Y + v(-700, 700))}, v(20, 80), layer(), v(0, 2) ? 40 : 0);
+        }
+        for (int k = 0; k < 8; ++k) {
+            TObjekt* p = AddPad(*doc, point(), v(30, 100), 20, 1, v(1, 9));
+            p->Freistanz = v(0, 1) ? 0 : 40;
+            if (v(0, 1)) {
+                TObjekt* twin = AddPad(*doc, TPoint(p->X, p->Y), p->X2, 20, 3, p->Form);
+                twin->Freistanz = p->Freistanz;
+                p->Twin = twin;
+                twin->Twin = p;
+            }
+        }
+        for (int k = 0; k < 6; ++k) {
+            // Two of them span most of the board.
+            const TPoint a = k < 2 ? TPoint(v(0, 500), -v(0, 500)) : point();
+            const int w = k < 2 ? 2200 : v(150, 1000), h = k < 2 ? 2200 : v(150, 1000);
+            AddArea(*doc, {a, TPoint(a.X + w, a.Y), TPoint(a.X + w, a.Y - h), TPoint(a.X, a.Y - h)}, v(0, 1) ? 1 : 3,
+                    k % 2 == 0)
+                ->Freistanz = v(0, 1) ? 0 : 40;
+        }
+        const int n = static_cast<int>(doc->Objekte->size());
+        TPlainFlood plain{*doc};
+        for (int start = 0; start < n; ++start) {
+            DeselectAllObjekte(*doc);
+            MarkConnected(*doc, start);
+            const std::set<int> fast = Marked(*doc);
+            DeselectAllObjekte(*doc);
+            plain.Mark(start);
+            ASSERT_EQ(fast, Marked(*doc)) << "start " << start;
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <time.h>
 
 namespace {
 
@@ -58,6 +59,13 @@ double Median(std::vector<double> V)
 } // namespace
 
 // ---------------------------------------------------------------- timer
+
+TBenchTimer::TClock::time_point TBenchTimer::TClock::now() noexcept
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+}
 
 void TBenchTimer::Start()
 {

@@ -34,7 +34,18 @@ public:
 private:
     friend class TBench;
     void Start();
-    using TClock = std::chrono::steady_clock;
+    // The processor time of the calling thread: on a machine shared with
+    // other work, the wall clock of a long call also counts the time the
+    // thread waited for a processor, and more of it the longer the call,
+    // which would bend every ratio against the slower side.
+    struct TClock {
+        using duration = std::chrono::nanoseconds;
+        using rep = duration::rep;
+        using period = duration::period;
+        using time_point = std::chrono::time_point<TClock>;
+        static constexpr bool is_steady = true;
+        static time_point now() noexcept;
+    };
     TClock::time_point FStarted;
     TClock::duration FTotal{};
     bool FRunning = false;

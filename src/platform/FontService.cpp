@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -500,7 +501,44 @@ bool MatchSystemFont(const QString& Family, bool Bold, bool Italic, TFileFont& O
 
 } // namespace
 
+namespace {
+
+// Bumped whenever the fonts a name finds may change (fonts added from files
+// or forgotten): every remembered answer is then stale.
+std::atomic<unsigned> FaceGeneration{1};
+
+// The last faces each thread asked for, by the family exactly as given:
+// drawing and measuring ask for the same few fonts over and over, and the
+// answer then costs neither the lock nor a lower-cased key.
+struct TRecentFace {
+    QString Family;
+    unsigned Style = 0;
+    unsigned Generation = 0;
+    TFontFaceRef Face;
+};
+constexpr size_t kRecentFaces = 16;
+thread_local std::array<TRecentFace, kRecentFaces> RecentFaces;
+thread_local size_t RecentNext = 0;
+
+} // namespace
+
 TFontFaceRef TFontService::Find(const QString& Family, bool Bold, bool Italic)
+{
+    const unsigned style = (Bold ? 1u : 0u) | (Italic ? 2u : 0u);
+    const unsigned gen = FaceGeneration.load(std::memory_order_acquire);
+    for (const TRecentFace& r : RecentFaces)
+        if (r.Generation == gen && r.Style == style && r.Family == Family) return r.Face;
+    TFontFaceRef face = FindShared(Family, Bold, Italic);
+    TRecentFace& slot = RecentFaces[RecentNext];
+    RecentNext = (RecentNext + 1) % kRecentFaces;
+    slot.Family = Family;
+    slot.Style = style;
+    slot.Generation = gen;
+    slot.Face = face;
+    return face;
+}
+
+TFontFaceRef TFontService::FindShared(const QString& Family, bool Bold, bool Italic)
 {
     TServiceState& st = State();
     std::lock_guard<std::mutex> g(st.Lock);
@@ -559,8 +597,11 @@ QString TFontService::AddFontFile(const QString& Path, const QString& Alias)
     if (!Alias.trimmed().isEmpty() && Alias.trimmed().toLower() != family.toLower())
         st.Files.emplace(Alias.trimmed().toLower(), f);
     st.Faces.clear();
+    FaceGeneration.fetch_add(1, std::memory_order_acq_rel);
     return family;
 }
+
+unsigned TFontService::Generation() { return FaceGeneration.load(std::memory_order_acquire); }
 
 void TFontService::ClearFontFiles()
 {
@@ -568,6 +609,7 @@ void TFontService::ClearFontFiles()
     std::lock_guard<std::mutex> g(st.Lock);
     st.Files.clear();
     st.Faces.clear();
+    FaceGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 // ------------------------------------------------------- canvas functions

@@ -162,6 +162,14 @@ public:
     static QString AddFontFile(const QString& Path, const QString& Alias = QString());
     // Forgets the fonts added from files (and the cached faces).
     static void ClearFontFiles();
+    // Changes whenever a family may find another face than before (fonts
+    // added or forgotten): whoever keeps measurements or outlines of a
+    // font compares it.
+    static unsigned Generation();
+
+private:
+    // Find's answer from the faces all threads share (under their lock).
+    static TFontFaceRef FindShared(const QString& Family, bool Bold, bool Italic);
 };
 
 // The window system's font calls on a canvas: the canvas's font, its

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <cmath>
+
 TPainterCanvas::TPainterCanvas(QImage* Target)
     : FImage(Target), FDevice(Target), FPainter(std::make_unique<QPainter>(Target))
 {
@@ -261,6 +263,16 @@ void TPainterCanvas::DeviceImage(const QPointF Target[3], const QImage& Image, T
 {
     const double w = Image.width(), h = Image.height();
     if (w <= 0 || h <= 0) return;
+    // A picture laid unscaled at a whole pixel (a text's kept picture, a
+    // back buffer's strip) needs neither a transformation nor the painter's
+    // saved state.
+    const QPointF o = Target[0];
+    if (Mode == pmCopy && Target[1] == QPointF(o.x() + w, o.y()) && Target[2] == QPointF(o.x(), o.y() + h) &&
+        o.x() == std::floor(o.x()) && o.y() == std::floor(o.y()) && std::abs(o.x()) < 1e9 &&
+        std::abs(o.y()) < 1e9 && FPainter->transform().isIdentity()) {
+        FPainter->drawImage(QPoint(static_cast<int>(o.x()), static_cast<int>(o.y())), Image);
+        return;
+    }
     const QPointF ux = (Target[1] - Target[0]) / w, uy = (Target[2] - Target[0]) / h;
     const QTransform t(ux.x(), ux.y(), uy.x(), uy.y(), Target[0].x(), Target[0].y());
     FPainter->save();

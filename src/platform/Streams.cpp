@@ -9,42 +9,25 @@
 
 static_assert(std::endian::native == std::endian::little, "the file formats are little-endian");
 
-void TStream::ReadBuffer(void* Buffer, std::int64_t Count)
+void TStream::ReadBufferSlow(void* Buffer, std::int64_t Count)
 {
     if (Count < 0 || Count > Remaining()) throw EReadError("Stream read error");
     if (Read(Buffer, Count) != Count) throw EReadError("Stream read error");
 }
 
-void TStream::WriteBuffer(const void* Buffer, std::int64_t Count)
+void TStream::WriteBufferSlow(const void* Buffer, std::int64_t Count)
 {
     if (Count < 0 || Write(Buffer, Count) != Count) throw EWriteError("Stream write error");
 }
 
-#define TM_READ(T)                                                                                 \
-    T v;                                                                                           \
-    ReadBuffer(&v, sizeof v);                                                                      \
-    return v
-
-std::uint8_t TStream::ReadByte() { TM_READ(std::uint8_t); }
-std::int16_t TStream::ReadInt16() { TM_READ(std::int16_t); }
-std::uint16_t TStream::ReadWord() { TM_READ(std::uint16_t); }
-std::int32_t TStream::ReadInt32() { TM_READ(std::int32_t); }
-std::uint32_t TStream::ReadUInt32() { TM_READ(std::uint32_t); }
-float TStream::ReadSingle() { TM_READ(float); }
-double TStream::ReadDouble() { TM_READ(double); }
-#undef TM_READ
-
-void TStream::WriteByte(std::uint8_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteInt16(std::int16_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteWord(std::uint16_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteInt32(std::int32_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteUInt32(std::uint32_t v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteSingle(float v) { WriteBuffer(&v, sizeof v); }
-void TStream::WriteDouble(double v) { WriteBuffer(&v, sizeof v); }
-
 std::string TStream::ReadBytes(std::int64_t Count)
 {
     if (Count < 0 || Count > Remaining()) throw EReadError("Stream read error");
+    if (FMemRead) {
+        std::string s(FMemRead + FMemPos, static_cast<size_t>(Count));
+        FMemPos += Count;
+        return s;
+    }
     std::string s(static_cast<size_t>(Count), '\0');
     if (Count > 0) ReadBuffer(s.data(), Count);
     return s;
@@ -105,35 +88,88 @@ void TStream::WriteLongString(const std::string& S)
 
 std::int64_t TMemoryStream::Read(void* Buffer, std::int64_t Count)
 {
-    const std::int64_t n = std::clamp<std::int64_t>(std::min(Count, Size() - FPos), 0, Count);
-    if (n > 0) std::memcpy(Buffer, FData.constData() + FPos, static_cast<size_t>(n));
-    FPos += n;
+    const std::int64_t n = std::clamp<std::int64_t>(std::min(Count, FMemSize - FMemPos), 0, Count);
+    if (n > 0) std::memcpy(Buffer, FMemRead + FMemPos, static_cast<size_t>(n));
+    FMemPos += n;
     return n;
+}
+
+void TMemoryStream::ShowBytes()
+{
+    FMemRead = FData.constData();
+    FMemSize = FData.size();
+    FMemWrite = nullptr;
+    FMemCap = 0;
+}
+
+void TMemoryStream::Reserve(std::int64_t Needed)
+{
+    const std::int64_t have = FData.size();
+    if (Needed > have) {
+        // Doubled, so that n small writes cost O(n) in all and the bytes
+        // are copied about once more while they grow.
+        const std::int64_t grown = std::max<std::int64_t>({Needed, 2 * have, 256});
+        FData.resize(static_cast<qsizetype>(grown));
+    }
+    // data() makes the bytes this stream's own when a copy of Data() still
+    // shares them.
+    FMemWrite = FData.data();
+    FMemRead = FMemWrite;
+    FMemCap = FData.size();
 }
 
 std::int64_t TMemoryStream::Write(const void* Buffer, std::int64_t Count)
 {
     if (Count <= 0) return 0;
-    const std::int64_t end = FPos + Count;
-    if (end > Size()) FData.resize(end);
-    std::memcpy(FData.data() + FPos, Buffer, static_cast<size_t>(Count));
-    FPos = end;
+    const std::int64_t end = FMemPos + Count;
+    Reserve(end);
+    // A gap left by seeking beyond the end reads as zeros.
+    if (FMemPos > FMemSize) std::memset(FMemWrite + FMemSize, 0, static_cast<size_t>(FMemPos - FMemSize));
+    std::memcpy(FMemWrite + FMemPos, Buffer, static_cast<size_t>(Count));
+    FMemPos = end;
+    FMemSize = std::max(FMemSize, end);
     return Count;
 }
 
 std::int64_t TMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin)
 {
     std::int64_t p = Offset;
-    if (Origin == TSeekOrigin::Current) p += FPos;
-    else if (Origin == TSeekOrigin::End) p += Size();
-    FPos = std::max<std::int64_t>(0, p);
-    return FPos;
+    if (Origin == TSeekOrigin::Current) p += FMemPos;
+    else if (Origin == TSeekOrigin::End) p += FMemSize;
+    FMemPos = std::max<std::int64_t>(0, p);
+    // Beyond the end the next write has a gap to fill first.
+    if (FMemPos > FMemSize) FMemCap = 0;
+    return FMemPos;
+}
+
+void TMemoryStream::Clear()
+{
+    FData.clear();
+    FMemPos = 0;
+    ShowBytes();
 }
 
 void TMemoryStream::SetSize(std::int64_t NewSize)
 {
-    FData.resize(std::max<std::int64_t>(0, NewSize));
-    FPos = std::min(FPos, Size());
+    NewSize = std::max<std::int64_t>(0, NewSize);
+    if (NewSize > FMemSize) {
+        Reserve(NewSize);
+        std::memset(FMemWrite + FMemSize, 0, static_cast<size_t>(NewSize - FMemSize));
+    }
+    FMemSize = NewSize;
+    FMemPos = std::min(FMemPos, FMemSize);
+}
+
+const QByteArray& TMemoryStream::Data() const
+{
+    // Cutting to size keeps the allocation; whoever takes a copy of the
+    // bytes shares them from now on, so writing in place stops until the
+    // next write has made them this stream's own again.
+    if (FData.size() != FMemSize) FData.truncate(static_cast<qsizetype>(FMemSize));
+    FMemRead = FData.constData();
+    FMemWrite = nullptr;
+    FMemCap = 0;
+    return FData;
 }
 
 void TMemoryStream::CopyFrom(TStream& Source, std::int64_t Count)
@@ -150,7 +186,8 @@ bool TMemoryStream::LoadFromFile(const QString& FileName, QString* Error)
         return false;
     }
     FData = f.readAll();
-    FPos = 0;
+    FMemPos = 0;
+    ShowBytes();
     if (f.error() != QFile::NoError) {
         if (Error) *Error = f.errorString();
         return false;
@@ -160,7 +197,7 @@ bool TMemoryStream::LoadFromFile(const QString& FileName, QString* Error)
 
 bool TMemoryStream::SaveToFile(const QString& FileName, QString* Error) const
 {
-    return SaveBytesAtomically(FileName, FData, Error);
+    return SaveBytesAtomically(FileName, Data(), Error);
 }
 
 bool SaveBytesAtomically(const QString& FileName, const QByteArray& Data, QString* Error)

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,23 +40,40 @@ public:
     std::int64_t Remaining() const { return Size() - Position(); }
 
     // Exactly Count bytes or EReadError / EWriteError.
-    void ReadBuffer(void* Buffer, std::int64_t Count);
-    void WriteBuffer(const void* Buffer, std::int64_t Count);
+    void ReadBuffer(void* Buffer, std::int64_t Count)
+    {
+        if (FMemRead && Count >= 0 && Count <= FMemSize - FMemPos) {
+            if (Count) std::memcpy(Buffer, FMemRead + FMemPos, static_cast<size_t>(Count));
+            FMemPos += Count;
+            return;
+        }
+        ReadBufferSlow(Buffer, Count);
+    }
+    void WriteBuffer(const void* Buffer, std::int64_t Count)
+    {
+        if (FMemWrite && Count >= 0 && Count <= FMemCap - FMemPos) {
+            if (Count) std::memcpy(FMemWrite + FMemPos, Buffer, static_cast<size_t>(Count));
+            FMemPos += Count;
+            if (FMemPos > FMemSize) FMemSize = FMemPos;
+            return;
+        }
+        WriteBufferSlow(Buffer, Count);
+    }
 
-    std::uint8_t ReadByte();
-    std::int16_t ReadInt16();
-    std::uint16_t ReadWord();
-    std::int32_t ReadInt32();
-    std::uint32_t ReadUInt32();
-    float ReadSingle();
-    double ReadDouble();
-    void WriteByte(std::uint8_t v);
-    void WriteInt16(std::int16_t v);
-    void WriteWord(std::uint16_t v);
-    void WriteInt32(std::int32_t v);
-    void WriteUInt32(std::uint32_t v);
-    void WriteSingle(float v);
-    void WriteDouble(double v);
+    std::uint8_t ReadByte() { return ReadValue<std::uint8_t>(); }
+    std::int16_t ReadInt16() { return ReadValue<std::int16_t>(); }
+    std::uint16_t ReadWord() { return ReadValue<std::uint16_t>(); }
+    std::int32_t ReadInt32() { return ReadValue<std::int32_t>(); }
+    std::uint32_t ReadUInt32() { return ReadValue<std::uint32_t>(); }
+    float ReadSingle() { return ReadValue<float>(); }
+    double ReadDouble() { return ReadValue<double>(); }
+    void WriteByte(std::uint8_t v) { WriteValue(v); }
+    void WriteInt16(std::int16_t v) { WriteValue(v); }
+    void WriteWord(std::uint16_t v) { WriteValue(v); }
+    void WriteInt32(std::int32_t v) { WriteValue(v); }
+    void WriteUInt32(std::uint32_t v) { WriteValue(v); }
+    void WriteSingle(float v) { WriteValue(v); }
+    void WriteDouble(double v) { WriteValue(v); }
 
     // Count bytes into a byte string, after checking that they are there.
     std::string ReadBytes(std::int64_t Count);
@@ -80,22 +98,64 @@ public:
     // 0..MaxLen raise EReadError.
     std::string ReadLongString(int MaxLen);
     void WriteLongString(const std::string& S);
+
+protected:
+    // A stream that holds its bytes in memory shows them here, and the
+    // fields of a record then copy straight from and to them instead of
+    // going through the virtual calls for every byte or number: FMemSize
+    // bytes can be read from FMemRead (null: no bytes in memory), and while
+    // FMemWrite is set (the same bytes, not shared with anyone) writes may
+    // fill them up to FMemCap. FMemPos is the stream's position; the stream
+    // keeps all four current. Anything else takes the virtual calls.
+    mutable const char* FMemRead = nullptr;
+    mutable char* FMemWrite = nullptr;
+    std::int64_t FMemPos = 0;
+    std::int64_t FMemSize = 0;
+    mutable std::int64_t FMemCap = 0;
+
+private:
+    template <typename T>
+    T ReadValue()
+    {
+        T v;
+        if (FMemRead && FMemSize - FMemPos >= static_cast<std::int64_t>(sizeof v)) {
+            std::memcpy(&v, FMemRead + FMemPos, sizeof v);
+            FMemPos += static_cast<std::int64_t>(sizeof v);
+        } else {
+            ReadBufferSlow(&v, sizeof v);
+        }
+        return v;
+    }
+    template <typename T>
+    void WriteValue(T v)
+    {
+        if (FMemWrite && FMemCap - FMemPos >= static_cast<std::int64_t>(sizeof v)) {
+            std::memcpy(FMemWrite + FMemPos, &v, sizeof v);
+            FMemPos += static_cast<std::int64_t>(sizeof v);
+            if (FMemPos > FMemSize) FMemSize = FMemPos;
+        } else {
+            WriteBufferSlow(&v, sizeof v);
+        }
+    }
+    void ReadBufferSlow(void* Buffer, std::int64_t Count);
+    void WriteBufferSlow(const void* Buffer, std::int64_t Count);
 };
 
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(QByteArray Data) : FData(std::move(Data)) {}
+    explicit TMemoryStream(QByteArray Data) : FData(std::move(Data)) { ShowBytes(); }
 
     std::int64_t Read(void* Buffer, std::int64_t Count) override;
     std::int64_t Write(const void* Buffer, std::int64_t Count) override;
     std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
-    std::int64_t Size() const override { return FData.size(); }
-    std::int64_t Position() const override { return FPos; }
+    std::int64_t Size() const override { return FMemSize; }
+    std::int64_t Position() const override { return FMemPos; }
 
-    void Clear() { FData.clear(); FPos = 0; }
+    void Clear();
     void SetSize(std::int64_t NewSize);
-    const QByteArray& Data() const { return FData; }
+    // The stream's bytes. Valid until the stream is next changed.
+    const QByteArray& Data() const;
     const char* Memory() const { return FData.constData(); }
     // Copies Count bytes from Source's position into this stream.
     void CopyFrom(TStream& Source, std::int64_t Count);
@@ -107,8 +167,13 @@ public:
     bool SaveToFile(const QString& FileName, QString* Error = nullptr) const;
 
 private:
-    QByteArray FData;
-    std::int64_t FPos = 0;
+    // FData holds the stream's FMemSize bytes and, while the stream is
+    // being written, room beyond them: it grows geometrically, so a record
+    // written field by field costs no reallocation per field. Data() cuts
+    // it to the stream's size.
+    void ShowBytes();
+    void Reserve(std::int64_t Needed);
+    mutable QByteArray FData;
 };
 
 // Writes a file through a temporary and commits it atomically.

@@ -146,6 +146,30 @@ TEST_F(FontServiceTest, MissingStylesAreSynthesised)
               plain->CharABC('l', 500).abcA + plain->CharABC('l', 500).abcB);
 }
 
+// Faces asked for again are answered from what the thread remembers; adding
+// or forgetting fonts must show at once all the same.
+TEST_F(FontServiceTest, RememberedFacesFollowAddedAndForgottenFonts)
+{
+    const QString alias = QStringLiteral("Tavlo Test Alias");
+    const QString file = TestDataPath(QStringLiteral("LiberationSans-Regular.ttf"));
+    const TFontFaceRef before = TFontService::Find(alias, false, false);
+    EXPECT_TRUE(!before || before->FileName() != file);
+    const unsigned generation = TFontService::Generation();
+
+    ASSERT_EQ(TFontService::AddFontFile(file, alias), Family);
+    EXPECT_NE(TFontService::Generation(), generation);
+    const TFontFaceRef added = TFontService::Find(alias, false, false);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->FileName(), file);
+    EXPECT_EQ(TFontService::Find(alias, false, false), added);
+    EXPECT_EQ(TFontService::Find(QStringLiteral(" tavlo TEST alias "), false, false), added);
+    EXPECT_NE(TFontService::Find(alias, true, false), added);   // another style, another face
+
+    TFontService::ClearFontFiles();
+    const TFontFaceRef after = TFontService::Find(alias, false, false);
+    EXPECT_TRUE(!after || after->FileName() != file);
+}
+
 TEST_F(FontServiceTest, FilesThatAreNoFontsAreRefused)
 {
     EXPECT_TRUE(TFontService::AddFontFile(QStringLiteral("/nonexistent/font.ttf")).isEmpty());

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 TEST(Streams, LittleEndianValuesByteForByte)
@@ -49,6 +52,135 @@ TEST(Streams, ShortStringLengthAboveWidthIsClamped)
     TMemoryStream s(Bytes({200, 'a', 'b', 'c'}));
     EXPECT_EQ(s.ReadShortString(3), "abc");
     EXPECT_EQ(s.Remaining(), 0);
+}
+
+namespace {
+
+// A stream that shows none of its bytes: every field goes through the
+// virtual calls, as it would for a stream not held in memory.
+class TOpaqueStream : public TStream {
+public:
+    QByteArray Bytes;
+    std::int64_t Pos = 0;
+    std::int64_t Read(void* Buffer, std::int64_t Count) override
+    {
+        const std::int64_t n = std::clamp<std::int64_t>(Bytes.size() - Pos, 0, Count);
+        std::memcpy(Buffer, Bytes.constData() + Pos, static_cast<size_t>(n));
+        Pos += n;
+        return n;
+    }
+    std::int64_t Write(const void* Buffer, std::int64_t Count) override
+    {
+        if (Pos + Count > Bytes.size()) Bytes.resize(Pos + Count);
+        std::memcpy(Bytes.data() + Pos, Buffer, static_cast<size_t>(Count));
+        Pos += Count;
+        return Count;
+    }
+    std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override
+    {
+        Pos = std::max<std::int64_t>(0, Offset + (Origin == TSeekOrigin::Current ? Pos
+                                                  : Origin == TSeekOrigin::End   ? Bytes.size()
+                                                                                 : 0));
+        return Pos;
+    }
+    std::int64_t Size() const override { return Bytes.size(); }
+    std::int64_t Position() const override { return Pos; }
+};
+
+template <typename TStreamType>
+void WriteFields(TStreamType& S, int N)
+{
+    for (int i = 0; i < N; ++i) {
+        S.WriteByte(static_cast<std::uint8_t>(i));
+        S.WriteInt32(i * 1000 - 7);
+        S.WriteSingle(i / 4.0f);
+        S.WriteWord(static_cast<std::uint16_t>(i));
+        S.WriteDouble(-i / 8.0);
+    }
+}
+
+QByteArray ExpectedFields(int N)
+{
+    QByteArray b;
+    for (int i = 0; i < N; ++i) {
+        const std::uint16_t w = static_cast<std::uint16_t>(i);
+        const double d = -i / 8.0;
+        b += Bytes({i & 0xFF}) + LE32(i * 1000 - 7) + LEFloat(i / 4.0f) +
+             QByteArray(reinterpret_cast<const char*>(&w), 2) + QByteArray(reinterpret_cast<const char*>(&d), 8);
+    }
+    return b;
+}
+
+} // namespace
+
+// Records are written field by field: the memory stream copies each field
+// straight into room it keeps ahead, and gives exactly the bytes that the
+// plain virtual calls give, through every growth of its buffer.
+TEST(Streams, FieldByFieldWritesAndReadsGiveTheSameBytesInMemoryAndOut)
+{
+    const int n = 5000;   // 95,000 bytes: many times the first buffer
+    TMemoryStream mem;
+    TOpaqueStream opaque;
+    WriteFields(mem, n);
+    WriteFields(opaque, n);
+    const QByteArray expected = ExpectedFields(n);
+    EXPECT_EQ(mem.Size(), expected.size());
+    EXPECT_EQ(mem.Data(), expected);
+    EXPECT_EQ(opaque.Bytes, expected);
+
+    for (TStream* s : {static_cast<TStream*>(&mem), static_cast<TStream*>(&opaque)}) {
+        s->SetPosition(0);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(s->ReadByte(), i & 0xFF);
+            ASSERT_EQ(s->ReadInt32(), i * 1000 - 7);
+            ASSERT_EQ(s->ReadSingle(), i / 4.0f);
+            ASSERT_EQ(s->ReadWord(), i & 0xFFFF);
+            ASSERT_EQ(s->ReadDouble(), -i / 8.0);
+        }
+        EXPECT_EQ(s->Remaining(), 0);
+        EXPECT_THROW(s->ReadByte(), EReadError);
+    }
+}
+
+TEST(Streams, BytesHandedOutStayAsTheyWere)
+{
+    TMemoryStream s;
+    s.WriteInt32(1);
+    const QByteArray first = s.Data();   // shares the stream's buffer
+    s.WriteInt32(2);
+    s.SetPosition(0);
+    s.WriteByte(9);   // overwrites in place
+    EXPECT_EQ(first, LE32(1));
+    EXPECT_EQ(s.Data(), Bytes({9, 0, 0, 0}) + LE32(2));
+
+    // A stream over given bytes reads them without taking a copy, and
+    // writing into it leaves the caller's bytes alone.
+    const QByteArray given = LE32(5) + LE32(6);
+    TMemoryStream over(given);
+    EXPECT_EQ(over.Memory(), given.constData());
+    EXPECT_EQ(over.ReadInt32(), 5);
+    over.WriteInt32(-1);
+    EXPECT_EQ(given, LE32(5) + LE32(6));
+    EXPECT_EQ(over.Data(), LE32(5) + LE32(-1));
+}
+
+TEST(Streams, GapsAndGrowthReadAsZeros)
+{
+    TMemoryStream s;
+    s.WriteByte(1);
+    s.Seek(3, TSeekOrigin::Current);   // beyond the end
+    s.WriteByte(2);
+    EXPECT_EQ(s.Data(), Bytes({1, 0, 0, 0, 2}));
+    s.SetSize(8);
+    EXPECT_EQ(s.Data(), Bytes({1, 0, 0, 0, 2, 0, 0, 0}));
+    s.SetSize(2);
+    EXPECT_EQ(s.Position(), 2);
+    s.WriteByte(3);
+    EXPECT_EQ(s.Data(), Bytes({1, 0, 3}));
+    s.Clear();
+    EXPECT_EQ(s.Size(), 0);
+    s.WriteByte(4);
+    EXPECT_EQ(s.Data(), Bytes({4}));
 }
 
 TEST(Streams, FailedSaveKeepsTheOldFile)

@@ -8,14 +8,21 @@
 #include <string>
 
 
-TBauteil::TBauteil()
+TBauteil::TBauteil() : TBauteil(std::make_unique<TText>(), std::make_unique<TText>()) {}
+
+TBauteil::TBauteil(TForReading Tag)
+    : TBauteil(std::make_unique<TText>(Tag), std::make_unique<TText>(Tag))
+{
+}
+
+TBauteil::TBauteil(std::unique_ptr<TText> Designator, std::unique_ptr<TText> Value)
 {
     TypeCode = etBauteil;
     Symbol = std::make_unique<TGruppe>();
-    DesignatorLabel = std::make_unique<TText>();
+    DesignatorLabel = std::move(Designator);
     DesignatorLabel->DesignatorLabel = 1;
     DesignatorLabel->SetText(AnsiString());
-    ValueLabel = std::make_unique<TText>();
+    ValueLabel = std::move(Value);
     ValueLabel->SetText(AnsiString());
     Description.clear();
     Prefix.clear();

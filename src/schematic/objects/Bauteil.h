@@ -34,6 +34,7 @@ public:
     AnsiString PartsListText;
 
     TBauteil();
+    explicit TBauteil(TForReading);
 
     bool HitTest(TCanvas& Canvas, int X, int Y) override;
     TRegion GetRegion(TCanvas& Canvas, bool Wide) override;
@@ -71,6 +72,7 @@ public:
     void SetHooks(const TElementNotify& TextChange, const TElementNotify& AfterDraw);
 
 private:
+    TBauteil(std::unique_ptr<TText> Designator, std::unique_ptr<TText> Value);
     template <typename Op, typename PointOp>
     void Transform(Op ElementOp, PointOp InsertionOp);
 };

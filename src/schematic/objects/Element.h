@@ -9,19 +9,74 @@
 #include "schematic/objects/FloatTypes.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TElement;
 // The two hooks the creator installs: a text reports a change of its text
 // (Sender = the element), an element reports it has drawn itself (Sender
 // nil) so that the editor can restore its mapping.
-using TElementNotify = std::function<void(TElement* Sender)>;
+//
+// Used like a std::function. A sheet installs the same two hooks in each of
+// its many thousand elements: copies share the one callable (a count, no
+// allocation), where every copy of a std::function holding a sheet's hook
+// would allocate its own.
+class TElementNotify {
+public:
+    TElementNotify() = default;
+    TElementNotify(std::nullptr_t) {}
+    template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TElementNotify> &&
+                                                      std::is_invocable_v<F&, TElement*>>>
+    TElementNotify(F&& Fn)
+    {
+        std::function<void(TElement*)> f(std::forward<F>(Fn));
+        if (f) FShared = new TShared{{1}, std::move(f)};
+    }
+    TElementNotify(const TElementNotify& Other) noexcept : FShared(Other.FShared)
+    {
+        if (FShared) FShared->Refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    TElementNotify(TElementNotify&& Other) noexcept : FShared(Other.FShared) { Other.FShared = nullptr; }
+    TElementNotify& operator=(TElementNotify Other) noexcept
+    {
+        std::swap(FShared, Other.FShared);
+        return *this;
+    }
+    ~TElementNotify()
+    {
+        if (FShared && FShared->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete FShared;
+    }
+    explicit operator bool() const { return FShared != nullptr; }
+    void operator()(TElement* Sender) const
+    {
+        if (!FShared) throw std::bad_function_call();
+        FShared->Fn(Sender);
+    }
+    friend bool operator==(const TElementNotify& A, std::nullptr_t) { return !A.FShared; }
+
+private:
+    // One pointer in each element, not two: elements are many.
+    struct TShared {
+        std::atomic<long> Refs;
+        std::function<void(TElement*)> Fn;
+    };
+    TShared* FShared = nullptr;
+};
 
 enum TElementType : Byte {
     etLinie = 0, etKreis = 1, etRechteck = 2, etText = 3, etPolyline = 4, etPolygon = 5, etGruppe = 6,
     etBauteil = 7, etLPunkt = 8, etPixelBitmap = 9, etTextRect = 10, etKontakt = 11, etBezier = 12,
+};
+
+// Handed to the constructors of the text-like elements when their text,
+// font and box are set right after (a record read by the element-list
+// reader, a line of a text block laid out): the defaults and the layout of
+// the default caption would be work thrown away.
+struct TForReading {
+    explicit TForReading() = default;
 };
 
 class TElement {

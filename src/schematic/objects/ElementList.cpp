@@ -14,6 +14,7 @@
 #include "schematic/objects/Text.h"
 #include "schematic/objects/TextRect.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -40,36 +41,55 @@ public:
 
 // Elements that cannot be drawn or placed and that no editing can make:
 // they are left out of the list, as a circle without points always was.
+// The type code tells the class: each class sets its own in its
+// constructor and nothing changes it.
 bool IsDamagedElement(const TElement& E)
 {
-    if (auto* k = dynamic_cast<const TKreis*>(&E)) return k->Points.Empty();
-    if (auto* p = dynamic_cast<const TPolyline*>(&E)) return p->Points.Count() < 2;
-    if (auto* g = dynamic_cast<const TGruppe*>(&E)) return g->Children.empty();
-    if (auto* b = dynamic_cast<const TBauteil*>(&E)) return b->Symbol->Children.empty();
-    return false;
+    switch (E.TypeCode) {
+    case etKreis: return static_cast<const TKreis&>(E).Points.Empty();
+    case etPolyline: return static_cast<const TPolyline&>(E).Points.Count() < 2;
+    case etGruppe: return static_cast<const TGruppe&>(E).Children.empty();
+    case etBauteil: return static_cast<const TBauteil&>(E).Symbol->Children.empty();
+    default: return false;
+    }
+}
+
+// Asks for the first bytes of an element ahead of their use.
+void Prefetch(const TElement* E)
+{
+    const char* p = reinterpret_cast<const char*>(E);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(p + 64 * line);
 }
 
 } // namespace
 
-std::unique_ptr<TElement> ElementFromType(Byte Code)
+namespace {
+
+// The texts among the new elements get Args (TForReading, or nothing).
+template <typename... TArgs>
+std::unique_ptr<TElement> NewElement(Byte Code, TArgs... Args)
 {
     switch (Code & 127) {
     case etLinie: return std::make_unique<TLinie>();
     case etKreis: return std::make_unique<TKreis>();
     case etRechteck: return std::make_unique<TRechteck>();
-    case etText: return std::make_unique<TText>();
+    case etText: return std::make_unique<TText>(Args...);
     case etPolyline: return std::make_unique<TPolyline>();
     case etPolygon: return std::make_unique<TPolygon>();
     case etGruppe: return std::make_unique<TGruppe>();
-    case etBauteil: return std::make_unique<TBauteil>();
+    case etBauteil: return std::make_unique<TBauteil>(Args...);
     case etLPunkt: return std::make_unique<TLPunkt>();
     case etPixelBitmap: return std::make_unique<TPixelBitmap>();
     case etTextRect: return std::make_unique<TTextRect>();
-    case etKontakt: return std::make_unique<TKontakt>();
+    case etKontakt: return std::make_unique<TKontakt>(Args...);
     case etBezier: return std::make_unique<TBezier>();
     default: return nullptr;
     }
 }
+
+} // namespace
+
+std::unique_ptr<TElement> ElementFromType(Byte Code) { return NewElement(Code); }
 
 std::unique_ptr<TPolyline> LinieToPolyline(std::unique_ptr<TLinie> Line)
 {
@@ -95,8 +115,8 @@ std::unique_ptr<TPolyline> LinieToPolyline(std::unique_ptr<TLinie> Line)
 
 void InstallElementHooks(TElement& E, const TElementNotify& TextChange, const TElementNotify& AfterDraw)
 {
-    if (auto* b = dynamic_cast<TBauteil*>(&E)) {
-        b->SetHooks(TextChange, AfterDraw);
+    if (E.TypeCode == etBauteil) {
+        static_cast<TBauteil&>(E).SetHooks(TextChange, AfterDraw);
         return;
     }
     E.OnTextChange = TextChange;
@@ -109,10 +129,15 @@ void WriteElementList(TStream& Stream, const TElementList& List, const std::func
     for (const auto& e : List)
         if (!Filter || Filter(*e)) ++count;
     Stream.WriteInt32(count - 1);
-    for (const auto& e : List) {
-        if (Filter && !Filter(*e)) continue;
-        Stream.WriteByte(e->TypeCode);
-        e->SaveToStream(Stream);
+    const size_t n = List.size();
+    for (size_t i = 0; i < n; ++i) {
+        // The elements lie wherever the heap put them: the next ones are
+        // fetched while this one is written.
+        if (i + 2 < n) Prefetch(List[i + 2].get());
+        const TElement& e = *List[i];
+        if (Filter && !Filter(e)) continue;
+        Stream.WriteByte(e.TypeCode);
+        List[i]->SaveToStream(Stream);
     }
 }
 
@@ -123,11 +148,14 @@ void ReadElementList(TStream& Stream, TElementList& List, const TElementNotify& 
     const std::int64_t count = static_cast<std::int64_t>(Stream.ReadInt32()) + 1;
     Stream.CheckCount(count, MinElementBytes, "element count");
     // Read aside and append at the end, so that a damaged stream adds
-    // nothing to the list.
+    // nothing to the list. The count is checked against the bytes left,
+    // but only a plausible number of places is taken ahead.
     TElementList read;
+    read.reserve(static_cast<size_t>(std::min<std::int64_t>(count, 1 << 16)));
     for (std::int64_t i = 0; i < count; ++i) {
         const Byte code = Stream.ReadByte();
-        std::unique_ptr<TElement> e = ElementFromType(code);
+        // Texts are laid out by their records, not by their constructors.
+        std::unique_ptr<TElement> e = NewElement(code, TForReading{});
         if (!e) throw EReadError("Unknown element type " + std::to_string(code) + " in element list");
         InstallElementHooks(*e, TextChange, AfterDraw);
         e->LoadFromStream(Stream);
@@ -135,6 +163,10 @@ void ReadElementList(TStream& Stream, TElementList& List, const TElementNotify& 
             e = LinieToPolyline(std::unique_ptr<TLinie>(static_cast<TLinie*>(e.release())));
         if (IsDamagedElement(*e)) continue;
         read.push_back(std::move(e));
+    }
+    if (List.empty()) {
+        List.swap(read);
+        return;
     }
     List.reserve(List.size() + read.size());
     for (auto& e : read) List.push_back(std::move(e));

@@ -1,7 +1,9 @@
 #pragma once
 // World points and rectangles of a sheet: Singles in 0.1 mm, y down.
 #include <algorithm>
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 struct TFloatPoint {
@@ -23,54 +25,72 @@ struct TFloatRect {
 // points); not owned by the list.
 using TPointPtrList = std::vector<TFloatPoint*>;
 
-// An element's own list of separately allocated points: the editor keeps
-// pointers to them while it drags vertices, so they never move in memory.
+// An element's own list of points. A point keeps its place in memory while
+// it is in the list (the editor keeps pointers to points while it drags
+// vertices), so a list is never copied or moved. Up to four points live in
+// the list itself and further ones in blocks the list owns: a wire read
+// from a file costs no allocation at all, a curve of many points one. A
+// deleted point's place is taken by the next point added.
 class TPointList {
 public:
-    int Count() const { return static_cast<int>(FItems.size()); }
-    bool Empty() const { return FItems.empty(); }
-    TFloatPoint& operator[](int I) { return *FItems[static_cast<size_t>(I)]; }
-    const TFloatPoint& operator[](int I) const { return *FItems[static_cast<size_t>(I)]; }
-    TFloatPoint* Ptr(int I) { return FItems[static_cast<size_t>(I)].get(); }
-    TFloatPoint& First() { return *FItems.front(); }
-    TFloatPoint& Last() { return *FItems.back(); }
-    const TFloatPoint& First() const { return *FItems.front(); }
-    const TFloatPoint& Last() const { return *FItems.back(); }
+    TPointList() = default;
+    ~TPointList();
+    TPointList(const TPointList&) = delete;
+    TPointList& operator=(const TPointList&) = delete;
+
+    int Count() const { return FCount; }
+    bool Empty() const { return FCount == 0; }
+    TFloatPoint& operator[](int I) { return *Ptr(I); }
+    const TFloatPoint& operator[](int I) const { return FItems ? *FItems[I] : FInline[I]; }
+    TFloatPoint* Ptr(int I) { return FItems ? FItems[I] : &FInline[I]; }
+    TFloatPoint& First() { return *Ptr(0); }
+    TFloatPoint& Last() { return *Ptr(FCount - 1); }
+    const TFloatPoint& First() const { return (*this)[0]; }
+    const TFloatPoint& Last() const { return (*this)[FCount - 1]; }
     TFloatPoint* Add(const TFloatPoint& P)
     {
-        FItems.push_back(std::make_unique<TFloatPoint>(P));
-        return FItems.back().get();
+        // Points added in order while the list still fits in itself.
+        if (!FItems && FCount < kInline) return new (&FInline[FCount++]) TFloatPoint(P);
+        return Insert(FCount, P);
     }
-    TFloatPoint* Insert(int I, const TFloatPoint& P)
-    {
-        auto it = FItems.insert(FItems.begin() + I, std::make_unique<TFloatPoint>(P));
-        return it->get();
-    }
-    void Delete(int I) { FItems.erase(FItems.begin() + I); }
-    void Clear() { FItems.clear(); }
-    void Reverse() { std::reverse(FItems.begin(), FItems.end()); }
-    void Reserve(int N) { FItems.reserve(static_cast<size_t>(N)); }
+    TFloatPoint* Insert(int I, const TFloatPoint& P);
+    void Delete(int I);
+    void Clear();
+    void Reverse();
+    // Room for N points in all without further allocation.
+    void Reserve(int N);
     // Index of a point of this list, or -1.
     int IndexOf(const TFloatPoint* P) const
     {
-        for (size_t i = 0; i < FItems.size(); ++i)
-            if (FItems[i].get() == P) return static_cast<int>(i);
+        for (int i = 0; i < FCount; ++i)
+            if (&(*this)[i] == P) return i;
         return -1;
     }
     std::vector<TFloatPoint> Values() const
     {
         std::vector<TFloatPoint> v;
-        v.reserve(FItems.size());
-        for (const auto& p : FItems) v.push_back(*p);
+        v.reserve(static_cast<size_t>(FCount));
+        for (int i = 0; i < FCount; ++i) v.push_back((*this)[i]);
         return v;
     }
     void Assign(const std::vector<TFloatPoint>& V)
     {
-        FItems.clear();
+        Clear();
+        Reserve(static_cast<int>(V.size()));
         for (const TFloatPoint& p : V) Add(p);
     }
 
 private:
-    std::vector<std::unique_ptr<TFloatPoint>> FItems;
-};
+    static constexpr int kInline = 4;
+    struct TMore;
+    // From here on the list keeps an array of pointers to its points.
+    void UsePointers(int Capacity);
+    TFloatPoint* NewPoint(const TFloatPoint& P);
 
+    // Null while the points are FInline[0] to FInline[FCount - 1] in order.
+    TFloatPoint** FItems = nullptr;
+    TMore* FMore = nullptr;   // the blocks, the places of deleted points and the array's size
+    int FCount = 0;
+    int FInlineUsed = 0;      // places of FInline handed out once FItems is in use
+    TFloatPoint FInline[kInline];
+};

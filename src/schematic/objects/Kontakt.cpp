@@ -12,6 +12,13 @@ TKontakt::TKontakt()
     SetPosition(TFloatPoint(0, 0));
 }
 
+TKontakt::TKontakt(TForReading Tag) : TText(Tag)
+{
+    TypeCode = etKontakt;
+    Frame = 0;
+    Font.Height = 18;
+}
+
 void TKontakt::Draw(TCanvas& Canvas)
 {
     TText::Draw(Canvas);

@@ -5,6 +5,7 @@
 class TKontakt : public TText {
 public:
     TKontakt();
+    explicit TKontakt(TForReading);
 
     // The box is outlined (the component editor sets it on the pins it
     // shows).

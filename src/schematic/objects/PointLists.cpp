@@ -1,9 +1,151 @@
 #include "schematic/objects/PointLists.h"
 
-#include <algorithm>
-
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/RecordIO.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+// ---------------------------------------------------------------- TPointList
+
+// What a list needs once its points do not fit in itself or leave their
+// first order: the array of pointers, blocks of further places (each a
+// header and Capacity points) and the places of deleted points.
+struct TPointList::TMore {
+    struct TBlock {
+        TBlock* Next;
+        std::size_t Capacity;
+    };
+    int Capacity = 0;                // of the pointer array
+    TBlock* Blocks = nullptr;        // the newest first
+    std::size_t Room = 0;            // unused places at the end of the newest block
+    TFloatPoint* Free = nullptr;     // places of deleted points, chained through their bytes
+};
+
+namespace {
+
+// The points of a block start after its header, at the allocation's
+// alignment.
+constexpr std::size_t kBlockHeader = sizeof(std::max_align_t);
+
+TFloatPoint* BlockPoints(void* Block)
+{
+    return reinterpret_cast<TFloatPoint*>(static_cast<char*>(Block) + kBlockHeader);
+}
+
+} // namespace
+
+TPointList::~TPointList() { Clear(); }
+
+void TPointList::Clear()
+{
+    FCount = 0;
+    FInlineUsed = 0;
+    delete[] FItems;
+    FItems = nullptr;
+    if (FMore) {
+        while (FMore->Blocks) {
+            TMore::TBlock* next = FMore->Blocks->Next;
+            ::operator delete(static_cast<void*>(FMore->Blocks));
+            FMore->Blocks = next;
+        }
+        delete FMore;
+        FMore = nullptr;
+    }
+}
+
+void TPointList::UsePointers(int Capacity)
+{
+    if (!FMore) FMore = new TMore;
+    if (FItems && Capacity <= FMore->Capacity) return;
+    Capacity = std::max({Capacity, FCount, kInline});
+    auto* items = new TFloatPoint*[static_cast<size_t>(Capacity)];
+    if (FItems) {
+        std::copy(FItems, FItems + FCount, items);
+        delete[] FItems;
+    } else {
+        for (int i = 0; i < FCount; ++i) items[i] = &FInline[i];
+        FInlineUsed = FCount;
+    }
+    FItems = items;
+    FMore->Capacity = Capacity;
+}
+
+void TPointList::Reserve(int N)
+{
+    if (N <= FCount || (!FItems && N <= kInline)) return;
+    UsePointers(N);
+    const std::size_t need = static_cast<size_t>(N - FCount);
+    std::size_t places = static_cast<size_t>(kInline - FInlineUsed) + FMore->Room;
+    for (void* f = FMore->Free; f && places < need; ++places) std::memcpy(&f, f, sizeof f);
+    if (places >= need) return;
+    // A new block takes the place of the newest one for new points; what
+    // room that one had left stays unused.
+    const std::size_t capacity = need - (places - FMore->Room);
+    auto* b = static_cast<TMore::TBlock*>(::operator new(kBlockHeader + capacity * sizeof(TFloatPoint)));
+    b->Next = FMore->Blocks;
+    b->Capacity = capacity;
+    FMore->Blocks = b;
+    FMore->Room = capacity;
+}
+
+TFloatPoint* TPointList::NewPoint(const TFloatPoint& P)
+{
+    static_assert(sizeof(TMore::TBlock) <= kBlockHeader);
+    static_assert(sizeof(TFloatPoint*) <= sizeof(TFloatPoint), "a free place holds the next one's address");
+    void* place;
+    if (FMore->Free) {
+        place = FMore->Free;
+        std::memcpy(&FMore->Free, place, sizeof FMore->Free);
+    } else if (FInlineUsed < kInline) {
+        place = &FInline[FInlineUsed++];
+    } else {
+        if (FMore->Room == 0) {
+            // Grows with the list: a list built point by point makes few
+            // blocks.
+            std::size_t capacity = kInline;
+            for (TMore::TBlock* b = FMore->Blocks; b; b = b->Next) capacity += b->Capacity;
+            auto* b = static_cast<TMore::TBlock*>(::operator new(kBlockHeader + capacity * sizeof(TFloatPoint)));
+            b->Next = FMore->Blocks;
+            b->Capacity = capacity;
+            FMore->Blocks = b;
+            FMore->Room = capacity;
+        }
+        place = BlockPoints(FMore->Blocks) + (FMore->Blocks->Capacity - FMore->Room);
+        --FMore->Room;
+    }
+    return new (place) TFloatPoint(P);
+}
+
+TFloatPoint* TPointList::Insert(int I, const TFloatPoint& P)
+{
+    UsePointers(FItems && FCount < FMore->Capacity ? FMore->Capacity : std::max(kInline, 2 * FCount));
+    TFloatPoint* p = NewPoint(P);
+    std::copy_backward(FItems + I, FItems + FCount, FItems + FCount + 1);
+    FItems[I] = p;
+    ++FCount;
+    return p;
+}
+
+void TPointList::Delete(int I)
+{
+    UsePointers(FCount);
+    TFloatPoint* p = FItems[I];
+    std::copy(FItems + I + 1, FItems + FCount, FItems + I);
+    --FCount;
+    std::memcpy(static_cast<void*>(p), &FMore->Free, sizeof FMore->Free);
+    FMore->Free = p;
+}
+
+void TPointList::Reverse()
+{
+    if (FCount < 2) return;
+    UsePointers(FCount);
+    std::reverse(FItems, FItems + FCount);
+}
+
+// ---------------------------------------------------------------- records
 
 void WritePointList(TStream& S, const TPointList& Points)
 {

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -136,39 +138,99 @@ AnsiString DefaultTextCaption()
     }
 }
 
+// What a text rendered for the screen last time and what it was rendered
+// from. The picture lies in device pixels relative to the drawing origin,
+// a whole pixel, so scrolling the sheet keeps it valid. Every picture is in
+// one list, most recently drawn first, whose total size is bounded.
+struct TTextMaskKey {
+    std::array<TFloatPoint, 4> Corners;
+    double ScaleX = 0, ScaleY = 0;   // the drawing scale
+    double CanvasScale = 0;          // the canvas mapping the glyphs were fetched at
+    TTextFont Font;                  // the colour field holds the drawn colour
+    AnsiString Text;
+    bool LinkTarget = false, LinkFlag = false;   // they widen the box
+    unsigned Generation = 0;         // of the font service
+    friend bool operator==(const TTextMaskKey&, const TTextMaskKey&) = default;
+};
+
+struct TTextMask {
+    // Outline polygons of the display text and the step they were
+    // flattened with.
+    TOutlineCache Outline;
+    double OutlineStep = 0;
+
+    TTextMaskKey Key;
+    bool Valid = false;
+    TRect Box;          // device pixels relative to the drawing origin
+    QImage Image;       // premultiplied; null when there is nothing to draw
+    std::int64_t Bytes = 0;
+    TTextMask* Prev = nullptr;
+    TTextMask* Next = nullptr;
+    ~TTextMask();
+};
+
 // ------------------------------------------------------------------ TText
 
-TText::TText() { Init(); }
+TText::TText() { Init(true); }
+
+TText::TText(TForReading) { Init(false); }
+
+TTextMask& TText::Mask()
+{
+    if (!FMask) FMask = std::make_unique<TTextMask>();
+    return *FMask;
+}
 
 TText::~TText() = default;
 
-void TText::Init()
+void TText::Init(bool Layout)
 {
     TypeCode = etText;
-    Font = FromDefaultFont(TextDefaultFont);
+    // A text whose box comes next has its font set with it.
+    if (Layout) Font = FromDefaultFont(TextDefaultFont);
     RightAligned = 0;
     DesignatorLabel = 0;
     OutlineDirty = 1;
     LinkFlag = 0;
     LinkTarget.clear();
-    FOutline.clear();
     DisplayText.clear();
+    // A text whose box comes next has its text set next too (as the
+    // caption would have been replaced, the display text is then the text
+    // as set, empty or not).
+    if (!Layout) return;
     SetText(DefaultTextCaption());
     SetPosition(TFloatPoint(0, 0));
 }
 
 void TText::SetText(const AnsiString& S)
 {
-    const AnsiString before = DisplayText;
-    const AnsiString text = S.size() > 255 ? S.substr(0, 255) : S;
+    const std::string_view text(S.data(), std::min<size_t>(S.size(), 255));
     // A text set anew shows as typed until the hook expands its
     // placeholders: a hook that does nothing must not leave a stale display
     // text. The same text set again (a record read with its stored display
     // text, a text laid out anew for another font or height) keeps the
     // display text it has.
-    if (text != FText) DisplayText = text;
-    FText = text;
-    if (OnTextChange) OnTextChange(this);
+    const bool renewed = text != std::string_view(FText);
+    if (!OnTextChange) {
+        if (renewed) {
+            if (text != std::string_view(DisplayText)) {
+                DisplayText.assign(text);
+                OutlineDirty = 1;
+            }
+            FText.assign(text);
+        }
+        if (DisplayText.size() > 255) {
+            DisplayText.resize(255);
+            OutlineDirty = 1;
+        }
+        return;
+    }
+    const AnsiString before = DisplayText;
+    if (renewed) {
+        DisplayText.assign(text);
+        FText.assign(text);
+    }
+    OnTextChange(this);
     if (DisplayText.size() > 255) DisplayText.resize(255);
     if (DisplayText != before) OutlineDirty = 1;
 }
@@ -242,6 +304,14 @@ bool TText::IsMirrored() const
 
 double TText::GetHeight() const
 {
+    const TFloatPoint& c1 = Corners[0];
+    const TFloatPoint& c2 = Corners[1];
+    const TFloatPoint& c3 = Corners[2];
+    const TFloatPoint& c4 = Corners[3];
+    // An upright box, as most are: its angles are exact quarter turns, the
+    // slant is 0 and the result the length of side 1-4, as below.
+    if (c1.X == c4.X && c1.Y < c4.Y && c3.Y == c4.Y && c3.X > c4.X && c2.Y == c1.Y && c2.X > c1.X)
+        return FloatDistance(c1, c4);
     double s = VectorAngle(Corners[3], Corners[0]) - VectorAngle(Corners[3], Corners[2]) - Pi / 2;
     if (IsMirrored()) s += Pi;
     return std::cos(s) * FloatDistance(Corners[0], Corners[3]);
@@ -253,6 +323,7 @@ void TText::ScaleToHeight(double H)
     // A box without height cannot be scaled to one.
     if (!(std::abs(cur) > 1e-9)) return;
     const double f = H / cur;
+    if (f == 1.0) return;
     for (TFloatPoint& p : Corners) ScalePoint(p, Corners[0], p, f, f);
 }
 
@@ -261,8 +332,8 @@ void TText::SetTextFont(const AnsiString& S, const TTextFont& F, int Height, boo
     const TTextFont font = F;   // F may be this text's own font
     ScaleToHeight(Height);
     Font.Height = Height;
-    double w0, h0, w1, h1;
-    MeasureText(w0, h0);
+    const TTextFont before = Font;
+    const AnsiString shown = DisplayText;
     SetText(S);
     const bool changed = Font.Name != font.Name || Font.Style != font.Style;
     Font.Name = font.Name;
@@ -270,6 +341,22 @@ void TText::SetTextFont(const AnsiString& S, const TTextFont& F, int Height, boo
     Font.Color = font.Color;
     Font.Height = Height;
     RightAligned = ARightAligned ? 1 : 0;
+    // Laid out again as it was (a text with placeholders at every paint,
+    // a designator label read from a file): the same text in the same font
+    // has the same width, and the box stays without measuring anything.
+    if (!changed && DisplayText == shown) return;
+    double w0, h0, w1, h1;
+    {
+        // The width before: the text shown before in the font before, at
+        // the new height.
+        const TTextFont now = Font;
+        const AnsiString text = DisplayText;
+        Font = before;
+        DisplayText = shown;
+        MeasureText(w0, h0);
+        Font = now;
+        DisplayText = text;
+    }
     MeasureText(w1, h1);
     const double r = w1 / w0;
     if (RightAligned) {
@@ -375,11 +462,191 @@ TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double S
     return result;
 }
 
-void TText::ClearOutline() { FOutline.clear(); }
+void TText::ClearOutline()
+{
+    if (FMask) FMask->Outline.clear();
+}
+
+const TOutlineCache& TText::Outline() const
+{
+    static const TOutlineCache none;
+    return FMask ? FMask->Outline : none;
+}
+
+// ------------------------------------------------------------ screen pictures
+
+namespace {
+
+// Boxes larger than this on the screen are rendered afresh at every paint,
+// only where they are visible: a text at a high zoom would otherwise keep
+// megabytes.
+constexpr std::int64_t kMaxMaskPixels = std::int64_t(1) << 20;
+
+struct TMaskList {
+    std::mutex Lock;
+    TTextMask* First = nullptr;
+    TTextMask* Last = nullptr;
+    std::int64_t Bytes = 0;
+    std::int64_t Budget = std::int64_t(96) << 20;
+    std::uint64_t Renders = 0;
+};
+
+TMaskList& Masks()
+{
+    static TMaskList* list = new TMaskList;   // outlives every text
+    return *list;
+}
+
+// List operations; the lock is held.
+void Unlink(TMaskList& L, TTextMask* M)
+{
+    if (M->Prev) M->Prev->Next = M->Next;
+    else if (L.First == M) L.First = M->Next;
+    if (M->Next) M->Next->Prev = M->Prev;
+    else if (L.Last == M) L.Last = M->Prev;
+    M->Prev = M->Next = nullptr;
+}
+
+void PushFront(TMaskList& L, TTextMask* M)
+{
+    M->Next = L.First;
+    M->Prev = nullptr;
+    if (L.First) L.First->Prev = M;
+    L.First = M;
+    if (!L.Last) L.Last = M;
+}
+
+void Forget(TMaskList& L, TTextMask* M)
+{
+    Unlink(L, M);
+    L.Bytes -= M->Bytes;
+    M->Bytes = 0;
+    M->Image = QImage();
+    M->Valid = false;
+}
+
+void Trim(TMaskList& L)
+{
+    while (L.Bytes > L.Budget && L.Last) Forget(L, L.Last);
+}
+
+bool Listed(const TMaskList& L, const TTextMask* M) { return M->Prev || L.First == M; }
+
+// Quadratic pieces of the outline are walked in as many steps as keep them
+// within a small part of a pixel of the curve at the size the text is
+// shown: five at 100 pixels (every fifth of the piece), at least two, and
+// more for larger texts, so that a text fills the screen without corners.
+double OutlineStep(double ScreenHeight)
+{
+    const double n = std::clamp(std::ceil(ScreenHeight / 20.0), 2.0, 64.0);
+    return std::isfinite(n) ? 1.0 / n : 0.2;
+}
+
+QImage RenderLayer(const std::vector<std::vector<QPointF>>& Device, double ShiftX, double ShiftY, int W, int H,
+                   const QColor& Color)
+{
+    QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return layer;
+    layer.fill(Qt::transparent);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const auto& poly : Device) {
+        if (poly.empty()) continue;
+        path.moveTo(poly.front().x() - ShiftX, poly.front().y() - ShiftY);
+        for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x() - ShiftX, poly[i].y() - ShiftY);
+        path.closeSubpath();
+    }
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.fillPath(path, Color);
+    return layer;
+}
+
+// The part of a picture whose top-left pixel lies at At that falls into
+// the canvas's clip box, laid onto the canvas; the picture is not copied.
+void Compose(TCanvas& Canvas, const QImage& Image, const TRect& At)
+{
+    if (Image.isNull()) return;
+    TRect cut;
+    if (!IntersectRect(cut, At, Canvas.GetClipBox()) || cut.Width() < 1 || cut.Height() < 1) return;
+    if (cut == At) {
+        Canvas.Draw(cut.Left, cut.Top, Image);
+        return;
+    }
+    const qsizetype line = Image.bytesPerLine();
+    const uchar* first = Image.constBits() + static_cast<qsizetype>(cut.Top - At.Top) * line +
+                         static_cast<qsizetype>(cut.Left - At.Left) * 4;
+    const QImage view(first, cut.Width(), cut.Height(), line, Image.format());
+    Canvas.Draw(cut.Left, cut.Top, view);
+}
+
+} // namespace
+
+TTextMask::~TTextMask()
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    if (Listed(l, this)) Forget(l, this);
+}
+
+void TText::SetMaskBudget(std::int64_t Bytes)
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    l.Budget = std::max<std::int64_t>(0, Bytes);
+    Trim(l);
+}
+
+std::int64_t TText::MaskBytes()
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    return l.Bytes;
+}
+
+std::uint64_t TText::MaskRenders()
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    return l.Renders;
+}
 
 void TText::Render(TCanvas& Canvas)
 {
     if (Font.Height == 0) Font.Height = 1;
+    const TColor color = Canvas.Font.Color;
+    const bool smooth = !PrintRender && !!AntialiasText;
+    // Device positions are taken relative to the drawing origin, a whole
+    // pixel: what is rendered then only moves when the sheet scrolls.
+    const double scaleX = DrawScaleX, scaleY = DrawScaleY;
+    const TColor rgb = Canvas.ResolveColor(color);
+    TTextMaskKey key;
+    if (smooth) {
+        key.Corners = Corners;
+        key.ScaleX = scaleX;
+        key.ScaleY = scaleY;
+        key.CanvasScale = Canvas.ScaleY();
+        key.Font = Font;
+        key.Font.Color = rgb;
+        key.Text = DisplayText;
+        key.LinkTarget = !LinkTarget.empty();
+        key.LinkFlag = LinkFlag != 0;
+        key.Generation = TFontService::Generation();
+        if (FMask && FMask->Valid && FMask->Key == key) {
+            {
+                TMaskList& l = Masks();
+                std::lock_guard<std::mutex> g(l.Lock);
+                Unlink(l, FMask.get());
+                PushFront(l, FMask.get());
+            }
+            const TRect& b = FMask->Box;
+            Compose(Canvas, FMask->Image,
+                    TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
+                          SatAdd(b.Bottom, DrawOriginY)));
+            return;
+        }
+    }
+
     const TFont saved = Canvas.Font;
     Canvas.Font.Name = AnsiToQString(Font.Name);
     Canvas.Font.Style = Font.Style;
@@ -395,39 +662,38 @@ void TText::Render(TCanvas& Canvas)
     GetTextMetrics(Canvas, tm);
     const double d = s * tm.tmDescent * q;
     const double e = std::tan(t) * d;
-    if (OutlineDirty) {
-        ClearOutline();
-        FOutline = BuildOutline(Canvas, DisplayText, 0.2);
+    // Flattened for the size on the screen (or the printer).
+    const double step = OutlineStep(std::abs(Font.Height * std::max(std::abs(scaleX), std::abs(scaleY))));
+    TTextMask& kept = Mask();
+    if (OutlineDirty || step != kept.OutlineStep) {
+        kept.Outline = BuildOutline(Canvas, DisplayText, step);
+        kept.OutlineStep = step;
         OutlineDirty = 0;
     }
-    const TColor color = Canvas.Font.Color;
     Canvas.Font = saved;
-    if (FOutline.empty()) return;
 
-    // Outline points in device coordinates.
+    // Outline points on the device, relative to the drawing origin.
     const double sb = std::sin(b), cb = std::cos(b);
     const double ox = c4.X - sb * d - cb * e, oy = c4.Y - cb * d + sb * e;
     std::vector<std::vector<QPointF>> device;
-    device.reserve(FOutline.size());
-    for (const TOutlinePolygon& poly : FOutline) {
+    device.reserve(kept.Outline.size());
+    for (const TOutlinePolygon& poly : kept.Outline) {
         std::vector<QPointF> pts;
         pts.reserve(poly.size());
-        for (const TFloatPoint& p : poly) {
-            const TFloatPoint w(static_cast<float>(ox + p.X * s), static_cast<float>(oy - p.Y * s));
-            TFloatPoint dv;
-            WorldToDevice(w, dv);
-            pts.emplace_back(dv.X, dv.Y);
-        }
+        for (const TFloatPoint& p : poly) pts.emplace_back((ox + p.X * s) * scaleX, (oy - p.Y * s) * scaleY);
         device.push_back(std::move(pts));
     }
 
-    if (PrintRender || !AntialiasText) {
+    if (!smooth) {
+        if (device.empty()) return;
         std::vector<std::vector<TPoint>> polys;
         polys.reserve(device.size());
         for (const auto& poly : device) {
             std::vector<TPoint> pts;
             pts.reserve(poly.size());
-            for (const QPointF& p : poly) pts.emplace_back(Round(p.x()), Round(p.y()));
+            for (const QPointF& p : poly)
+                pts.emplace_back(SaturateToInt(std::floor(p.x() + DrawOriginX + 0.5)),
+                                 SaturateToInt(std::floor(p.y() + DrawOriginY + 0.5)));
             polys.push_back(std::move(pts));
         }
         const TPen pen = Canvas.Pen;
@@ -444,35 +710,66 @@ void TText::Render(TCanvas& Canvas)
         return;
     }
 
-    // Antialiased: the polygons are filled smoothly into a bitmap the size
-    // of the visible part of the text, which is then laid over the canvas.
+    // Antialiased: the polygons are filled smoothly into a picture the size
+    // of the text's box (partly covered pixels at the edges belong to it),
+    // which is kept and laid over the canvas.
     TFloatRect bounds;
     GetBounds(Canvas, bounds);
-    TFloatPoint a, z;
-    WorldToDevice(TFloatPoint(bounds.X1, bounds.Y1), a);
-    WorldToDevice(TFloatPoint(bounds.X2, bounds.Y2), z);
-    // Partly covered pixels at the edges belong to the box.
-    const TRect box(SaturateToInt(std::floor(std::min(a.X, z.X))), SaturateToInt(std::floor(std::min(a.Y, z.Y))),
-                    SaturateToInt(std::ceil(std::max(a.X, z.X))), SaturateToInt(std::ceil(std::max(a.Y, z.Y))));
-    TRect cut;
-    if (!IntersectRect(cut, box, Canvas.GetClipBox()) || cut.Width() < 1 || cut.Height() < 1) return;
-    QImage layer(cut.Width(), cut.Height(), QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull()) return;
-    layer.fill(Qt::transparent);
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const auto& poly : device) {
-        if (poly.empty()) continue;
-        path.moveTo(poly.front() - QPointF(cut.Left, cut.Top));
-        for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i] - QPointF(cut.Left, cut.Top));
-        path.closeSubpath();
+    const double ax = bounds.X1 * scaleX, ay = bounds.Y1 * scaleY;
+    const double zx = bounds.X2 * scaleX, zy = bounds.Y2 * scaleY;
+    const TRect box(SaturateToInt(std::floor(std::min(ax, zx))), SaturateToInt(std::floor(std::min(ay, zy))),
+                    SaturateToInt(std::ceil(std::max(ax, zx))), SaturateToInt(std::ceil(std::max(ay, zy))));
+    const TRect at(SatAdd(box.Left, DrawOriginX), SatAdd(box.Top, DrawOriginY), SatAdd(box.Right, DrawOriginX),
+                   SatAdd(box.Bottom, DrawOriginY));
+    const QColor fill = ToQColor(rgb);
+    const std::int64_t w = static_cast<std::int64_t>(box.Right) - box.Left;
+    const std::int64_t h = static_cast<std::int64_t>(box.Bottom) - box.Top;
+    if (w > 0 && h > 0 && w * h <= kMaxMaskPixels) {
+        TTextMask& m = Mask();
+        TMaskList& l = Masks();
+        {
+            std::lock_guard<std::mutex> g(l.Lock);
+            if (Listed(l, &m)) Forget(l, &m);
+            ++l.Renders;
+        }
+        // Drawn from this copy: keeping it may exceed the budget, and it
+        // is then let go at once.
+        const QImage image = device.empty() ? QImage()
+                                            : RenderLayer(device, box.Left, box.Top, static_cast<int>(w),
+                                                          static_cast<int>(h), fill);
+        m.Key = key;
+        m.Box = box;
+        m.Image = image;
+        m.Valid = true;
+        {
+            std::lock_guard<std::mutex> g(l.Lock);
+            m.Bytes = image.sizeInBytes();
+            l.Bytes += m.Bytes;
+            PushFront(l, &m);
+            Trim(l);
+        }
+        Compose(Canvas, image, at);
+        return;
     }
+
+    // Too large to keep: only the visible part, every time.
     {
-        QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.fillPath(path, ToQColor(Canvas.ResolveColor(color)));
+        TMaskList& l = Masks();
+        std::lock_guard<std::mutex> g(l.Lock);
+        if (FMask && Listed(l, FMask.get())) Forget(l, FMask.get());
+        if (FMask) FMask->Valid = false;
     }
-    Canvas.Draw(cut.Left, cut.Top, layer);
+    if (device.empty()) return;
+    TRect cut;
+    if (!IntersectRect(cut, at, Canvas.GetClipBox()) || cut.Width() < 1 || cut.Height() < 1) return;
+    {
+        TMaskList& l = Masks();
+        std::lock_guard<std::mutex> g(l.Lock);
+        ++l.Renders;
+    }
+    const QImage layer = RenderLayer(device, static_cast<double>(cut.Left) - DrawOriginX,
+                                     static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(), fill);
+    if (!layer.isNull()) Canvas.Draw(cut.Left, cut.Top, layer);
 }
 
 std::vector<TPoint> TText::LogicalBox() const

@@ -6,6 +6,8 @@
 #include "schematic/objects/Element.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 // The font of a text element: name (code page bytes), cell height in world
@@ -40,9 +42,13 @@ TCanvas& MeasureBox();
 using TOutlinePolygon = std::vector<TFloatPoint>;
 using TOutlineCache = std::vector<TOutlinePolygon>;
 
+struct TTextMask;
+
 class TText : public TElement {
 public:
     TText();
+    // For a reader: no layout of the default caption (see TForReading).
+    explicit TText(TForReading);
     ~TText() override;
 
     // Corners of the box: [0] top-left, [1] top-right, [2] bottom-right,
@@ -66,7 +72,7 @@ public:
     int AWidth = 0;
 
     const AnsiString& Text() const { return FText; }
-    const TOutlineCache& Outline() const { return FOutline; }
+    const TOutlineCache& Outline() const;
 
     // Stores S (at most 255 characters) and reports it through
     // OnTextChange, whose handler sets the display text. A new text shows
@@ -98,8 +104,18 @@ public:
     TOutlineCache BuildOutline(TCanvas& Canvas, const AnsiString& S, double Step);
     void ClearOutline();
     // Draws the display text from the outline cache (canvas in device
-    // units).
+    // units). On the screen the text keeps what it rendered, keyed by
+    // everything that shapes it (corners, drawing scale, font, display
+    // text, colour), so that a repaint of an unchanged text only lays the
+    // kept pixels onto the canvas.
     void Render(TCanvas& Canvas);
+
+    // The pictures texts keep for the screen, all texts together: at most
+    // this many bytes (the least recently drawn go first); 0 keeps none.
+    static void SetMaskBudget(std::int64_t Bytes);
+    static std::int64_t MaskBytes();
+    // How many times a text has rendered its glyphs for the screen anew.
+    static std::uint64_t MaskRenders();
 
     TRegion GetRegion(TCanvas& Canvas, bool Wide) override;
     void Draw(TCanvas& Canvas) override;
@@ -126,12 +142,16 @@ protected:
     void ForEachPoint(const std::function<void(TFloatPoint&)>& F) override;
 
 private:
-    void Init();
+    void Init(bool Layout);
     void DrawLinkFrame(TCanvas& Canvas, TColor Color);
     std::vector<TPoint> LogicalBox() const;
 
     AnsiString FText;
-    TOutlineCache FOutline;
+
+    // The outline cache and the picture kept for the screen; made when
+    // first drawn, so that texts read and not yet shown stay small.
+    std::unique_ptr<TTextMask> FMask;
+    TTextMask& Mask();
 };
 
 // Texts shared by the text-like elements.

@@ -28,7 +28,7 @@ void TTextRect::BuildLines()
     LineElements.clear();
     LineElements.reserve(Lines.size());
     for (const AnsiString& line : Lines) {
-        auto t = std::make_unique<TText>();
+        auto t = std::make_unique<TText>(TForReading{});
         t->OnTextChange = OnTextChange;
         t->OnAfterDraw = OnAfterDraw;
         t->Font = Font;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 // Drawing scale for one test, restored afterwards.
 struct ScaleGuard {
@@ -66,6 +69,58 @@ TEST(ElementBase, SetColorKeepsWhiteParts)
     e.SetColor(0x0000FF);
     EXPECT_EQ(e.LineColor, 0x0000FF);
     EXPECT_EQ(e.FillColor, 0xFFFFFF);
+}
+
+// The editor keeps pointers to points while it drags them: a point stays
+// where it is while others are added, inserted and deleted around it.
+TEST(PointList, PointsStayInPlace)
+{
+    TPointList l;
+    l.Reserve(3);
+    std::vector<TFloatPoint*> kept;
+    for (int i = 0; i < 40; ++i) kept.push_back(l.Add(TFloatPoint(static_cast<float>(i), 0)));
+    TFloatPoint* inserted = l.Insert(5, TFloatPoint(-1, -1));
+    l.Delete(10);   // the point added ninth
+    l.Delete(0);
+    TFloatPoint* reused = l.Add(TFloatPoint(99, 99));
+    ASSERT_EQ(l.Count(), 40);
+    EXPECT_EQ(l.Ptr(4), inserted);
+    EXPECT_EQ(*inserted, TFloatPoint(-1, -1));
+    EXPECT_EQ(l.Last(), TFloatPoint(99, 99));
+    EXPECT_EQ(l.Ptr(l.Count() - 1), reused);
+    for (int i = 1; i < 40; ++i) {
+        if (i == 9) continue;
+        EXPECT_EQ(*kept[static_cast<size_t>(i)], TFloatPoint(static_cast<float>(i), 0)) << i;
+        EXPECT_GE(l.IndexOf(kept[static_cast<size_t>(i)]), 0) << i;
+    }
+    EXPECT_EQ(reused, kept[0]);   // the place of the point deleted last
+
+    l.Reverse();
+    EXPECT_EQ(l.Ptr(l.Count() - 1 - 4), inserted);
+    l.Assign({TFloatPoint(3, 4), TFloatPoint(5, 6)});
+    EXPECT_EQ(l.Values(), std::vector<TFloatPoint>({TFloatPoint(3, 4), TFloatPoint(5, 6)}));
+    l.Clear();
+    EXPECT_TRUE(l.Empty());
+}
+
+TEST(ElementBase, HooksAreSharedByTheirCopies)
+{
+    int calls = 0;
+    TElementNotify hook = [&calls](TElement*) { ++calls; };
+    std::vector<TElementNotify> copies(3, hook);
+    for (const TElementNotify& h : copies) h(nullptr);
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(copies[0]);
+
+    const TElementNotify none;
+    const TElementNotify fromEmpty = std::function<void(TElement*)>();
+    TElementNotify cleared = hook;
+    cleared = nullptr;
+    for (const TElementNotify* h : std::initializer_list<const TElementNotify*>{&none, &fromEmpty, &cleared}) {
+        EXPECT_FALSE(*h);
+        EXPECT_TRUE(*h == nullptr);
+        EXPECT_THROW((*h)(nullptr), std::bad_function_call);
+    }
 }
 
 TEST(Geometry, HitToleranceFollowsTheMapping)

@@ -308,6 +308,41 @@ TEST_F(ElementLists, GroupsAndComponentsRoundTripWithTheirHooks)
     EXPECT_EQ(Hex(Written(ReadAll(again))), Hex(again));
 }
 
+// Texts read from a list take their box from the record: what was read
+// writes back byte for byte, and the texts stand where they stood, whether
+// they were laid out again after reading (placeholders, designator labels)
+// or not at all.
+TEST_F(ElementLists, ListsReadWriteBackByteForByte)
+{
+    TElementList sample = SampleElements();
+    sample.pop_back();   // the old line comes back as a polyline
+    auto& right = Add<TText>(sample);
+    right.SetTextFont("Rechts <DATE>", right.Font, 37, true);
+    auto& arc = Add<TKreis>(sample);
+    arc.SetRect(TFloatRect(0, 0, 90, 60));
+    arc.StartAngle = 0.5f;
+    arc.EndAngle = 2.5f;
+    const QByteArray bytes = Written(sample);
+    const TElementList read = ReadAll(bytes);
+    EXPECT_EQ(Hex(Written(read)), Hex(bytes));
+    ASSERT_EQ(read.size(), sample.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        auto* a = dynamic_cast<TText*>(sample[i].get());
+        auto* b = dynamic_cast<TText*>(read[i].get());
+        if (!a) continue;
+        ASSERT_TRUE(b) << i;
+        EXPECT_EQ(b->Corners, a->Corners) << i;
+        EXPECT_EQ(b->DisplayText, a->DisplayText) << i;
+        double wa, ha, wb, hb;
+        a->MeasureText(wa, ha);
+        b->MeasureText(wb, hb);
+        EXPECT_EQ(wb, wa) << i;
+        EXPECT_EQ(b->AWidth, a->AWidth) << i;
+    }
+    auto& part = dynamic_cast<TBauteil&>(*read[6]);
+    EXPECT_EQ(part.DesignatorLabel->Corners, dynamic_cast<TBauteil&>(*sample[6]).DesignatorLabel->Corners);
+}
+
 TEST_F(ElementLists, BackgroundGroupsStayOnTheBackgroundLayer)
 {
     TElementList l;

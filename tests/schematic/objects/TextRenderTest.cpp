@@ -87,3 +87,154 @@ TEST_F(TextFixture, TurnedTextsStayInTheirBox)
     EXPECT_GT(ink.Inside, 100);
     EXPECT_NEAR(c1.X, 220, 0.01);
 }
+
+namespace {
+
+// A picture of one repaint: white, the drawing origin at Origin, the
+// canvas clipped to Clip when it is not empty.
+QImage Paint(TText& T, double Zoom, TPoint Origin, QRect Clip = QRect(), QSize Size = QSize(420, 260))
+{
+    DrawScaleX = DrawScaleY = Zoom;
+    DrawOriginX = Origin.X;
+    DrawOriginY = Origin.Y;
+    QImage img(Size, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    TPainterCanvas canvas(&img);
+    if (!Clip.isNull()) {
+        const TRegion r = CreateRectRgn(Clip.left(), Clip.top(), Clip.right() + 1, Clip.bottom() + 1);
+        canvas.SetSystemClip(&r);
+    }
+    T.Draw(canvas);
+    canvas.End();
+    return img;
+}
+
+// Texts of several kinds, each made the same way twice.
+void MakeText(TText& T, int Kind)
+{
+    TTextFont f = T.Font;
+    f.Style = Kind == 2 ? 3 : 0;   // bold italic
+    T.SetTextFont(Kind == 1 ? "jQ|" : "Tavlo 6.0 Ag", f, 100, false);
+    T.MoveBy(TFloatPoint(40, 60));
+    switch (Kind) {
+    case 1: T.Rotate(T.Corners[0], Pi / 2); break;
+    case 3: T.Shear(T.Corners[3], 0.4, 0); break;
+    case 4: T.MirrorV(TFloatPoint(0, 110)); break;
+    default: break;
+    }
+}
+
+} // namespace
+
+// What a text keeps for the screen is only laid onto the canvas again: it
+// must give exactly the pixels a text drawn afresh gives, at every zoom,
+// wherever the sheet is scrolled to and whatever part is clipped away.
+TEST_F(TextFixture, KeptPicturesGiveExactlyTheFreshPixels)
+{
+    const TPoint origins[] = {TPoint(4, 4), TPoint(-57, 23)};
+    for (int kind = 0; kind < 5; ++kind) {
+        for (double zoom : {0.13, 0.32, 0.5, 1.0, 1.7}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", zoom " << zoom);
+            TText kept;
+            MakeText(kept, kind);
+            const std::uint64_t renders = TText::MaskRenders();
+            const QImage first = Paint(kept, zoom, origins[0]);
+            EXPECT_EQ(TText::MaskRenders(), renders + 1);
+            for (const TPoint& o : origins) {
+                for (const QRect& clip : {QRect(), QRect(60, 30, 70, 40)}) {
+                    const QImage again = Paint(kept, zoom, o, clip);
+                    TText fresh;
+                    MakeText(fresh, kind);
+                    const QImage expected = Paint(fresh, zoom, o, clip);
+                    ASSERT_EQ(again, expected) << o.X << "," << o.Y << " clip " << clip.width();
+                }
+            }
+            EXPECT_EQ(TText::MaskRenders(), renders + 1 + 4);   // only the fresh texts rendered
+            EXPECT_NE(first, QImage(first.size(), first.format()));
+        }
+    }
+}
+
+// A repaint of unchanged texts renders nothing; whatever changes how a
+// text looks renders that text anew.
+TEST_F(TextFixture, OnlyChangedTextsRenderAgain)
+{
+    std::vector<std::unique_ptr<TText>> texts;
+    for (int i = 0; i < 6; ++i) {
+        texts.push_back(std::make_unique<TText>());
+        texts.back()->SetTextFont("Net " + std::to_string(i), texts.back()->Font, 40, false);
+        texts.back()->MoveBy(TFloatPoint(10, 10 + 50.0f * i));
+    }
+    auto paintAll = [&](double Zoom, TPoint Origin) {
+        DrawScaleX = DrawScaleY = Zoom;
+        DrawOriginX = Origin.X;
+        DrawOriginY = Origin.Y;
+        QImage img(300, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        TPainterCanvas canvas(&img);
+        for (auto& t : texts) t->Draw(canvas);
+        return TText::MaskRenders();
+    };
+    std::uint64_t n = paintAll(1.0, TPoint(0, 0));
+    EXPECT_EQ(paintAll(1.0, TPoint(0, 0)), n);
+    EXPECT_EQ(paintAll(1.0, TPoint(-20, 7)), n);   // scrolled
+    texts[0]->Selected = 1;                        // drawn in the selection colour
+    texts[1]->MoveBy(TFloatPoint(0.5f, 0));
+    texts[2]->SetText("Net 2b");
+    texts[3]->SetColor(0x0000FF);
+    TTextFont bold = texts[4]->Font;
+    bold.Style = 1;
+    texts[4]->SetTextFont(texts[4]->Text(), bold, bold.Height, false);
+    n = paintAll(1.0, TPoint(-20, 7));
+    EXPECT_EQ(n, paintAll(1.0, TPoint(-20, 7)));
+    EXPECT_EQ(paintAll(2.0, TPoint(-20, 7)), n + 6);   // a new zoom renders all
+}
+
+TEST_F(TextFixture, ThePicturesStayWithinTheirBudget)
+{
+    std::vector<std::unique_ptr<TText>> texts(8);
+    TText::SetMaskBudget(30000);
+    QImage img(500, 500, QImage::Format_RGB32);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = std::make_unique<TText>();
+        texts[i]->SetTextFont("Budget", texts[i]->Font, 30, false);
+        texts[i]->MoveBy(TFloatPoint(10, 10 + 40.0f * i));
+    }
+    DrawScaleX = DrawScaleY = 1;
+    DrawOriginX = DrawOriginY = 0;
+    img.fill(Qt::white);
+    {
+        TPainterCanvas canvas(&img);
+        for (auto& t : texts) t->Draw(canvas);
+    }
+    EXPECT_GT(TText::MaskBytes(), 0);
+    EXPECT_LE(TText::MaskBytes(), 30000);
+    // Those let go render again and draw the same.
+    QImage again(500, 500, QImage::Format_RGB32);
+    again.fill(Qt::white);
+    const std::uint64_t n = TText::MaskRenders();
+    {
+        TPainterCanvas canvas(&again);
+        for (auto& t : texts) t->Draw(canvas);
+    }
+    EXPECT_GT(TText::MaskRenders(), n);
+    EXPECT_EQ(again, img);
+    texts.clear();
+    EXPECT_EQ(TText::MaskBytes(), 0);
+    TText::SetMaskBudget(std::int64_t(96) << 20);
+}
+
+// A text larger on the screen than any kept picture is rendered where it
+// is visible, every time, and keeps nothing.
+TEST_F(TextFixture, HugeTextsKeepNoPicture)
+{
+    TText t;
+    t.SetTextFont("I", t.Font, 1000, false);   // 4,000 pixels tall: its stem lies near x 100
+    const std::int64_t bytes = TText::MaskBytes();
+    const QImage img = Paint(t, 4.0, TPoint(-300, -1200), QRect(), QSize(300, 300));
+    EXPECT_EQ(TText::MaskBytes(), bytes);
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) ink += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 1000);
+}

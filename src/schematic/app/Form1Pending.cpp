@@ -8,12 +8,6 @@
 
 namespace tavlo {
 
-// The settings file: read at start-up after the defaults are set, written
-// when the window closes.
-void TForm1::ReadIni() {}
-
-void TForm1::WriteIni() {}
-
 // The library pages of the current library folder fill CB_Bibo.
 void TForm1::FillLibraryPageList() {}
 

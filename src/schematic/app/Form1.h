@@ -395,6 +395,8 @@ private:
     // What the library panel keeps until it shows columns and hints.
     int FBiboColumns = 2;
     bool FBiboHint = false;
+    // The panel's width as read, until the window is shown.
+    int FBiboWidth = 190;
     std::vector<QAction*> FMRUItems;
 
     // Form1ToolModes.cpp.

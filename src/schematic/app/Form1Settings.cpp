@@ -172,6 +172,7 @@ void TForm1::ApplyBiboSettings(const TTavloSettings& S)
     // A page index the list does not hold is ignored.
     if (S.BiboAktiv >= 0 && S.BiboAktiv < CB_Bibo->count() && S.BiboAktiv != CB_Bibo->currentIndex())
         CB_Bibo->setCurrentIndex(S.BiboAktiv);
+    FBiboWidth = S.BiboW;
     FBiboColumns = S.BiboSpalten;
     FBiboHint = S.BiboHint;
 }
@@ -184,7 +185,8 @@ void TForm1::StoreBiboSettings(TTavloSettings& S) const
     S.BiboAktiv = CB_Bibo->currentIndex();
     S.BiboSpalten = FBiboColumns;
     S.BiboHint = FBiboHint;
-    S.BiboW = Bibo_panel->width();
+    // A window never shown has not laid its panel out.
+    S.BiboW = isVisible() ? Bibo_panel->width() : FBiboWidth;
 }
 
 void TForm1::Vorgaben1Click()

@@ -185,7 +185,7 @@ TEST_F(SettingsWindow, EveryKeyReachesItsTargetAndIsWrittenBackUnchanged)
         EXPECT_EQ(DesignatorDefaultFont.Height, 26);
         EXPECT_TRUE(f.close());
     }
-    EXPECT_EQ(FileBytes(), kWindowFile);
+    EXPECT_EQ(QString::fromLatin1(FileBytes()), QString::fromLatin1(kWindowFile));
 }
 
 TEST_F(SettingsWindow, RecentFilesShowInTheFileMenuMostRecentFirst)
@@ -359,25 +359,36 @@ TEST_F(SettingsWindow, DefaultsDialogEnablesThePresetControls)
 
 TEST_F(SettingsWindow, FolderButtonsBrowseFromTheirRow)
 {
-    QTemporaryDir chosen;
     TScriptedDialogs dialogs;
     TVorgabenDlg d;
-    d.Verz_Export->setText(Dir.path());
+    QString reported;
     dialogs.Answer([&](QDialog& D) {
         auto& b = dynamic_cast<QFileDialog&>(D);
         EXPECT_EQ(b.windowTitle(), QStringLiteral("Bitte w\u00e4hlen Sie ein Arbeitsverzeichnis f\u00fcr Export-Dateien:"));
         EXPECT_EQ(b.directory().absolutePath(), QDir(Dir.path()).absolutePath());
-        b.setDirectory(chosen.path());
+        EXPECT_EQ(b.fileMode(), QFileDialog::Directory);
+        reported = b.selectedFiles().value(0);
         return static_cast<int>(mrOk);
     });
+    d.Verz_Export->setText(Dir.path() + QStringLiteral("/"));
     d.B_Export->click();
-    EXPECT_EQ(QDir(d.Verz_Export->text()).absolutePath(), QDir(chosen.path()).absolutePath());
+    // The row takes the folder the dialog reports, and no other row changes.
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_EQ(d.Verz_Export->text(), reported);
     EXPECT_EQ(d.Verz_TVL->text(), QString());
     // Cancelled: the row stays.
+    d.Verz_Export->setText(QStringLiteral("/bleibt/"));
     d.B_Export->click();
-    EXPECT_EQ(QDir(d.Verz_Export->text()).absolutePath(), QDir(chosen.path()).absolutePath());
+    EXPECT_EQ(d.Verz_Export->text(), QStringLiteral("/bleibt/"));
     EXPECT_EQ(d.B_TVL->property("Tag").toInt(), 1);
     EXPECT_EQ(d.B_Formblatt->property("Tag").toInt(), 3);
+    // The caption in the other languages.
+    Language = 1;
+    EXPECT_EQ(TVorgabenDlg::BrowseCaption(QStringLiteral("Tavlo files:")),
+              QStringLiteral("Please select a default-directory for Tavlo files:"));
+    Language = 2;
+    EXPECT_EQ(TVorgabenDlg::BrowseCaption(QStringLiteral("Fichiers Tavlo:")),
+              QStringLiteral("S\u00e9lectionnez s\u00b4il vous plait un r\u00e9pertoire par d\u00e9faut pour Fichiers Tavlo:"));
 }
 
 TEST_F(SettingsWindow, FontButtonTakesNameAndStyleButNotTheSize)

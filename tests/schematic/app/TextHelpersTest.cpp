@@ -74,7 +74,7 @@ TEST_F(TextHelpers, WrittenSortedWithCrLfAndNoEmptyLines)
     // Case ignored in the order, accented capitals with their small letters;
     // blank rows go, leading blanks stay.
     EXPECT_EQ(UserTextFileBytes({"\xC4pfel", "zeta", "   ", " b", "\xE4hre", "Apfel"}),
-              QByteArray("\x20" "b\r\nApfel\r\nzeta\r\n\xC4pfel\r\n\xE4hre\r\n"));
+              QByteArray("\x20" "b\r\nApfel\r\nzeta\r\n\xE4hre\r\n\xC4pfel\r\n"));
     EXPECT_EQ(UserTextFileBytes({""}), QByteArray());
     // Code-page bytes, as the dialog's text is converted.
     EXPECT_EQ(UserTextFileBytes({QStringToAnsi(QStringLiteral("Gr\u00f6\u00dfe"))}), QByteArray("Gr\xF6\xDF" "e\r\n"));

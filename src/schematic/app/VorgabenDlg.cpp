@@ -66,7 +66,8 @@ TVorgabenDlg::TVorgabenDlg(QWidget* Owner) : QDialog(Owner)
         folders->addWidget(label, tag - 1, 0);
         folders->addWidget(edit, tag - 1, 1);
         folders->addWidget(button, tag - 1, 2);
-        connect(button, &QToolButton::clicked, this, [this, button] { B_TVLClick(button); });
+        QToolButton* sender = button;
+        connect(sender, &QToolButton::clicked, this, [this, sender] { B_TVLClick(sender); });
         ++tag;
     }
     auto* p1 = new QVBoxLayout(TabSheet1);

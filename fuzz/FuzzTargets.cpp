@@ -18,7 +18,7 @@ const std::vector<TFuzzTarget>& FuzzTargets()
         {"language_file", FuzzLanguageFile},   {"schematic_document", FuzzSchematicDocument},
         {"schematic_sheet", FuzzSchematicSheet}, {"schematic_form", FuzzSchematicForm},
         {"schematic_library", FuzzSchematicLibrary}, {"library_name", FuzzLibraryName},
-        {"layout_settings", FuzzLayoutSettings},
+        {"layout_settings", FuzzLayoutSettings}, {"schematic_settings", FuzzSchematicSettings},
     };
     return targets;
 }

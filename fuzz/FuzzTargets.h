@@ -45,3 +45,4 @@ std::string FuzzSchematicForm(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzSchematicLibrary(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzLibraryName(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzLayoutSettings(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzSchematicSettings(const std::uint8_t* Data, std::size_t Size);

@@ -385,6 +385,17 @@ void SettingsSeeds()
     QImage scan(8, 4, QImage::Format_RGB32);
     scan.fill(Qt::white);
     Put("layout_settings", "template.bmp", QByteArray(1, '\2') + EncodeBmp(scan, 23622, 23622));
+    // The schematic editor's TAVLO60.INI (first byte even) and USERTEXT.DAT
+    // (odd).
+    Put("schematic_settings", "settings.ini",
+        QByteArray(1, '\0') + "[General]\r\nWindowMax=0\r\nWindowX=-20\r\nWindowW=0\r\nAutospeichern=1\r\n"
+                             "AutospeichernMin=10\r\nTextOldStyle=1\r\nTVL_Verz=\"C:\\Plaene\"\r\n[MRU]\r\n"
+                             "MRU3=/d.tvl\r\nMRU0=/a.tvl\r\nMRU1=/A.TVL\r\n[BIBO]\r\nBIBONAME0=Standard\r\n"
+                             "BIBOPATH0=/bibo/\r\nBIBONAME1=Ohne Pfad\r\nBIBOEINTRAGAKTIV=9\r\nBiboSpalten=0\r\n"
+                             "[Default]\r\nLD_Stil=9\r\nLD_StartStyle=300\r\nFD_Stil=-1\r\nFD_FC=$FFFFFF\r\n"
+                             "[TextBez-Default]\r\nName=Gr\xF6\xDF" "e\r\nHeight=-5\r\nBold=7\r\n");
+    Put("schematic_settings", "usertext.dat",
+        QByteArray(1, '\1') + "zwei\r\nEins\n\n  \rGr\xF6\xDF" "e\r\n\xC4nderung\r\n\xE4hnlich");
 }
 
 // Every seed must pass its target's checks, and the pictures and projects

@@ -1,5 +1,6 @@
 #include "platform/Codec1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -73,4 +74,43 @@ std::string AnsiUpperCase(const std::string& s)
         else if (u == 0xFF) c = static_cast<char>(0x9F);
     }
     return r;
+}
+
+namespace {
+
+unsigned char FoldCase(char c)
+{
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<unsigned char>(u + 32);
+    if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<unsigned char>(u + 16);
+    if (u == 0x9F) return 0xFF;
+    return u;
+}
+
+} // namespace
+
+int AnsiCompareText(const std::string& A, const std::string& B)
+{
+    const std::size_t n = std::min(A.size(), B.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int d = FoldCase(A[i]) - FoldCase(B[i]);
+        if (d != 0) return d;
+    }
+    return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
+}
+
+bool AnsiSameText(const std::string& A, const std::string& B)
+{
+    return A.size() == B.size() && AnsiCompareText(A, B) == 0;
+}
+
+std::size_t AnsiPosText(const std::string& Text, const std::string& Needle, std::size_t From)
+{
+    if (Needle.empty() || Needle.size() > Text.size()) return std::string::npos;
+    for (std::size_t i = From; i + Needle.size() <= Text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < Needle.size() && FoldCase(Text[i + k]) == FoldCase(Needle[k])) ++k;
+        if (k == Needle.size()) return i;
+    }
+    return std::string::npos;
 }

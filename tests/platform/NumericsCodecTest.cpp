@@ -82,6 +82,32 @@ TEST(Codec1252, CaseFolding)
     EXPECT_EQ(AnsiUpperCase("lib\xE4"), "LIB\xC4");
 }
 
+// One comparison serves names, sorting and placeholders: accented capitals
+// match their small letters, the multiplication sign and sharp s stay
+// themselves.
+TEST(Codec1252, CaseInsensitiveComparison)
+{
+    struct Case { const char* A; const char* B; int Sign; } cases[] = {
+        {"Gr\xD6\xDF" "E", "gr\xF6\xDF" "e", 0},   // GRÖßE = größe
+        {"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF", 0},   // Š Œ Ž Ÿ = š œ ž ÿ
+        {"\xD7", "\xF7", -1},                           // × and ÷ are no letters
+        {"Gr\xF6\xDF" "e", "GR\xD6SSE", 1},             // ß is not "SS"
+        {"a", "B", -1},
+        {"abc", "ABCD", -1},
+        {"Zebra", "apfel", 1},
+    };
+    for (const Case& c : cases) {
+        const int r = AnsiCompareText(c.A, c.B);
+        EXPECT_EQ((r > 0) - (r < 0), c.Sign) << c.A << " / " << c.B;
+        EXPECT_EQ(AnsiSameText(c.A, c.B), c.Sign == 0) << c.A << " / " << c.B;
+    }
+    EXPECT_EQ(AnsiPosText("x <PROJEKT> <projekt>", "<Projekt>"), 2u);
+    EXPECT_EQ(AnsiPosText("x <PROJEKT> <projekt>", "<Projekt>", 3), 12u);
+    EXPECT_EQ(AnsiPosText("<\xC4>", "<\xE4>"), 0u);
+    EXPECT_EQ(AnsiPosText("abc", ""), std::string::npos);
+    EXPECT_EQ(AnsiPosText("ab", "abc"), std::string::npos);
+}
+
 TEST(Colors, ConverterKeepsByteOrderAndResolvesSystemColours)
 {
     EXPECT_EQ(RGB(255, 0, 0), 0x0000FF);

@@ -6,8 +6,12 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
 #include "schematic/app/Bibo.h"
+#include "schematic/app/ExTextDlg.h"
 #include "schematic/app/InfoDlg.h"
 #include "schematic/app/MainWindowTexts.h"
+#include "schematic/app/UserTexteDlg.h"
+#include "schematic/app/UserVariablenDlg.h"
+#include "schematic/app/VorgabenDlg.h"
 #include "schematic/objects/ElementSettings.h"
 #include "shared/Language.h"
 #include "shared/widgets/PaintBox.h"
@@ -50,6 +54,16 @@ TForm1::~TForm1()
     // The sheets go while the window's fields they refer to still exist,
     // and no tab change reaches a sheet being freed.
     ++FTabUpdate;
+    // The kept dialogs go first: the user-variables dialog shows the
+    // document's rows.
+    delete ExTextDlg;
+    delete UserTexteDlg;
+    delete UserVariablenDlg;
+    delete VorgabenDlg;
+    ExTextDlg = nullptr;
+    UserTexteDlg = nullptr;
+    UserVariablenDlg = nullptr;
+    VorgabenDlg = nullptr;
     CurrentSheet = nullptr;
     FTabSheet = nullptr;
     std::vector<TEditor*> sheets;
@@ -156,6 +170,7 @@ void TForm1::FormCreate()
         resize(room.width() * 4 / 5, room.height() * 4 / 5);
     }
     setWindowState(Qt::WindowMaximized);
+    if (!IsComponentEditor) CreateTextDialogs();
     ReadIni();
     UpdateHintButtonGlyph();
     UpdateGridSnapGlyph();
@@ -213,7 +228,7 @@ void TForm1::AfterSplashStart()
         TMessageService::Show(text, QStringLiteral("Tavlo"), mtInformation, mbOK);
     }
     CheckColorDepth();
-    // The defaults dialog takes the folders and fonts when it comes.
+    if (VorgabenDlg) VorgabenDlg->LoadSettings();
 }
 
 void TForm1::ShowSplash()

@@ -20,11 +20,14 @@
 // - Form1Pending.cpp: routines whose work comes with later parts of the
 //   program (settings file, library pages, placeholders);
 // - Form1Document.cpp: the document file, the sheet record, the user
-//   variables.
+//   variables;
+// - Form1Settings.cpp: the settings file, the defaults dialog, the text
+//   constants and user-variables commands, the recent-file list.
 // Rules that need no window live in MainWindowTexts and MenuState.
 #include "platform/IniFile.h"
 #include "platform/Streams.h"
 #include "schematic/app/LibraryPages.h"
+#include "schematic/app/TavloSettings.h"
 #include "schematic/editor/Editor.h"
 #include "schematic/sheet/UserVariables.h"
 
@@ -56,7 +59,11 @@ class TTabSet;
 namespace tavlo {
 
 class TBibo;
+class TExTextDlg;
 class TInfoDlg;
+class TUserTexteDlg;
+class TUserVariablenDlg;
+class TVorgabenDlg;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -307,9 +314,33 @@ public:
     // panel width.
     void ApplyLibrarySettings(const TLibrarySettings& Settings);
 
-    // ---- Routines whose work comes later (Form1Pending.cpp).
+    // ---- Settings and the text helpers (Form1Settings.cpp).
+    // The dialogs the program keeps (main window only; nullptr in the
+    // component editor).
+    TUserVariablenDlg* UserVariablenDlg = nullptr;
+    TExTextDlg* ExTextDlg = nullptr;
+    TUserTexteDlg* UserTexteDlg = nullptr;
+    TVorgabenDlg* VorgabenDlg = nullptr;
+    // The recent files, the most recent first; shown in the file menu
+    // before Beenden1.
+    TRecentFiles MRUList;
     void ReadIni();
     void WriteIni();
+    void WriteVerzToIni();
+    void WriteFontToIni();
+    // The settings as WriteIni writes them.
+    TTavloSettings CurrentSettings() const;
+    void Vorgaben1Click();
+    void UserTexte1Click();
+    void UserVariablen1Click();
+    void UserVariablesChanged(QObject* Sender);
+    void Lineale1Click();
+    // The recent-file items of the file menu follow MRUList.
+    void UpdateMRUMenu();
+    // A recent file chosen (its entry then moves to the top).
+    void MRUListClick(const QString& FileName);
+
+    // ---- Routines whose work comes later (Form1Pending.cpp).
     void UpdateDisplayText(TElement* Sender);
     void SpeichernClick();
     // Saves the document as the save command does; true when it was
@@ -387,6 +418,17 @@ private:
     QByteArray DocumentFileBytes(bool IsLibrary, bool IsSingleSheet, bool IsForm);
     // Each read sheet becomes a new last sheet.
     void TakeOverSheets(std::vector<std::unique_ptr<TSheet>>& Read);
+
+    // Form1Settings.cpp.
+    void CreateTextDialogs();
+    void ConnectSettingsHandlers();
+    // The library panel's part of the settings (folders, active folder and
+    // page, columns, hint mode, panel width).
+    void ApplyBiboSettings(const TTavloSettings& S);
+    void StoreBiboSettings(TTavloSettings& S) const;
+    // The panel's width as read, until the window is shown.
+    int FBiboWidth = 190;
+    std::vector<QAction*> FMRUItems;
 
     // Form1ToolModes.cpp.
     void PressToolButton(Byte Mode);

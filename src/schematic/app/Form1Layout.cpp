@@ -686,6 +686,7 @@ void TForm1::ConnectHandlers()
     PB_Horz->OnPaint = [this](TPaintBox*, QPainter& P) { PB_HorzPaint(P); };
     PB_Vert->OnPaint = [this](TPaintBox*, QPainter& P) { PB_VertPaint(P); };
     PB_Center->OnPaint = [this](TPaintBox*, QPainter& P) { PB_CenterPaint(P); };
+    ConnectSettingsHandlers();
 }
 
 } // namespace tavlo

@@ -8,12 +8,6 @@
 
 namespace tavlo {
 
-// The settings file: read at start-up after the defaults are set, written
-// when the window closes. Until it is read the library has its standard
-// folders and panel layout.
-void TForm1::ReadIni() { ApplyLibrarySettings(TLibrarySettings()); }
-
-void TForm1::WriteIni() {}
 
 // A text's placeholders are expanded into its display text; until they
 // are, a text shows what was typed.

@@ -10,14 +10,80 @@ TUserVariables::TUserVariables() : Rows(1) {}
 
 void TUserVariables::ClearVariables() { Rows.assign(1, TUserVariableRow{}); }
 
+AnsiString TrimAnsi(const AnsiString& S)
+{
+    size_t b = 0, e = S.size();
+    while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
+    return S.substr(b, e - b);
+}
+
+AnsiString TUserVariables::ExpandVariables(const AnsiString& Text) const
+{
+    AnsiString out = Text;
+    for (const TUserVariableRow& row : Rows) {
+        if (row.Name.empty()) continue;
+        const AnsiString key = '<' + row.Name + '>';
+        size_t at = AnsiPosText(out, key);
+        while (at != AnsiString::npos) {
+            out.replace(at, key.size(), row.Value);
+            at = AnsiPosText(out, key, at + row.Value.size());
+        }
+    }
+    return out;
+}
+
+void TUserVariables::SortVariables()
+{
+    std::vector<TUserVariableRow> named;
+    for (const TUserVariableRow& row : Rows)
+        if (!TrimAnsi(row.Name).empty()) named.push_back(row);
+    std::stable_sort(named.begin(), named.end(), [](const TUserVariableRow& A, const TUserVariableRow& B) {
+        const int byName = AnsiCompareText(A.Name, B.Name);
+        return byName != 0 ? byName < 0 : AnsiCompareText(A.Value, B.Value) < 0;
+    });
+    if (named.empty()) named.emplace_back();
+    Rows = std::move(named);
+}
+
+void TUserVariables::TrimNames()
+{
+    for (TUserVariableRow& row : Rows) row.Name = TrimAnsi(row.Name);
+}
+
+std::vector<AnsiString> TUserVariables::DuplicateNames() const
+{
+    std::vector<AnsiString> out;
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        if (Rows[i].Name.empty()) continue;
+        for (size_t j = i + 1; j < Rows.size(); ++j)
+            if (AnsiSameText(Rows[i].Name, Rows[j].Name)) out.push_back(Rows[i].Name);
+    }
+    return out;
+}
+
+void TUserVariables::DropTrailingNameless()
+{
+    while (Rows.size() > 1 && Rows.back().Name.empty()) Rows.pop_back();
+}
+
+void TUserVariables::AddRow() { Rows.emplace_back(); }
+
+void TUserVariables::DeleteRow(int Index)
+{
+    if (Index < 0 || Index >= static_cast<int>(Rows.size())) return;
+    if (Rows.size() == 1) {
+        Rows.front() = {};
+        return;
+    }
+    Rows.erase(Rows.begin() + Index);
+}
+
 namespace {
 
-// Names are compared as the user reads them: "Größe" and "GRÖSSE" differ,
-// "größe" and "GRÖßE" do not.
-bool SameName(const AnsiString& A, const AnsiString& B)
-{
-    return AnsiToQString(A).compare(AnsiToQString(B), Qt::CaseInsensitive) == 0;
-}
+// Names match as the text placeholders do: letter case ignored, accented
+// letters included.
+bool SameName(const AnsiString& A, const AnsiString& B) { return AnsiSameText(A, B); }
 
 QString ReplaceQuestion(const AnsiString& Name, const AnsiString& Value)
 {

@@ -33,6 +33,28 @@ public:
     // Rows of the grid, the header row included.
     int RowCount() const { return static_cast<int>(Rows.size()) + 1; }
 
+    // Text with every "<name>" of a named row replaced by the row's text,
+    // letter case ignored; rows in grid order, each on the result of the
+    // one before. The scan runs on after each inserted text, so a value
+    // that holds its own placeholder is inserted once.
+    AnsiString ExpandVariables(const AnsiString& Text) const;
+    // The named rows (name not empty after trimming), sorted by name (then
+    // text), as the only rows; one empty row when there is none. Names and
+    // texts stay pairs: a text holding a carriage return stays a text.
+    void SortVariables();
+    // Every name without leading and trailing blanks.
+    void TrimNames();
+    // The name of the first row of every pair of named rows with equal
+    // names (letter case ignored), once per pair, in grid order.
+    std::vector<AnsiString> DuplicateNames() const;
+    // Removes trailing rows without a name, down to one row.
+    void DropTrailingNameless();
+    // A new row without a name at the end.
+    void AddRow();
+    // The rows below Index move up one row; the last row goes, unless it
+    // is the only one, which is emptied.
+    void DeleteRow(int Index);
+
     bool operator==(const TUserVariables&) const = default;
 };
 
@@ -41,6 +63,13 @@ struct TUserVariableEntry {
     AnsiString Name;
     AnsiString Value;
 };
+
+// A name may not hold this character: the file splits an entry at the
+// first one.
+constexpr char UserVariableSeparator = '|';
+
+// Without leading and trailing blanks (control characters included).
+AnsiString TrimAnsi(const AnsiString& S);
 
 // Longest entry written (name, bar and value) and longest name or value
 // taken from an entry.

@@ -311,12 +311,12 @@ TEST_F(Form1Document, LibraryPageHoldsComponentsOnly)
     f.LibraryPanel->SheetName = "Widerstaende";
     AddComponent(*f.LibraryPanel);
     AddDot(f.LibraryPanel, 3);
-    DocumentDir = "/docs/";
     ASSERT_TRUE(f.SaveDocumentFile(lib, true, false, false));
     // No variables, no options, a record without magnet lines and origin.
     EXPECT_EQ(FileBytes(lib).mid(11, 8), LE32(0) + LE32(0));
 
     TForm1 g;
+    DocumentDir = "/docs/";
     ASSERT_TRUE(g.LoadLibraryPage(lib));
     EXPECT_EQ(g.LibraryPanel->SheetName, "Widerstaende");
     ASSERT_EQ(g.LibraryPanel->Elements.size(), 1u);

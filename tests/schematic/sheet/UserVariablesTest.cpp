@@ -148,3 +148,69 @@ TEST_F(UserVariables, DamagedBlocksLeaveTheRowsAlone)
 }
 
 } // namespace
+
+namespace {
+
+TUserVariables Grid(TRows Rows)
+{
+    TUserVariables g;
+    g.Rows = std::move(Rows);
+    return g;
+}
+
+} // namespace
+
+TEST_F(UserVariables, ExpandReplacesEverySpellingAndNeverLoops)
+{
+    const TUserVariables g = Grid({{"Projekt", "X"}, {"", "nameless"}, {"Selbst", "<selbst>!"}, {"\xC4nderung", "B"},
+                                   {"Kette", "<projekt>"}});
+    struct Case { const char* In; const char* Out; } cases[] = {
+        {"<projekt> und <PROJEKT>", "X und X"},
+        {"<Selbst>", "<selbst>!"},             // its own placeholder stays
+        {"<\xE4NDERUNG>", "B"},                // accented letters in both cases
+        {"<Kette>", "<projekt>"},               // rows apply in grid order
+        {"<>", "<>"},
+        {"<Projekt", "<Projekt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(g.ExpandVariables(c.In), c.Out) << c.In;
+}
+
+TEST_F(UserVariables, SortKeepsNamesWithTheirTextsAndDropsNamelessRows)
+{
+    TUserVariables g = Grid({{"beta", "2"}, {" ", "no name"}, {"Alpha", "eins\rzwei"}, {"", "text only"}, {"gamma", ""}});
+    g.SortVariables();
+    EXPECT_EQ(g.Rows, (TRows{{"Alpha", "eins\rzwei"}, {"beta", "2"}, {"gamma", ""}}));
+
+    TUserVariables none = Grid({{"", "text"}, {"  ", ""}});
+    none.SortVariables();
+    EXPECT_EQ(none.Rows, (TRows{{"", ""}}));
+}
+
+TEST_F(UserVariables, TrimmedNamesFindDuplicatesOncePerPair)
+{
+    TUserVariables g = Grid({{" a ", "1"}, {"A", "2"}, {"b", ""}, {"\xE4", ""}, {"\xC4", ""}, {"a", "3"}, {"", ""}, {"", ""}});
+    g.TrimNames();
+    EXPECT_EQ(g.Rows[0].Name, "a");
+    // a/A, a/a, A/a and the accented pair; empty names are no variables.
+    EXPECT_EQ(g.DuplicateNames(), (std::vector<AnsiString>{"a", "a", "A", "\xE4"}));
+}
+
+TEST_F(UserVariables, RowsAddDeleteAndTrailingNamelessRows)
+{
+    TUserVariables g = Grid({{"a", "1"}});
+    g.DeleteRow(0);
+    EXPECT_EQ(g.Rows, (TRows{{"", ""}}));   // the only row is emptied, not removed
+
+    g = Grid({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    g.DeleteRow(1);
+    EXPECT_EQ(g.Rows, (TRows{{"a", "1"}, {"c", "3"}}));
+    g.DeleteRow(7);
+    EXPECT_EQ(g.Rows.size(), 2u);
+
+    g = Grid({{"a", "1"}, {"", "x"}, {"", ""}});
+    g.DropTrailingNameless();
+    EXPECT_EQ(g.Rows, (TRows{{"a", "1"}}));
+    g = Grid({{"", "x"}, {"", ""}});
+    g.DropTrailingNameless();
+    EXPECT_EQ(g.Rows, (TRows{{"", "x"}}));
+}

@@ -28,9 +28,15 @@ public:
 
     // The status line shows " " + Text at once.
     void SetStatus(const QString& Text);
+    // Shows the window in the middle of Owner.
+    void ShowCentred(QWidget* Owner);
+    // Screens not at 96 dots per inch: Arial for the window and the status
+    // line, and a spin-edit text size that keeps the fields' height.
+    void ApplyFonts(int DotsPerInch);
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 };
 
 } // namespace mobrik

@@ -14,6 +14,8 @@
 //   Viewport.cpp          zoom, centring, grid, rulers and overview
 //   LayersFiles.cpp       active and visible layers, saving, recent files, autosave
 //   EditCommands.cpp      the command state that follows the selection
+//   Form1Export.cpp       the Gerber export command
+//   Form1AutoRoute.cpp    the autoroute tool and its tool window
 // Controls carry the names the commands know them by, also as their Qt
 // object names.
 #include "layout/app/BoardPainter.h"
@@ -46,6 +48,7 @@ class QToolBar;
 class QToolButton;
 class QLineEdit;
 class TBufferedView;
+struct TAutoRouteSettings;
 class TIniFile;
 class TScrollBoxEx;
 
@@ -67,6 +70,7 @@ class TRealAnsichtDlg;
 class TTXT_Dlg;
 class TVielEckDlg;
 class TVorlageDlg;
+struct TFileRequest;
 
 // What the mouse tools keep between events (board units, y up).
 struct TMouseState {
@@ -241,6 +245,25 @@ public:
     // ---------------------------------------------------------------- edit commands
     void UpdateSelectionState();
 
+    // ---------------------------------------------------------------- exports
+    void Gerber274Xerzeugen1Click();
+    // What the save chooser of the Gerber export is asked.
+    TFileRequest SaveGerberDialog() const;
+
+    // ---------------------------------------------------------------- the autoroute tool (mode 11)
+    // Paint-box points; the router's entry points with the window as view.
+    int AutoRouteHitTest(int X, int Y);
+    bool AutoRouteTrackAt(int X, int Y);
+    void AutoRoute();
+    void ResolveAutoRoute();
+    void SB_AutoRouteClick();
+    // Another tool was chosen: the tool window goes.
+    void LeaveAutoRouteTool();
+    // The tool window's width and clearance, and the language.
+    TAutoRouteSettings AutoRouteSettings() const;
+    // What the last mouse move found: 0 nothing, 1 a rubber band, 2 a routed track.
+    int AutoRouteHover = 0;
+
     // ---------------------------------------------------------------- callbacks of the tool windows
     void RealAnsichtChanged();
     void RealAnsichtClosed();
@@ -336,6 +359,7 @@ private:
     void CreateToolBar();
     void CreateMenus();
     void ConnectMenus();
+    void ConnectAutoRouteTool();
     void ApplyEnglishTexts();
     QToolButton* ToolButton(QWidget* Parent, const char* Name, const QString& Caption, int Mode);
     void ListMakroFolder();

@@ -53,7 +53,7 @@ const TItemDef kItems[] = {
     {"Datei1", "N4", nullptr, nullptr, -1, nullptr, fSeparator},
     {"Datei1", "Druckereinrichten1", "Drucker &einrichten...", "Printer set&up...", 0, nullptr, 0},
     {"Datei1", "Drucken1", "&Drucken...", "&Print...", 0, nullptr, 0},
-    {"Datei1", "GerberFormat1", "&Gerber-Export...", "&Gerber export...", 0, nullptr, 0},
+    {"Datei1", "GerberFormat1", "&Gerber-Format...", "&Gerber export...", 0, nullptr, 0},
     {"Datei1", "BohrDatenExcellon1", "&Bohrdaten (Excellon)...", "&Drill data (Excellon)...", 0, nullptr, 0},
     {"Datei1", "N5", nullptr, nullptr, -1, nullptr, fSeparator},
     {"Datei1", "History1", "&1", nullptr, 1, nullptr, 0},
@@ -337,6 +337,7 @@ void TForm1::ApplyEnglishTexts()
 
 void TForm1::ConnectMenus()
 {
+    ConnectAutoRouteTool();
     auto on = [this](const char* Name, auto Handler) {
         if (QAction* a = Item(QString::fromLatin1(Name))) connect(a, &QAction::triggered, this, Handler);
     };
@@ -359,6 +360,7 @@ void TForm1::ConnectMenus()
     on("Speichern1", [this] { SB_SaveClick(); });
     on("Speichernals1", [this] { SaveLayoutAs(); });
     on("Beenden1", [this] { close(); });
+    on("GerberFormat1", [this] { Gerber274Xerzeugen1Click(); });
     // The view.
     on("Neuzeichnen1", [this] { Redraw(); });
     for (QAction* a : RM_Items)

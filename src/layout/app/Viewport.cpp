@@ -156,8 +156,7 @@ void TForm1::RealAnsichtClosed()
 void TForm1::AutoRouterClosed()
 {
     SB_Standard->setChecked(true);
-    Doc.ToolMode = 0;
-    EraseFeedback();
+    LeaveAutoRouteTool();
 }
 
 void TForm1::VorlageChanged()

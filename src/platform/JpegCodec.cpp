@@ -1,4 +1,5 @@
 #include "platform/JpegCodec.h"
+#include "platform/JpegErrors.h"
 
 #include <QPainter>
 
@@ -20,23 +21,7 @@ constexpr int MaxScans = 1000;
 // instead of an ever larger allocation beyond.
 constexpr long MaxDecoderMemory = 512L * 1024 * 1024;
 
-// The library reports fatal errors through error_exit, whose default ends
-// the process: ours jumps back into the call that started the work.
-struct TJpegError {
-    jpeg_error_mgr Pub;
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
-};
-
-void ErrorExit(j_common_ptr Info)
-{
-    auto* e = reinterpret_cast<TJpegError*>(Info->err);
-    (*Info->err->format_message)(Info, e->Message);
-    std::longjmp(e->Jump, 1);
-}
-
-// Warnings about corrupt data still give a picture; they are not printed.
-void OutputMessage(j_common_ptr) {}
+using jpeg_errors::TJpegError;
 
 void ProgressMonitor(j_common_ptr Info)
 {
@@ -58,8 +43,8 @@ bool DecodeInto(const unsigned char* Data, unsigned long Size, TDecodedPicture* 
     TJpegError err;
     jpeg_progress_mgr progress;
     info.err = jpeg_std_error(&err.Pub);
-    err.Pub.error_exit = ErrorExit;
-    err.Pub.output_message = OutputMessage;
+    err.Pub.error_exit = jpeg_errors::JpegErrorExit;
+    err.Pub.output_message = jpeg_errors::JpegSilent;
     err.Message[0] = '\0';
     if (setjmp(err.Jump)) {
         jpeg_destroy_decompress(&info);
@@ -136,8 +121,8 @@ bool EncodeInto(const QImage* Image, int Quality, unsigned char** Buffer, unsign
     jpeg_compress_struct info;
     TJpegError err;
     info.err = jpeg_std_error(&err.Pub);
-    err.Pub.error_exit = ErrorExit;
-    err.Pub.output_message = OutputMessage;
+    err.Pub.error_exit = jpeg_errors::JpegErrorExit;
+    err.Pub.output_message = jpeg_errors::JpegSilent;
     err.Message[0] = '\0';
     if (setjmp(err.Jump)) {
         jpeg_destroy_compress(&info);

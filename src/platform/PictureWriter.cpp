@@ -1,6 +1,7 @@
 #include "platform/PictureWriter.h"
 
 #include "platform/BmpFile.h"
+#include "platform/JpegErrors.h"
 
 #include <QSaveFile>
 
@@ -194,20 +195,9 @@ TWriteResult WriteBmpRows(QIODevice& Out, const QImage& Image, int DpiX, int Dpi
 
 // ---------------------------------------------------------------- JPEG
 
-struct TJpegError {
-    jpeg_error_mgr Pub;
-    std::jmp_buf Jump;
-    char Message[JMSG_LENGTH_MAX];
-};
-
-void JpegErrorExit(j_common_ptr Info)
-{
-    auto* e = reinterpret_cast<TJpegError*>(Info->err);
-    (*Info->err->format_message)(Info, e->Message);
-    std::longjmp(e->Jump, 1);
-}
-
-void JpegSilent(j_common_ptr) {}
+using jpeg_errors::JpegErrorExit;
+using jpeg_errors::JpegSilent;
+using jpeg_errors::TJpegError;
 
 // Compressed bytes go through the sink in pieces of the buffer's size.
 struct TJpegDest {

@@ -54,6 +54,14 @@ bool CheckTwinLinks(TObjektList& List)
             changed = true;
         }
     }
+    // A pair checked before a third pad named one of its pads has lost that
+    // pad's side: the other pad would keep a link to a pad that no longer
+    // names it, so it goes too.
+    for (const auto& p : List)
+        if (p->Twin && p->Twin->Twin != p.get()) {
+            p->Twin = nullptr;
+            changed = true;
+        }
     return changed;
 }
 

@@ -1,6 +1,10 @@
 #include "BoardTestSupport.h"
 
+#include "layout/board/LayoutRepairs.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -295,4 +299,24 @@ TEST(LayoutDocument, SelectionAndAllBounds)
     l[1]->Selected = 1;
     // The selection's region: no clearance.
     EXPECT_EQ(doc.SelectionBounds(), TRect(2900, -2050, 3100, -1950));
+}
+
+// A third pad naming one pad of a mutual pair: whatever order the pads come
+// in, every twin link left names a pad that names it back.
+TEST(LayoutDocument, TwinRepairLeavesNoOneSidedLink)
+{
+    for (int order = 0; order < 3; ++order) {
+        TObjektList l;
+        TObjekt* a = AddMarker(l, 1);
+        TObjekt* b = AddMarker(l, 2);
+        TObjekt* c = AddMarker(l, 3);
+        a->Twin = b;
+        b->Twin = a;
+        c->Twin = b;
+        std::rotate(l.begin(), l.begin() + order, l.end());
+        EXPECT_TRUE(CheckTwinLinks(l)) << order;
+        for (const auto& o : l)
+            if (o->Twin) EXPECT_EQ(o->Twin->Twin, o.get()) << order;
+        EXPECT_EQ(c->Twin, nullptr) << order;
+    }
 }

@@ -22,6 +22,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +47,9 @@ protected:
         SetProgramIdentity(QStringLiteral("tavlo60"));
         qputenv("TAVLO60_DIR", Dir.path().toLocal8Bit());
         Folder = ProgramFolder();
+        // The standard library folder is there, so that no missing-folder
+        // message joins the ones a test counts.
+        QDir().mkpath(Dir.path() + QStringLiteral("/BIBO/USER"));
     }
     void TearDown() override
     {

@@ -71,13 +71,17 @@ double ThreadSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Runs F, failing when it takes a second or more of this thread's time
-// (the processor time, so that a busy machine does not fail the test).
+// Runs F, failing when it takes three seconds or more of this thread's
+// time (the processor time, so that a busy machine does not fail the test).
+// What this catches is a hang or a scan over the whole coordinate range;
+// the slowest bounded case (a ring region of the largest radius under the
+// sanitizers, on a machine whose caches other work shares) comes near one
+// second.
 void Timed(const std::string& What, const std::function<void()>& F)
 {
     const double start = ThreadSeconds();
     F();
-    EXPECT_LT(ThreadSeconds() - start, 1.0) << What;
+    EXPECT_LT(ThreadSeconds() - start, 3.0) << What;
 }
 
 // Everything the editor does with an object of a board.

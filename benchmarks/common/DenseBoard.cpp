@@ -52,11 +52,11 @@ constexpr int kCellH = 1100;
 
 class TBuilder {
 public:
-    TBuilder(TLayoutDocument& Doc, TObjektList& List, const TDenseBoardSpec& Spec)
-        : FDoc(Doc), FList(List), FSpec(Spec), FRng(Spec.Seed)
+    TBuilder(TLayoutDocument& Doc, TObjektList& List, const TDenseBoardPlan& Plan)
+        : FDoc(Doc), FList(List), FPlan(Plan), FRng(Plan.Seed)
     {
-        FCols = std::max(1, static_cast<int>(std::ceil(std::sqrt(Spec.Footprints * 1.6))));
-        FRows = std::max(1, (Spec.Footprints + FCols - 1) / FCols);
+        FCols = std::max(1, static_cast<int>(std::ceil(std::sqrt(Plan.Footprints * 1.6))));
+        FRows = std::max(1, (Plan.Footprints + FCols - 1) / FCols);
         Info.Width = FCols * kCellW + 400;
         Info.Height = FRows * kCellH + 400;
     }
@@ -64,12 +64,12 @@ public:
     void Build()
     {
         const int areas =
-            FSpec.Objects - FSpec.Pads - FSpec.TrackSegments - FSpec.Vias - FSpec.Rings - FSpec.Texts;
+            FPlan.Objects - FPlan.Pads - FPlan.TrackSegments - FPlan.Vias - FPlan.Rings - FPlan.Texts;
         AddAreas(std::max(0, areas));
         AddFootprints();
         AddTracksAndVias();
         AddFreeTexts();
-        AddRings(std::max(0, FSpec.Rings - FSpec.Footprints));
+        AddRings(std::max(0, FPlan.Rings - FPlan.Footprints));
         AddRubberBands();
         Info.Objects = static_cast<int>(FList.size());
     }
@@ -151,11 +151,11 @@ private:
     {
         std::vector<int> n;
         int sum = 0;
-        for (int f = 0; f < FSpec.Footprints; ++f) {
+        for (int f = 0; f < FPlan.Footprints; ++f) {
             n.push_back(kKinds[static_cast<size_t>(f) % std::size(kKinds)].PadObjects);
             sum += n.back();
         }
-        int diff = FSpec.Pads - sum;
+        int diff = FPlan.Pads - sum;
         while (diff != 0) {
             auto largest = std::max_element(n.begin(), n.end());
             if (diff > 0) {
@@ -182,7 +182,7 @@ private:
     void AddFootprints()
     {
         const std::vector<int> counts = PadCounts();
-        for (int f = 0; f < FSpec.Footprints; ++f) {
+        for (int f = 0; f < FPlan.Footprints; ++f) {
             const TFootprintKind& kind = kKinds[static_cast<size_t>(f) % std::size(kKinds)];
             const int group = ++Info.Groups;
             const bool side2 = f % 5 == 3;
@@ -287,8 +287,8 @@ private:
     void AddTracksAndVias()
     {
         if (FPads.empty()) return;
-        const int routedObjects = std::min(FSpec.RoutedTracks, FSpec.TrackSegments);
-        const int plain = std::max(0, FSpec.TrackSegments - routedObjects - 4 * FSpec.Footprints);
+        const int routedObjects = std::min(FPlan.RoutedTracks, FPlan.TrackSegments);
+        const int plain = std::max(0, FPlan.TrackSegments - routedObjects - 4 * FPlan.Footprints);
         int made = 0, vias = 0;
         for (long long tries = 0; made < plain && tries < 1000LL * plain + 1000; ++tries) {
             TObjekt* from = FRng.Pick(FPads);
@@ -307,7 +307,7 @@ private:
                                        b};
             pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
             for (size_t i = 0; i + 1 < pts.size() && made < plain; ++i) {
-                if (i > 0 && vias + 2 <= FSpec.Vias && FRng.Chance(12)) {
+                if (i > 0 && vias + 2 <= FPlan.Vias && FRng.Chance(12)) {
                     AddVia(pts[i]);
                     vias += 2;
                     layer = layer == lyCopper1 ? lyCopper2 : lyCopper1;
@@ -316,7 +316,7 @@ private:
                 ++made;
             }
         }
-        while (vias + 2 <= FSpec.Vias) {
+        while (vias + 2 <= FPlan.Vias) {
             AddVia(RandomPoint());
             vias += 2;
         }
@@ -340,7 +340,7 @@ private:
     void AddFreeTexts()
     {
         static const char* const words[] = {"GND", "VCC", "+5V", "REV 3", "MOBRIK", "TP1", "IN", "OUT", "1998", "X1"};
-        const int free = FSpec.Texts - 2 * FSpec.Footprints;
+        const int free = FPlan.Texts - 2 * FPlan.Footprints;
         for (int i = 0; i < free; ++i) {
             const int layer = std::array<int, 4>{lyPrint1, lyCopper1, lyPrint2, lyCopper2}[static_cast<size_t>(i % 4)];
             AddLineText(words[i % std::size(words)], RandomPoint(), FRng.Chance(50) ? 1.5 : 2.5, layer, i % 4);
@@ -370,7 +370,7 @@ private:
     void AddRubberBands()
     {
         if (FAllPads.size() < 2) return;
-        for (int i = 0, tries = 0; i < FSpec.RubberBands && tries < 100 * FSpec.RubberBands; ++tries) {
+        for (int i = 0, tries = 0; i < FPlan.RubberBands && tries < 100 * FPlan.RubberBands; ++tries) {
             TObjekt* a = FRng.Pick(FAllPads);
             TObjekt* b = FRng.Pick(FAllPads);
             if (a == b || std::find(a->Connections.begin(), a->Connections.end(), b) != a->Connections.end()) continue;
@@ -382,7 +382,7 @@ private:
 
     TLayoutDocument& FDoc;
     TObjektList& FList;
-    TDenseBoardSpec FSpec;
+    TDenseBoardPlan FPlan;
     TRng FRng;
     int FCols = 1, FRows = 1;
     std::vector<TObjekt*> FPads;           // footprint pads on the footprint's own side
@@ -404,9 +404,9 @@ void AddInfo(TDenseBoard& Sum, const TDenseBoard& T)
 
 } // namespace
 
-TDenseBoardSpec TDenseBoardSpec::WithObjects(int N)
+TDenseBoardPlan TDenseBoardPlan::WithObjects(int N)
 {
-    TDenseBoardSpec s;
+    TDenseBoardPlan s;
     const double f = static_cast<double>(N) / s.Objects;
     auto scale = [f](int V, int Min) { return std::max(Min, static_cast<int>(std::lround(V * f))); };
     s.Footprints = scale(s.Footprints, 1);
@@ -421,29 +421,29 @@ TDenseBoardSpec TDenseBoardSpec::WithObjects(int N)
     return s;
 }
 
-TDenseBoardSpec TDenseBoardSpec::Tiled(int X, int Y)
+TDenseBoardPlan TDenseBoardPlan::Tiled(int X, int Y)
 {
-    TDenseBoardSpec s;
+    TDenseBoardPlan s;
     s.TilesX = X;
     s.TilesY = Y;
     return s;
 }
 
-TDenseBoard MakeDenseBoard(TLayoutDocument& Doc, TObjektList& List, const TDenseBoardSpec& Spec)
+TDenseBoard MakeDenseBoard(TLayoutDocument& Doc, TObjektList& List, const TDenseBoardPlan& Plan)
 {
     TObjektList tile;
-    TBuilder b(Doc, tile, Spec);
+    TBuilder b(Doc, tile, Plan);
     b.Build();
     const TDenseBoard one = b.Info;
     TDenseBoard all;
-    all.Width = one.Width * std::max(1, Spec.TilesX);
-    all.Height = one.Height * std::max(1, Spec.TilesY);
-    const int tiles = std::max(1, Spec.TilesX) * std::max(1, Spec.TilesY);
+    all.Width = one.Width * std::max(1, Plan.TilesX);
+    all.Height = one.Height * std::max(1, Plan.TilesY);
+    const int tiles = std::max(1, Plan.TilesX) * std::max(1, Plan.TilesY);
     for (int t = 0; t < tiles; ++t) {
         TObjektList copy;
         if (t == tiles - 1) copy = std::move(tile);
         else CopyObjektList(copy, tile);
-        const int dx = (t % std::max(1, Spec.TilesX)) * one.Width, dy = -(t / std::max(1, Spec.TilesX)) * one.Height;
+        const int dx = (t % std::max(1, Plan.TilesX)) * one.Width, dy = -(t / std::max(1, Plan.TilesX)) * one.Height;
         for (auto& o : copy) {
             if (dx || dy) ObjektMove(*o, dx, dy);
             for (auto& g : o->Groups) g += t * one.Groups;
@@ -454,12 +454,12 @@ TDenseBoard MakeDenseBoard(TLayoutDocument& Doc, TObjektList& List, const TDense
     return all;
 }
 
-TDenseBoard MakeDenseDocument(TLayoutDocument& Doc, const TDenseBoardSpec& Spec)
+TDenseBoard MakeDenseDocument(TLayoutDocument& Doc, const TDenseBoardPlan& Plan)
 {
     auto board = NewPlatine();
     const int index = Doc.AddBoardEntry(std::move(board));
     Doc.MakeBoardCurrent(index);
-    const TDenseBoard info = MakeDenseBoard(Doc, *Doc.Objekte, Spec);
+    const TDenseBoard info = MakeDenseBoard(Doc, *Doc.Objekte, Plan);
     Doc.Platinen[static_cast<size_t>(index)]->Width = info.Width;
     Doc.Platinen[static_cast<size_t>(index)]->Height = info.Height;
     Doc.BoardWidth = info.Width;

@@ -9,14 +9,14 @@
 // 13,010 objects; the counts scale, and the board can be tiled (the same
 // board repeated side by side, each tile with its own groups and links).
 //
-// The generator is deterministic: the same spec gives the same board.
+// The generator is deterministic: the same plan gives the same board.
 #include "layout/board/LayoutDocument.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 
-struct TDenseBoardSpec {
+struct TDenseBoardPlan {
     int Objects = 13010;         // objects of one tile, everything counted
     int Footprints = 189;
     int Pads = 2238;             // pad and SMD pad objects of the footprints
@@ -33,9 +33,9 @@ struct TDenseBoardSpec {
     std::uint64_t Seed = 1;
 
     // The default mix scaled to about N objects per tile.
-    static TDenseBoardSpec WithObjects(int N);
+    static TDenseBoardPlan WithObjects(int N);
     // The default board repeated X by Y times.
-    static TDenseBoardSpec Tiled(int X, int Y);
+    static TDenseBoardPlan Tiled(int X, int Y);
 };
 
 // What was made (all tiles together).
@@ -54,11 +54,11 @@ struct TDenseBoard {
 
 // Appends the board's objects to List. Doc lends the layout-text builder
 // (its undo setting and track width are left as they were).
-TDenseBoard MakeDenseBoard(TLayoutDocument& Doc, TObjektList& List, const TDenseBoardSpec& Spec = {});
+TDenseBoard MakeDenseBoard(TLayoutDocument& Doc, TObjektList& List, const TDenseBoardPlan& Plan = {});
 
 // Adds a board holding the generated objects to Doc, makes it current and
 // gives the document its size.
-TDenseBoard MakeDenseDocument(TLayoutDocument& Doc, const TDenseBoardSpec& Spec = {});
+TDenseBoard MakeDenseDocument(TLayoutDocument& Doc, const TDenseBoardPlan& Plan = {});
 
 // The list as a version-4 project file stores it (its object block): the
 // plain bytes that copies and snapshots are measured against.

@@ -97,7 +97,7 @@ namespace {
 std::unique_ptr<TLayoutDocument> DenseWithBand(int Objects)
 {
     auto doc = std::make_unique<TLayoutDocument>();
-    MakeDenseDocument(*doc, TDenseBoardSpec::WithObjects(Objects));
+    MakeDenseDocument(*doc, TDenseBoardPlan::WithObjects(Objects));
     doc->PaintSurface.Origin = [] { return TPoint(0, 0); };
     for (const auto& o : *doc->Objekte)
         if ((o->Kind == okPad || o->Kind == okSmdPad) && !o->Connections.empty()) {

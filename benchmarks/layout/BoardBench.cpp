@@ -59,10 +59,10 @@ int ObjektUnder(TLayoutDocument& Doc, TPoint P, std::vector<int>& Candidates)
     return -1;
 }
 
-void ClickRow(TBench& B, const std::string& Row, const TDenseBoardSpec& Spec)
+void ClickRow(TBench& B, const std::string& Row, const TDenseBoardPlan& Plan)
 {
     TLayoutDocument doc;
-    const TDenseBoard board = MakeDenseDocument(doc, Spec);
+    const TDenseBoard board = MakeDenseDocument(doc, Plan);
     B.Note(Counts(board));
     const TObjektList& list = *doc.Objekte;
     const std::vector<TPoint> clicks = ClickPoints(list, board, B.Count(10000, 50));
@@ -106,7 +106,7 @@ private:
 TM_BENCH(BoardClicks)
 {
     ClickRow(B, "10,000 clicks: bounds test, then ObjektHitTest", {});
-    if (!B.Quick()) ClickRow(B, "10,000 clicks, the board tiled 2 x 2", TDenseBoardSpec::Tiled(2, 2));
+    if (!B.Quick()) ClickRow(B, "10,000 clicks, the board tiled 2 x 2", TDenseBoardPlan::Tiled(2, 2));
 }
 
 TM_BENCH(BoardHitEveryObjekt)
@@ -212,10 +212,10 @@ TM_BENCH(BoardUndoMemory)
 
 namespace {
 
-void SelectRow(TBench& B, const std::string& Row, const TDenseBoardSpec& Spec, int Pads)
+void SelectRow(TBench& B, const std::string& Row, const TDenseBoardPlan& Plan, int Pads)
 {
     TLayoutDocument doc;
-    MakeDenseDocument(doc, Spec);
+    MakeDenseDocument(doc, Plan);
     int invalidated = 0;
     doc.PaintSurface.InvalidateRect = [&invalidated](const TRect&) { ++invalidated; };
     TObjektList& list = *doc.Objekte;
@@ -266,7 +266,7 @@ void SelectRow(TBench& B, const std::string& Row, const TDenseBoardSpec& Spec, i
 TM_BENCH(BoardSelect)
 {
     SelectRow(B, "SelectObjekt, 2,000 pads one by one", {}, 2000);
-    if (!B.Quick()) SelectRow(B, "SelectObjekt, 8,000 pads one by one, the board tiled 2 x 2", TDenseBoardSpec::Tiled(2, 2), 8000);
+    if (!B.Quick()) SelectRow(B, "SelectObjekt, 8,000 pads one by one, the board tiled 2 x 2", TDenseBoardPlan::Tiled(2, 2), 8000);
 }
 
 TM_BENCH(BoardRepaint)

@@ -13,7 +13,7 @@
 TM_BENCH(GerberExport)
 {
     TLayoutDocument doc;
-    const TDenseBoard board = MakeDenseDocument(doc, TDenseBoardSpec::WithObjects(B.Quick() ? 500 : 11000));
+    const TDenseBoard board = MakeDenseDocument(doc, TDenseBoardPlan::WithObjects(B.Quick() ? 500 : 11000));
     doc.AutoMasse1 = 1;
     TGerberOptions opt;
     SelectGerberLayer(opt, TGerberLayer::K1);

@@ -30,7 +30,7 @@ TM_BENCH(LayoutFile)
     const TLayoutFileHooks hooks;
 
     TLayoutDocument source;
-    const TDenseBoard board = MakeDenseDocument(source, B.Quick() ? TDenseBoardSpec::WithObjects(500) : TDenseBoardSpec());
+    const TDenseBoard board = MakeDenseDocument(source, B.Quick() ? TDenseBoardPlan::WithObjects(500) : TDenseBoardPlan());
     const QByteArray bytes = LayoutProjectBytes(source, hooks);
     SaveBytesAtomically(path, bytes);
     B.Note(std::to_string(board.Objects) + " objects, " + std::to_string(bytes.size()) + " bytes");

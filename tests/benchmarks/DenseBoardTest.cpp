@@ -90,7 +90,7 @@ TEST(DenseBoard, TilesAndScalesAndRepeatsItself)
 {
     TLayoutDocument doc;
     TObjektList tiled, again, scaled;
-    const TDenseBoard t = MakeDenseBoard(doc, tiled, TDenseBoardSpec::Tiled(2, 2));
+    const TDenseBoard t = MakeDenseBoard(doc, tiled, TDenseBoardPlan::Tiled(2, 2));
     const TKindCounts c = CountKinds(tiled);
     EXPECT_EQ(c.Objects, 4 * 13010);
     EXPECT_EQ(c.Groups.size(), 4u * 189u);   // each tile its own footprints
@@ -105,7 +105,7 @@ TEST(DenseBoard, TilesAndScalesAndRepeatsItself)
     MakeDenseBoard(doc, repeat);
     EXPECT_EQ(StoredObjektBlock(repeat), StoredObjektBlock(again));
 
-    MakeDenseBoard(doc, scaled, TDenseBoardSpec::WithObjects(11000));
+    MakeDenseBoard(doc, scaled, TDenseBoardPlan::WithObjects(11000));
     EXPECT_EQ(scaled.size(), 11000u);
     ExpectConsistentLinks(scaled);
 }

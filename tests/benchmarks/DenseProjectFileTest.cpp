@@ -12,7 +12,7 @@ TEST(DenseProjectFile, WritesReadsAndWritesTheSameBytes)
 {
     TScriptedMessages messages;
     TLayoutDocument doc;
-    MakeDenseDocument(doc, TDenseBoardSpec::WithObjects(3000));
+    MakeDenseDocument(doc, TDenseBoardPlan::WithObjects(3000));
     const QByteArray first = LayoutProjectBytes(doc, {});
 
     // The object block is the one the harness measures copies against.

@@ -1,0 +1,43 @@
+#pragma once
+// The screen picture a text keeps of itself, shared by the text's layout
+// (its outline lives here) and its rendering.
+#include "schematic/objects/Text.h"
+
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+
+// Height at which texts are measured and their outlines fetched.
+constexpr int kMeasureHeight = 500;
+
+// What a text rendered for the screen last time and what it was rendered
+// from. The picture lies in device pixels relative to the drawing origin,
+// a whole pixel, so scrolling the sheet keeps it valid. Every picture is in
+// one list, most recently drawn first, whose total size is bounded.
+struct TTextMaskKey {
+    std::array<TFloatPoint, 4> Corners;
+    double ScaleX = 0, ScaleY = 0;   // the drawing scale
+    double CanvasScale = 0;          // the canvas mapping the glyphs were fetched at
+    TTextFont Font;                  // the colour field holds the drawn colour
+    AnsiString Text;
+    bool LinkTarget = false, LinkFlag = false;   // they widen the box
+    unsigned Generation = 0;         // of the font service
+    friend bool operator==(const TTextMaskKey&, const TTextMaskKey&) = default;
+};
+
+struct TTextMask {
+    // Outline polygons of the display text and the step they were
+    // flattened with.
+    TOutlineCache Outline;
+    double OutlineStep = 0;
+
+    TTextMaskKey Key;
+    bool Valid = false;
+    TRect Box;          // device pixels relative to the drawing origin
+    QImage Image;       // premultiplied; null when there is nothing to draw
+    std::int64_t Bytes = 0;
+    TTextMask* Prev = nullptr;
+    TTextMask* Next = nullptr;
+    ~TTextMask();
+};

@@ -1,0 +1,314 @@
+// The pictures a text keeps of itself for the screen: rendered once at the
+// size shown and composed at every paint until the text, its font or the
+// zoom changes. All texts share one budget; the oldest pictures go first.
+#include "schematic/objects/Text.h"
+#include "schematic/objects/TextMask.h"
+
+#include "platform/Codec1252.h"
+#include "platform/Numerics.h"
+#include "schematic/objects/Geometry.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// Boxes larger than this on the screen are rendered afresh at every paint,
+// only where they are visible: a text at a high zoom would otherwise keep
+// megabytes.
+constexpr std::int64_t kMaxMaskPixels = std::int64_t(1) << 20;
+
+struct TMaskList {
+    std::mutex Lock;
+    TTextMask* First = nullptr;
+    TTextMask* Last = nullptr;
+    std::int64_t Bytes = 0;
+    std::int64_t Budget = std::int64_t(96) << 20;
+    std::uint64_t Renders = 0;
+};
+
+TMaskList& Masks()
+{
+    static TMaskList* list = new TMaskList;   // outlives every text
+    return *list;
+}
+
+// List operations; the lock is held.
+void Unlink(TMaskList& L, TTextMask* M)
+{
+    if (M->Prev) M->Prev->Next = M->Next;
+    else if (L.First == M) L.First = M->Next;
+    if (M->Next) M->Next->Prev = M->Prev;
+    else if (L.Last == M) L.Last = M->Prev;
+    M->Prev = M->Next = nullptr;
+}
+
+void PushFront(TMaskList& L, TTextMask* M)
+{
+    M->Next = L.First;
+    M->Prev = nullptr;
+    if (L.First) L.First->Prev = M;
+    L.First = M;
+    if (!L.Last) L.Last = M;
+}
+
+void Forget(TMaskList& L, TTextMask* M)
+{
+    Unlink(L, M);
+    L.Bytes -= M->Bytes;
+    M->Bytes = 0;
+    M->Image = QImage();
+    M->Valid = false;
+}
+
+void Trim(TMaskList& L)
+{
+    while (L.Bytes > L.Budget && L.Last) Forget(L, L.Last);
+}
+
+bool Listed(const TMaskList& L, const TTextMask* M) { return M->Prev || L.First == M; }
+
+// Quadratic pieces of the outline are walked in as many steps as keep them
+// within a small part of a pixel of the curve at the size the text is
+// shown: five at 100 pixels (every fifth of the piece), at least two, and
+// more for larger texts, so that a text fills the screen without corners.
+double OutlineStep(double ScreenHeight)
+{
+    const double n = std::clamp(std::ceil(ScreenHeight / 20.0), 2.0, 64.0);
+    return std::isfinite(n) ? 1.0 / n : 0.2;
+}
+
+QImage RenderLayer(const std::vector<std::vector<QPointF>>& Device, double ShiftX, double ShiftY, int W, int H,
+                   const QColor& Color)
+{
+    QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return layer;
+    layer.fill(Qt::transparent);
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const auto& poly : Device) {
+        if (poly.empty()) continue;
+        path.moveTo(poly.front().x() - ShiftX, poly.front().y() - ShiftY);
+        for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x() - ShiftX, poly[i].y() - ShiftY);
+        path.closeSubpath();
+    }
+    QPainter p(&layer);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.fillPath(path, Color);
+    return layer;
+}
+
+// The part of a picture whose top-left pixel lies at At that falls into
+// the canvas's clip box, laid onto the canvas; the picture is not copied.
+void Compose(TCanvas& Canvas, const QImage& Image, const TRect& At)
+{
+    if (Image.isNull()) return;
+    TRect cut;
+    if (!IntersectRect(cut, At, Canvas.GetClipBox()) || cut.Width() < 1 || cut.Height() < 1) return;
+    if (cut == At) {
+        Canvas.Draw(cut.Left, cut.Top, Image);
+        return;
+    }
+    const qsizetype line = Image.bytesPerLine();
+    const uchar* first = Image.constBits() + static_cast<qsizetype>(cut.Top - At.Top) * line +
+                         static_cast<qsizetype>(cut.Left - At.Left) * 4;
+    const QImage view(first, cut.Width(), cut.Height(), line, Image.format());
+    Canvas.Draw(cut.Left, cut.Top, view);
+}
+
+} // namespace
+
+TTextMask::~TTextMask()
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    if (Listed(l, this)) Forget(l, this);
+}
+
+void TText::SetMaskBudget(std::int64_t Bytes)
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    l.Budget = std::max<std::int64_t>(0, Bytes);
+    Trim(l);
+}
+
+std::int64_t TText::MaskBytes()
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    return l.Bytes;
+}
+
+std::uint64_t TText::MaskRenders()
+{
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    return l.Renders;
+}
+
+void TText::Render(TCanvas& Canvas)
+{
+    if (Font.Height == 0) Font.Height = 1;
+    const TColor color = Canvas.Font.Color;
+    const bool smooth = !PrintRender && !!AntialiasText;
+    // Device positions are taken relative to the drawing origin, a whole
+    // pixel: what is rendered then only moves when the sheet scrolls.
+    const double scaleX = DrawScaleX, scaleY = DrawScaleY;
+    const TColor rgb = Canvas.ResolveColor(color);
+    TTextMaskKey key;
+    if (smooth) {
+        key.Corners = Corners;
+        key.ScaleX = scaleX;
+        key.ScaleY = scaleY;
+        key.CanvasScale = Canvas.ScaleY();
+        key.Font = Font;
+        key.Font.Color = rgb;
+        key.Text = DisplayText;
+        key.LinkTarget = !LinkTarget.empty();
+        key.LinkFlag = LinkFlag != 0;
+        key.Generation = TFontService::Generation();
+        if (FMask && FMask->Valid && FMask->Key == key) {
+            {
+                TMaskList& l = Masks();
+                std::lock_guard<std::mutex> g(l.Lock);
+                Unlink(l, FMask.get());
+                PushFront(l, FMask.get());
+            }
+            const TRect& b = FMask->Box;
+            Compose(Canvas, FMask->Image,
+                    TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
+                          SatAdd(b.Bottom, DrawOriginY)));
+            return;
+        }
+    }
+
+    const TFont saved = Canvas.Font;
+    Canvas.Font.Name = AnsiToQString(Font.Name);
+    Canvas.Font.Style = Font.Style;
+    Canvas.Font.Height = kMeasureHeight;
+    const double s = static_cast<double>(Font.Height) / kMeasureHeight;
+    const TFloatPoint& c1 = Corners[0];
+    const TFloatPoint& c3 = Corners[2];
+    const TFloatPoint& c4 = Corners[3];
+    const double b = VectorAngle(c4, c3);
+    const double t = VectorAngle(c4, c1) - b - Pi / 2;
+    const double q = std::cos(t) * FloatDistance(c1, c4) / Font.Height;
+    TEXTMETRIC tm;
+    GetTextMetrics(Canvas, tm);
+    const double d = s * tm.tmDescent * q;
+    const double e = std::tan(t) * d;
+    // Flattened for the size on the screen (or the printer).
+    const double step = OutlineStep(std::abs(Font.Height * std::max(std::abs(scaleX), std::abs(scaleY))));
+    TTextMask& kept = Mask();
+    if (OutlineDirty || step != kept.OutlineStep) {
+        kept.Outline = BuildOutline(Canvas, DisplayText, step);
+        kept.OutlineStep = step;
+        OutlineDirty = 0;
+    }
+    Canvas.Font = saved;
+
+    // Outline points on the device, relative to the drawing origin.
+    const double sb = std::sin(b), cb = std::cos(b);
+    const double ox = c4.X - sb * d - cb * e, oy = c4.Y - cb * d + sb * e;
+    std::vector<std::vector<QPointF>> device;
+    device.reserve(kept.Outline.size());
+    for (const TOutlinePolygon& poly : kept.Outline) {
+        std::vector<QPointF> pts;
+        pts.reserve(poly.size());
+        for (const TFloatPoint& p : poly) pts.emplace_back((ox + p.X * s) * scaleX, (oy - p.Y * s) * scaleY);
+        device.push_back(std::move(pts));
+    }
+
+    if (!smooth) {
+        if (device.empty()) return;
+        std::vector<std::vector<TPoint>> polys;
+        polys.reserve(device.size());
+        for (const auto& poly : device) {
+            std::vector<TPoint> pts;
+            pts.reserve(poly.size());
+            for (const QPointF& p : poly)
+                pts.emplace_back(SaturateToInt(std::floor(p.x() + DrawOriginX + 0.5)),
+                                 SaturateToInt(std::floor(p.y() + DrawOriginY + 0.5)));
+            polys.push_back(std::move(pts));
+        }
+        const TPen pen = Canvas.Pen;
+        const TBrush brush = Canvas.Brush;
+        const TPolyFillMode mode = Canvas.SetPolyFillMode(WINDING);
+        Canvas.Pen.Style = psClear;
+        Canvas.Brush.Style = bsSolid;
+        Canvas.Brush.Bitmap = QImage();
+        Canvas.Brush.Color = color;
+        Canvas.PolyPolygon(polys);
+        Canvas.SetPolyFillMode(mode);
+        Canvas.Pen = pen;
+        Canvas.Brush = brush;
+        return;
+    }
+
+    // Antialiased: the polygons are filled smoothly into a picture the size
+    // of the text's box (partly covered pixels at the edges belong to it),
+    // which is kept and laid over the canvas.
+    TFloatRect bounds;
+    GetBounds(Canvas, bounds);
+    const double ax = bounds.X1 * scaleX, ay = bounds.Y1 * scaleY;
+    const double zx = bounds.X2 * scaleX, zy = bounds.Y2 * scaleY;
+    const TRect box(SaturateToInt(std::floor(std::min(ax, zx))), SaturateToInt(std::floor(std::min(ay, zy))),
+                    SaturateToInt(std::ceil(std::max(ax, zx))), SaturateToInt(std::ceil(std::max(ay, zy))));
+    const TRect at(SatAdd(box.Left, DrawOriginX), SatAdd(box.Top, DrawOriginY), SatAdd(box.Right, DrawOriginX),
+                   SatAdd(box.Bottom, DrawOriginY));
+    const QColor fill = ToQColor(rgb);
+    const std::int64_t w = static_cast<std::int64_t>(box.Right) - box.Left;
+    const std::int64_t h = static_cast<std::int64_t>(box.Bottom) - box.Top;
+    if (w > 0 && h > 0 && w * h <= kMaxMaskPixels) {
+        TTextMask& m = Mask();
+        TMaskList& l = Masks();
+        {
+            std::lock_guard<std::mutex> g(l.Lock);
+            if (Listed(l, &m)) Forget(l, &m);
+            ++l.Renders;
+        }
+        // Drawn from this copy: keeping it may exceed the budget, and it
+        // is then let go at once.
+        const QImage image = device.empty() ? QImage()
+                                            : RenderLayer(device, box.Left, box.Top, static_cast<int>(w),
+                                                          static_cast<int>(h), fill);
+        m.Key = key;
+        m.Box = box;
+        m.Image = image;
+        m.Valid = true;
+        {
+            std::lock_guard<std::mutex> g(l.Lock);
+            m.Bytes = image.sizeInBytes();
+            l.Bytes += m.Bytes;
+            PushFront(l, &m);
+            Trim(l);
+        }
+        Compose(Canvas, image, at);
+        return;
+    }
+
+    // Too large to keep: only the visible part, every time.
+    {
+        TMaskList& l = Masks();
+        std::lock_guard<std::mutex> g(l.Lock);
+        if (FMask && Listed(l, FMask.get())) Forget(l, FMask.get());
+        if (FMask) FMask->Valid = false;
+    }
+    if (device.empty()) return;
+    TRect cut;
+    if (!IntersectRect(cut, at, Canvas.GetClipBox()) || cut.Width() < 1 || cut.Height() < 1) return;
+    {
+        TMaskList& l = Masks();
+        std::lock_guard<std::mutex> g(l.Lock);
+        ++l.Renders;
+    }
+    const QImage layer = RenderLayer(device, static_cast<double>(cut.Left) - DrawOriginX,
+                                     static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(), fill);
+    if (!layer.isNull()) Canvas.Draw(cut.Left, cut.Top, layer);
+}

@@ -75,9 +75,17 @@ QImage HandlePicture(const char* Name)
 
 TSizer::TSizer()
 {
-    static const char* const names[8] = {"SZ_OL", "SZ_SCHER_H", "SZ_OR", "SZ_SCHER_V",
-                                         "SZ_UR", "SZ_SCHER_H", "SZ_UL", "SZ_SCHER_V"};
-    for (int i = 0; i < 8; ++i) FPictures[i] = HandlePicture(names[i]);
+    // Every sheet has a sizer, and a document read makes a sheet per
+    // record: the pictures are drawn once and shared (QImage copies share
+    // their pixels).
+    static const std::array<QImage, 8> pictures = [] {
+        static const char* const names[8] = {"SZ_OL", "SZ_SCHER_H", "SZ_OR", "SZ_SCHER_V",
+                                             "SZ_UR", "SZ_SCHER_H", "SZ_UL", "SZ_SCHER_V"};
+        std::array<QImage, 8> p;
+        for (int i = 0; i < 8; ++i) p[i] = HandlePicture(names[i]);
+        return p;
+    }();
+    FPictures = pictures;
 }
 
 void TSizer::GetHandleRect(TCanvas& Canvas, int Index, TRect& R, bool RotateMode) const

@@ -80,6 +80,16 @@ void TDropDownButton::paintEvent(QPaintEvent* Event)
     p.drawPolygon(tri, 3);
 }
 
+Byte FontStyleBits(const TFontChoice& Font)
+{
+    unsigned s = 0;
+    if (Font.Bold) s |= fsBold;
+    if (Font.Italic) s |= fsItalic;
+    if (Font.Underline) s |= fsUnderline;
+    if (Font.StrikeOut) s |= fsStrikeOut;
+    return static_cast<Byte>(s);
+}
+
 QString TavloColorsFile() { return ProgramDir + QStringLiteral("TAVLO_COLORS.DAT"); }
 
 TCustomColors LoadTavloCustomColors()

@@ -2,8 +2,11 @@
 // Small pieces the sheet editor's dialogs share: controls named as the
 // handlers know them, texts by language, the colour panel, the speed
 // button with a drop-down menu and the custom colours file.
+#include "platform/Messages.h"
 #include "platform/Types.h"
+#include "schematic/objects/ElementSettings.h"
 #include "shared/CustomColors.h"
+#include "shared/widgets/DialogService.h"
 
 #include <QFrame>
 #include <QString>
@@ -54,6 +57,9 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
 };
+
+// The style byte of a text's font (fsBold, fsItalic, ...) of a choice.
+Byte FontStyleBits(const TFontChoice& Font);
 
 // ProgramDir + "TAVLO_COLORS.DAT".
 QString TavloColorsFile();

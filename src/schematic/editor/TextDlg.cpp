@@ -272,8 +272,7 @@ TTextFont TTextDlg::ChosenFont() const
     f.Name = QStringToAnsi(FontDialog.Name);
     if (f.Name.size() > 255) f.Name.resize(255);
     f.Height = SE_mmHoehe->value();
-    f.Style = static_cast<Byte>((FontDialog.Bold ? fsBold : 0) | (FontDialog.Italic ? fsItalic : 0) |
-                                (FontDialog.Underline ? fsUnderline : 0) | (FontDialog.StrikeOut ? fsStrikeOut : 0));
+    f.Style = FontStyleBits(FontDialog);
     f.Color = FontDialog.Color;
     return f;
 }

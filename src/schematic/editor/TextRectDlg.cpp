@@ -189,8 +189,7 @@ void TTextRectDlg::SaveToElement(TTextRect* Element)
     f.Name = QStringToAnsi(FontDialog.Name);
     if (f.Name.size() > 255) f.Name.resize(255);
     f.Height = SE_mmHoehe->value();
-    f.Style = static_cast<Byte>((FontDialog.Bold ? fsBold : 0) | (FontDialog.Italic ? fsItalic : 0) |
-                                (FontDialog.Underline ? fsUnderline : 0) | (FontDialog.StrikeOut ? fsStrikeOut : 0));
+    f.Style = FontStyleBits(FontDialog);
     f.Color = FontDialog.Color;
     Element->Font = f;
     Element->Alignment = static_cast<Byte>(Alignment());

@@ -13,6 +13,7 @@
 #include "shared/widgets/DialogService.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>

@@ -46,3 +46,4 @@ std::string FuzzSchematicLibrary(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzLibraryName(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzLayoutSettings(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzSchematicSettings(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzCustomColors(const std::uint8_t* Data, std::size_t Size);

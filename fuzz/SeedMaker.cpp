@@ -25,6 +25,7 @@
 #include "schematic/objects/Text.h"
 #include "schematic/objects/TextRect.h"
 #include "schematic/sheet/DocumentFile.h"
+#include "shared/CustomColors.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,6 +397,13 @@ void SettingsSeeds()
                              "[TextBez-Default]\r\nName=Gr\xF6\xDF" "e\r\nHeight=-5\r\nBold=7\r\n");
     Put("schematic_settings", "usertext.dat",
         QByteArray(1, '\1') + "zwei\r\nEins\n\n  \rGr\xF6\xDF" "e\r\n\xC4nderung\r\n\xE4hnlich");
+    // The colour chooser's custom colours (TAVLO_COLORS.DAT, COLORS.DAT).
+    TCustomColors colors = DefaultCustomColors();
+    for (int i = 0; i < 16; ++i) colors[i] = static_cast<TColor>(0x101010 * i);
+    Put("custom_colors", "written.dat", CustomColorsText(colors));
+    Put("custom_colors", "damaged.dat",
+        "ColorA=FF\r\ncolorb = 00ff00\ncolorQ=123456\r\nColorC=1000000\r\nColorD=-1\r\nnoise\r\n"
+        "ColorE=\r\nColorF=zz\r\nColorG=0000000FF\r\n=\r\nColorH=C0C0C0");
 }
 
 // Every seed must pass its target's checks, and the pictures and projects

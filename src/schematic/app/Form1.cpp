@@ -54,6 +54,7 @@ TForm1::~TForm1()
     // The sheets go while the window's fields they refer to still exist,
     // and no tab change reaches a sheet being freed.
     ++FTabUpdate;
+    DisconnectTextDialogs();
     // The kept dialogs go first: the user-variables dialog shows the
     // document's rows.
     delete ExTextDlg;

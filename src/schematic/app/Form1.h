@@ -22,13 +22,16 @@
 // - Form1Document.cpp: the document file, the sheet record, the user
 //   variables;
 // - Form1Settings.cpp: the settings file, the defaults dialog, the text
-//   constants and user-variables commands, the recent-file list.
+//   constants and user-variables commands, the recent-file list;
+// - Form1Links.cpp: the link targets and extended text editor the text
+//   dialogs reach through TTextDialogsState.
 // Rules that need no window live in MainWindowTexts and MenuState.
 #include "platform/IniFile.h"
 #include "platform/Streams.h"
 #include "schematic/app/LibraryPages.h"
 #include "schematic/app/TavloSettings.h"
 #include "schematic/editor/Editor.h"
+#include "schematic/editor/TextDlg.h"
 #include "schematic/sheet/UserVariables.h"
 
 #include <QFont>
@@ -339,6 +342,17 @@ public:
     void UpdateMRUMenu();
     // A recent file chosen (its entry then moves to the top).
     void MRUListClick(const QString& FileName);
+
+    // ---- The text dialogs' link targets and extended editor (Form1Links.cpp).
+    // What the text and text-block dialogs keep between uses, and their
+    // way to this window (main window only).
+    TTextDialogsState TextDialogs;
+    void ConnectTextDialogs();
+    void DisconnectTextDialogs();
+    // Adds "Blatt n: " (English and French "Page n: ") and the text for
+    // every text of a sheet's own list marked as a link target, sheets in
+    // tab order; Targets is not cleared.
+    void WMCollectLinkTargets(std::vector<AnsiString>& Targets);
 
     // ---- Routines whose work comes later (Form1Pending.cpp).
     void UpdateDisplayText(TElement* Sender);

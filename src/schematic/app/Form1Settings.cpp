@@ -46,6 +46,7 @@ void TForm1::CreateTextDialogs()
     UserTexteDlg = new TUserTexteDlg(UserTextFileToRead(), UserTextFileToWrite(), this);
     ExTextDlg = new TExTextDlg(*UserVariablenDlg, *UserTexteDlg, this);
     VorgabenDlg = new TVorgabenDlg(this);
+    ConnectTextDialogs();
 }
 
 void TForm1::ConnectSettingsHandlers()

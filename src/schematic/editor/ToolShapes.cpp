@@ -150,7 +150,7 @@ public:
             t->Font = FromDefaultFont(TextRectDefaultFont);
             E.TextRectFontPending = 0;
         } else {
-            t->Font.Height = tavlo::TextRectDlgHeight;
+            t->Font.Height = tavlo::TextDialogsState().TextRectHeight;
         }
         t->BuildLines();
         t->LayoutLines();

@@ -3,6 +3,7 @@
 #include "platform/Colors.h"
 #include "platform/Types.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -29,6 +30,12 @@ TDialogService::FileHandler& fileHandlerRef()
 TDialogService::FontHandler& fontHandlerRef()
 {
     static TDialogService::FontHandler h;
+    return h;
+}
+
+TDialogService::ColorHandler& colorHandlerRef()
+{
+    static TDialogService::ColorHandler h;
     return h;
 }
 
@@ -155,6 +162,25 @@ void TDialogService::SetFontHandler(FontHandler H) { fontHandlerRef() = std::mov
 
 const TDialogService::FontHandler& TDialogService::GetFontHandler() { return fontHandlerRef(); }
 
+bool TDialogService::ChooseColor(TColor& Color, TCustomColors& Custom, QWidget* Parent)
+{
+    if (colorHandlerRef()) return colorHandlerRef()(Color, Custom);
+    // The toolkit keeps one set of custom colours for all its choosers:
+    // it is filled from the caller's set and read back into it.
+    for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ToQColor(Custom[i]));
+    QColorDialog d(ToQColor(Color < 0 ? 0 : Color), Parent);
+    d.setObjectName(QStringLiteral("ColorDialog"));
+    d.setOptions(QColorDialog::DontUseNativeDialog);
+    const bool ok = d.exec() == QDialog::Accepted;
+    for (int i = 0; i < 16; ++i) Custom[i] = FromQColor(QColorDialog::customColor(i));
+    if (ok) Color = FromQColor(d.selectedColor());
+    return ok;
+}
+
+void TDialogService::SetColorHandler(ColorHandler H) { colorHandlerRef() = std::move(H); }
+
+const TDialogService::ColorHandler& TDialogService::GetColorHandler() { return colorHandlerRef(); }
+
 QString QtNameFilters(const QString& Filter)
 {
     const QStringList parts = Filter.split(QLatin1Char('|'));
@@ -170,7 +196,7 @@ QString QtNameFilters(const QString& Filter)
 
 TScriptedDialogs::TScriptedDialogs()
     : FPrevious(TDialogService::GetHandler()), FPreviousFile(TDialogService::GetFileHandler()),
-      FPreviousFont(TDialogService::GetFontHandler())
+      FPreviousFont(TDialogService::GetFontHandler()), FPreviousColor(TDialogService::GetColorHandler())
 {
     TDialogService::SetHandler([this](QDialog& D) {
         FShown.push_back(D.objectName());
@@ -193,6 +219,13 @@ TScriptedDialogs::TScriptedDialogs()
         FFonts.pop_front();
         return a(F);
     });
+    TDialogService::SetColorHandler([this](TColor& C, TCustomColors& Custom) {
+        FColorRequests.push_back(C);
+        if (FColors.empty()) return false;
+        const TDialogService::ColorHandler a = std::move(FColors.front());
+        FColors.pop_front();
+        return a(C, Custom);
+    });
 }
 
 TScriptedDialogs::~TScriptedDialogs()
@@ -200,4 +233,5 @@ TScriptedDialogs::~TScriptedDialogs()
     TDialogService::SetHandler(FPrevious);
     TDialogService::SetFileHandler(FPreviousFile);
     TDialogService::SetFontHandler(FPreviousFont);
+    TDialogService::SetColorHandler(FPreviousColor);
 }

@@ -2,8 +2,9 @@
 // Modal dialogs are shown through one service, as message boxes are: the
 // program shows them with exec, tests answer them by script without a
 // window ever waiting for input. The same goes for the choosers the
-// program opens: a file to open and a font.
+// program opens: a file to open, a font and a colour.
 #include "platform/Messages.h"
+#include "shared/CustomColors.h"
 #include "platform/Types.h"
 
 #include <QDialog>
@@ -47,6 +48,11 @@ public:
     // Changes Font to the user's choice and returns true, or false when
     // cancelled (Font as it was).
     using FontHandler = std::function<bool(TFontChoice& Font)>;
+    // Changes Color to the user's choice and returns true, or false when
+    // cancelled (Color as it was). Custom holds the chooser's sixteen
+    // custom colours and takes back what the user did to them, whether
+    // the choice was confirmed or not.
+    using ColorHandler = std::function<bool(TColor& Color, TCustomColors& Custom)>;
 
     // Shows Dialog modally; the modal result, mrCancel when the dialog was
     // closed without a button.
@@ -62,13 +68,17 @@ public:
     static bool ChooseFont(TFontChoice& Font, QWidget* Parent = nullptr);
     static void SetFontHandler(FontHandler H);
     static const FontHandler& GetFontHandler();
+
+    static bool ChooseColor(TColor& Color, TCustomColors& Custom, QWidget* Parent = nullptr);
+    static void SetColorHandler(ColorHandler H);
+    static const ColorHandler& GetColorHandler();
 };
 
 // The chooser's form of a filter: "Description (pattern pattern ...)" per
 // pair, each letter of a pattern matching either case (*.[bB][mM][pP]).
 QString QtNameFilters(const QString& Filter);
 
-// Test helper: answers the next dialogs, file choosers and font choosers
+// Test helper: answers the next dialogs, file, font and colour choosers
 // from queues (Cancel when empty) and keeps what each was asked.
 class TScriptedDialogs {
 public:
@@ -80,17 +90,31 @@ public:
     // The file chosen next; an empty name cancels.
     void AnswerFile(const QString& FileName) { FFiles.push_back(FileName); }
     void AnswerFont(TDialogService::FontHandler A) { FFonts.push_back(std::move(A)); }
+    void AnswerColor(TDialogService::ColorHandler A) { FColors.push_back(std::move(A)); }
+    // The colour chosen next, custom colours untouched.
+    void AnswerColor(TColor C)
+    {
+        AnswerColor([C](TColor& Color, TCustomColors&) {
+            Color = C;
+            return true;
+        });
+    }
     const std::vector<QString>& Shown() const { return FShown; }
     const std::vector<TOpenFileRequest>& FileRequests() const { return FFileRequests; }
     int FontRequests() const { return FFontRequests; }
+    // The colour each colour chooser started with.
+    const std::vector<TColor>& ColorRequests() const { return FColorRequests; }
 
 private:
     TDialogService::Handler FPrevious;
     TDialogService::FileHandler FPreviousFile;
     TDialogService::FontHandler FPreviousFont;
+    TDialogService::ColorHandler FPreviousColor;
     std::deque<TDialogService::Handler> FAnswers;
     std::deque<QString> FFiles;
     std::deque<TDialogService::FontHandler> FFonts;
+    std::deque<TDialogService::ColorHandler> FColors;
+    std::vector<TColor> FColorRequests;
     std::vector<QString> FShown;
     std::vector<TOpenFileRequest> FFileRequests;
     int FFontRequests = 0;

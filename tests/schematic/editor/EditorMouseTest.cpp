@@ -201,7 +201,7 @@ TEST(EditorMouse, TextBlocksTakeTheirFont)
     TextRectDefaultFont.Name = "Courier New";
     TextRectDefaultFont.Height = 55;
     TextRectDefaultFont.Bold = 1;
-    tavlo::TextRectDlgHeight = 40;
+    tavlo::TextDialogsState().TextRectHeight = 40;
     TMouseFixture f(9);
     f.Drag(100, 100, 300, 200);
     f.Drag(100, 250, 300, 350);

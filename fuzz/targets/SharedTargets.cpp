@@ -1,0 +1,20 @@
+// Readers shared by both programs.
+#include "FuzzTargets.h"
+
+#include "shared/CustomColors.h"
+
+std::string FuzzCustomColors(const std::uint8_t* Data, std::size_t Size)
+{
+    const QByteArray text(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+    TCustomColors colors = DefaultCustomColors();
+    const int taken = ParseCustomColors(text, colors);
+    if (taken < 0 || taken > 16) return "more than sixteen colour lines taken";
+    for (TColor c : colors)
+        if (c < 0 || c > 0xFFFFFF) return "a custom colour that is not a colour";
+    // What is kept writes and reads back to the same colours.
+    const QByteArray written = CustomColorsText(colors);
+    TCustomColors again = DefaultCustomColors();
+    if (ParseCustomColors(written, again) != 16) return "a written colour list does not read whole";
+    if (again != colors) return "custom colours read back differently";
+    return FirstDifference("custom colours", written, CustomColorsText(again));
+}

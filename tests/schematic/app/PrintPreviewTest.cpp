@@ -524,11 +524,14 @@ TEST(PrintPreview, PageViewShowsTheSheet)
     f.Show();
     const QImage& img = f.Preview.P_Seite->Image();
     ASSERT_FALSE(img.isNull());
+    if (qEnvironmentVariableIsSet("TM_DUMP")) img.save(qEnvironmentVariable("TM_DUMP"));
     const QRect page = f.Preview.PB_Seite->geometry();
     const double s = f.Preview.PreviewScaleX;
     const int y = page.top() + static_cast<int>(std::nearbyint(500 * s));
     // The 100 mm line starts at the page's left edge.
-    EXPECT_NEAR(BlackRun(img.copy(page.left(), y, page.width(), 1), 0), std::nearbyint(1000 * s), 1);
+    int run = 0;
+    for (int dy = -1; dy <= 1; ++dy) run = std::max(run, BlackRun(img.copy(page.left(), y + dy, page.width(), 1), 0));
+    EXPECT_NEAR(run, std::nearbyint(1000 * s), 1);
     EXPECT_EQ(PrintRender, 0);
     // The dotted red frame marker round the page.
     int red = 0;

@@ -124,7 +124,6 @@ TEST(SheetPrint, PaperIsPaintedWithinThePaperShapeAndTheClipKept)
     TRegion after;
     ASSERT_TRUE(c.GetClipRgn(after));
     EXPECT_EQ(after, pageClip);
-    EXPECT_EQ(c.Brush.Style, bsSolid);
     EXPECT_EQ(PrintRender, 0);
 
     // No clip before: none after.

@@ -524,7 +524,6 @@ TEST(PrintPreview, PageViewShowsTheSheet)
     f.Show();
     const QImage& img = f.Preview.P_Seite->Image();
     ASSERT_FALSE(img.isNull());
-    if (qEnvironmentVariableIsSet("TM_DUMP")) img.save(qEnvironmentVariable("TM_DUMP"));
     const QRect page = f.Preview.PB_Seite->geometry();
     const double s = f.Preview.PreviewScaleX;
     const int y = page.top() + static_cast<int>(std::nearbyint(500 * s));

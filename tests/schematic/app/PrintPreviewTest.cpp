@@ -505,6 +505,10 @@ TEST(PrintPreview, CaptionsAndHelp)
     p->SpeedButton1Click();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(catcher.Topic, 5800);
+    QObject* applied = nullptr;
+    p->OnApplyToAll = [&](QObject* Sender) { applied = Sender; };
+    p->B_AllPages->click();
+    EXPECT_EQ(applied, p);
 }
 
 // The page view paints the sheet itself: paper, frame and a line where

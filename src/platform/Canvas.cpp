@@ -274,6 +274,12 @@ void TCanvas::SelectClipRgn(const TRegion* DeviceRegion)
     ClipChanged();
 }
 
+bool TCanvas::GetClipRgn(TRegion& Rgn) const
+{
+    Rgn = FHasClip ? FClip : TRegion();
+    return FHasClip;
+}
+
 void TCanvas::IntersectClipRect(int Left, int Top, int Right, int Bottom)
 {
     TRect d = LPtoDP(TRect(Left, Top, Right, Bottom));

@@ -162,6 +162,9 @@ public:
     // of the canvas); the clip region the program selects intersects it.
     void SetSystemClip(const TRegion* DeviceRegion);
     void SelectClipRgn(const TRegion* DeviceRegion);
+    // The clip region the program selected (device units); false, Rgn
+    // empty, when none is selected.
+    bool GetClipRgn(TRegion& Rgn) const;
     void IntersectClipRect(int Left, int Top, int Right, int Bottom);   // logical
     // The clip box in logical units (the whole surface when nothing clips).
     TRect GetClipBox() const;

@@ -6,6 +6,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
 #include "schematic/app/Bibo.h"
+#include "schematic/app/DruckVorschau.h"
 #include "schematic/app/ExTextDlg.h"
 #include "schematic/app/InfoDlg.h"
 #include "schematic/app/MainWindowTexts.h"
@@ -61,6 +62,8 @@ TForm1::~TForm1()
     delete UserTexteDlg;
     delete UserVariablenDlg;
     delete VorgabenDlg;
+    delete DruckVorschau;
+    DruckVorschau = nullptr;
     ExTextDlg = nullptr;
     UserTexteDlg = nullptr;
     UserVariablenDlg = nullptr;

@@ -55,6 +55,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TComponentStatusBar;
+class TPrinterService;
 class TPaintBox;
 class TScrollBoxEx;
 class TTabSet;
@@ -62,7 +63,9 @@ class TTabSet;
 namespace tavlo {
 
 class TBibo;
+class TDruckVorschau;
 class TExTextDlg;
+class TPreviewOwner;
 class TInfoDlg;
 class TUserTexteDlg;
 class TUserVariablenDlg;
@@ -395,6 +398,15 @@ public:
     void ReadUserVariables(TStream& Stream);
     bool MergeUserVariable(const AnsiString& Name, const AnsiString& Value);
 
+    // ---- Printing (Form1Print.cpp).
+    // The printer: the installed default, or a PDF file in the documents
+    // folder when none is installed. Made on first use.
+    TPrinterService& Printer();
+    // The print preview, made on first use and kept (hidden, not freed,
+    // between uses); the print command fills and shows it.
+    TDruckVorschau& Vorschau();
+    TDruckVorschau* DruckVorschau = nullptr;
+
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
@@ -457,6 +469,10 @@ private:
     int FTabUpdate = 0;
     QHash<QString, QObject*> FControls;
     std::vector<QToolButton*> FModeButtons;
+
+    // Form1Print.cpp.
+    std::unique_ptr<TPrinterService> FPrinter;
+    std::unique_ptr<TPreviewOwner> FPreviewOwner;
 };
 
 } // namespace tavlo

@@ -43,6 +43,20 @@
 
 class TText;
 
+// What the print preview shows round its page view, handed to PrintTo when
+// the preview paints the sheet on its paper (none when printing). Device
+// pixels of the canvas the preview paints on.
+class TPrintPaper {
+public:
+    virtual ~TPrintPaper() = default;
+    // The page view: the printable part of the paper.
+    virtual TRect PageRect() const = 0;
+    // The whole paper shape.
+    virtual TRect PaperRect() const = 0;
+    // Draws the frame marker round the page view again.
+    virtual void PaintFrame() = 0;
+};
+
 class TSheet {
 public:
     using TSheetNotifyEvent = std::function<void(TSheet* Sender)>;
@@ -78,10 +92,10 @@ public:
     Byte PrintFreeScale = 1;
     // Set while the sheet prints: the printer's canvas, scale and position.
     TCanvas* PrintCanvas = nullptr;
-    double PrintScaleX = 1;
-    double PrintScaleY = 1;
-    TPoint PrintAt;
-    TPoint PrintShift;
+    float PrintScaleX = 1;   // device pixels per world unit
+    float PrintScaleY = 1;
+    TPoint PrintAt;          // device position of the drawing area's corner
+    TPoint PrintShift;       // world (0, 0) lands at PrintAt - PrintShift
 
     // ---- Owned overlays, undo history and references.
     std::unique_ptr<TSizer> Sizer;
@@ -199,6 +213,18 @@ public:
     virtual void FlushDeviceRect(const TRect& R) {}
     // After Swap: the view takes on the new size and repaints.
     virtual void SheetContentReplaced() {}
+
+    // ---- Printing (SheetPrint.cpp).
+    // Draws every element of both layers in list order onto Canvas, world
+    // point (x, y) at At - Shift + (x * ScaleX, y * ScaleY), with texts as
+    // for a printer (PrintRender is set for the call and cleared on every
+    // way out). With ShowPaper and a Paper, the preview's paper is painted
+    // first: white within the paper shape, the sheet in palette entry 1
+    // with a dotted grey outline, the preview's clip kept, its frame marker
+    // redrawn. Preview is the caller's (true from the page view) and not
+    // used here.
+    void PrintTo(TCanvas& Canvas, const TPoint& At, float ScaleX, float ScaleY, const TPoint& Shift, bool ShowPaper,
+                 bool Preview, TPrintPaper* Paper = nullptr);
 
     // ---- Painting.
     // Paints paper, grid, elements and overlays onto the active canvas.

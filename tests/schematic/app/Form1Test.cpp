@@ -8,6 +8,7 @@
 #include "platform/ProgramFiles.h"
 #include "schematic/app/BlattEinfuegenDlg.h"
 #include "schematic/app/BlattEinrichtenDlg.h"
+#include "schematic/app/DruckVorschau.h"
 #include "schematic/app/Form1.h"
 #include "schematic/app/InfoDlg.h"
 #include "schematic/objects/ElementSettings.h"
@@ -149,6 +150,20 @@ TEST_F(Form1Test, ControlsCarryTheirNames)
     EXPECT_EQ(f.SB_Winkelfang->text(), QStringLiteral("45°"));
     EXPECT_EQ(ShapeDefaults.NoFill, 1);
     EXPECT_EQ(SchematicFileMagic, "TAVLO62");
+}
+
+TEST_F(Form1Test, PrintPreviewIsMadeOnceAndKept)
+{
+    TForm1 f;
+    EXPECT_EQ(f.DruckVorschau, nullptr);
+    TDruckVorschau& p = f.Vorschau();
+    EXPECT_EQ(&f.Vorschau(), &p);
+    EXPECT_EQ(p.parentWidget(), &f);
+    // Hidden, not freed: the controls keep their state.
+    p.RB_1zu1->setChecked(true);
+    p.hide();
+    EXPECT_TRUE(f.Vorschau().RB_1zu1->isChecked());
+    EXPECT_FALSE(f.Printer().PrinterName().isEmpty());
 }
 
 TEST_F(Form1Test, InsertedSheetsGoWhereTheDialogSays)

@@ -464,10 +464,13 @@ TEST_F(Form1Test, ShownWindowHasTabsAndTheFittedSheet)
     f.setWindowState(Qt::WindowNoState);
     f.resize(1000, 700);
     f.show();
-    QCoreApplication::processEvents();
-    // The sheet waits hidden for the start-up timer, which fits it.
+    // The sheet waits hidden for the start-up timer, which fits it. Checked
+    // before any event runs: on a busy machine the 500 ms may pass while
+    // the window is being laid out.
     EXPECT_FALSE(f.CurrentSheet->isVisible());
     EXPECT_TRUE(f.SplashTimer->isActive());
+    f.SplashTimer->stop();
+    QCoreApplication::processEvents();
     f.SplashTimerTimer();
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.CurrentSheet->isVisible());

@@ -321,7 +321,6 @@ static void SetModeHint(TForm1& F, bool English)
     F.PaintBoxHint = QStringLiteral("|") + text;
     // The status line shows the long part, a carriage return breaking the line.
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    F.PaintBox1->setStatusTip(text);
     if (F.L_Hilfetext->text() != text) F.L_Hilfetext->setText(text);
 }
 

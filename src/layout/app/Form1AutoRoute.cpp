@@ -1,6 +1,6 @@
 // The autoroute tool (tool mode 11): its tool window, the view the router
-// reports to, and the forwarders the mouse handlers call. The routing itself
-// is the router's (layout/output/AutoRoute.h).
+// reports to, and the forwarders its mouse tool calls (MouseTools.cpp). The
+// routing itself is the router's (layout/output/AutoRoute.h).
 #include "layout/app/AppCommon.h"
 #include "layout/app/AutoRouterDlg.h"
 #include "layout/app/LaySpinEdit.h"
@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QMouseEvent>
 #include <QToolButton>
 
 namespace mobrik {
@@ -34,6 +33,10 @@ public:
         FBusy = Busy;
         if (Busy) QApplication::setOverrideCursor(Qt::WaitCursor);
         else QApplication::restoreOverrideCursor();
+    }
+    int ObjektAtPoint(TLayoutDocument&, TPoint PaintBoxPoint, bool CopperOnly) override
+    {
+        return F.ObjektAtPoint(PaintBoxPoint.X, PaintBoxPoint.Y, CopperOnly);
     }
     void SetStatus(const QString& Text) override
     {
@@ -117,11 +120,9 @@ void TForm1::ResolveAutoRoute()
 
 void TForm1::SB_AutoRouteClick()
 {
-    EraseFeedback();
+    SelectTool(11, Cursor(crAutoRoute));
     SB_AutoRoute->setChecked(true);
-    Doc.ToolMode = 11;
     AutoRouteHover = 0;
-    PaintBox1->setCursor(Cursor(crAutoRoute));
     if (AutoRouter) {
         AutoRouter->SetStatus(Txt("Bereit", "Ready"));
         AutoRouter->ShowCentred(this);
@@ -130,41 +131,9 @@ void TForm1::SB_AutoRouteClick()
 
 void TForm1::LeaveAutoRouteTool()
 {
-    AutoRouteHover = 0;
     // Hiding is not closing: the tool window's close notice stays silent.
-    if (AutoRouter) AutoRouter->hide();
-    if (Doc.ToolMode == 11) Doc.ToolMode = 0;
-    PaintBox1->unsetCursor();
-    EraseFeedback();
+    if (Doc.ToolMode == 11) SelectEditTool();
     Redraw();
-}
-
-void TForm1::ConnectAutoRouteTool()
-{
-    connect(ToolButtons, &QButtonGroup::idClicked, this, [this](int Id) {
-        if (Id == 11) SB_AutoRouteClick();
-        else if (Doc.ToolMode == 11) LeaveAutoRouteTool();
-    });
-    // The tool's mouse handling comes before whatever the view did before.
-    auto previousMove = std::move(PaintBox1->OnMouseMove);
-    PaintBox1->OnMouseMove = [this, previousMove](QMouseEvent* E) {
-        if (Doc.ToolMode == 11) {
-            const QPoint p = E->position().toPoint();
-            AutoRouteHover = AutoRouteHitTest(p.x(), p.y());
-        } else if (previousMove) {
-            previousMove(E);
-        }
-    };
-    auto previousDown = std::move(PaintBox1->OnMouseDown);
-    PaintBox1->OnMouseDown = [this, previousDown](QMouseEvent* E) {
-        if (Doc.ToolMode == 11) {
-            if (E->button() != Qt::LeftButton) return;
-            if (AutoRouteHover == 1) AutoRoute();
-            else if (AutoRouteHover == 2) ResolveAutoRoute();
-        } else if (previousDown) {
-            previousDown(E);
-        }
-    };
 }
 
 } // namespace mobrik

@@ -16,6 +16,10 @@
 //   EditCommands.cpp      the command state that follows the selection
 //   Form1Export.cpp       the Gerber export command
 //   Form1AutoRoute.cpp    the autoroute tool and its tool window
+//   MouseFrame.cpp        the paint box's mouse events, tool selection, board points
+//   MouseTools.cpp        one class per tool mode (MouseTools.h)
+//   Feedback.cpp          the feedback figures and the measuring panel
+//   EditTool.cpp          the hit test and the rubber-band rectangle of the edit tool
 // Controls carry the names the commands know them by, also as their Qt
 // object names.
 #include "layout/app/BoardPainter.h"
@@ -26,6 +30,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QCursor>
 #include <QStringList>
 
 #include <array>
@@ -83,7 +88,40 @@ struct TMouseState {
     Byte MoveCtrlHeld = 0;
     TRect SelectionRect;
     TPoint MacroDropOffset;
+    Byte MovingSelection = 0;
+    Byte NodeEditing = 0;
+    // What the indexes above and the track or area being drawn named when
+    // they were taken: an undo or a delete in between must not make them
+    // name another object.
+    const TObjekt* ConnectHoverObjekt = nullptr;
+    const TObjekt* ConnectFirstObjekt = nullptr;
+    const TObjekt* DrawingObjekt = nullptr;
 };
+
+// The shown flags of the feedback figures (their addresses are the figures'
+// keys in the paint box's back buffer).
+struct TFigureFlags {
+    std::uint8_t Bend = 0, Move = 0, Node = 0, Frame = 0, RubberBand = 0, Text = 0, Polygon = 0, Pad = 0, Dot = 0,
+                 Measure = 0, Ring = 0, Smd = 0;
+};
+
+// The keys held with a mouse event.
+struct TShiftState {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Left = false;     // the left button is held
+};
+
+// One mouse event as the tools see it: the paint-box point and the board
+// point under it, exact and snapped to the grid (unless Ctrl is held).
+struct TToolEvent {
+    int X = 0, Y = 0;
+    TShiftState Keys;
+    TPoint Exact;
+    TPoint Snapped;
+};
+
+class TMouseTool;
 
 // A menu item's Tag (the number that tells items of one group apart).
 int Tag(const QAction* Item);
@@ -198,6 +236,22 @@ public:
     void Redraw();
     // Erases every feedback figure shown on the board.
     void EraseFeedback();
+    TFigureFlags Shown;
+    // The figures: each draws itself when hidden and erases itself when shown.
+    void ToggleBendFigure();
+    void ToggleDotFigure();
+    void TogglePadFigure();
+    void ToggleSmdFigure();
+    void ToggleTextFigure();
+    void TogglePolygonFigure();
+    void ToggleRingFigure();
+    void ToggleMeasureFigure();
+    void ToggleFrameFigure();
+    void ToggleRubberBandFigure();
+    // The measuring panel's texts for the points (L_DX, L_DY, L_Abstand, L_Winkel).
+    void FillMeasurePanel(TPoint Last, TPoint Current);
+    // Places the measuring panel beside the paint-box point.
+    void PlaceMeasurePanel(int X, int Y);
     // Resets the mouse tools' state and the figures' flags.
     void ResetMouseState();
 
@@ -244,6 +298,83 @@ public:
 
     // ---------------------------------------------------------------- edit commands
     void UpdateSelectionState();
+    // Deletes the selected objects with one undo step.
+    void DeleteSelection();
+    // Makes a through-hole pad through-plated (a twin on the other side).
+    void MakeTwinPad(int Index, TObjektList& List);
+    void DeleteObjekt(int Index, TObjektList& List);
+    // Releases the newest undo snapshot.
+    void DropLastUndo();
+    // The edit tool's hit test: the object under a paint-box point, or -1.
+    int ObjektAtPoint(int X, int Y, bool CopperOnly);
+    // Device rectangle of the selected pads and their rubber bands.
+    TRect ConnectionRect();
+    // The double-click handler sets it: the press of a double click is ignored.
+    Byte SkipNextMouseDown = 0;
+
+    // ---------------------------------------------------------------- mouse tools
+    // The paint box's mouse events (paint-box pixels).
+    void PaintBox1MouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    void PaintBox1MouseMove(TShiftState Shift, int X, int Y);
+    void PaintBox1MouseUp(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+    // The board point under a paint-box point, snapped to the grid when Snap.
+    TPoint ScreenToBoard(int X, int Y, bool Snap);
+    TPoint SnapToRaster(TPoint P) const;
+    // The event the tools get for a paint-box point (clamped to the visible
+    // area while the cursor is confined).
+    TToolEvent ToolEvent(int X, int Y, TShiftState Shift);
+    // The tool of a mode, and of the current mode.
+    TMouseTool& Tool(int Mode);
+    TMouseTool& CurrentTool() { return Tool(Doc.ToolMode); }
+    // Keeps the mouse on the drawing area (a grab with the point clamped).
+    void ConfineCursor();
+    void ReleaseCursor();
+    bool CursorConfined() const { return FCursorConfined; }
+    void AutoScroll(int X, int Y);
+    void ShowCoordinates(TPoint P);
+    void SetModeHintGerman();
+    void SetModeHintEnglish();
+    QString PaintBoxHint;               // "|" and the mode hint
+    bool VertexCursorShown = false;     // the paint box shows the vertex cursor (edit tool)
+    // Whether the object index I still is the object O (an undo or delete
+    // may have removed it).
+    bool ObjektStillAt(int I, const TObjekt* O) const;
+
+    // Tool buttons.
+    void SB_StandardClick();
+    void SB_LineClick();
+    void SB_CircleClick();
+    void SB_ZoomClick();
+    void SB_POLYGONClick();
+    void SB_RingClick();
+    void SB_LineTextClick();
+    void SB_TestClick();
+    void SB_ConnectClick();
+    void SB_VieleckClick();
+    void SB_MessenClick();
+    void SB_SMDPadClick();
+    void SB_RealAnsichtClick();
+    // SB_Standard pressed and its click: back to the edit tool.
+    void SelectEditTool();
+
+    // Creators of the tools (the values from the tool panel and the dialogs).
+    int CreateArea();
+    int CreatePad(TPoint P, int OuterRadius, int DrillRadius);
+    int CreateSmdPad(TPoint P, int Width, int Height);
+    int CreateRing(TPoint Centre, int OuterRadius, int InnerRadius);
+    int CreateLineText(TObjektList& List, TPoint P);
+    int CreateRegularPolygon(TPoint P);
+    TPoint PolygonVertex(int I) const;
+    void FinishArea();
+    // Shows the layout-text dialog and builds the trial text; false when
+    // cancelled or when the text has no strokes.
+    bool ShowLineTextDialog();
+
+    // ---------------------------------------------------------------- tool panel
+    void SetTrackWidth(std::int32_t W);
+    void SetPadOuter(std::int32_t D);
+    void SetPadDrill(std::int32_t D);
+    void SetPadShape(int S);
 
     // ---------------------------------------------------------------- exports
     void Gerber274Xerzeugen1Click();
@@ -359,12 +490,16 @@ private:
     void CreateToolBar();
     void CreateMenus();
     void ConnectMenus();
-    void ConnectAutoRouteTool();
     void ApplyEnglishTexts();
     QToolButton* ToolButton(QWidget* Parent, const char* Name, const QString& Caption, int Mode);
     void ListMakroFolder();
     void OpenCommandLineFile();
 
+    void SelectTool(int Mode, const QCursor& Cursor);
+    void ConnectMouseTools();
+
+    std::array<std::unique_ptr<TMouseTool>, 15> FTools;
+    bool FCursorConfined = false;
     bool FShown = false;
     bool FActivated = false;
     bool FClosed = false;

@@ -256,6 +256,10 @@ void TForm1::CreateBoardArea()
     K0_Shape->setStyleSheet(QStringLiteral("border: 1px solid yellow"));
 
     P_Messen = Panel(ScrollBoxEx1->viewport(), "P_Messen", QFrame::Panel);
+    P_Messen->setFrameShadow(QFrame::Raised);
+    // A panel of its own colour over the board, whatever the board shows.
+    P_Messen->setAutoFillBackground(true);
+    P_Messen->setPalette(QApplication::palette());
     auto* m = new QGridLayout(P_Messen);
     L_DX = Label(P_Messen, "L_DX", QString());
     L_DY = Label(P_Messen, "L_DY", QString());

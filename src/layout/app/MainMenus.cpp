@@ -337,7 +337,7 @@ void TForm1::ApplyEnglishTexts()
 
 void TForm1::ConnectMenus()
 {
-    ConnectAutoRouteTool();
+    ConnectMouseTools();
     auto on = [this](const char* Name, auto Handler) {
         if (QAction* a = Item(QString::fromLatin1(Name))) connect(a, &QAction::triggered, this, Handler);
     };

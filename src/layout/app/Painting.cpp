@@ -98,13 +98,6 @@ void TForm1::Redraw()
     PaintBox1->InvalidateAll();
 }
 
-void TForm1::EraseFeedback()
-{
-    if (!PaintBox1 || PaintBox1->Buffer().Figures().Empty()) return;
-    PaintBox1->EraseFigures();
-    PaintBox1->update();
-}
-
 void TForm1::ResetMouseState()
 {
     Mouse = TMouseState();

@@ -13,6 +13,7 @@
 #include "layout/app/RasterDlg.h"
 #include "layout/app/LaySpinEdit.h"
 #include "layout/app/MainForm.h"
+#include "layout/app/MouseTools.h"
 #include "layout/app/RealAnsichtDlg.h"
 #include "layout/app/Resources.h"
 #include "layout/app/TXT_Dlg.h"

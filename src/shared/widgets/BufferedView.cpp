@@ -63,11 +63,15 @@ TCanvas* TBufferedView::Canvas() { return PlaceBuffer() ? &FView.Canvas() : null
 
 TCanvas* TBufferedView::RawCanvas() { return PlaceBuffer() ? &FView.RawCanvas() : nullptr; }
 
-void TBufferedView::ToggleFigure(const void* Key, const TBackBuffer::TFigureDraw& Draw, std::uint8_t* ShownFlag)
+void TBufferedView::ToggleFigure(const void* Key, const TBackBuffer::TFigureDraw& Draw, std::uint8_t* ShownFlag,
+                                 const QRect& Bounds)
 {
     if (!PlaceBuffer()) return;
-    FView.ToggleFigure(Key, Draw, ShownFlag);
-    FHost->Invalidate(QRegion(QRect(QPoint(0, 0), FView.Size())));
+    // Pending repaints are shown as well: the figure settles them first.
+    const QRegion pending = FView.Pending();
+    FView.ToggleFigure(Key, Draw, ShownFlag, Bounds);
+    const QRect all(QPoint(0, 0), FView.Size());
+    FHost->Invalidate(pending + QRegion(Bounds.isEmpty() ? all : Bounds.intersected(all)));
 }
 
 const QImage& TBufferedView::BackBuffer()

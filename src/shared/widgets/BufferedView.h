@@ -57,7 +57,10 @@ public:
     // not shown.
     TCanvas* RawCanvas();
 
-    void ToggleFigure(const void* Key, const TBackBuffer::TFigureDraw& Draw, std::uint8_t* ShownFlag = nullptr);
+    // Bounds, when not empty, is the device rectangle the figure stays
+    // within: only that part of the buffer is searched and shown again.
+    void ToggleFigure(const void* Key, const TBackBuffer::TFigureDraw& Draw, std::uint8_t* ShownFlag = nullptr,
+                      const QRect& Bounds = QRect());
     bool FigureShown(const void* Key) const { return FView.FigureShown(Key); }
     void EraseFigures() { FView.EraseFigures(); }
     const TBackBuffer& Buffer() const { return FView; }

@@ -1,0 +1,602 @@
+// The mouse tools of the board, driven through the paint box's event frame
+// with board points, at zoom 1 (a paint-box pixel is one board unit).
+#include "MainFormTestSupport.h"
+
+#include "layout/app/LaySpinEdit.h"
+#include "layout/app/LinienText_Dlg.h"
+#include "layout/app/MouseTools.h"
+#include "layout/app/MySpinEdit.h"
+#include "layout/app/VielEckDlg.h"
+#include "layout/board/BoardEdits.h"
+#include "layout/board/BoardTestSupport.h"
+#include "layout/output/Connectivity.h"
+#include "shared/widgets/BufferedView.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <cstring>
+
+using namespace mobrik;
+
+namespace {
+
+class MouseTools : public MobrikWindow {
+protected:
+    TForm1* F = nullptr;
+    TPoint Mid;   // a grid point in the middle of the visible area
+    size_t Base = 0;   // undo steps before the test
+
+    void SetUp() override
+    {
+        MobrikWindow::SetUp();
+        F = &Start();
+        F->SetZoom(1.0);
+        F->SetRaster(50.0);
+        F->PaintBox1->UpdateNow();
+        const QSize c = F->ClientSize();
+        Mid = F->ScreenToBoard(F->ScrollX() + c.width() / 2, F->ScrollY() + c.height() / 2, true);
+        Base = F->Doc.UndoList->size();
+    }
+
+    static TShiftState Keys(bool Ctrl = false, bool Left = false)
+    {
+        TShiftState s;
+        s.Ctrl = Ctrl;
+        s.Left = Left;
+        return s;
+    }
+    // The strokes of a layout text relative to its origin.
+    static std::vector<std::vector<TPoint>> Strokes(const TObjekt& T)
+    {
+        std::vector<std::vector<TPoint>> all;
+        for (const auto& c : T.Children) {
+            all.emplace_back();
+            for (const TPoint& p : c->Points) all.back().emplace_back(p.X - T.X, p.Y - T.Y);
+        }
+        return all;
+    }
+    // ... of the text built plainly.
+    static std::vector<std::vector<TPoint>> Strokes(const std::string& Text)
+    {
+        TLayoutDocument doc;
+        AddCurrentBoard(doc);
+        TLineTextParams p;
+        p.Text = Text;
+        p.Height = 5.0;
+        return Strokes(*(*doc.Objekte)[static_cast<size_t>(CreateLineText(doc, *doc.Objekte, TPoint(), p))]);
+    }
+    TPoint Pb(TPoint Board) const { return BoardToPaintBox(F->Doc, Board); }
+    void Move(TPoint P, bool Ctrl = false, bool Left = false)
+    {
+        const TPoint p = Pb(P);
+        F->PaintBox1MouseMove(Keys(Ctrl, Left), p.X, p.Y);
+    }
+    void Press(TPoint P, bool Ctrl = false)
+    {
+        const TPoint p = Pb(P);
+        F->PaintBox1MouseDown(Qt::LeftButton, Keys(Ctrl), p.X, p.Y);
+    }
+    void Release(TPoint P)
+    {
+        const TPoint p = Pb(P);
+        F->PaintBox1MouseUp(Qt::LeftButton, Keys(), p.X, p.Y);
+    }
+    void Click(TPoint P, bool Ctrl = false)
+    {
+        Move(P, Ctrl);
+        Press(P, Ctrl);
+        Release(P);
+    }
+    void Right(TPoint P)
+    {
+        const TPoint p = Pb(P);
+        F->PaintBox1MouseDown(Qt::RightButton, Keys(), p.X, p.Y);
+    }
+    // Grid points around the middle (the grid is 0.5 mm).
+    TPoint G(int X, int Y) const { return TPoint(Mid.X + 50 * X, Mid.Y + 50 * Y); }
+    size_t Undos() const { return F->Doc.UndoList->size(); }
+    TObjektList& List() const { return *F->Doc.Objekte; }
+};
+
+} // namespace
+
+// The grid starts at the board's zero point and halves go to the even line.
+TEST_F(MouseTools, SnapsToTheGridHalfToEvenAndCtrlIsExact)
+{
+    F->SetRaster(254.0);
+    EXPECT_EQ(F->SnapToRaster(TPoint(127, -381)), TPoint(0, -508));
+    EXPECT_EQ(F->SnapToRaster(TPoint(381, -127)), TPoint(508, 0));
+    const TPoint mid = F->SnapToRaster(Mid);
+    const TPoint off(mid.X + 100, mid.Y - 30);
+    const TPoint p = Pb(off);
+    EXPECT_EQ(F->ToolEvent(p.X, p.Y, Keys()).Snapped, mid);
+    EXPECT_EQ(F->ToolEvent(p.X, p.Y, Keys(true)).Snapped, off);
+    // Ctrl during a move draws at the exact point; without it, snapped again.
+    F->SB_Line->click();
+    Move(off, true);
+    EXPECT_EQ(F->Mouse.CurrentPoint, off);
+    EXPECT_EQ(F->Shown.Dot, 1);
+    Move(off);
+    EXPECT_EQ(F->Mouse.CurrentPoint, mid);
+}
+
+// Three presses by three bend modes and the right button: one track with
+// the corners the modes give, one undo step.
+TEST_F(MouseTools, TrackFollowsTheBendModes)
+{
+    F->SB_Line->click();
+    EXPECT_EQ(F->Doc.ToolMode, 1);
+    const size_t undos = Undos();
+    Click(G(0, 0));
+    EXPECT_EQ(F->Mouse.DrawingActive, 1);
+    F->Mouse.BendMode = 0;
+    Move(G(5, 2));
+    EXPECT_EQ(F->Shown.Bend, 1);
+    Press(G(5, 2));
+    F->Mouse.BendMode = 1;
+    Move(G(2, 0));
+    Press(G(2, 0));
+    // Mode 2 straight to the right: the corner is the last point, not repeated.
+    F->Mouse.BendMode = 2;
+    Move(G(6, 0));
+    EXPECT_EQ(F->Mouse.BendPoint, G(2, 0));
+    Press(G(6, 0));
+    // Mode 4: the corner is the click itself.
+    F->Mouse.BendMode = 4;
+    Move(G(6, 3));
+    Press(G(6, 3));
+    Right(G(6, 3));
+    EXPECT_EQ(F->Mouse.DrawingActive, 0);
+    EXPECT_FALSE(F->CursorConfined());
+    ASSERT_EQ(List().size(), 1u);
+    const TObjekt& t = *List()[0];
+    EXPECT_EQ(t.Kind, okTrack);
+    EXPECT_EQ(t.Width, 80);
+    // Mode 1 from (5, 2) to (2, 0): m = 2, out of L at 45 degrees to (3, 0).
+    EXPECT_EQ(t.Points[0], G(0, 0));
+    EXPECT_EQ(t.Points[1], G(3, 0));
+    EXPECT_EQ(t.Points[2], G(5, 2));
+    EXPECT_EQ(t.Points[3], G(3, 0));
+    EXPECT_EQ(t.Points[4], G(2, 0));
+    EXPECT_EQ(t.Points[5], G(6, 0));
+    EXPECT_EQ(t.Points[6], G(6, 3));
+    EXPECT_EQ(t.Points.size(), 7u);
+    EXPECT_EQ(Undos(), undos + 1);
+    // The right button again: back to the edit tool with every figure gone.
+    Right(G(6, 3));
+    EXPECT_EQ(F->Doc.ToolMode, 0);
+    EXPECT_TRUE(F->SB_Standard->isChecked());
+    EXPECT_TRUE(F->PaintBox1->Buffer().Figures().Empty());
+}
+
+// A track of one point is deleted (its step stays); an undo in between ends
+// the gesture instead of adding to whatever is last then.
+TEST_F(MouseTools, TrackGestureEndsWhenItsTrackIsGone)
+{
+    F->SB_Line->click();
+    const size_t undos = Undos();
+    Click(G(0, 0));
+    Right(G(0, 0));
+    EXPECT_TRUE(List().empty());
+    EXPECT_EQ(Undos(), undos + 1);
+
+    List().push_back(MakePad(G(-3, -3)));
+    Click(G(0, 0));
+    Move(G(2, 0));
+    Press(G(2, 0));
+    ASSERT_EQ(List().size(), 2u);
+    F->Doc.Undo();   // the track goes; the pad is last again
+    ASSERT_EQ(List().size(), 1u);
+    Move(G(4, 0));
+    Press(G(4, 0));
+    ASSERT_EQ(List().size(), 2u);
+    EXPECT_EQ(List()[0]->Kind, okPad);
+    EXPECT_TRUE(List()[0]->Points.empty());
+    EXPECT_EQ(List()[1]->Points, std::vector<TPoint>{G(4, 0)});
+}
+
+TEST_F(MouseTools, AreasCloseOnTheirFirstPointOrAreRejected)
+{
+    F->SB_Polygon->click();
+    F->Mouse.BendMode = 4;
+    const size_t undos = Undos();
+    Click(G(0, 0));
+    Click(G(4, 0));
+    Click(G(4, -3));
+    Click(G(0, 0));   // the first point closes it
+    EXPECT_EQ(F->Mouse.DrawingActive, 0);
+    EXPECT_FALSE(F->CursorConfined());
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_EQ(List()[0]->Kind, okArea);
+    EXPECT_EQ(List()[0]->Points, (std::vector<TPoint>{G(0, 0), G(4, 0), G(4, -3), G(0, 0)}));
+    EXPECT_EQ(List()[0]->Closed, 1);
+    EXPECT_EQ(Undos(), undos + 1);
+
+    // All on one horizontal line: deleted with its step.
+    Click(G(0, 2));
+    Click(G(3, 2));
+    Click(G(5, 2));
+    Right(G(5, 2));
+    EXPECT_EQ(List().size(), 1u);
+    EXPECT_EQ(Undos(), undos + 1);
+    EXPECT_EQ(F->Doc.ToolMode, 5);
+
+    // One diagonal line is kept; the right button closes with the first point.
+    Click(G(0, 4));
+    Click(G(1, 5));
+    Click(G(2, 6));
+    Right(G(2, 6));
+    ASSERT_EQ(List().size(), 2u);
+    EXPECT_EQ(List()[1]->Points, (std::vector<TPoint>{G(0, 4), G(1, 5), G(2, 6), G(0, 4)}));
+
+    // Keep-out while SB_Sperrflaeche is down: on the copper layer of the side.
+    F->SB_Sperrflaeche->setChecked(true);
+    F->SetActiveLayer(2);
+    Click(G(-4, 0));
+    Right(G(-4, 0));
+    EXPECT_EQ(List().size(), 2u);   // one point: rejected
+    Click(G(-4, 0));
+    Click(G(-2, 0));
+    Click(G(-2, 2));
+    Right(G(-2, 2));
+    ASSERT_EQ(List().size(), 3u);
+    EXPECT_EQ(List()[2]->Sperrflaeche, 1);
+    EXPECT_EQ(List()[2]->Layer, 1);
+}
+
+// An area never passes 241 points: the press that would closes it.
+TEST_F(MouseTools, AreaClosesAtItsPointLimit)
+{
+    F->SB_Polygon->click();
+    F->Mouse.BendMode = 4;
+    // The first corner, then back and forth between two others.
+    Click(G(0, -5));
+    for (int i = 0; i < 250 && F->Mouse.DrawingActive; ++i) Click(G(1 + i % 2, 0));
+    EXPECT_EQ(F->Mouse.DrawingActive, 0);
+    ASSERT_EQ(List().size(), 1u);
+    const TObjekt& a = *List()[0];
+    EXPECT_EQ(a.Points.size(), 241u);
+    EXPECT_EQ(a.Points.back(), a.Points.front());
+}
+
+TEST_F(MouseTools, PadsWithTwinAndSmdPads)
+{
+    F->SB_Circle->click();
+    F->Durchkontaktierung1->setChecked(true);
+    Move(G(1, 1));
+    EXPECT_EQ(F->Shown.Pad, 1);
+    Press(G(1, 1));
+    Release(G(1, 1));
+    ASSERT_EQ(List().size(), 2u);
+    EXPECT_EQ(List()[0]->Kind, okPad);
+    EXPECT_EQ(TPoint(List()[0]->X, List()[0]->Y), G(1, 1));
+    EXPECT_EQ(TPoint(List()[0]->X2, List()[0]->Y2), TPoint(90, 30));
+    EXPECT_EQ(List()[0]->Twin, List()[1].get());
+    EXPECT_EQ(List()[1]->Layer, 3);
+    EXPECT_EQ(Undos(), 1u + Base);
+    EXPECT_EQ(F->Shown.Pad, 1);   // the figure is back for the next pad
+
+    F->SB_SMDPad->click();
+    F->SE_SMDPad_X->SetValue(1.5f);
+    F->SE_SMDPad_Y->SetValue(0.25f);
+    Click(G(3, 1));
+    ASSERT_EQ(List().size(), 3u);
+    const TObjekt& s = *List()[2];
+    EXPECT_EQ(s.Kind, okSmdPad);
+    EXPECT_EQ(TPoint(s.X, s.Y), G(3, 1));
+    EXPECT_EQ(TPoint(s.X2, s.Y2), TPoint(150, 25));
+    EXPECT_EQ(Undos(), 2u + Base);
+}
+
+// Dragged 5 units a ring is not made; 6 units give the radius 6 plus half
+// the width, and the inner radius never below 0.
+TEST_F(MouseTools, RingsFromTheirDragRadius)
+{
+    F->SB_Ring->click();
+    struct TCase {
+        int Width, Drag;
+        bool Made;
+        int Outer, Inner;
+    };
+    const TCase cases[] = {{80, 5, false, 0, 0}, {80, 6, true, 46, 0}, {10, 6, true, 11, 1}, {80, 254, true, 294, 214}};
+    for (const TCase& c : cases) {
+        F->Doc.TrackWidth = c.Width;
+        const size_t before = List().size();
+        Move(Mid);
+        Press(Mid);
+        Move(TPoint(Mid.X + c.Drag, Mid.Y - 2), true, true);
+        EXPECT_EQ(F->Shown.Ring, 1);
+        Release(TPoint(Mid.X + c.Drag, Mid.Y - 2));
+        EXPECT_EQ(F->Shown.Ring, 0);
+        ASSERT_EQ(List().size(), before + (c.Made ? 1 : 0)) << c.Drag;
+        if (!c.Made) continue;
+        const TObjekt& r = *List().back();
+        EXPECT_EQ(r.Kind, okRing);
+        EXPECT_EQ(TPoint(r.X, r.Y), Mid);
+        EXPECT_EQ(r.X2, c.Outer);
+        EXPECT_EQ(r.Y2, c.Inner);
+    }
+    EXPECT_EQ(Undos(), 3u + Base);
+}
+
+TEST_F(MouseTools, RegularPolygonFromItsDialog)
+{
+    Scripted.Service().Exec = [](QDialog& D) {
+        auto& d = dynamic_cast<TVielEckDlg&>(D);
+        d.SE_Ecken->SetValue(4);
+        d.SE_Radius->SetValue(2.0f);
+        d.SE_Linienbreite->SetValue(0.5f);
+        return QDialog::Accepted;
+    };
+    F->SB_Vieleck->click();
+    EXPECT_EQ(F->Doc.ToolMode, 10);
+    Click(G(2, 2));
+    ASSERT_EQ(List().size(), 1u);
+    const TObjekt& t = *List()[0];
+    EXPECT_EQ(t.Kind, okTrack);
+    EXPECT_EQ(t.Width, 50);
+    const TPoint c = G(2, 2);
+    EXPECT_EQ(t.Points, (std::vector<TPoint>{{c.X + 200, c.Y}, {c.X, c.Y + 200}, {c.X - 200, c.Y}, {c.X, c.Y - 200},
+                                            {c.X + 200, c.Y}}));
+    EXPECT_EQ(Undos(), 1u + Base);
+
+    Scripted.Service().Exec = [](QDialog&) { return QDialog::Rejected; };
+    F->SB_Vieleck->click();
+    EXPECT_EQ(F->Doc.ToolMode, 0);
+    EXPECT_TRUE(F->SB_Standard->isChecked());
+}
+
+// With "Zahl an Text anhängen" the texts count up from SE_Start without the
+// dialog; every placed text is one undo step, cancelling leaves none.
+TEST_F(MouseTools, NumberedLayoutTextsWithoutTheDialog)
+{
+    int dialogs = 0;
+    Scripted.Service().Exec = [&](QDialog& D) {
+        auto& d = dynamic_cast<TLinienText_Dlg&>(D);
+        d.E_Text->setText(QStringLiteral("R"));
+        d.CB_WillsteZahl->setChecked(true);
+        d.SE_Start->setValue(7);
+        ++dialogs;
+        return QDialog::Accepted;
+    };
+    F->SB_LineText->click();
+    EXPECT_EQ(F->Doc.ToolMode, 7);
+    EXPECT_TRUE(F->CursorConfined());
+    ASSERT_EQ(List().size(), 1u);   // the trial text above the board, selected
+    EXPECT_EQ(List()[0]->Selected, 1);
+    for (int i = 0; i < 3; ++i) Click(G(i * 3, 0));
+    Right(G(0, 0));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(F->Doc.ToolMode, 0);
+    EXPECT_FALSE(F->CursorConfined());
+    ASSERT_EQ(List().size(), 3u);
+    // The record keeps the dialog's text; its strokes show the number.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(List()[static_cast<size_t>(i)]->Text, "R");
+        EXPECT_EQ(Strokes(*List()[static_cast<size_t>(i)]), Strokes("R" + std::to_string(7 + i))) << i;
+    }
+    EXPECT_EQ(TPoint(List()[1]->X, List()[1]->Y), G(3, 0));
+    EXPECT_EQ(Undos(), 3u + Base);
+    EXPECT_TRUE(F->PaintBox1->Buffer().Figures().Empty());
+}
+
+// Without numbering the dialog comes back after every text; a text without
+// strokes is reported and leaves nothing behind.
+TEST_F(MouseTools, LayoutTextDialogAfterEveryTextAndTheEmptyText)
+{
+    std::vector<QString> texts = {QStringLiteral("AB"), QStringLiteral("CD"), QString()};
+    size_t next = 0;
+    Scripted.Service().Exec = [&](QDialog& D) {
+        auto& d = dynamic_cast<TLinienText_Dlg&>(D);
+        d.CB_WillsteZahl->setChecked(false);
+        d.E_Text->setText(texts[next++]);
+        return QDialog::Accepted;
+    };
+    TScriptedMessages messages;
+    F->SB_LineText->click();
+    Click(G(0, 0));
+    ASSERT_EQ(next, 2u);
+    Click(G(0, -4));   // the third dialog gives an empty text
+    EXPECT_EQ(next, 3u);
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("Der Text konnte nicht generiert werden."));
+    EXPECT_EQ(messages.Shown()[0].Title, QStringLiteral("Layout-Text"));
+    EXPECT_EQ(messages.Shown()[0].Type, mtWarning);
+    EXPECT_EQ(F->Doc.ToolMode, 0);
+    ASSERT_EQ(List().size(), 2u);
+    EXPECT_EQ(List()[0]->Text, "AB");
+    EXPECT_EQ(List()[1]->Text, "CD");
+    EXPECT_EQ(Undos(), 2u + Base);
+}
+
+TEST_F(MouseTools, ConnectToolHoversCopperPadsOnlyAndTogglesBands)
+{
+    List().push_back(MakePad(G(0, 0), 90, 30, 1));
+    List().push_back(MakePad(G(6, 0), 90, 30, 1));
+    List().push_back(MakePad(G(0, 4), 90, 30, 2));     // print layer: never offered
+    List().push_back(MakeSmd(G(6, 4), 100, 100, 3));
+    List().push_back(MakeTrack({G(-4, -4), G(-2, -4)}));
+    F->SB_Connect->click();
+    TObjekt *a = List()[0].get(), *b = List()[1].get(), *print = List()[2].get();
+    Move(G(0, 0));
+    EXPECT_EQ(F->Mouse.ConnectHover, 0);
+    EXPECT_EQ(a->Selected, 1);
+    Move(G(0, 4));
+    EXPECT_EQ(F->Mouse.ConnectHover, -1);
+    EXPECT_EQ(a->Selected, 0);
+    EXPECT_EQ(print->Selected, 0);
+    Move(G(6, 4));
+    EXPECT_EQ(F->Mouse.ConnectHover, 3);
+    Move(G(-3, -4));   // a track: the pad is let go
+    EXPECT_EQ(F->Mouse.ConnectHover, -1);
+    EXPECT_EQ(List()[3]->Selected, 0);
+
+    Click(G(0, 0));
+    EXPECT_EQ(F->Mouse.ConnectFirst, 0);
+    Move(G(6, 0));
+    EXPECT_EQ(F->Shown.RubberBand, 1);
+    const size_t undos = Undos();
+    Press(G(6, 0));
+    EXPECT_EQ(F->Mouse.ConnectFirst, -1);
+    EXPECT_EQ(a->Connections, std::vector<TObjekt*>{b});
+    EXPECT_EQ(b->Connections, std::vector<TObjekt*>{a});
+    EXPECT_EQ(Undos(), undos + 1);
+    // The same pair again takes the band away.
+    Click(G(0, 0));
+    Move(G(6, 0));
+    Press(G(6, 0));
+    EXPECT_TRUE(a->Connections.empty());
+    EXPECT_TRUE(b->Connections.empty());
+
+    // The right button while the band is shown drops the first pad only.
+    Click(G(0, 0));
+    Move(G(3, 0));
+    Right(G(3, 0));
+    EXPECT_EQ(F->Mouse.ConnectFirst, -1);
+    EXPECT_EQ(F->Doc.ToolMode, 9);
+    Right(G(3, 0));
+    EXPECT_EQ(F->Doc.ToolMode, 0);
+
+    // A first pad that a delete took away is joined to nothing: the press
+    // on the other pad makes that one the first.
+    F->SB_Connect->click();
+    Click(G(0, 0));
+    F->DeleteSelection();   // the hovered pad goes (it is selected while hovered)
+    Move(G(6, 0));
+    Press(G(6, 0));
+    EXPECT_EQ(F->Mouse.ConnectFirst, 0);
+    EXPECT_EQ(F->Mouse.ConnectFirstObjekt, b);
+    for (const auto& o : List()) EXPECT_TRUE(o->Connections.empty());
+}
+
+TEST(MeasureTexts, MillimetresInchAnglesAndLongDistances)
+{
+    struct TCase {
+        TPoint L, C;
+        bool Inch;
+        const char *DX, *DY, *D, *Angle;
+    };
+    const TCase cases[] = {
+        {{0, 0}, {300, -400}, false, "3 mm", "4 mm", "5 mm", "36.9°"},
+        {{0, 0}, {-300, 400}, false, "-3 mm", "-4 mm", "5 mm", "36.9°"},   // the same angle the other way
+        {{500, -500}, {500, -500}, false, "0 mm", "0 mm", "0 mm", "0°"},
+        {{0, 0}, {0, -1270}, false, "0 mm", "12.7 mm", "12.7 mm", "0°"},    // vertical: 0
+        {{0, 0}, {2540, 0}, true, "1 \"", "0 \"", "1 \"", "90°"},             // horizontal: 90
+        {{0, 0}, {127, 0}, true, "0.05 \"", "0 \"", "0.05 \"", "90°"},
+        // The squares need 64 bits.
+        {{0, 0}, {300000, -300000}, false, "3000 mm", "3000 mm", "4243 mm", "45°"},
+    };
+    for (const TCase& c : cases) {
+        const TMeasureTexts t = MeasureTexts(c.L, c.C, c.Inch);
+        EXPECT_EQ(t.DX, QString::fromUtf8(c.DX));
+        EXPECT_EQ(t.DY, QString::fromUtf8(c.DY));
+        EXPECT_EQ(t.Distance, QString::fromUtf8(c.D));
+        EXPECT_EQ(t.Angle, QString::fromUtf8(c.Angle));
+    }
+    const TCoordinateTexts mm = CoordinateTexts(TPoint(12700, -2540), TPoint(0, 0), false);
+    EXPECT_EQ(mm.X, QStringLiteral("X: 127 mm"));
+    EXPECT_EQ(mm.Y, QStringLiteral("Y: 25.4 mm"));
+    const TCoordinateTexts inch = CoordinateTexts(TPoint(12700, -2540), TPoint(254, 0), true);
+    EXPECT_EQ(inch.X, QStringLiteral("X: 4.9 \""));
+    EXPECT_EQ(inch.Y, QStringLiteral("Y: 1 \""));
+}
+
+TEST_F(MouseTools, MeasuringShowsThePanelWhileTheButtonIsHeld)
+{
+    F->SB_Messen->click();
+    Move(Mid);
+    Press(Mid);
+    EXPECT_TRUE(F->P_Messen->isVisible());
+    EXPECT_TRUE(F->CursorConfined());
+    const TPoint to(Mid.X + 120, Mid.Y + 160);
+    Move(to, false, true);
+    EXPECT_EQ(F->Shown.Measure, 1);
+    EXPECT_EQ(F->L_DX->text(), QStringLiteral("1.2 mm"));
+    EXPECT_EQ(F->L_DY->text(), QStringLiteral("-1.6 mm"));
+    EXPECT_EQ(F->L_Abstand->text(), QStringLiteral("2 mm"));
+    EXPECT_EQ(F->L_Winkel->text(), QString::fromUtf8("36.9°"));
+    // Beside the cursor, below and to the right while there is room.
+    const TPoint at = Pb(to);
+    EXPECT_EQ(F->P_Messen->pos(), QPoint(at.X + 20 - F->ScrollX(), at.Y + 20 - F->ScrollY()));
+    Release(to);
+    EXPECT_FALSE(F->P_Messen->isVisible());
+    EXPECT_FALSE(F->CursorConfined());
+    EXPECT_TRUE(F->PaintBox1->Buffer().Figures().Empty());
+    EXPECT_TRUE(List().empty());
+}
+
+// Every figure drawn, then EraseFeedback: the back buffer is byte for byte
+// what it was, and every flag is down.
+TEST_F(MouseTools, EraseFeedbackRestoresTheBackBuffer)
+{
+    List().push_back(MakePad(G(1, 1), 90, 30, 1));
+    List().push_back(MakeArea({G(-3, -3), G(3, -3), G(0, 2), G(-3, -3)}, 20, 1));
+    F->LinienText_Dlg->E_Text->setText(QStringLiteral("T1"));
+    F->CreateLineText(List(), G(-2, 2));
+    List().back()->Selected = 1;
+    List()[0]->Connections.push_back(List()[1].get());
+    F->Redraw();
+    const QImage before = F->PaintBox1->BackBuffer().copy();
+    TMouseState& m = F->Mouse;
+    m.LastPoint = G(-2, -1);
+    m.CurrentPoint = G(2, 1);
+    m.BendMode = 1;
+    m.ConnectFirst = 0;
+    m.ConnectFirstObjekt = List()[0].get();
+    for (auto toggle : {&TForm1::ToggleBendFigure, &TForm1::ToggleDotFigure, &TForm1::TogglePadFigure,
+                        &TForm1::ToggleSmdFigure, &TForm1::ToggleTextFigure, &TForm1::TogglePolygonFigure,
+                        &TForm1::ToggleRingFigure, &TForm1::ToggleMeasureFigure, &TForm1::ToggleFrameFigure,
+                        &TForm1::ToggleRubberBandFigure})
+        (F->*toggle)();
+    EXPECT_EQ(F->PaintBox1->Buffer().Figures().Count(), 10);
+    EXPECT_NE(F->PaintBox1->BackBuffer(), before);
+    // A repaint under the figures keeps them.
+    F->PaintBox1->InvalidateAll();
+    F->PaintBox1->UpdateNow();
+    F->EraseFeedback();
+    EXPECT_EQ(F->PaintBox1->BackBuffer(), before);
+    EXPECT_TRUE(F->PaintBox1->Buffer().Figures().Empty());
+    const TFigureFlags none;
+    EXPECT_EQ(std::memcmp(&F->Shown, &none, sizeof none), 0);
+
+    // One figure twice: the same bytes.
+    F->ToggleRingFigure();
+    F->ToggleRingFigure();
+    EXPECT_EQ(F->PaintBox1->BackBuffer(), before);
+}
+
+TEST_F(MouseTools, ToolButtonsSetModeCursorAndOriginMarker)
+{
+    List().push_back(MakePad(G(0, 0)));
+    List()[0]->Selected = 1;
+    F->SB_Sperrflaeche->setChecked(true);
+    F->SB_Polygon->click();
+    EXPECT_TRUE(F->SB_Sperrflaeche->isChecked());   // the area tool keeps it
+    EXPECT_FALSE(F->K0_Shape->isEnabled());
+    EXPECT_EQ(List()[0]->Selected, 0);
+    F->SB_Ring->click();
+    EXPECT_FALSE(F->SB_Sperrflaeche->isChecked());
+    EXPECT_EQ(F->PaintBox1->cursor().shape(), Qt::BitmapCursor);
+    F->SB_Messen->click();
+    EXPECT_EQ(F->Doc.ToolMode, 13);
+    EXPECT_EQ(F->PaintBox1->cursor().shape(), Qt::CrossCursor);
+    F->SB_Standard->click();
+    EXPECT_TRUE(F->K0_Shape->isEnabled());
+    // A tool without a right-press step of its own returns to the edit tool.
+    F->SB_SMDPad->click();
+    Move(G(1, 1));
+    Right(G(1, 1));
+    EXPECT_EQ(F->Doc.ToolMode, 0);
+    EXPECT_TRUE(F->PaintBox1->Buffer().Figures().Empty());
+    // The hint of the mode and state.
+    F->SB_Line->click();
+    Move(G(1, 1));
+    EXPECT_EQ(F->PaintBoxHint, QStringLiteral("|Leiterbahn: Startpunkt wählen mit linker Maustaste"));
+    EXPECT_EQ(F->L_XPos->text(), QStringLiteral("X: ") + ShownNumber(G(1, 1).X / 100.0, 4) + QStringLiteral(" mm"));
+}

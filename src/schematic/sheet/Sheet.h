@@ -395,6 +395,14 @@ private:
     void RestoreSnapshot(std::vector<std::unique_ptr<TMemoryStream>>& From,
                          std::vector<std::unique_ptr<TMemoryStream>>& To);
     void WriteState(TStream& Stream) const;
+    // SnapToConnectionPoint over the elements First .. Last - 1.
+    bool ScanConnectionPoints(TFloatPoint& P, size_t First, size_t Last, bool SkipSelected);
+    // While the selection moves, the elements a point can snap to are
+    // looked up by grid cell instead of asked one by one (SheetSnap.cpp).
+    struct TSnapGrid;
+    std::shared_ptr<TSnapGrid> FSnapGrid;
+    void BuildSnapGrid();
+    bool FUseSnapGrid = false;
     // Takes over elements read aside: unselected, at the end of Elements.
     void AppendLoaded(TElementList& Read);
 

@@ -11,7 +11,11 @@
 #include "schematic/objects/Linie.h"
 #include "schematic/objects/Polyline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <unordered_map>
 
 void TSheet::SnapToGrid(const TFloatPoint& P, TFloatPoint& R) const
 {
@@ -48,6 +52,47 @@ void TSheet::SnapAngle(const TFloatPoint& M, const TFloatPoint& V, TFloatPoint& 
         R = TFloatPoint(M.X, static_cast<float>(V.Y - t * dx));
 }
 
+// The elements whose snap points a point may reach, by cells of the
+// sheet. An element snaps only onto its own points (within 10 device
+// pixels), so the bounds of its points, widened by that distance, hold
+// every place it can take a point from.
+struct TSheet::TSnapGrid {
+    double Cell = 256;
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> Cells;
+    // Elements without points, or spread over too many cells to list.
+    std::vector<std::uint32_t> Always;
+    std::vector<std::uint32_t> Scratch;
+
+    static std::int64_t Key(std::int64_t X, std::int64_t Y) { return (X << 32) ^ (Y & 0xFFFFFFFF); }
+    std::int64_t CellOf(double V) const { return static_cast<std::int64_t>(std::floor(V / Cell)); }
+
+    const std::vector<std::uint32_t>& Candidates(const TFloatPoint& P)
+    {
+        const auto it = Cells.find(Key(CellOf(P.X), CellOf(P.Y)));
+        if (it == Cells.end()) return Always;
+        Scratch.clear();
+        std::merge(Always.begin(), Always.end(), it->second.begin(), it->second.end(), std::back_inserter(Scratch));
+        return Scratch;
+    }
+};
+
+namespace {
+
+void AddSnapBounds(TElement& E, TFloatRect& R, bool& Have)
+{
+    if (auto* g = dynamic_cast<TGruppe*>(&E)) {
+        for (auto& c : g->Children) AddSnapBounds(*c, R, Have);
+        return;
+    }
+    if (auto* b = dynamic_cast<TBauteil*>(&E)) {
+        if (b->Symbol) AddSnapBounds(*b->Symbol, R, Have);
+        return;
+    }
+    E.ForEachPoint([&](TFloatPoint& P) { UniteFloatRect(R, Have, TFloatRect(P.X, P.Y, P.X, P.Y)); });
+}
+
+} // namespace
+
 bool TSheet::SnapToConnectionPoint(TFloatPoint& P)
 {
     // The elements snap within a distance in device pixels of this sheet.
@@ -55,9 +100,29 @@ bool TSheet::SnapToConnectionPoint(TFloatPoint& P)
     size_t last = Elements.size();
     if ((Creating || DropSnapping) && last > 0) --last;
     const bool skipSelected = DragVertex >= 0 || MovingSelection || ToolMode == 10;
-    for (size_t i = 0; i < last; ++i) {
+    if (!FUseSnapGrid || !FSnapGrid) return ScanConnectionPoints(P, 0, last, skipSelected);
+    for (const std::uint32_t i : FSnapGrid->Candidates(P)) {
+        if (i >= last) break;
         TElement* e = Elements[i].get();
         if (skipSelected && e->Selected) continue;
+        if (e->Background != EditBackground) continue;
+        const TFloatPoint before = P;
+        if (!e->SnapToPoint(P)) {
+            // P moved all the same: the rest is asked one by one from there.
+            if (!(P == before)) return ScanConnectionPoints(P, i + 1, last, skipSelected);
+            continue;
+        }
+        if (!AttachedEnds || FindPointIndex(P, *AttachedEnds) < 0) return true;
+        return ScanConnectionPoints(P, i + 1, last, skipSelected);
+    }
+    return false;
+}
+
+bool TSheet::ScanConnectionPoints(TFloatPoint& P, size_t First, size_t Last, bool SkipSelected)
+{
+    for (size_t i = First; i < Last; ++i) {
+        TElement* e = Elements[i].get();
+        if (SkipSelected && e->Selected) continue;
         if (DragSegment >= 0 && e == SegmentElement) continue;
         if (e->Background != EditBackground) continue;
         if (!e->SnapToPoint(P)) continue;
@@ -144,6 +209,7 @@ TFloatPoint TSheet::SnapSelectionToGrid()
 
 void TSheet::CollectConnectionPoints()
 {
+    FSnapGrid.reset();
     ConnectionPoints = std::make_unique<TPointPtrList>();
     AttachedEnds = std::make_unique<TPointPtrList>();
     AttachedOwners = std::make_unique<std::vector<TElement*>>();
@@ -172,8 +238,39 @@ void TSheet::CollectConnectionPoints()
     }
 }
 
+void TSheet::BuildSnapGrid()
+{
+    PrepareCanvas();
+    auto grid = std::make_shared<TSnapGrid>();
+    const double reach = 10.0 / (DrawScaleX > 0 ? DrawScaleX : Zoom) + 2;
+    grid->Cell = std::max(256.0, 4 * reach);
+    for (size_t i = 0; i < Elements.size(); ++i) {
+        TElement* e = Elements[i].get();
+        // What the move skips anyway: its own elements and the other layer.
+        if (e->Selected || e->Background != EditBackground) continue;
+        const auto index = static_cast<std::uint32_t>(i);
+        TFloatRect r;
+        bool have = false;
+        AddSnapBounds(*e, r, have);
+        if (!have || !std::isfinite(r.X1) || !std::isfinite(r.Y1) || !std::isfinite(r.X2) || !std::isfinite(r.Y2)) {
+            grid->Always.push_back(index);
+            continue;
+        }
+        const std::int64_t x1 = grid->CellOf(r.X1 - reach), x2 = grid->CellOf(r.X2 + reach);
+        const std::int64_t y1 = grid->CellOf(r.Y1 - reach), y2 = grid->CellOf(r.Y2 + reach);
+        if ((x2 - x1 + 1) * (y2 - y1 + 1) > 64) {
+            grid->Always.push_back(index);
+            continue;
+        }
+        for (std::int64_t y = y1; y <= y2; ++y)
+            for (std::int64_t x = x1; x <= x2; ++x) grid->Cells[TSnapGrid::Key(x, y)].push_back(index);
+    }
+    FSnapGrid = std::move(grid);
+}
+
 void TSheet::EndConnectionLists()
 {
+    FSnapGrid.reset();
     ConnectionPoints.reset();
     AttachedEnds.reset();
     AttachedOwners.reset();
@@ -183,6 +280,15 @@ bool TSheet::SnapSelectionConnections(TFloatPoint& D)
 {
     TAnschluss_Marker::ClearPoints(ConnectionMarkers->Second);
     if (!ConnectionPoints) return false;
+    // A moving selection asks for every one of its connection points on
+    // every move: on a full sheet the grid answers which elements can take
+    // each. The selection, the layer and the zoom stay while it moves.
+    if (MovingSelection && !FSnapGrid && Elements.size() >= 256) BuildSnapGrid();
+    FUseSnapGrid = MovingSelection && FSnapGrid;
+    struct TOff {
+        bool& Flag;
+        ~TOff() { Flag = false; }
+    } off{FUseSnapGrid};
     bool found = false;
     const TFloatPoint d0 = D;
     for (TFloatPoint* c : *ConnectionPoints) {

@@ -7,6 +7,7 @@
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/Gruppe.h"
 #include "schematic/objects/LPunkt.h"
+#include "schematic/objects/Polyline.h"
 #include "schematic/objects/Rechteck.h"
 #include "schematic/objects/Text.h"
 #include "schematic/sheet/Sheet.h"
@@ -309,4 +310,61 @@ TEST(SheetTransform, CommandsTurnAboutOneCentre)
     s.ScaleSelectionBy(50);
     EXPECT_EQ(s.UndoSnapshots.size(), 3u);
     GridSnap = savedSnap;
+}
+
+// On a full sheet a moving selection finds its connections through a grid
+// of the other elements' snap points; it finds what asking every element
+// in list order finds (a dragged node asks that way), displacement and
+// marks alike.
+TEST(SheetSelection, MovingSelectionFindsTheSameConnectionsOnAFullSheet)
+{
+    const Byte savedSnap = ConnectionSnap, savedEnds = MoveConnectedEnds;
+    ConnectionSnap = 1;
+    MoveConnectedEnds = 0;
+    TSheet s;
+    std::uint32_t seed = 7;
+    auto next = [&seed](int Range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>((seed >> 8) % static_cast<std::uint32_t>(Range));
+    };
+    for (int i = 0; i < 400; ++i) {
+        auto p = std::make_unique<TPolyline>();
+        const float x = next(2800), y = next(1900);
+        p->Points.Add(TFloatPoint(x, y));
+        p->Points.Add(TFloatPoint(x + next(300) - 150, y + next(300) - 150));
+        s.InstallHooks(p.get());
+        s.Elements.push_back(std::move(p));
+    }
+    auto moving = std::make_unique<TPolyline>();
+    for (const TFloatPoint& q : {TFloatPoint(100, 100), TFloatPoint(180, 100), TFloatPoint(180, 160)})
+        moving->Points.Add(q);
+    moving->SetSelected(true);
+    s.Elements.push_back(std::move(moving));
+    s.CollectConnectionPoints();
+    int found = 0;
+    for (int k = 0; k < 3000; ++k) {
+        const TFloatPoint d0(next(2700), next(1800));
+        TFloatPoint grid = d0, scan = d0;
+        s.MovingSelection = 1;
+        s.DragVertex = -1;
+        const bool a = s.SnapSelectionConnections(grid);
+        std::vector<TFloatPoint> marksA;
+        for (int i = 0; i < s.ConnectionMarkers->Second.Count(); ++i) marksA.push_back(s.ConnectionMarkers->Second[i]);
+        s.MovingSelection = 0;
+        s.DragVertex = 0;
+        const bool b = s.SnapSelectionConnections(scan);
+        std::vector<TFloatPoint> marksB;
+        for (int i = 0; i < s.ConnectionMarkers->Second.Count(); ++i) marksB.push_back(s.ConnectionMarkers->Second[i]);
+        ASSERT_EQ(a, b) << k;
+        ASSERT_EQ(grid, scan) << k;
+        ASSERT_EQ(marksA, marksB) << k;
+        found += a;
+    }
+    // The case means something: many displacements met a connection.
+    EXPECT_GT(found, 100);
+    s.MovingSelection = 0;
+    s.DragVertex = -1;
+    s.EndConnectionLists();
+    ConnectionSnap = savedSnap;
+    MoveConnectedEnds = savedEnds;
 }

@@ -88,7 +88,7 @@ void AddSnapBounds(TElement& E, TFloatRect& R, bool& Have)
         if (b->Symbol) AddSnapBounds(*b->Symbol, R, Have);
         return;
     }
-    E.ForEachPoint([&](TFloatPoint& P) { UniteFloatRect(R, Have, TFloatRect(P.X, P.Y, P.X, P.Y)); });
+    E.VisitPoints([&](const TFloatPoint& P) { UniteFloatRect(R, Have, TFloatRect(P.X, P.Y, P.X, P.Y)); });
 }
 
 } // namespace

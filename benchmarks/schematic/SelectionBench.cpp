@@ -23,10 +23,12 @@ public:
     void PostMouseMove(const QPoint&) override {}
 };
 
+// The elements fill an A3 sheet's area; the sheet is larger, so that a
+// selection spread over all of it still has room to move.
 void Setup(TEditor& E, TBenchHost& Host, int Count)
 {
-    E.SheetWidth = 420;
-    E.SheetHeight = 297;
+    E.SheetWidth = 600;
+    E.SheetHeight = 420;
     E.SetHost(&Host);
     E.SetZoom(0.35f);
     E.Elements = MakeDenseSheet(Count);

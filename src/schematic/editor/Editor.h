@@ -253,7 +253,14 @@ private:
     TMemoryStream FImageSource;
     // The displacement the copies of a move image carry.
     TFloatPoint FImageAt;
-    void DrawCopiesFigure(const void* Key, Byte* Shown);
+    // Where the move image's copies and the copies of the elements
+    // attached to them lay when measured (pixels of the sheet), and the
+    // displacement they had then.
+    QRect FImageArea;
+    QRect FOwnerArea;
+    TFloatPoint FAreaAt;
+    // Known: the device area the figure stays within, when known.
+    void DrawCopiesFigure(const void* Key, Byte* Shown, const QRect& Known = QRect());
     void ReloadImageCopies();
     void ApplyAttachedPoints(const TFloatPoint& D);
 

@@ -62,6 +62,7 @@ TElement* FirstSelected(const TElementList& L)
 
 void TEditor::StartDragImages()
 {
+    FImageArea = FOwnerArea = QRect();
     FImageCopies.clear();
     FOwnerCopies.clear();
     FAttachedCopies.clear();
@@ -108,15 +109,15 @@ void TEditor::ApplyAttachedPoints(const TFloatPoint& D)
     }
 }
 
-void TEditor::DrawCopiesFigure(const void* Key, Byte* Shown)
+void TEditor::DrawCopiesFigure(const void* Key, Byte* Shown, const QRect& Known)
 {
     PrepareCanvas();
-    const QRect bounds = DeviceBounds(ActiveCanvas(), {&FImageCopies, &FOwnerCopies});
+    const QRect bounds = Known.isEmpty() ? DeviceBounds(ActiveCanvas(), {&FImageCopies, &FOwnerCopies}) : Known;
     if (bounds.isEmpty()) return;
     DrawFigure(Key, [this](TCanvas& C) {
+        // Each element's draw hook puts the sheet's mapping back.
         for (const TElementList* l : {&FImageCopies, &FOwnerCopies})
             for (const auto& e : *l) {
-                PrepareCanvas();
                 C.Pen.Mode = pmNotXor;
                 e->Draw(C);
             }
@@ -133,7 +134,24 @@ void TEditor::DrawMoveImage(const TFloatPoint& D)
         FImageAt = D;
         ApplyAttachedPoints(D);
     }
-    DrawCopiesFigure(&MoveImageShown, &MoveImageShown);
+    // The copies' area when the drag started, in pixels of the sheet,
+    // shifted with them: a move of a thousand elements need not measure
+    // each one twice per step. Ends attached to them stretch between where
+    // they were and where they go.
+    PrepareCanvas();
+    if (FImageArea.isNull()) {
+        FImageArea = DeviceBounds(ActiveCanvas(), {&FImageCopies}).translated(HostScrollX(), HostScrollY());
+        FOwnerArea = DeviceBounds(ActiveCanvas(), {&FOwnerCopies}).translated(HostScrollX(), HostScrollY());
+        FAreaAt = FImageAt;
+    }
+    const QPoint shift(Round((FImageAt.X - FAreaAt.X) * static_cast<double>(Zoom)),
+                       Round((FImageAt.Y - FAreaAt.Y) * static_cast<double>(Zoom)));
+    const QPoint view(-HostScrollX(), -HostScrollY());
+    QRect area = FImageArea.translated(shift + view).adjusted(-2, -2, 2, 2);
+    if (!FOwnerArea.isEmpty())
+        area |= (FOwnerArea.translated(view) | FOwnerArea.translated(shift + view)).adjusted(-2, -2, 2, 2);
+    if (FImageArea.isEmpty() && FOwnerArea.isEmpty()) return;
+    DrawCopiesFigure(&MoveImageShown, &MoveImageShown, area);
 }
 
 void TEditor::DrawVertexImage(const TFloatPoint& D)

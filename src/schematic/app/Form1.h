@@ -279,6 +279,15 @@ public:
     // The sheet of the selected tab; nullptr without one.
     TEditor* TabSheet() const;
 
+    // ---- Selecting and transforming the selection (Form1Transform.cpp).
+    void ConnectTransformHandlers();
+    void Allesmarkieren1Click();
+    void TB_RotierenClick();
+    void Rotieren1Click();
+    void Skalieren1Click();
+    void TB_SpiegelnHClick();
+    void TB_SpiegelnVClick();
+
     // ---- Library panel, pages and folders (Form1Library.cpp).
     // The check box that sets the hint mode (kept out of sight).
     QCheckBox* CB_BiboHint = nullptr;

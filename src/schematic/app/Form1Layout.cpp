@@ -687,6 +687,7 @@ void TForm1::ConnectHandlers()
     PB_Vert->OnPaint = [this](TPaintBox*, QPainter& P) { PB_VertPaint(P); };
     PB_Center->OnPaint = [this](TPaintBox*, QPainter& P) { PB_CenterPaint(P); };
     ConnectSettingsHandlers();
+    ConnectTransformHandlers();
 }
 
 } // namespace tavlo

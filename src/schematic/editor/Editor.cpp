@@ -22,6 +22,11 @@ TEditor::TEditor(QWidget* Owner) : QWidget(Owner), FOwnHost(this), FHost(&FOwnHo
 
 TEditor::~TEditor()
 {
+    // A label or pin moved alone belongs to its component.
+    if (LabelGrabbed && !Elements.empty()) {
+        (void)Elements.back().release();
+        Elements.pop_back();
+    }
     // The buffer goes first; the figures' owners are the sheet's overlays.
     FView.Release();
 }

@@ -112,10 +112,6 @@ public:
     // The view was scrolled by automatic scrolling: drag images wait for
     // the next move.
     Byte DragScrolled = 0;
-    // The factors of the frame-handle image and the angle of a rotation
-    // drag (radians, positive clockwise), for the status line.
-    TFloatPoint HandleFactors;
-    double RotationAngle = 0;
     // What belongs to one press only; every press starts it afresh.
     struct TGesture {
         TShiftState Shift = 0;
@@ -152,6 +148,44 @@ public:
     TEditorTool& Tool();
     void SetTool(Byte Mode, std::unique_ptr<TEditorTool> State);
 
+    // ---- Selecting, moving and transforming (tool 0: ToolSelect.cpp and
+    // ToolSelectDrags.cpp; the images in EditorDragImages.cpp, the
+    // commands in EditorTransformCommands.cpp).
+    // Screen point of the last right click in tool 0.
+    TPoint RightClickPoint;
+    // The drag images on the screen.
+    Byte MoveImageShown = 0;
+    Byte VertexImageShown = 0;
+    Byte HandleImageShown = 0;
+    Byte SegmentImageShown = 0;
+    Byte RotationMarkShown = 0;
+    // The inverting images of a drag. They are drawn from copies of the
+    // dragged elements made when the drag starts (StartDragImages), never
+    // by transforming the elements themselves and back, so the elements
+    // keep their exact coordinates whatever the image showed.
+    void StartDragImages();
+    void DrawMoveImage(const TFloatPoint& D);
+    void DrawVertexImage(const TFloatPoint& D);
+    void DrawHandleImage(const TFloatPoint& D);
+    void DrawSegmentImage(const TFloatPoint& D);
+    // The centre of a rotation drag and a dotted line to P.
+    void DrawRotationMark(const TFloatPoint& P);
+    // The marks of the connections the moving selection would make: the
+    // marks shown go, the ones found last become the marks shown.
+    void ShowConnectionMarks();
+    // Repaints the sheet once without the selected and attached elements.
+    void HideDraggedElements();
+    // The releases of the drags: each applies its drag only when a move
+    // really happened (AwaitingFirstMove is clear).
+    void FinishMove();
+    void FinishVertexDrag();
+    void FinishHandleDrag();
+    void FinishSegmentDrag();
+    // Asks for an angle (degrees) and turns the selection by it.
+    void RotateByDialog();
+    // Asks for a percentage and scales the selection by it.
+    void ScaleSelection();
+
     // ---- Drags onto the sheet (EditorDrop.cpp). A library entry dragged
     // over the sheet floats under the mouse from the first drag-over on.
     Byte LibraryDropActive = 0;
@@ -176,9 +210,6 @@ public:
     void SendSelectionToBack();
     // Wraps the selection into a new component and opens its dialog.
     void MakeComponentFromSelection();
-    // Index of the last element of the leading background block; -1 when
-    // the list does not start with one.
-    int LastBackgroundIndex() const;
     // The component dialog (EditorPending.cpp).
     void EditComponentProperties(TBauteil* K);
 
@@ -205,6 +236,33 @@ private:
     TElement* FFloating = nullptr;
     // The buffer placed for the visible area, when the view is shown.
     bool PlaceBuffer();
+
+    // What the current drag image shows: copies of the dragged elements
+    // (selected ones drawn selected) and of the elements whose ends follow
+    // them, with the attached points of each (index in its point list and
+    // the original position).
+    struct TAttachedCopy {
+        TElement* Copy;
+        std::vector<std::pair<int, TFloatPoint>> Points;
+    };
+    TElementList FImageCopies;
+    TElementList FOwnerCopies;
+    std::vector<TAttachedCopy> FAttachedCopies;
+    // The dragged elements as they were when the drag started, for images
+    // that are made afresh each time (scaling, shearing, turning).
+    TMemoryStream FImageSource;
+    // The displacement the copies of a move image carry.
+    TFloatPoint FImageAt;
+    // Where the move image's copies and the copies of the elements
+    // attached to them lay when measured (pixels of the sheet), and the
+    // displacement they had then.
+    QRect FImageArea;
+    QRect FOwnerArea;
+    TFloatPoint FAreaAt;
+    // Known: the device area the figure stays within, when known.
+    void DrawCopiesFigure(const void* Key, Byte* Shown, const QRect& Known = QRect());
+    void ReloadImageCopies();
+    void ApplyAttachedPoints(const TFloatPoint& D);
 
     TBackBuffer FView;
     TWidgetViewHost FOwnHost;

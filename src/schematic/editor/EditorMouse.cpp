@@ -9,7 +9,7 @@
 
 #include <QLocale>
 #include <QMouseEvent>
-#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -124,6 +124,7 @@ void TEditor::MouseMove(TShiftState Shift, int X, int Y)
     if (Busy) tool.Drag(*this, m);
     if (Crosshair->Enabled) FollowCrosshair(X, Y);
     if (Creating) tool.Track(*this, m);
+    tool.Hover(*this, m);
     UpdateStatusInfo(TPoint(X, Y));
 }
 
@@ -288,10 +289,12 @@ void TEditor::AutoScroll(int X, int Y)
     if (!DragScrolled) return;
     UpdateNow();
     for (TElement* el : hidden) el->Visible = 1;
-    // The mouse stays where it was; another move keeps the view scrolling
-    // while it rests near the edge.
-    QThread::msleep(10);
-    Host().PostMouseMove(QPoint(X - hp, Y - vp));
+    // The mouse stays where it was; another move, 10 ms later, keeps the
+    // view scrolling while it rests near the edge. Nothing waits meanwhile.
+    const QPoint at(X - hp, Y - vp);
+    QTimer::singleShot(10, this, [this, at] {
+        if (Busy || Creating || ToolMode == 10) Host().PostMouseMove(at);
+    });
 }
 
 // ---------------------------------------------------------------- Qt's events

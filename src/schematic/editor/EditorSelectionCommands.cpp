@@ -20,14 +20,6 @@ void MoveElement(TElementList& L, int From, int To)
 
 } // namespace
 
-int TEditor::LastBackgroundIndex() const
-{
-    int i = 0;
-    const int n = static_cast<int>(Elements.size());
-    while (i < n && Elements[static_cast<size_t>(i)]->Background) ++i;
-    return i - 1;
-}
-
 void TEditor::DeleteSelection()
 {
     if (LabelGrabbed || Busy) return;

@@ -56,11 +56,13 @@ public:
     virtual void FinishCreating(TEditor& E) {}
     // Release of the right button.
     virtual void RightRelease(TEditor& E, const TMouseInput& M) {}
+    // The end of every move, before the status texts: hints about what
+    // lies under the mouse.
+    virtual void Hover(TEditor& E, const TMouseInput& M) {}
 };
 
-// The state of a tool mode. Selecting (0), the floating paste (10) and the
-// special form (11) get a state that only shows their cursor until their
-// own is installed (TEditor::SetTool).
+// The state of a tool mode. The special form (11) gets a state that only
+// shows its cursor until its own is installed (TEditor::SetTool).
 std::unique_ptr<TEditorTool> CreateEditorTool(int Mode);
 
 // The creation tools, by the files that hold them.
@@ -68,3 +70,5 @@ std::unique_ptr<TEditorTool> MakeShapeTool(int Mode);   // 1 rectangle, 2 circle
 std::unique_ptr<TEditorTool> MakePointTool(int Mode);   // 3 lines, 4 polygon, 12 Bezier curve
 std::unique_ptr<TEditorTool> MakePlaceTool(int Mode);   // 5 text, 7 junction dot, 8 picture
 std::unique_ptr<TEditorTool> MakeZoomTool();            // 6
+std::unique_ptr<TEditorTool> MakeSelectTool();          // 0 (ToolSelect.cpp)
+std::unique_ptr<TEditorTool> MakeFloatingPasteTool();   // 10

@@ -30,8 +30,9 @@ std::unique_ptr<TEditorTool> CreateEditorTool(int Mode)
     case 7:
     case 8: return MakePlaceTool(Mode);
     case 6: return MakeZoomTool();
+    case 0: return MakeSelectTool();
     // The floating paste keeps the cursor the paste left.
-    case 10: return std::make_unique<TPlainTool>(TEditorCursor::Unchanged, false);
+    case 10: return MakeFloatingPasteTool();
     case 11: return std::make_unique<TPlainTool>(TEditorCursor::Vieleck, true);
     default: return std::make_unique<TPlainTool>(TEditorCursor::Arrow, false);
     }

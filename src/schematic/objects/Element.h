@@ -141,6 +141,12 @@ public:
     void ApplyPenBrush(TPen& Pen, TBrush& Brush) const;
     void WriteCommon(TStream& Stream) const;
     void ReadCommon(TStream& Stream);
+    // Reads every defining point (a group or component has none of its
+    // own): an element snaps only onto points of these.
+    void VisitPoints(const std::function<void(const TFloatPoint&)>& F)
+    {
+        ForEachPoint([&F](TFloatPoint& P) { F(P); });
+    }
 
 protected:
     // Every defining point of the element, for the transforms that act on

@@ -41,6 +41,7 @@
 #include <memory>
 #include <vector>
 
+class TBauteil;
 class TText;
 
 // What the print preview shows round its page view, handed to PrintTo when
@@ -139,6 +140,29 @@ public:
     Byte EdgeHandle = 0;
     TElement* SegmentElement = nullptr;
     Byte MovingSelection = 0;
+    Byte RefMarkerGrabbed = 0;
+    // The points of the dragged segment, inside SegmentElement's own list.
+    TFloatPoint* SegmentStart = nullptr;
+    TFloatPoint* SegmentEnd = nullptr;
+    // The displacement the current drag image shows (in a rotation: the
+    // mouse point).
+    TFloatPoint DragDelta;
+    // Fixed point of scaling and shearing; centre of rotating and
+    // mirroring.
+    TFloatPoint AnchorPoint;
+    TFloatPoint RotationCentre;
+    // Directions (radians, positive clockwise on the screen) of a rotation
+    // drag: where the mouse started, and the snapped turn shown.
+    double StartAngle = 0;
+    double RotationAngle = 0;
+    // The factors of the frame-handle image (status line).
+    TFloatPoint HandleFactors;
+    // World point from which a vertex or segment drag is measured.
+    TFloatPoint DragStart;
+    TFloatPoint RotationMousePoint;
+    // The polyline or polygon whose node was right-clicked, and the node.
+    TElement* PopupElement = nullptr;
+    int PopupVertex = -1;
     // Connection bookkeeping of one move or drop of the selection; null
     // outside one. The point lists hold pointers into the elements.
     std::unique_ptr<TPointPtrList> ConnectionPoints;
@@ -267,10 +291,17 @@ public:
     void Redo();
     void ClearUndo();
 
-    // ---- Selection (SheetSelection.cpp).
-    // The texts of List in list order, those inside groups in the group's
-    // place; components are not searched. Not owned.
+    // ---- Selection and element queries (SheetSelection.cpp). The lists
+    // the collectors return own nothing.
+    // The components of List in list order, those inside groups in the
+    // group's place; the symbols of components are not searched.
+    static std::vector<TBauteil*> CollectComponents(const TElementList& List);
+    // The texts of List the same way.
     static std::vector<TText*> CollectTexts(const TElementList& List);
+    // The leaf elements of List: a group gives its leaves, a component its
+    // value label, designator label and the leaves of its symbol. With
+    // OnlySelected an unselected element is skipped with all it holds.
+    static std::vector<TElement*> CollectElements(const TElementList& List, bool OnlySelected);
     // Repaints the element only when its state changes.
     void SetElementSelected(TElement* E, bool Selected);
     // Clears the flags in List and in every group and component inside.
@@ -279,6 +310,53 @@ public:
     void DeselectAll();
     // Removes the inverting drag images of a mouse action (the view's).
     virtual void EraseDragFeedback() {}
+    // Selects every element of the layer being edited; nothing while Busy.
+    void SelectAll();
+    // Tab and Shift+Tab: selects the element after (before) the first
+    // selected one within the layer being edited. The scan wraps once at
+    // the start point only; it does not wrap while skipping the other
+    // layer, so it may end with nothing selected.
+    void SelectNextElement(bool Forward);
+    // Repaints the whole view, then shows the frame and node handles anew.
+    void RefreshFrames();
+    // Index of the last element of the leading run of background elements;
+    // -1 when the list is empty or does not start with one.
+    int LastBackgroundIndex() const;
+    // Moves every background element to the front, keeping the order
+    // within both layers.
+    void MoveBackgroundToFront();
+    // Bounds (world units) of all elements, or of the layer being edited.
+    // False, and R untouched, when there is none to include. Selection and
+    // Mark are as they were afterwards.
+    bool GetAllElementsBounds(TFloatRect& R);
+    bool GetLayerElementsBounds(TFloatRect& R);
+    // Adds the elements of the current layer that touch R (world units).
+    void SelectInRect(const TRect& R);
+
+    // ---- Transforming the selection (SheetTransform.cpp). The commands
+    // take one undo step each and do nothing while Busy.
+    // The factors of a frame-handle drag by D (DragHandle, RotateMode and
+    // EdgeHandle say which): scale factors, or shear factors for an edge
+    // handle in rotate mode. A resized frame keeps at least 5 units.
+    void ComputeHandleFactors(const TFloatPoint& D, TFloatPoint& F) const;
+    // A rotation angle (radians) on the steps of RotateAngleSnap (tenths of
+    // a degree), or on steps of 0.1 degree when Fine or no step is set.
+    static double SnapRotationAngle(double A, bool Fine);
+    // Shortens the displacement D of the selection frame so that the frame
+    // stays on the sheet.
+    void KeepFrameOnSheet(TFloatPoint& D) const;
+    // Turns the selection by Angle degrees (clockwise on the screen) about
+    // RotationCentre, which stays fixed for the next rotations and mirrors
+    // until the frame is shown anew by anything else.
+    void RotateSelection(double Angle);
+    // Scales the selection by Percent about the frame's top-left corner.
+    void ScaleSelectionBy(double Percent);
+    void MirrorHorizontal();
+    void MirrorVertical();
+    // Grabs the magnet lines under the device point (a crossing grabs a
+    // vertical and a horizontal one): DragVLine/DragHLine and the marks
+    // follow. False when none was hit.
+    bool MagnetLineAt(int X, int Y);
 
     // ---- Snapping (SheetSnap.cpp). Shift held (the key state) turns grid
     // snapping off, Ctrl angle snapping.
@@ -294,6 +372,22 @@ public:
     bool SnapToConnectionPoint(TFloatPoint& P);
     // Index of the first point of List within 1.0 of P, -1 when none.
     static int FindPointIndex(const TFloatPoint& P, const TPointPtrList& List);
+    // D in whole grid steps (D itself with Shift held or grid snapping off).
+    void SnapDeltaToGrid(const TFloatPoint& D, TFloatPoint& R) const;
+    // Corrects the displacement D of the selection frame (or of the dragged
+    // node) so that an edge (or the node) lands on a nearby magnet line.
+    void SnapToMagnetLines(const TFloatPoint& D, TFloatPoint& R) const;
+    // Moves the selection (and the ends attached to it) so that its
+    // reference point lies on the grid; the displacement.
+    TFloatPoint SnapSelectionToGrid();
+    // Fills ConnectionPoints, AttachedEnds and AttachedOwners for a move of
+    // the selection; EndConnectionLists frees them.
+    void CollectConnectionPoints();
+    void EndConnectionLists();
+    // Moves D so that a connection point of the moving selection meets a
+    // snap point of another element; the points met are marked in
+    // ConnectionMarkers->Second. False when none was found.
+    bool SnapSelectionConnections(TFloatPoint& D);
 
     // ---- Magnet lines (SheetMagnetLines.cpp).
     // Deletes the marked magnet lines, or all of them; no undo step.
@@ -327,6 +421,14 @@ private:
     void RestoreSnapshot(std::vector<std::unique_ptr<TMemoryStream>>& From,
                          std::vector<std::unique_ptr<TMemoryStream>>& To);
     void WriteState(TStream& Stream) const;
+    // SnapToConnectionPoint over the elements First .. Last - 1.
+    bool ScanConnectionPoints(TFloatPoint& P, size_t First, size_t Last, bool SkipSelected);
+    // While the selection moves, the elements a point can snap to are
+    // looked up by grid cell instead of asked one by one (SheetSnap.cpp).
+    struct TSnapGrid;
+    std::shared_ptr<TSnapGrid> FSnapGrid;
+    void BuildSnapGrid();
+    bool FUseSnapGrid = false;
     // Takes over elements read aside: unselected, at the end of Elements.
     void AppendLoaded(TElementList& Read);
 

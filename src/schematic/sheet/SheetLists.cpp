@@ -64,8 +64,16 @@ void AppendLines(std::vector<std::unique_ptr<TLine>>& To, std::vector<std::uniqu
 
 void TSheet::SaveElements(TStream& Stream, bool OnlySelected) const
 {
-    if (OnlySelected) WriteElementList(Stream, Elements, [](const TElement& E) { return E.Selected != 0; });
-    else WriteElementList(Stream, Elements);
+    // A label or pin moved alone sits at the end of the list for the
+    // while, but it is its component's: it is written with the component.
+    const TElement* grabbed = LabelGrabbed && !Elements.empty() ? Elements.back().get() : nullptr;
+    if (!OnlySelected && !grabbed) {
+        WriteElementList(Stream, Elements);
+        return;
+    }
+    WriteElementList(Stream, Elements, [OnlySelected, grabbed](const TElement& E) {
+        return &E != grabbed && (!OnlySelected || E.Selected != 0);
+    });
 }
 
 void TSheet::AppendLoaded(TElementList& Read)

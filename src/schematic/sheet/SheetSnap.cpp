@@ -4,9 +4,18 @@
 
 #include "platform/KeyState.h"
 #include "platform/Numerics.h"
+#include "schematic/objects/Bauteil.h"
+#include "schematic/objects/Bezier.h"
 #include "schematic/objects/Geometry.h"
+#include "schematic/objects/Gruppe.h"
+#include "schematic/objects/Linie.h"
+#include "schematic/objects/Polyline.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <unordered_map>
 
 void TSheet::SnapToGrid(const TFloatPoint& P, TFloatPoint& R) const
 {
@@ -43,6 +52,47 @@ void TSheet::SnapAngle(const TFloatPoint& M, const TFloatPoint& V, TFloatPoint& 
         R = TFloatPoint(M.X, static_cast<float>(V.Y - t * dx));
 }
 
+// The elements whose snap points a point may reach, by cells of the
+// sheet. An element snaps only onto its own points (within 10 device
+// pixels), so the bounds of its points, widened by that distance, hold
+// every place it can take a point from.
+struct TSheet::TSnapGrid {
+    double Cell = 256;
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> Cells;
+    // Elements without points, or spread over too many cells to list.
+    std::vector<std::uint32_t> Always;
+    std::vector<std::uint32_t> Scratch;
+
+    static std::int64_t Key(std::int64_t X, std::int64_t Y) { return (X << 32) ^ (Y & 0xFFFFFFFF); }
+    std::int64_t CellOf(double V) const { return static_cast<std::int64_t>(std::floor(V / Cell)); }
+
+    const std::vector<std::uint32_t>& Candidates(const TFloatPoint& P)
+    {
+        const auto it = Cells.find(Key(CellOf(P.X), CellOf(P.Y)));
+        if (it == Cells.end()) return Always;
+        Scratch.clear();
+        std::merge(Always.begin(), Always.end(), it->second.begin(), it->second.end(), std::back_inserter(Scratch));
+        return Scratch;
+    }
+};
+
+namespace {
+
+void AddSnapBounds(TElement& E, TFloatRect& R, bool& Have)
+{
+    if (auto* g = dynamic_cast<TGruppe*>(&E)) {
+        for (auto& c : g->Children) AddSnapBounds(*c, R, Have);
+        return;
+    }
+    if (auto* b = dynamic_cast<TBauteil*>(&E)) {
+        if (b->Symbol) AddSnapBounds(*b->Symbol, R, Have);
+        return;
+    }
+    E.VisitPoints([&](const TFloatPoint& P) { UniteFloatRect(R, Have, TFloatRect(P.X, P.Y, P.X, P.Y)); });
+}
+
+} // namespace
+
 bool TSheet::SnapToConnectionPoint(TFloatPoint& P)
 {
     // The elements snap within a distance in device pixels of this sheet.
@@ -50,9 +100,29 @@ bool TSheet::SnapToConnectionPoint(TFloatPoint& P)
     size_t last = Elements.size();
     if ((Creating || DropSnapping) && last > 0) --last;
     const bool skipSelected = DragVertex >= 0 || MovingSelection || ToolMode == 10;
-    for (size_t i = 0; i < last; ++i) {
+    if (!FUseSnapGrid || !FSnapGrid) return ScanConnectionPoints(P, 0, last, skipSelected);
+    for (const std::uint32_t i : FSnapGrid->Candidates(P)) {
+        if (i >= last) break;
         TElement* e = Elements[i].get();
         if (skipSelected && e->Selected) continue;
+        if (e->Background != EditBackground) continue;
+        const TFloatPoint before = P;
+        if (!e->SnapToPoint(P)) {
+            // P moved all the same: the rest is asked one by one from there.
+            if (!(P == before)) return ScanConnectionPoints(P, i + 1, last, skipSelected);
+            continue;
+        }
+        if (!AttachedEnds || FindPointIndex(P, *AttachedEnds) < 0) return true;
+        return ScanConnectionPoints(P, i + 1, last, skipSelected);
+    }
+    return false;
+}
+
+bool TSheet::ScanConnectionPoints(TFloatPoint& P, size_t First, size_t Last, bool SkipSelected)
+{
+    for (size_t i = First; i < Last; ++i) {
+        TElement* e = Elements[i].get();
+        if (SkipSelected && e->Selected) continue;
         if (DragSegment >= 0 && e == SegmentElement) continue;
         if (e->Background != EditBackground) continue;
         if (!e->SnapToPoint(P)) continue;
@@ -66,4 +136,174 @@ int TSheet::FindPointIndex(const TFloatPoint& P, const TPointPtrList& List)
     for (size_t i = 0; i < List.size(); ++i)
         if (SameFloatPoint(P, *List[i])) return static_cast<int>(i);
     return -1;
+}
+
+void TSheet::SnapDeltaToGrid(const TFloatPoint& D, TFloatPoint& R) const
+{
+    const int g = GridSize;
+    if (!GridSnap || g <= 0 || TKeyState::IsDown(VK_SHIFT)) {
+        R = D;
+        return;
+    }
+    R.X = static_cast<float>(Round(D.X / g)) * g;
+    R.Y = static_cast<float>(Round(D.Y / g)) * g;
+}
+
+void TSheet::SnapToMagnetLines(const TFloatPoint& D, TFloatPoint& R) const
+{
+    R = D;
+    if (MagnetLinesHidden || TKeyState::IsDown(VK_SHIFT)) return;
+    double t = 20;
+    if (GridSnap && GridSize * static_cast<double>(Zoom) > 20) t = Round(GridSize * static_cast<double>(Zoom));
+    std::vector<TFloatPoint> candidates;
+    if (DragVertex >= 0 && DragVertex < static_cast<int>(Changer->Points.size()))
+        candidates.push_back(*Changer->Points[static_cast<size_t>(DragVertex)]);
+    else {
+        candidates.emplace_back(Sizer->Frame.X1, Sizer->Frame.Y1);
+        candidates.emplace_back(Sizer->Frame.X2, Sizer->Frame.Y2);
+    }
+    for (const auto& l : VMagnetLines)
+        for (const TFloatPoint& c : candidates) {
+            const double e = (static_cast<double>(c.X) + D.X) - l->X;
+            if (std::fabs(e * Zoom) < t) R.X = static_cast<float>(D.X - e);
+        }
+    for (const auto& l : HMagnetLines)
+        for (const TFloatPoint& c : candidates) {
+            const double e = (static_cast<double>(c.Y) + D.Y) - l->Y;
+            if (std::fabs(e * Zoom) < t) R.Y = static_cast<float>(D.Y - e);
+        }
+}
+
+TFloatPoint TSheet::SnapSelectionToGrid()
+{
+    TFloatPoint ref, off;
+    bool have = false;
+    auto offsetOf = [](TElement* E) {
+        TFloatPoint o;
+        if (auto* b = dynamic_cast<TBauteil*>(E)) o = b->RefOffset;
+        else if (auto* g = dynamic_cast<TGruppe*>(E)) g->GetComponentOffset(o);
+        return o;
+    };
+    for (const auto& e : Elements) {
+        if (!e->Selected) continue;
+        TFloatPoint r;
+        e->GetRefPoint(r);
+        if (!have || (r.X <= ref.X && r.Y < ref.Y)) {
+            ref = r;
+            off = offsetOf(e.get());
+            have = true;
+        }
+    }
+    if (!have) return TFloatPoint();
+    TFloatPoint s;
+    SnapToGrid(ref, s);
+    const TFloatPoint d(s.X - ref.X - off.X, s.Y - ref.Y - off.Y);
+    for (const auto& e : Elements)
+        if (e->Selected) e->MoveBy(d);
+    if (AttachedEnds)
+        for (TFloatPoint* p : *AttachedEnds) *p = TFloatPoint(p->X + d.X, p->Y + d.Y);
+    PrepareCanvas();
+    ComputeSelectionFrame();
+    return d;
+}
+
+void TSheet::CollectConnectionPoints()
+{
+    FSnapGrid.reset();
+    ConnectionPoints = std::make_unique<TPointPtrList>();
+    AttachedEnds = std::make_unique<TPointPtrList>();
+    AttachedOwners = std::make_unique<std::vector<TElement*>>();
+    if (MoveConnectedEnds || ConnectionSnap)
+        for (const auto& e : Elements)
+            if (e->Selected) e->GetConnectionPoints(*ConnectionPoints);
+    if (!MoveConnectedEnds || ToolMode == 10 || DropSnapping) return;
+    for (const auto& e : Elements) {
+        if (e->Selected || e->Background != EditBackground) continue;
+        const size_t before = AttachedEnds->size();
+        auto take = [this](TFloatPoint* P) {
+            if (FindPointIndex(*P, *ConnectionPoints) >= 0) AttachedEnds->push_back(P);
+        };
+        if (auto* p = dynamic_cast<TPolyline*>(e.get())) {
+            for (int i = 0; i < p->Points.Count(); ++i) take(p->Points.Ptr(i));
+        } else if (auto* l = dynamic_cast<TLinie*>(e.get())) {
+            take(&l->P1);
+            take(&l->P2);
+        } else if (auto* b = dynamic_cast<TBezier*>(e.get())) {
+            if (b->Points.Count() > 0) {
+                take(b->Points.Ptr(0));
+                if (b->Points.Count() > 1) take(b->Points.Ptr(b->Points.Count() - 1));
+            }
+        }
+        if (AttachedEnds->size() > before) AttachedOwners->push_back(e.get());
+    }
+}
+
+void TSheet::BuildSnapGrid()
+{
+    PrepareCanvas();
+    auto grid = std::make_shared<TSnapGrid>();
+    const double reach = 10.0 / (DrawScaleX > 0 ? DrawScaleX : Zoom) + 2;
+    grid->Cell = std::max(256.0, 4 * reach);
+    for (size_t i = 0; i < Elements.size(); ++i) {
+        TElement* e = Elements[i].get();
+        // What the move skips anyway: its own elements and the other layer.
+        if (e->Selected || e->Background != EditBackground) continue;
+        const auto index = static_cast<std::uint32_t>(i);
+        TFloatRect r;
+        bool have = false;
+        AddSnapBounds(*e, r, have);
+        if (!have || !std::isfinite(r.X1) || !std::isfinite(r.Y1) || !std::isfinite(r.X2) || !std::isfinite(r.Y2)) {
+            grid->Always.push_back(index);
+            continue;
+        }
+        const std::int64_t x1 = grid->CellOf(r.X1 - reach), x2 = grid->CellOf(r.X2 + reach);
+        const std::int64_t y1 = grid->CellOf(r.Y1 - reach), y2 = grid->CellOf(r.Y2 + reach);
+        if ((x2 - x1 + 1) * (y2 - y1 + 1) > 64) {
+            grid->Always.push_back(index);
+            continue;
+        }
+        for (std::int64_t y = y1; y <= y2; ++y)
+            for (std::int64_t x = x1; x <= x2; ++x) grid->Cells[TSnapGrid::Key(x, y)].push_back(index);
+    }
+    FSnapGrid = std::move(grid);
+}
+
+void TSheet::EndConnectionLists()
+{
+    FSnapGrid.reset();
+    ConnectionPoints.reset();
+    AttachedEnds.reset();
+    AttachedOwners.reset();
+}
+
+bool TSheet::SnapSelectionConnections(TFloatPoint& D)
+{
+    TAnschluss_Marker::ClearPoints(ConnectionMarkers->Second);
+    if (!ConnectionPoints) return false;
+    // A moving selection asks for every one of its connection points on
+    // every move: on a full sheet the grid answers which elements can take
+    // each. The selection, the layer and the zoom stay while it moves.
+    if (MovingSelection && !FSnapGrid && Elements.size() >= 256) BuildSnapGrid();
+    FUseSnapGrid = MovingSelection && FSnapGrid;
+    struct TOff {
+        bool& Flag;
+        ~TOff() { Flag = false; }
+    } off{FUseSnapGrid};
+    bool found = false;
+    const TFloatPoint d0 = D;
+    for (TFloatPoint* c : *ConnectionPoints) {
+        TFloatPoint t(c->X + d0.X, c->Y + d0.Y);
+        if (found) t = TFloatPoint(c->X + D.X, c->Y + D.Y);
+        const TFloatPoint t0 = t;
+        if (!SnapToConnectionPoint(t)) continue;
+        if (!found) {
+            D = TFloatPoint(t.X - c->X, t.Y - c->Y);
+            TAnschluss_Marker::AddPoint(ConnectionMarkers->Second, t);
+            found = true;
+        } else if (SameFloatPoint(t, t0)) {
+            // This point meets a connection under the same displacement.
+            TAnschluss_Marker::AddPoint(ConnectionMarkers->Second, t);
+        }
+    }
+    return found;
 }

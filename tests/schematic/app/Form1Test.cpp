@@ -501,3 +501,31 @@ TEST_F(Form1Test, StartScreenOnlyWithItsPicture)
     f.AfterSplashStart();
     EXPECT_EQ(f.StartScreen, nullptr);
 }
+
+// Select all, rotate and mirror reach the sheet of the selected tab; the
+// scale dialog asks for a percentage.
+TEST_F(Form1Test, TransformCommandsReachTheSheet)
+{
+    TForm1 f;
+    TEditor* s = f.CurrentSheet;
+    TLPunkt* a = AddDot(s, 100);
+    TLPunkt* b = AddDot(s, 300);
+    // The menus follow the sheet's changes.
+    if (s->OnChange) s->OnChange(s);
+    f.Allesmarkieren1->trigger();
+    EXPECT_TRUE(a->Selected && b->Selected);
+    f.TB_Rotieren->click();
+    EXPECT_EQ(s->UndoSnapshots.size(), 1u);
+    f.Horizontalspiegeln1->trigger();
+    f.TB_SpiegelnV->click();
+    EXPECT_EQ(s->UndoSnapshots.size(), 3u);
+    TScriptedDialogs dialogs;
+    QString caption;
+    dialogs.Answer([&](QDialog& D) {
+        caption = D.windowTitle();
+        return static_cast<int>(mrCancel);
+    });
+    f.Skalieren2->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Saklieren um ... %"));
+    EXPECT_EQ(s->UndoSnapshots.size(), 3u);
+}

@@ -288,7 +288,8 @@ TEST(EditorMouse, FrameRaisesOnChangeAndSwallowsTheDoubleClickPress)
     EXPECT_EQ(f.Editor.DownPoint, TPoint(10, 10));
     f.Release(10, 10);
     EXPECT_EQ(f.Editor.Busy, 0);
-    EXPECT_EQ(f.Changes, 2);
+    // The press beside every element deselected, which raised it once more.
+    EXPECT_EQ(f.Changes, 3);
     f.Choose(1);
     const int changes = f.Changes;
     f.Editor.DoubleClicked = 1;

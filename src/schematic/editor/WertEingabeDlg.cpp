@@ -1,0 +1,123 @@
+#include "schematic/editor/WertEingabeDlg.h"
+
+#include "platform/Messages.h"
+#include "schematic/objects/ElementSettings.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavlo {
+
+namespace {
+
+TWertEingabeDlg*& Instance()
+{
+    static TWertEingabeDlg* d = nullptr;
+    return d;
+}
+
+void FreeInstance()
+{
+    delete Instance();
+    Instance() = nullptr;
+}
+
+} // namespace
+
+TWertEingabeDlg& WertEingabeDlg()
+{
+    if (!Instance()) {
+        Instance() = new TWertEingabeDlg();
+        // Gone before the application that its widgets need.
+        qAddPostRoutine(FreeInstance);
+    }
+    return *Instance();
+}
+
+QString ShortestDecimal(double V) { return QString::number(V, 'g', QLocale::FloatingPointShortest); }
+
+TWertEingabeDlg::TWertEingabeDlg(QWidget* Owner) : QDialog(Owner)
+{
+    setObjectName(QStringLiteral("WertEingabeDlg"));
+    setWindowTitle(QStringLiteral("Eingabe"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(Edit1);
+    column->addLayout(buttons);
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+    connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    FormCreate();
+}
+
+void TWertEingabeDlg::FormCreate()
+{
+    MinValue = -1000000.0;
+    MaxValue = 1000000.0;
+    SetLanguageCaptions();
+}
+
+void TWertEingabeDlg::SetLanguageCaptions()
+{
+    switch (Language) {
+    case 1:
+        OKBtn->setText(QStringLiteral("&OK"));
+        CancelBtn->setText(QStringLiteral("&Cancel"));
+        break;
+    case 2:
+        OKBtn->setText(QStringLiteral("&OK"));
+        CancelBtn->setText(QStringLiteral("&Annuler"));
+        break;
+    default: break;
+    }
+}
+
+bool TWertEingabeDlg::FormCloseQuery()
+{
+    QString text = Edit1->text();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    Edit1->setText(text);
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (ok && MinValue <= v && v <= MaxValue) {
+        Value = v;
+        return true;
+    }
+    const QString lo = ShortestDecimal(MinValue), hi = ShortestDecimal(MaxValue);
+    const QString message = Language == 0
+                                ? QStringLiteral("Der Wert muss zwischen ") + lo + QStringLiteral(" ... ") + hi +
+                                      QStringLiteral(" liegen.")
+                                : QStringLiteral("The value must be ") + lo + QStringLiteral(" ... ") + hi +
+                                      QStringLiteral(" .");
+    TMessageService::Show(message, QStringLiteral("Tavlo"), mtInformation, mbOK, mrOk);
+    return false;
+}
+
+bool TWertEingabeDlg::OKBtnClick()
+{
+    if (!FormCloseQuery()) return false;
+    done(mrOk);
+    return true;
+}
+
+void TWertEingabeDlg::showEvent(QShowEvent* Event)
+{
+    QDialog::showEvent(Event);
+    Edit1->selectAll();
+    Edit1->setFocus();
+}
+
+} // namespace tavlo

@@ -4,29 +4,12 @@
 // AwaitingFirstMove): a click on a handle changes nothing, and a drag whose
 // image automatic scrolling erased still lands.
 #include "schematic/editor/Editor.h"
+#include "schematic/editor/ToolSelect.h"
 
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/Polyline.h"
 
 #include <algorithm>
-
-namespace {
-
-TPointPtrList PointsOf(TElement& E)
-{
-    TPointPtrList l;
-    E.GetPoints(l);
-    return l;
-}
-
-TElement* FirstSelected(const TElementList& L)
-{
-    for (const auto& e : L)
-        if (e->Selected) return e.get();
-    return nullptr;
-}
-
-} // namespace
 
 void TEditor::FinishMove()
 {

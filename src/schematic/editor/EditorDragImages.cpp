@@ -8,6 +8,7 @@
 // only then are the copies brought to the next displacement. The elements
 // themselves are changed only by the release.
 #include "schematic/editor/Editor.h"
+#include "schematic/editor/ToolSelect.h"
 
 #include "platform/Numerics.h"
 #include "schematic/objects/ElementList.h"
@@ -41,21 +42,6 @@ QRect DeviceBounds(TCanvas& C, std::initializer_list<const TElementList*> Lists)
     const int margin = 8;
     return QRect(QPoint(SatAdd(u.Left, -margin), SatAdd(u.Top, -margin)),
                  QPoint(SatAdd(u.Right, margin), SatAdd(u.Bottom, margin)));
-}
-
-// The points of an element in the order its node handles have them.
-TPointPtrList PointsOf(TElement& E)
-{
-    TPointPtrList l;
-    E.GetPoints(l);
-    return l;
-}
-
-TElement* FirstSelected(const TElementList& L)
-{
-    for (const auto& e : L)
-        if (e->Selected) return e.get();
-    return nullptr;
 }
 
 } // namespace

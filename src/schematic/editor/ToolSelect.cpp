@@ -24,13 +24,6 @@ bool IsPolyOrPolygon(const TElement* E)
     return E && (E->TypeCode == etPolyline || E->TypeCode == etPolygon);
 }
 
-TPointPtrList PointsOf(TElement& E)
-{
-    TPointPtrList l;
-    E.GetPoints(l);
-    return l;
-}
-
 class TSelectTool : public TEditorTool {
 public:
     bool RightClickEndsTool() const override { return false; }
@@ -310,3 +303,18 @@ private:
 
 std::unique_ptr<TEditorTool> MakeSelectTool() { return std::make_unique<TSelectTool>(); }
 std::unique_ptr<TEditorTool> MakeFloatingPasteTool() { return std::make_unique<TFloatingPasteTool>(); }
+
+// The points of an element in the order its node handles have them.
+TPointPtrList PointsOf(TElement& E)
+{
+    TPointPtrList l;
+    E.GetPoints(l);
+    return l;
+}
+
+TElement* FirstSelected(const TElementList& L)
+{
+    for (const auto& e : L)
+        if (e->Selected) return e.get();
+    return nullptr;
+}

@@ -5,6 +5,7 @@
 // names on the editor (MovingSelection, DragVertex, DragHandle, ...),
 // where snapping, the status line and the images read them too.
 #include "schematic/editor/EditorTools.h"
+#include "schematic/objects/Element.h"
 
 #include <memory>
 
@@ -26,3 +27,8 @@ std::unique_ptr<TSelectDrag> MakeMarkerDrag();
 
 std::unique_ptr<TEditorTool> MakeSelectTool();
 std::unique_ptr<TEditorTool> MakeFloatingPasteTool();
+
+// The points of an element in the order its node handles have them.
+TPointPtrList PointsOf(TElement& E);
+// The first selected element of a list, or null.
+TElement* FirstSelected(const TElementList& L);

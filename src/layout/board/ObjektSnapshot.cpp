@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <unordered_map>
 #include <climits>
 #include <cstdint>
 #include <new>
@@ -331,6 +330,30 @@ std::unique_ptr<TObjekt> DecodeRecord(TObjektRecord* R)
 
 bool IsPad(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
 
+// How many objects ahead a pass over a list fetches the object, and half
+// as far ahead the record and lists that the object points to: a pass
+// waits on memory, not on arithmetic, and these lie all over the heap.
+constexpr size_t kAhead = 24;
+
+void PrefetchObjekt(const TObjekt* O)
+{
+    const char* p = reinterpret_cast<const char*>(O);
+    for (size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
+}
+
+void PrefetchRecord(const TObjekt& O)
+{
+    if (const TObjektRecord* r = O.UndoRecord.get()) {
+        const char* p = reinterpret_cast<const char*>(r);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 64);
+    }
+    if (!O.Groups.empty()) __builtin_prefetch(O.Groups.data());
+    if (kKeepsPoints[O.Kind] && !O.Points.empty()) __builtin_prefetch(O.Points.data());
+    if (kKeepsChildren[O.Kind])
+        for (const auto& c : O.Children) PrefetchObjekt(c.get());
+}
+
 // What a fresh copy would not have and an object kept by an undo step must
 // lose: its selection, its run-time marks and its links (set again from the
 // snapshot). Only pads have twins and rubber bands and only tracks route
@@ -338,7 +361,7 @@ bool IsPad(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
 // a track), which no reader or command makes, are left alone. Bytes are
 // written only when they differ, so that objects left as they were stay
 // clean in memory.
-void ClearToCopy(TObjekt& O)
+void ClearToCopy(TObjekt& O, bool KeepBands = false)
 {
     auto clear = [](auto& Field, auto Value) {
         if (Field != Value) Field = Value;
@@ -352,7 +375,7 @@ void ClearToCopy(TObjekt& O)
     if (IsPad(O)) {
         clear(O.Twin, static_cast<TObjekt*>(nullptr));
         clear(O.TwinIndex, 0);
-        if (!O.Connections.empty()) O.Connections.clear();
+        if (!KeepBands && !O.Connections.empty()) O.Connections.clear();
     } else if (O.Kind == okTrack) {
         clear(O.RouteStart, static_cast<TObjekt*>(nullptr));
         clear(O.RouteEnd, static_cast<TObjekt*>(nullptr));
@@ -360,6 +383,46 @@ void ClearToCopy(TObjekt& O)
         for (auto& c : O.Children) ClearToCopy(*c);
     }
 }
+
+// Which object of a list from some place on holds a record: open
+// addressing over the record addresses, the first holder kept.
+class TRecordIndex {
+public:
+    void Build(const TObjektList& List, size_t From)
+    {
+        size_t size = 16;
+        while (size < 2 * (List.size() - std::min(From, List.size()))) size <<= 1;
+        FSlots.assign(size, TEntry{});
+        FMask = size - 1;
+        for (size_t i = From; i < List.size(); ++i) {
+            const TObjektRecord* r = List[i] ? List[i]->UndoRecord.get() : nullptr;
+            if (!r) continue;
+            size_t k = Slot(r);
+            while (FSlots[k].Key && FSlots[k].Key != r) k = (k + 1) & FMask;
+            if (!FSlots[k].Key) FSlots[k] = {r, i};
+        }
+    }
+    // SIZE_MAX when no object holds R.
+    size_t Find(const TObjektRecord* R) const
+    {
+        for (size_t k = Slot(R);; k = (k + 1) & FMask) {
+            if (FSlots[k].Key == R) return FSlots[k].At;
+            if (!FSlots[k].Key) return SIZE_MAX;
+        }
+    }
+
+private:
+    struct TEntry {
+        const TObjektRecord* Key = nullptr;
+        size_t At = SIZE_MAX;
+    };
+    size_t Slot(const TObjektRecord* R) const
+    {
+        return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(R) * 0x9E3779B97F4A7C15ull) >> 20) & FMask;
+    }
+    std::vector<TEntry> FSlots;
+    size_t FMask = 0;
+};
 
 } // namespace
 
@@ -376,16 +439,14 @@ TObjektSnapshot::TObjektSnapshot(TObjektList& List, const TObjektSnapshot* Previ
 TObjektSnapshot::TObjektSnapshot() = default;
 
 // One object's links as they were when its snapshot was taken: pointers
-// only looked up, never followed. An undo step clears the object's links
-// in the same pass, so its rubber bands are moved here first.
+// only looked up, never followed. An undo step clears the rubber bands of
+// the objects it keeps only once they are read.
 struct TObjektSnapshot::TLinkCapture {
     std::int32_t Index;
     const TObjekt* Twin;
     const TObjekt* RouteStart;
     const TObjekt* RouteEnd;
-    std::vector<TObjekt*> Moved;                  // the rubber bands, when taken from the object
-    const std::vector<TObjekt*>* Connections;     // else the object's own
-    const std::vector<TObjekt*>& Bands() const { return Connections ? *Connections : Moved; }
+    const std::vector<TObjekt*>* Connections;
 };
 
 void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied,
@@ -395,6 +456,11 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
     FirstMismatch = SIZE_MAX;
     FRuns.reserve((FSize + kRunLength - 1) / kRunLength);
     std::vector<TLinkCapture> linked;          // objects whose links are to be kept
+    linked.reserve(Previous && Previous->FLinks ? Previous->FLinks->Twins.size() / 2 + Previous->FLinks->RouteEnds.size() / 3 + 16 : 0);
+    // Kept pads whose rubber bands are read below and then cleared, to be
+    // set again from the snapshot: cleared, not released, so that setting
+    // them allocates nothing.
+    std::vector<std::int32_t> keptBands;
     std::vector<unsigned char> padAt(FSize);   // which objects are pads, the only targets of links
     for (size_t begin = 0; begin < FSize; begin += kRunLength) {
         const size_t end = std::min(FSize, begin + kRunLength);
@@ -402,6 +468,10 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
         TObjektRecordRun* before = Previous && k < Previous->FRuns.size() ? Previous->FRuns[k] : nullptr;
         bool shared = before && before->Count == end - begin;
         for (size_t i = begin; i < end; ++i) {
+            // The objects and their records lie all over the heap: what the
+            // comparison reads is fetched a few objects ahead.
+            if (i + kAhead < FSize) PrefetchObjekt(List[i + kAhead].get());
+            if (i + kAhead / 2 < FSize) PrefetchRecord(*List[i + kAhead / 2]);
             TObjekt& o = *List[i];
             if (MarkCopied && !o.Copied) o.Copied = 1;
             if (!SameAsRecord(o, o.UndoRecord.get())) o.UndoRecord = TObjektRecordRef(NewRecord(o));
@@ -413,14 +483,12 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
             // restored holds at its place, made what a fresh copy is here.
             const bool keep = Restoring && i < Restoring->FSize && o.UndoRecord.get() == Restoring->Record(i);
             if (!keep && Restoring && FirstMismatch == SIZE_MAX) FirstMismatch = i;
-            if (links) {
-                linked.push_back({static_cast<std::int32_t>(i), o.Twin, o.RouteStart, o.RouteEnd, {}, &o.Connections});
-                if (keep) {
-                    linked.back().Moved.swap(o.Connections);
-                    linked.back().Connections = nullptr;
-                }
+            if (links) linked.push_back({static_cast<std::int32_t>(i), o.Twin, o.RouteStart, o.RouteEnd, &o.Connections});
+            if (keep) {
+                const bool bands = IsPad(o) && !o.Connections.empty();
+                ClearToCopy(o, bands);
+                if (bands) keptBands.push_back(static_cast<std::int32_t>(i));
             }
-            if (keep) ClearToCopy(o);
         }
         if (shared) {
             ++before->Refs;
@@ -477,7 +545,7 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
             const std::int32_t t = find(c.Twin, hinted ? before.Twins[tc + 1] : -1);
             if (t >= 0) links->Twins.insert(links->Twins.end(), {i, t});
         }
-        const std::vector<TObjekt*>& bands = c.Bands();
+        const std::vector<TObjekt*>& bands = *c.Connections;
         if (bands.empty()) continue;
         while (cc + 1 < before.Connections.size() && before.Connections[cc] < i)
             cc += 2 + static_cast<size_t>(before.Connections[cc + 1]);
@@ -493,6 +561,7 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
         }
     }
     FLinks = Previous && Previous->FLinks && *Previous->FLinks == *links ? Previous->FLinks : std::move(links);
+    for (std::int32_t i : keptBands) List[static_cast<size_t>(i)]->Connections.clear();
 }
 
 std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) const
@@ -504,7 +573,7 @@ std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) co
     size_t first;
     left->Take(List, this, false, this, first);
     if (first == SIZE_MAX && List.size() == FSize) Relink(List);
-    else RestoreFrom(List, std::min(first, List.size()));
+    else RestoreFrom(List, std::min(first, List.size()), true);
     return left;
 }
 
@@ -561,25 +630,46 @@ void TObjektSnapshot::RestoreInto(TObjektList& List) const
         }
         if (r < run.Count && j < common) break;
     }
-    if (j < FSize || List.size() != FSize) RestoreFrom(List, j);
+    if (j < FSize || List.size() != FSize) RestoreFrom(List, j, false);
     else Relink(List);
 }
 
-void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J) const
+void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, bool KeptCleared) const
 {
     // From the first difference on: a live object holding a record moves
-    // over, whatever no live object holds is copied from it.
-    std::unordered_map<const TObjektRecord*, size_t> holder;
-    for (size_t i = J; i < List.size(); ++i)
-        if (List[i] && List[i]->UndoRecord.get()) holder.emplace(List[i]->UndoRecord.get(), i);
+    // over, whatever no live object holds is copied from it. Most hold the
+    // record of their own place, or of the place shifted by the change in
+    // length (an object added or deleted before them); the others are
+    // looked up.
+    const size_t n = List.size();
+    const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(FSize);
+    // Only objects from J on move; those before it stay where they are.
+    auto holds = [&List, n, J](size_t At, const TObjektRecord* R) {
+        return At >= J && At < n && List[At] && List[At]->UndoRecord.get() == R;
+    };
+    TRecordIndex holder;
+    bool indexed = false;
     TObjektList tail;
     tail.reserve(FSize > J ? FSize - J : 0);
     for (size_t i = J; i < FSize; ++i) {
         TObjektRecord* r = Record(i);
-        const auto it = holder.find(r);
-        if (it != holder.end() && List[it->second]) {
-            tail.push_back(std::move(List[it->second]));
-            ClearToCopy(*tail.back());
+        size_t at = SIZE_MAX;
+        if (holds(i, r)) {
+            at = i;
+        } else if (shift && holds(i + static_cast<size_t>(shift), r)) {
+            at = i + static_cast<size_t>(shift);
+        } else {
+            if (!indexed) {
+                holder.Build(List, J);
+                indexed = true;
+            }
+            at = holder.Find(r);
+        }
+        if (at != SIZE_MAX && List[at]) {
+            tail.push_back(std::move(List[at]));
+            // Objects an undo step keeps in their place were made fresh
+            // copies while its snapshot was taken.
+            if (!KeptCleared || at != i) ClearToCopy(*tail.back());
         } else {
             tail.push_back(DecodeRecord(r));
         }

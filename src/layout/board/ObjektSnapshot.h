@@ -69,7 +69,9 @@ private:
               size_t& FirstMismatch);
     TObjektRecord* Record(size_t I) const;
     void Relink(TObjektList& L) const;
-    void RestoreFrom(TObjektList& List, size_t J) const;
+    // KeptCleared: the objects that hold the record of their own place are
+    // already what a fresh copy is.
+    void RestoreFrom(TObjektList& List, size_t J, bool KeptCleared) const;
 
     size_t FSize = 0;
     std::vector<TObjektRecordRun*> FRuns;   // each holds one reference

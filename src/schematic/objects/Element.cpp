@@ -2,6 +2,7 @@
 
 #include "platform/Numerics.h"
 #include "schematic/objects/Geometry.h"
+#include "schematic/objects/RecordIO.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -110,30 +111,33 @@ void TElement::ApplyPenBrush(TPen& Pen, TBrush& Brush) const
 
 void TElement::WriteCommon(TStream& Stream) const
 {
-    Stream.WriteByte(NoLine);
-    Stream.WriteByte(NoFill);
-    Stream.WriteInt32(LineWidth);
-    Stream.WriteInt32(LineColor);
-    Stream.WriteByte(LinePattern);
-    Stream.WriteBuffer(Padding1.data(), 3);
-    Stream.WriteInt32(FillColor);
-    Stream.WriteByte(FillStyle);
-    Stream.WriteBuffer(Padding2.data(), 3);
-    Stream.WriteByte(Background);
+    TFieldWriter<23> w;
+    w.Put(NoLine);
+    w.Put(NoFill);
+    w.Put(LineWidth);
+    w.Put(static_cast<std::int32_t>(LineColor));
+    w.Put(LinePattern);
+    w.Put(Padding1);
+    w.Put(static_cast<std::int32_t>(FillColor));
+    w.Put(FillStyle);
+    w.Put(Padding2);
+    w.Put(Background);
+    w.WriteTo(Stream);
 }
 
 void TElement::ReadCommon(TStream& Stream)
 {
-    NoLine = Stream.ReadByte();
-    NoFill = Stream.ReadByte();
-    LineWidth = Stream.ReadInt32();
-    LineColor = Stream.ReadInt32();
-    LinePattern = Stream.ReadByte();
-    Stream.ReadBuffer(Padding1.data(), 3);
-    FillColor = Stream.ReadInt32();
-    FillStyle = Stream.ReadByte();
-    Stream.ReadBuffer(Padding2.data(), 3);
-    const Byte bg = Stream.ReadByte();
+    TFieldReader<23> r(Stream);
+    NoLine = r.Get<Byte>();
+    NoFill = r.Get<Byte>();
+    LineWidth = r.Get<std::int32_t>();
+    LineColor = r.Get<std::int32_t>();
+    LinePattern = r.Get<Byte>();
+    r.GetBytes(Padding1.data(), 3);
+    FillColor = r.Get<std::int32_t>();
+    FillStyle = r.Get<Byte>();
+    r.GetBytes(Padding2.data(), 3);
+    const Byte bg = r.Get<Byte>();
     // System colours have no meaning in a file: they read as black.
     if (LineColor < 0) LineColor = 0;
     if (FillColor < 0) FillColor = 0;

@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/Region.h"
 #include "platform/Streams.h"
+#include "schematic/objects/ElementPool.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/FloatTypes.h"
 
@@ -23,7 +24,10 @@ class TElement;
 // Used like a std::function. A sheet installs the same two hooks in each of
 // its many thousand elements: copies share the one callable (a count, no
 // allocation), where every copy of a std::function holding a sheet's hook
-// would allocate its own.
+// would allocate its own. Elements, and so their hooks, belong to one
+// thread: the count is a plain number. A locked count cost more than the
+// rest of installing the hooks, as each locked step waits for every store
+// before it, those of the element just made included.
 class TElementNotify {
 public:
     TElementNotify() = default;
@@ -37,7 +41,7 @@ public:
     }
     TElementNotify(const TElementNotify& Other) noexcept : FShared(Other.FShared)
     {
-        if (FShared) FShared->Refs.fetch_add(1, std::memory_order_relaxed);
+        if (FShared) ++FShared->Refs;
     }
     TElementNotify(TElementNotify&& Other) noexcept : FShared(Other.FShared) { Other.FShared = nullptr; }
     TElementNotify& operator=(TElementNotify Other) noexcept
@@ -47,7 +51,7 @@ public:
     }
     ~TElementNotify()
     {
-        if (FShared && FShared->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete FShared;
+        if (FShared && --FShared->Refs == 0) delete FShared;
     }
     explicit operator bool() const { return FShared != nullptr; }
     void operator()(TElement* Sender) const
@@ -60,7 +64,7 @@ public:
 private:
     // One pointer in each element, not two: elements are many.
     struct TShared {
-        std::atomic<long> Refs;
+        long Refs;
         std::function<void(TElement*)> Fn;
     };
     TShared* FShared = nullptr;
@@ -106,6 +110,10 @@ public:
     // owns (points, children, fonts, pictures).
     virtual ~TElement() = default;
     TElement(const TElement&) = delete;
+    // Elements come from the pools of ElementPool.h: a sheet makes and
+    // frees them by the thousand.
+    static void* operator new(std::size_t Size) { return ElementStorage::Allocate(Size); }
+    static void operator delete(void* P, std::size_t Size) noexcept { ElementStorage::Free(P, Size); }
     TElement& operator=(const TElement&) = delete;
 
     // Virtual operations, in their slot order.

@@ -125,9 +125,12 @@ void InstallElementHooks(TElement& E, const TElementNotify& TextChange, const TE
 
 void WriteElementList(TStream& Stream, const TElementList& List, const std::function<bool(const TElement&)>& Filter)
 {
-    std::int32_t count = 0;
-    for (const auto& e : List)
-        if (!Filter || Filter(*e)) ++count;
+    std::int32_t count = static_cast<std::int32_t>(List.size());
+    if (Filter) {
+        count = 0;
+        for (const auto& e : List)
+            if (Filter(*e)) ++count;
+    }
     Stream.WriteInt32(count - 1);
     const size_t n = List.size();
     for (size_t i = 0; i < n; ++i) {

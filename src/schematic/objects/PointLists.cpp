@@ -149,8 +149,23 @@ void TPointList::Reverse()
 
 void WritePointList(TStream& S, const TPointList& Points)
 {
-    S.WriteInt32(Points.Count() - 1);
-    for (int i = 0; i < Points.Count(); ++i) WriteFloatPoint(S, Points[i]);
+    // The count and the points in writes of up to 32 points.
+    const int n = Points.Count();
+    TFieldWriter<4 + 32 * 8> w;
+    w.Put(static_cast<std::int32_t>(n - 1));
+    int inPart = 0;
+    for (int i = 0; i < n; ++i) {
+        if (inPart == 32) {
+            w.WriteTo(S);
+            w = {};
+            inPart = 0;
+        }
+        const TFloatPoint& p = Points[i];
+        w.Put(p.X);
+        w.Put(p.Y);
+        ++inPart;
+    }
+    w.WriteTo(S);
 }
 
 void ReadPointList(TStream& S, TPointList& Points, bool Rounded)

@@ -3,6 +3,7 @@
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/LineStyles.h"
 #include "schematic/objects/PointLists.h"
+#include "schematic/objects/RecordIO.h"
 #include "schematic/objects/SegmentBand.h"
 
 #include <algorithm>
@@ -80,15 +81,26 @@ void TLineStyle::LoadLineDefaults(TElement& E)
 
 void TLineStyle::WriteLineStyle(TStream& Stream) const
 {
-    Stream.WriteInt32(SecondColor);
-    Stream.WriteByte(Zweifarbig);
-    Stream.WriteByte(StartStyle);
-    Stream.WriteByte(EndStyle);
-    Stream.WriteInt32(PfeilGroesse);
+    TFieldWriter<11> w;
+    w.Put(static_cast<std::int32_t>(SecondColor));
+    w.Put(Zweifarbig);
+    w.Put(StartStyle);
+    w.Put(EndStyle);
+    w.Put(static_cast<std::int32_t>(PfeilGroesse));
+    w.WriteTo(Stream);
 }
 
 void TLineStyle::ReadLineStyle(TStream& Stream, bool HasTwoColour, bool HasEnds)
 {
+    if (HasTwoColour && HasEnds) {
+        TFieldReader<11> r(Stream);
+        SecondColor = r.Get<std::int32_t>();
+        Zweifarbig = r.Get<Byte>();
+        StartStyle = r.Get<Byte>();
+        EndStyle = r.Get<Byte>();
+        PfeilGroesse = r.Get<std::int32_t>();
+        return;
+    }
     if (HasTwoColour) {
         SecondColor = Stream.ReadInt32();
         Zweifarbig = Stream.ReadByte();

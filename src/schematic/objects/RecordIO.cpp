@@ -2,16 +2,21 @@
 
 #include "platform/Numerics.h"
 
+#include <algorithm>
+
 void WriteFloatPoint(TStream& S, const TFloatPoint& P)
 {
-    S.WriteSingle(P.X);
-    S.WriteSingle(P.Y);
+    TFieldWriter<8> w;
+    w.Put(P.X);
+    w.Put(P.Y);
+    w.WriteTo(S);
 }
 
 TFloatPoint ReadFloatPoint(TStream& S)
 {
-    const float x = S.ReadSingle();
-    const float y = S.ReadSingle();
+    TFieldReader<8> r(S);
+    const float x = r.Get<float>();
+    const float y = r.Get<float>();
     return TFloatPoint(x, y);
 }
 
@@ -27,10 +32,19 @@ TFloatPoint ReadRoundedFloatPoint(TStream& S)
 
 void WriteCountedString(TStream& S, const AnsiString& Value, int MaxLen)
 {
-    const AnsiString v = Value.size() > static_cast<size_t>(MaxLen) ? Value.substr(0, MaxLen) : Value;
-    S.WriteInt32(static_cast<std::int32_t>(v.size()));
-    S.WriteByte(static_cast<std::uint8_t>(v.size()));
-    S.WriteBytes(v);
+    const size_t n = std::min(Value.size(), static_cast<size_t>(MaxLen));
+    // The length, its byte and the characters in one write when they fit.
+    unsigned char buf[5 + MaxCountedString];
+    const auto len = static_cast<std::int32_t>(n);
+    std::memcpy(buf, &len, 4);
+    buf[4] = static_cast<std::uint8_t>(n);
+    if (n <= MaxCountedString) {
+        if (n) std::memcpy(buf + 5, Value.data(), n);
+        S.WriteBuffer(buf, static_cast<std::int64_t>(5 + n));
+        return;
+    }
+    S.WriteBuffer(buf, 5);
+    S.WriteBuffer(Value.data(), static_cast<std::int64_t>(n));
 }
 
 AnsiString ReadCountedString(TStream& S, int MaxLen)

@@ -628,18 +628,31 @@ void TText::SetColor(TColor Color)
 
 void TText::SaveToStream(TStream& Stream)
 {
-    if (HasPlaceholders()) SetTextFont(FText, Font, Round(GetHeight()), RightAligned);
+    // Laying the text out anew leaves the text itself as it is.
+    const bool placeholders = HasPlaceholders();
+    if (placeholders) SetTextFont(FText, Font, Round(GetHeight()), RightAligned);
     WriteCommon(Stream);
-    for (const TFloatPoint& p : Corners) WriteFloatPoint(Stream, p);
+    {
+        TFieldWriter<32> w;
+        for (const TFloatPoint& p : Corners) {
+            w.Put(p.X);
+            w.Put(p.Y);
+        }
+        w.WriteTo(Stream);
+    }
     WriteCountedString(Stream, FText);
     WriteCountedString(Stream, Font.Name);
-    Stream.WriteByte(Font.Style);
-    Stream.WriteInt32(Font.Color);
-    Stream.WriteInt32(Font.Height);
-    Stream.WriteByte(RightAligned);
-    Stream.WriteByte(LinkFlag);
+    {
+        TFieldWriter<11> w;
+        w.Put(Font.Style);
+        w.Put(static_cast<std::int32_t>(Font.Color));
+        w.Put(static_cast<std::int32_t>(Font.Height));
+        w.Put(RightAligned);
+        w.Put(LinkFlag);
+        w.WriteTo(Stream);
+    }
     WriteCountedString(Stream, LinkTarget);
-    if (HasPlaceholders() || DesignatorLabel) WriteCountedString(Stream, DisplayText);
+    if (placeholders || DesignatorLabel) WriteCountedString(Stream, DisplayText);
 }
 
 void TText::LoadFromStream(TStream& Stream)
@@ -647,15 +660,22 @@ void TText::LoadFromStream(TStream& Stream)
     const int version = SchematicFileVersion;
     ReadCommon(Stream);
     if (version >= 60) {
-        for (TFloatPoint& p : Corners) p = ReadFloatPoint(Stream);
+        {
+            TFieldReader<32> r(Stream);
+            for (TFloatPoint& p : Corners) {
+                p.X = r.Get<float>();
+                p.Y = r.Get<float>();
+            }
+        }
         SetText(ReadCountedString(Stream));
         Font.Name = ReadCountedString(Stream);
-        Font.Style = Stream.ReadByte();
-        Font.Color = Stream.ReadInt32();
-        const std::int32_t h = Stream.ReadInt32();
+        TFieldReader<11> r(Stream);
+        Font.Style = r.Get<Byte>();
+        Font.Color = r.Get<std::int32_t>();
+        const std::int32_t h = r.Get<std::int32_t>();
         Font.Height = h == 0 ? 1 : h;
-        RightAligned = Stream.ReadByte();
-        LinkFlag = Stream.ReadByte();
+        RightAligned = r.Get<Byte>();
+        LinkFlag = r.Get<Byte>();
         LinkTarget = ReadCountedString(Stream);
         if (version >= 62 && (HasPlaceholders() || DesignatorLabel)) {
             DisplayText = ReadCountedString(Stream);

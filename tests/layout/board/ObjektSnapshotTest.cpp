@@ -91,6 +91,14 @@ TEST(ObjektSnapshot, RestoresExactlyWhateverChangedInBetween)
                  o->RouteStart = o->RouteEnd = nullptr;
              }
          }},
+        {"rubber bands added to pads that stay as they were", [](TObjektList& L) {
+             std::vector<TObjekt*> pads;
+             for (auto& o : L)
+                 if (o->Kind == okPad) pads.push_back(o.get());
+             pads[4]->Connections = {pads[6], pads[2]};
+             pads[6]->Connections = {pads[4]};
+             pads[2]->Connections.push_back(pads[4]);
+         }},
         {"an object removed from the middle", [](TObjektList& L) { L.erase(L.begin() + 10); }},
         {"an object inserted at the front", [](TObjektList& L) { L.insert(L.begin(), MakePad(TPoint(1, 2))); }},
         {"the list reversed", [](TObjektList& L) { std::reverse(L.begin(), L.end()); }},

@@ -1,0 +1,63 @@
+#pragma once
+// Storage for the elements. A sheet holds many thousand small elements,
+// which a read makes one after the other and a new read or an undo step
+// throws away together; taken from the heap one by one they made the heap
+// the larger part of reading a list. Blocks of one size class are cut from
+// larger chunks and, once freed, kept for the next element of that size.
+#include <cstddef>
+#include <vector>
+
+class TBlockPool {
+public:
+    // Sizes are rounded up to this, which is also every block's alignment.
+    static constexpr std::size_t kGranule = 16;
+    // Larger requests go to the heap.
+    static constexpr std::size_t kLargest = 1024;
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+
+    TBlockPool() = default;
+    // Gives the chunks back, whatever blocks are still handed out.
+    ~TBlockPool();
+    TBlockPool(const TBlockPool&) = delete;
+    TBlockPool& operator=(const TBlockPool&) = delete;
+
+    void* Allocate(std::size_t Size);
+    // Size is what was asked for when P was allocated.
+    void Free(void* P, std::size_t Size) noexcept;
+    // Chunks taken from the heap so far.
+    std::size_t Chunks() const { return FChunks.size(); }
+
+    // Whether elements come from pools at all. Builds with the address
+    // sanitizer take every element from the heap, so that a use after free
+    // or a leaked element is still found.
+    static constexpr bool ElementsPooled =
+#if defined(__SANITIZE_ADDRESS__)
+        false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        false;
+#else
+        true;
+#endif
+#else
+        true;
+#endif
+
+private:
+    struct TFree {
+        TFree* Next;
+    };
+    static constexpr std::size_t kClasses = kLargest / kGranule;
+    TFree* FFree[kClasses] = {};
+    char* FCursor = nullptr;   // unused rest of the newest chunk
+    char* FEnd = nullptr;
+    std::vector<void*> FChunks;
+};
+
+// The pool of elements made on the calling thread. Elements may be freed on
+// another thread; their blocks then serve that thread's elements. The
+// pools and their chunks stay for the life of the program.
+namespace ElementStorage {
+void* Allocate(std::size_t Size);
+void Free(void* P, std::size_t Size) noexcept;
+} // namespace ElementStorage

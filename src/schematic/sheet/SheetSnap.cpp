@@ -78,17 +78,20 @@ struct TSheet::TSnapGrid {
 
 namespace {
 
-void AddSnapBounds(TElement& E, TFloatRect& R, bool& Have)
+// Visits the points an element snaps onto: a group's children's, a
+// component's symbol's, else its own.
+template <typename F>
+void VisitSnapPoints(TElement& E, const F& Visit)
 {
     if (auto* g = dynamic_cast<TGruppe*>(&E)) {
-        for (auto& c : g->Children) AddSnapBounds(*c, R, Have);
+        for (auto& c : g->Children) VisitSnapPoints(*c, Visit);
         return;
     }
     if (auto* b = dynamic_cast<TBauteil*>(&E)) {
-        if (b->Symbol) AddSnapBounds(*b->Symbol, R, Have);
+        if (b->Symbol) VisitSnapPoints(*b->Symbol, Visit);
         return;
     }
-    E.VisitPoints([&](const TFloatPoint& P) { UniteFloatRect(R, Have, TFloatRect(P.X, P.Y, P.X, P.Y)); });
+    E.VisitPoints(Visit);
 }
 
 } // namespace
@@ -243,27 +246,34 @@ void TSheet::BuildSnapGrid()
     PrepareCanvas();
     auto grid = std::make_shared<TSnapGrid>();
     const double reach = 10.0 / (DrawScaleX > 0 ? DrawScaleX : Zoom) + 2;
-    grid->Cell = std::max(256.0, 4 * reach);
+    grid->Cell = 4 * reach;
     for (size_t i = 0; i < Elements.size(); ++i) {
         TElement* e = Elements[i].get();
         // What the move skips anyway: its own elements and the other layer.
         if (e->Selected || e->Background != EditBackground) continue;
         const auto index = static_cast<std::uint32_t>(i);
-        TFloatRect r;
-        bool have = false;
-        AddSnapBounds(*e, r, have);
-        if (!have || !std::isfinite(r.X1) || !std::isfinite(r.Y1) || !std::isfinite(r.X2) || !std::isfinite(r.Y2)) {
-            grid->Always.push_back(index);
-            continue;
-        }
-        const std::int64_t x1 = grid->CellOf(r.X1 - reach), x2 = grid->CellOf(r.X2 + reach);
-        const std::int64_t y1 = grid->CellOf(r.Y1 - reach), y2 = grid->CellOf(r.Y2 + reach);
-        if ((x2 - x1 + 1) * (y2 - y1 + 1) > 64) {
-            grid->Always.push_back(index);
-            continue;
-        }
-        for (std::int64_t y = y1; y <= y2; ++y)
-            for (std::int64_t x = x1; x <= x2; ++x) grid->Cells[TSnapGrid::Key(x, y)].push_back(index);
+        // Each point reaches the cells within the snapping distance around
+        // it; the cell is at least twice that distance, so at most four.
+        // Listing cells by points rather than by the element's bounds keeps
+        // a large component out of the cells between its pins.
+        bool have = false, always = false;
+        VisitSnapPoints(*e, [&](const TFloatPoint& P) {
+            have = true;
+            if (always) return;
+            // Points far out (a damaged file) stay out of the cell keys.
+            if (!(std::fabs(P.X) < 1e9f) || !(std::fabs(P.Y) < 1e9f)) {
+                always = true;
+                return;
+            }
+            const std::int64_t x1 = grid->CellOf(P.X - reach), x2 = grid->CellOf(P.X + reach);
+            const std::int64_t y1 = grid->CellOf(P.Y - reach), y2 = grid->CellOf(P.Y + reach);
+            for (std::int64_t y = y1; y <= y2; ++y)
+                for (std::int64_t x = x1; x <= x2; ++x) {
+                    auto& cell = grid->Cells[TSnapGrid::Key(x, y)];
+                    if (cell.empty() || cell.back() != index) cell.push_back(index);
+                }
+        });
+        if (!have || always) grid->Always.push_back(index);
     }
     FSnapGrid = std::move(grid);
 }

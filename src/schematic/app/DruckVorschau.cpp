@@ -369,9 +369,8 @@ void TDruckVorschau::ReadPrinterMetrics()
     MetricsValid = true;
 }
 
-void TDruckVorschau::LayoutPage()
+TPreviewMetrics TDruckVorschau::Metrics() const
 {
-    if (!MetricsValid || PreviewPrinting) return;
     TPreviewMetrics m;
     m.DpiX = DpiX;
     m.DpiY = DpiY;
@@ -384,7 +383,13 @@ void TDruckVorschau::LayoutPage()
     m.RightMarginDivisor = RightMarginDivisor;
     m.TopMarginDivisor = TopMarginDivisor;
     m.BottomMarginDivisor = BottomMarginDivisor;
-    const TPreviewLayout l = LayoutPreviewPage(P_Seite->width(), P_Seite->height(), m);
+    return m;
+}
+
+void TDruckVorschau::LayoutPage()
+{
+    if (!MetricsValid || PreviewPrinting) return;
+    const TPreviewLayout l = LayoutPreviewPage(P_Seite->width(), P_Seite->height(), Metrics());
     SetBounds(SH_Papier, l.Paper);
     SetBounds(SH_Shadow, l.Shadow);
     SetBounds(PB_Seite, l.Page);
@@ -428,10 +433,14 @@ void TDruckVorschau::ComputePageScales()
 {
     PreviewScaleX = PageViewScale(PB_Seite->width(), PrintableWidth, DpiX);
     PreviewScaleY = PageViewScale(PB_Seite->height(), PrintableHeight, DpiY);
-    if (RB_Frei->isChecked()) {
-        PreviewScaleX = PreviewScaleX / 100 * TB_Prozent->value();
-        PreviewScaleY = PreviewScaleY / 100 * TB_Prozent->value();
-    }
+    ApplyFreeScale();
+}
+
+void TDruckVorschau::ApplyFreeScale()
+{
+    if (!RB_Frei->isChecked()) return;
+    PreviewScaleX = PreviewScaleX / 100 * TB_Prozent->value();
+    PreviewScaleY = PreviewScaleY / 100 * TB_Prozent->value();
 }
 
 void TDruckVorschau::PaintPage()
@@ -502,10 +511,7 @@ bool TDruckVorschau::PrintPage(bool ToPrinter)
         TFlagScope printing(PreviewPrinting);
         PreviewScaleX = PrinterScale(DpiX);
         PreviewScaleY = PrinterScale(DpiY);
-        if (RB_Frei->isChecked()) {
-            PreviewScaleX = PreviewScaleX / 100 * TB_Prozent->value();
-            PreviewScaleY = PreviewScaleY / 100 * TB_Prozent->value();
-        }
+        ApplyFreeScale();
         const TPoint shift(Round(PreviewOffsetX * PreviewScaleX), Round(PreviewOffsetY * PreviewScaleY));
         printer.Title = QStringLiteral("Tavlo 6.0 - [") + FOwner.DocumentFileName() + QStringLiteral("]");
         if (printer.BeginDoc()) {
@@ -520,13 +526,16 @@ bool TDruckVorschau::PrintPage(bool ToPrinter)
             ok = printer.EndDoc();
         }
     }
-    if (!ok) {
-        const QString target = printer.ToFile() ? printer.OutputFileName() : printer.PrinterName();
-        TMessageService::Show(PrintFailureMessage(printer.LastResult(), target, printer.LastError(), Language),
-                              QStringLiteral("Tavlo"), mtError, mbOK, mrOk);
-    }
+    if (!ok) ShowPrintFailure(printer);
     PaintPage();
     return ok;
+}
+
+void TDruckVorschau::ShowPrintFailure(TPrinterService& Printer)
+{
+    const QString target = Printer.ToFile() ? Printer.OutputFileName() : Printer.PrinterName();
+    TMessageService::Show(PrintFailureMessage(Printer.LastResult(), target, Printer.LastError(), Language),
+                          QStringLiteral("Tavlo"), mtError, mbOK, mrOk);
 }
 
 // ---------------------------------------------------------------- dragging
@@ -587,14 +596,9 @@ void TDruckVorschau::B_ZentrierenClick()
 
 void TDruckVorschau::B_AnpassenClick()
 {
-    TPreviewMetrics m;
-    m.DpiX = DpiX;
-    m.DpiY = DpiY;
-    m.PrintableWidth = PrintableWidth;
-    m.PrintableHeight = PrintableHeight;
     const TFloatRect& b = PictureBounds;
     const double ew = static_cast<double>(b.X2) - b.X1, eh = static_cast<double>(b.Y2) - b.Y1;
-    const int percent = FitPercent(m, ew, eh);
+    const int percent = FitPercent(Metrics(), ew, eh);
     if (percent == 0) return;
     RB_Frei->setChecked(true);
     TB_Prozent->setValue(percent);
@@ -691,11 +695,7 @@ void TDruckVorschau::B_PrintClick()
         printer.EndBatch();
         return;
     }
-    if (!printer.EndBatch()) {
-        const QString target = printer.ToFile() ? printer.OutputFileName() : printer.PrinterName();
-        TMessageService::Show(PrintFailureMessage(printer.LastResult(), target, printer.LastError(), Language),
-                              QStringLiteral("Tavlo"), mtError, mbOK, mrOk);
-    }
+    if (!printer.EndBatch()) ShowPrintFailure(printer);
 }
 
 void TDruckVorschau::B_AllPagesClick()

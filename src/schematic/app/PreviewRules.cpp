@@ -98,7 +98,7 @@ int FitPercent(const TPreviewMetrics& M, double PictureWidth, double PictureHeig
     const double ph = static_cast<double>(M.PrintableHeight) / M.DpiY * 254;
     if (!(pw > 0) || !(ph > 0)) return 0;
     const double f = std::min(pw / PictureWidth, ph / PictureHeight);
-    return std::clamp(SaturateToInt(std::nearbyint(f * 98)), MinPercent, MaxPercent);
+    return std::clamp(Round(f * 98), MinPercent, MaxPercent);
 }
 
 double CentredOffset(double Start, double Extent, int Room, double Scale, int Inset)

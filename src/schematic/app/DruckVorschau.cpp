@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/Numerics.h"
 #include "schematic/app/AutoNumDlg.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 #include "shared/widgets/DialogService.h"
 #include "shared/widgets/TabSet.h"
@@ -28,13 +29,6 @@
 namespace tavlo {
 
 namespace {
-template <class T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-
 TRect BoundsOf(const QWidget* W)
 {
     const QRect g = W->geometry();
@@ -333,15 +327,13 @@ void TDruckVorschau::CheckOrientation()
     TPrinterService& printer = FOwner.Printer();
     const TPrinterOrientation o = printer.Orientation();
     if ((o == poPortrait && !DocPortrait) || (o == poLandscape && DocPortrait)) {
-        const char* text =
-            Language == 1 ? "The paper format is different from the documents format.\rChange printer setup automatically?"
-            : Language == 2
-                ? "Le format du papier est différent de celui du document.\rChanger automatiquement les paramètres "
-                  "d´impression ?"
-                : "Die Papierausrichtung des Druckers stimmt nicht mit der des Dokumentes überein.\rSoll der Drucker "
-                  "automatisch angepasst werden?";
-        if (TMessageService::Show(QString::fromUtf8(text), QStringLiteral("Tavlo"), mtConfirmation, mbYesNo, mrYes) ==
-            mrYes) {
+        const QString text =
+            Lang3("Die Papierausrichtung des Druckers stimmt nicht mit der des Dokumentes überein.\rSoll der Drucker "
+                  "automatisch angepasst werden?",
+                  "The paper format is different from the documents format.\rChange printer setup automatically?",
+                  "Le format du papier est différent de celui du document.\rChanger automatiquement les paramètres "
+                  "d´impression ?");
+        if (TMessageService::Show(text, QStringLiteral("Tavlo"), mtConfirmation, mbYesNo, mrYes) == mrYes) {
             printer.SetOrientation(DocPortrait ? poPortrait : poLandscape);
             (DocPortrait ? RB_Hoch : RB_Quer)->setChecked(true);
         }

@@ -43,8 +43,8 @@ TPreviewMetrics ReadPreviewMetrics(const TPrinterMetrics& M)
         p.PageAspect = (static_cast<double>(M.PrintableWidth) / M.DpiX) / (static_cast<double>(M.PrintableHeight) / M.DpiY);
     const int ox = M.OffsetX == 0 ? 1 : M.OffsetX;
     const int oy = M.OffsetY == 0 ? 1 : M.OffsetY;
-    p.LeftMarginDivisor = ox > 0 && M.PhysicalWidth > 0 ? static_cast<double>(M.PhysicalWidth) / ox : 0;
-    p.TopMarginDivisor = oy > 0 && M.PhysicalHeight > 0 ? static_cast<double>(M.PhysicalHeight) / oy : 0;
+    p.LeftMarginDivisor = Divisor(M.PhysicalWidth, ox);
+    p.TopMarginDivisor = Divisor(M.PhysicalHeight, oy);
     p.RightMarginDivisor = Divisor(M.PhysicalWidth, M.PhysicalWidth - M.PrintableWidth - ox);
     p.BottomMarginDivisor = Divisor(M.PhysicalHeight, M.PhysicalHeight - M.PrintableHeight - oy);
     return p;

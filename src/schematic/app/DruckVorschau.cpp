@@ -40,8 +40,6 @@ void SetBounds(QWidget* W, const TRect& R)
     W->setGeometry(R.Left, R.Top, std::max(0, R.Right - R.Left), std::max(0, R.Bottom - R.Top));
 }
 
-TColor ToTColor(const QColor& C) { return RGB(C.red(), C.green(), C.blue()); }
-
 // Sets the flag for the life of the scope, also when a sheet's drawing
 // throws: a preview left "printing" would never paint again.
 struct TFlagScope {
@@ -451,7 +449,7 @@ void TDruckVorschau::PaintPanel(TCanvas& C)
     C.SetViewportOrgEx(0, 0);
     C.Pen = TPen();
     C.Brush = TBrush();
-    C.Brush.Color = ToTColor(palette().color(QPalette::Window));
+    C.Brush.Color = FromQColor(palette().color(QPalette::Window));
     C.FillRect(TRect(0, 0, P_Seite->width(), P_Seite->height()));
     if (MetricsValid) {
         C.Brush.Color = clBlack;

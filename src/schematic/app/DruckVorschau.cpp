@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/Numerics.h"
 #include "schematic/app/AutoNumDlg.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 #include "shared/widgets/DialogService.h"
 #include "shared/widgets/TabSet.h"
@@ -28,13 +29,6 @@
 namespace tavlo {
 
 namespace {
-template <class T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-
 TRect BoundsOf(const QWidget* W)
 {
     const QRect g = W->geometry();
@@ -45,8 +39,6 @@ void SetBounds(QWidget* W, const TRect& R)
 {
     W->setGeometry(R.Left, R.Top, std::max(0, R.Right - R.Left), std::max(0, R.Bottom - R.Top));
 }
-
-TColor ToTColor(const QColor& C) { return RGB(C.red(), C.green(), C.blue()); }
 
 // Sets the flag for the life of the scope, also when a sheet's drawing
 // throws: a preview left "printing" would never paint again.
@@ -333,15 +325,13 @@ void TDruckVorschau::CheckOrientation()
     TPrinterService& printer = FOwner.Printer();
     const TPrinterOrientation o = printer.Orientation();
     if ((o == poPortrait && !DocPortrait) || (o == poLandscape && DocPortrait)) {
-        const char* text =
-            Language == 1 ? "The paper format is different from the documents format.\rChange printer setup automatically?"
-            : Language == 2
-                ? "Le format du papier est différent de celui du document.\rChanger automatiquement les paramètres "
-                  "d´impression ?"
-                : "Die Papierausrichtung des Druckers stimmt nicht mit der des Dokumentes überein.\rSoll der Drucker "
-                  "automatisch angepasst werden?";
-        if (TMessageService::Show(QString::fromUtf8(text), QStringLiteral("Tavlo"), mtConfirmation, mbYesNo, mrYes) ==
-            mrYes) {
+        const QString text =
+            Lang3("Die Papierausrichtung des Druckers stimmt nicht mit der des Dokumentes überein.\rSoll der Drucker "
+                  "automatisch angepasst werden?",
+                  "The paper format is different from the documents format.\rChange printer setup automatically?",
+                  "Le format du papier est différent de celui du document.\rChanger automatiquement les paramètres "
+                  "d´impression ?");
+        if (TMessageService::Show(text, QStringLiteral("Tavlo"), mtConfirmation, mbYesNo, mrYes) == mrYes) {
             printer.SetOrientation(DocPortrait ? poPortrait : poLandscape);
             (DocPortrait ? RB_Hoch : RB_Quer)->setChecked(true);
         }
@@ -369,9 +359,8 @@ void TDruckVorschau::ReadPrinterMetrics()
     MetricsValid = true;
 }
 
-void TDruckVorschau::LayoutPage()
+TPreviewMetrics TDruckVorschau::Metrics() const
 {
-    if (!MetricsValid || PreviewPrinting) return;
     TPreviewMetrics m;
     m.DpiX = DpiX;
     m.DpiY = DpiY;
@@ -384,7 +373,13 @@ void TDruckVorschau::LayoutPage()
     m.RightMarginDivisor = RightMarginDivisor;
     m.TopMarginDivisor = TopMarginDivisor;
     m.BottomMarginDivisor = BottomMarginDivisor;
-    const TPreviewLayout l = LayoutPreviewPage(P_Seite->width(), P_Seite->height(), m);
+    return m;
+}
+
+void TDruckVorschau::LayoutPage()
+{
+    if (!MetricsValid || PreviewPrinting) return;
+    const TPreviewLayout l = LayoutPreviewPage(P_Seite->width(), P_Seite->height(), Metrics());
     SetBounds(SH_Papier, l.Paper);
     SetBounds(SH_Shadow, l.Shadow);
     SetBounds(PB_Seite, l.Page);
@@ -428,10 +423,14 @@ void TDruckVorschau::ComputePageScales()
 {
     PreviewScaleX = PageViewScale(PB_Seite->width(), PrintableWidth, DpiX);
     PreviewScaleY = PageViewScale(PB_Seite->height(), PrintableHeight, DpiY);
-    if (RB_Frei->isChecked()) {
-        PreviewScaleX = PreviewScaleX / 100 * TB_Prozent->value();
-        PreviewScaleY = PreviewScaleY / 100 * TB_Prozent->value();
-    }
+    ApplyFreeScale();
+}
+
+void TDruckVorschau::ApplyFreeScale()
+{
+    if (!RB_Frei->isChecked()) return;
+    PreviewScaleX = PreviewScaleX / 100 * TB_Prozent->value();
+    PreviewScaleY = PreviewScaleY / 100 * TB_Prozent->value();
 }
 
 void TDruckVorschau::PaintPage()
@@ -450,7 +449,7 @@ void TDruckVorschau::PaintPanel(TCanvas& C)
     C.SetViewportOrgEx(0, 0);
     C.Pen = TPen();
     C.Brush = TBrush();
-    C.Brush.Color = ToTColor(palette().color(QPalette::Window));
+    C.Brush.Color = FromQColor(palette().color(QPalette::Window));
     C.FillRect(TRect(0, 0, P_Seite->width(), P_Seite->height()));
     if (MetricsValid) {
         C.Brush.Color = clBlack;
@@ -502,10 +501,7 @@ bool TDruckVorschau::PrintPage(bool ToPrinter)
         TFlagScope printing(PreviewPrinting);
         PreviewScaleX = PrinterScale(DpiX);
         PreviewScaleY = PrinterScale(DpiY);
-        if (RB_Frei->isChecked()) {
-            PreviewScaleX = PreviewScaleX / 100 * TB_Prozent->value();
-            PreviewScaleY = PreviewScaleY / 100 * TB_Prozent->value();
-        }
+        ApplyFreeScale();
         const TPoint shift(Round(PreviewOffsetX * PreviewScaleX), Round(PreviewOffsetY * PreviewScaleY));
         printer.Title = QStringLiteral("Tavlo 6.0 - [") + FOwner.DocumentFileName() + QStringLiteral("]");
         if (printer.BeginDoc()) {
@@ -520,13 +516,16 @@ bool TDruckVorschau::PrintPage(bool ToPrinter)
             ok = printer.EndDoc();
         }
     }
-    if (!ok) {
-        const QString target = printer.ToFile() ? printer.OutputFileName() : printer.PrinterName();
-        TMessageService::Show(PrintFailureMessage(printer.LastResult(), target, printer.LastError(), Language),
-                              QStringLiteral("Tavlo"), mtError, mbOK, mrOk);
-    }
+    if (!ok) ShowPrintFailure(printer);
     PaintPage();
     return ok;
+}
+
+void TDruckVorschau::ShowPrintFailure(TPrinterService& Printer)
+{
+    const QString target = Printer.ToFile() ? Printer.OutputFileName() : Printer.PrinterName();
+    TMessageService::Show(PrintFailureMessage(Printer.LastResult(), target, Printer.LastError(), Language),
+                          QStringLiteral("Tavlo"), mtError, mbOK, mrOk);
 }
 
 // ---------------------------------------------------------------- dragging
@@ -587,14 +586,9 @@ void TDruckVorschau::B_ZentrierenClick()
 
 void TDruckVorschau::B_AnpassenClick()
 {
-    TPreviewMetrics m;
-    m.DpiX = DpiX;
-    m.DpiY = DpiY;
-    m.PrintableWidth = PrintableWidth;
-    m.PrintableHeight = PrintableHeight;
     const TFloatRect& b = PictureBounds;
     const double ew = static_cast<double>(b.X2) - b.X1, eh = static_cast<double>(b.Y2) - b.Y1;
-    const int percent = FitPercent(m, ew, eh);
+    const int percent = FitPercent(Metrics(), ew, eh);
     if (percent == 0) return;
     RB_Frei->setChecked(true);
     TB_Prozent->setValue(percent);
@@ -691,11 +685,7 @@ void TDruckVorschau::B_PrintClick()
         printer.EndBatch();
         return;
     }
-    if (!printer.EndBatch()) {
-        const QString target = printer.ToFile() ? printer.OutputFileName() : printer.PrinterName();
-        TMessageService::Show(PrintFailureMessage(printer.LastResult(), target, printer.LastError(), Language),
-                              QStringLiteral("Tavlo"), mtError, mbOK, mrOk);
-    }
+    if (!printer.EndBatch()) ShowPrintFailure(printer);
 }
 
 void TDruckVorschau::B_AllPagesClick()

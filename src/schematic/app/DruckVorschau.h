@@ -215,6 +215,12 @@ private:
     // Paints the page view: panel, shadow, paper, frame and the page.
     void PaintPanel(TCanvas& Canvas);
     void ComputePageScales();
+    // Scales the scales by the percentage when the scale is free.
+    void ApplyFreeScale();
+    // The printer metrics as the fields hold them.
+    TPreviewMetrics Metrics() const;
+    // Tells the user that the printer (or file) refused the document.
+    void ShowPrintFailure(TPrinterService& Printer);
     bool PrintSheets(const std::vector<int>& Tabs, bool ReturnToShown);
     void TabBarChanged(int Index);
 

@@ -43,8 +43,8 @@ TPreviewMetrics ReadPreviewMetrics(const TPrinterMetrics& M)
         p.PageAspect = (static_cast<double>(M.PrintableWidth) / M.DpiX) / (static_cast<double>(M.PrintableHeight) / M.DpiY);
     const int ox = M.OffsetX == 0 ? 1 : M.OffsetX;
     const int oy = M.OffsetY == 0 ? 1 : M.OffsetY;
-    p.LeftMarginDivisor = ox > 0 && M.PhysicalWidth > 0 ? static_cast<double>(M.PhysicalWidth) / ox : 0;
-    p.TopMarginDivisor = oy > 0 && M.PhysicalHeight > 0 ? static_cast<double>(M.PhysicalHeight) / oy : 0;
+    p.LeftMarginDivisor = Divisor(M.PhysicalWidth, ox);
+    p.TopMarginDivisor = Divisor(M.PhysicalHeight, oy);
     p.RightMarginDivisor = Divisor(M.PhysicalWidth, M.PhysicalWidth - M.PrintableWidth - ox);
     p.BottomMarginDivisor = Divisor(M.PhysicalHeight, M.PhysicalHeight - M.PrintableHeight - oy);
     return p;
@@ -98,7 +98,7 @@ int FitPercent(const TPreviewMetrics& M, double PictureWidth, double PictureHeig
     const double ph = static_cast<double>(M.PrintableHeight) / M.DpiY * 254;
     if (!(pw > 0) || !(ph > 0)) return 0;
     const double f = std::min(pw / PictureWidth, ph / PictureHeight);
-    return std::clamp(SaturateToInt(std::nearbyint(f * 98)), MinPercent, MaxPercent);
+    return std::clamp(Round(f * 98), MinPercent, MaxPercent);
 }
 
 double CentredOffset(double Start, double Extent, int Room, double Scale, int Inset)

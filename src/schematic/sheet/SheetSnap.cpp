@@ -59,7 +59,7 @@ void TSheet::SnapAngle(const TFloatPoint& M, const TFloatPoint& V, TFloatPoint& 
 struct TSheet::TSnapGrid {
     double Cell = 256;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> Cells;
-    // Elements without points, or spread over too many cells to list.
+    // Elements with points too far out to list by cell.
     std::vector<std::uint32_t> Always;
     std::vector<std::uint32_t> Scratch;
 
@@ -104,21 +104,31 @@ bool TSheet::SnapToConnectionPoint(TFloatPoint& P)
     if ((Creating || DropSnapping) && last > 0) --last;
     const bool skipSelected = DragVertex >= 0 || MovingSelection || ToolMode == 10;
     if (!FUseSnapGrid || !FSnapGrid) return ScanConnectionPoints(P, 0, last, skipSelected);
-    for (const std::uint32_t i : FSnapGrid->Candidates(P)) {
-        if (i >= last) break;
-        TElement* e = Elements[i].get();
-        if (skipSelected && e->Selected) continue;
-        if (e->Background != EditBackground) continue;
-        const TFloatPoint before = P;
-        if (!e->SnapToPoint(P)) {
-            // P moved all the same: the rest is asked one by one from there.
-            if (!(P == before)) return ScanConnectionPoints(P, i + 1, last, skipSelected);
-            continue;
+    // The elements are asked in list order, as the one-by-one scan asks
+    // them. When one moves P without taking it (an attached end), the
+    // rest are asked from the grid at P's new place: whatever can take a
+    // point has a point near it, so the cell there lists it.
+    size_t from = 0;
+    for (;;) {
+        bool again = false;
+        for (const std::uint32_t i : FSnapGrid->Candidates(P)) {
+            if (i < from) continue;
+            if (i >= last) break;
+            TElement* e = Elements[i].get();
+            if (skipSelected && e->Selected) continue;
+            if (e->Background != EditBackground) continue;
+            const TFloatPoint before = P;
+            if (!e->SnapToPoint(P)) {
+                if (P == before) continue;
+            } else if (!AttachedEnds || FindPointIndex(P, *AttachedEnds) < 0) {
+                return true;
+            }
+            from = i + 1;
+            again = true;
+            break;
         }
-        if (!AttachedEnds || FindPointIndex(P, *AttachedEnds) < 0) return true;
-        return ScanConnectionPoints(P, i + 1, last, skipSelected);
+        if (!again) return false;
     }
-    return false;
 }
 
 bool TSheet::ScanConnectionPoints(TFloatPoint& P, size_t First, size_t Last, bool SkipSelected)
@@ -273,7 +283,9 @@ void TSheet::BuildSnapGrid()
                     if (cell.empty() || cell.back() != index) cell.push_back(index);
                 }
         });
-        if (!have || always) grid->Always.push_back(index);
+        // An element without points has nothing to snap onto (pins and
+        // junction dots among them): no cell need list it.
+        if (always) grid->Always.push_back(index);
     }
     FSnapGrid = std::move(grid);
 }

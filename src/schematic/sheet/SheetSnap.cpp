@@ -100,7 +100,8 @@ bool TSheet::SnapToConnectionPoint(TFloatPoint& P)
     size_t last = Elements.size();
     if ((Creating || DropSnapping) && last > 0) --last;
     const bool skipSelected = DragVertex >= 0 || MovingSelection || ToolMode == 10;
-    if (!FUseSnapGrid || !FSnapGrid) return ScanConnectionPoints(P, 0, last, skipSelected);
+    // The grid answers as the scan does; it exists only while the selection moves.
+    if (!MovingSelection || !FSnapGrid) return ScanConnectionPoints(P, 0, last, skipSelected);
     for (const std::uint32_t i : FSnapGrid->Candidates(P)) {
         if (i >= last) break;
         TElement* e = Elements[i].get();
@@ -284,11 +285,6 @@ bool TSheet::SnapSelectionConnections(TFloatPoint& D)
     // every move: on a full sheet the grid answers which elements can take
     // each. The selection, the layer and the zoom stay while it moves.
     if (MovingSelection && !FSnapGrid && Elements.size() >= 256) BuildSnapGrid();
-    FUseSnapGrid = MovingSelection && FSnapGrid;
-    struct TOff {
-        bool& Flag;
-        ~TOff() { Flag = false; }
-    } off{FUseSnapGrid};
     bool found = false;
     const TFloatPoint d0 = D;
     for (TFloatPoint* c : *ConnectionPoints) {

@@ -83,6 +83,9 @@ public:
     // within (a small figure then costs only what it covers).
     void DrawFigure(const void* Key, const std::function<void(TCanvas&)>& Draw, Byte* Shown = nullptr,
                     const QRect& Bounds = QRect());
+    // A Bounds for an element image: the element's normalized device
+    // rectangle R with room for line ends and rounding.
+    static QRect FigureArea(const TRect& R);
     bool FigureShown(const void* Key) const { return FView.FigureShown(Key); }
     void EraseFigures() { FView.EraseFigures(); }
     // The crosshair as a figure: drawn (or erased) at its point.

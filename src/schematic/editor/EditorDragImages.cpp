@@ -18,8 +18,7 @@
 
 namespace {
 
-// Device rectangle of the elements of the lists, with room for line ends
-// and rounding; the figure stays within it.
+// Device area of the elements of the lists; the figure stays within it.
 QRect DeviceBounds(TCanvas& C, std::initializer_list<const TElementList*> Lists)
 {
     bool have = false;
@@ -38,13 +37,17 @@ QRect DeviceBounds(TCanvas& C, std::initializer_list<const TElementList*> Lists)
             }
             have = true;
         }
-    if (!have) return QRect();
-    const int margin = 8;
-    return QRect(QPoint(SatAdd(u.Left, -margin), SatAdd(u.Top, -margin)),
-                 QPoint(SatAdd(u.Right, margin), SatAdd(u.Bottom, margin)));
+    return have ? TEditor::FigureArea(u) : QRect();
 }
 
 } // namespace
+
+QRect TEditor::FigureArea(const TRect& R)
+{
+    const int margin = 8;
+    return QRect(QPoint(SatAdd(R.Left, -margin), SatAdd(R.Top, -margin)),
+                 QPoint(SatAdd(R.Right, margin), SatAdd(R.Bottom, margin)));
+}
 
 void TEditor::StartDragImages()
 {

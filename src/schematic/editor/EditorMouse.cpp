@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -171,14 +170,12 @@ void TEditor::DrawNewElement()
     if (Elements.empty()) return;
     TElement* e = Elements.back().get();
     // The image stays within the element's device rectangle (line width
-    // and hit tolerance included); the margin takes line ends and
-    // rounding.
+    // and hit tolerance included).
     PrepareCanvas();
-    TRect r;
+    TRect r, n;
     e->GetDeviceRect(ActiveCanvas(), r);
-    const int margin = 8;
-    const QRect bounds(QPoint(SatAdd(std::min(r.Left, r.Right), -margin), SatAdd(std::min(r.Top, r.Bottom), -margin)),
-                       QPoint(SatAdd(std::max(r.Left, r.Right), margin), SatAdd(std::max(r.Top, r.Bottom), margin)));
+    NormalizeRect(r, n);
+    const QRect bounds = FigureArea(n);
     DrawFigure(&NewElementShown, [e](TCanvas& C) {
         C.Pen.Mode = pmNotXor;
         e->Draw(C);

@@ -14,6 +14,12 @@ TPoint Scaled(const TFloatPoint& D, float Zoom)
     return TPoint(Round(static_cast<double>(D.X) * Zoom), Round(static_cast<double>(D.Y) * Zoom));
 }
 
+// A mouse distance in device pixels as whole world units.
+float WholeUnits(const TEditor& E, int Pixels)
+{
+    return static_cast<float>(Round(Pixels / static_cast<double>(E.Zoom)));
+}
+
 TFloatPoint Minus(const TFloatPoint& A, const TFloatPoint& B) { return TFloatPoint(A.X - B.X, A.Y - B.Y); }
 
 // Grid, then magnet lines.
@@ -41,8 +47,7 @@ public:
             E.DragDelta = TFloatPoint();
             E.StartDragImages();
         }
-        TFloatPoint d(static_cast<float>(Round((M.X - E.DownPoint.X) / static_cast<double>(E.Zoom))),
-                      static_cast<float>(Round((M.Y - E.DownPoint.Y) / static_cast<double>(E.Zoom))));
+        TFloatPoint d(WholeUnits(E, M.X - E.DownPoint.X), WholeUnits(E, M.Y - E.DownPoint.Y));
         E.KeepFrameOnSheet(d);
         if (!ConnectionSnap) SnapDelta(E, d);
         else if (E.ConnectionPoints && !E.SnapSelectionConnections(d)) {
@@ -230,26 +235,25 @@ class TMagnetLineDrag : public TSelectDrag {
 public:
     void Move(TEditor& E, const TMouseInput& M) override
     {
-        if (Line(E.VMagnetLines, E.DragVLine)) {
-            THilfsl_V* l = Line(E.VMagnetLines, E.DragVLine);
+        // Each grabbed line's image follows the mouse on the grid.
+        auto follow = [&E](auto* L, auto Place) {
+            if (!L) return;
             E.PrepareCanvas();
-            auto draw = [l](TCanvas& C) { l->DrawXor(C); };
-            if (E.FigureShown(l)) E.DrawFigure(l, draw);
+            auto draw = [L](TCanvas& C) { L->DrawXor(C); };
+            if (E.FigureShown(L)) E.DrawFigure(L, draw);
+            Place(*L);
+            E.DrawFigure(L, draw);
+        };
+        follow(Line(E.VMagnetLines, E.DragVLine), [&](THilfsl_V& L) {
             TFloatPoint g;
-            E.SnapToGrid(TFloatPoint(static_cast<float>(Round((M.X - E.DownPoint.X) / static_cast<double>(E.Zoom))) + l->X, 0), g);
-            l->PrevX = g.X;
-            E.DrawFigure(l, draw);
-        }
-        if (Line(E.HMagnetLines, E.DragHLine)) {
-            THilfsl_H* l = Line(E.HMagnetLines, E.DragHLine);
-            E.PrepareCanvas();
-            auto draw = [l](TCanvas& C) { l->DrawXor(C); };
-            if (E.FigureShown(l)) E.DrawFigure(l, draw);
+            E.SnapToGrid(TFloatPoint(WholeUnits(E, M.X - E.DownPoint.X) + L.X, 0), g);
+            L.PrevX = g.X;
+        });
+        follow(Line(E.HMagnetLines, E.DragHLine), [&](THilfsl_H& L) {
             TFloatPoint g;
-            E.SnapToGrid(TFloatPoint(0, static_cast<float>(Round((M.Y - E.DownPoint.Y) / static_cast<double>(E.Zoom))) + l->Y), g);
-            l->PrevY = g.Y;
-            E.DrawFigure(l, draw);
-        }
+            E.SnapToGrid(TFloatPoint(0, WholeUnits(E, M.Y - E.DownPoint.Y) + L.Y), g);
+            L.PrevY = g.Y;
+        });
     }
 
     // One undo step for both lines of a crossing. A line dragged off the

@@ -428,7 +428,6 @@ private:
     struct TSnapGrid;
     std::shared_ptr<TSnapGrid> FSnapGrid;
     void BuildSnapGrid();
-    bool FUseSnapGrid = false;
     // Takes over elements read aside: unselected, at the end of Elements.
     void AppendLoaded(TElementList& Read);
 

@@ -8,7 +8,6 @@
 #include "schematic/objects/Gruppe.h"
 #include "schematic/objects/Text.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -72,24 +71,32 @@ public:
         TRect r, n;
         E->GetDeviceRect(C, r);
         NormalizeRect(r, n);
-        if (!FHave) FArea = n;
-        else {
-            FArea.Left = std::min(FArea.Left, n.Left);
-            FArea.Top = std::min(FArea.Top, n.Top);
-            FArea.Right = std::max(FArea.Right, n.Right);
-            FArea.Bottom = std::max(FArea.Bottom, n.Bottom);
-        }
-        FHave = true;
+        UnionRect(FArea, FArea, n);
     }
     void Invalidate(TSheet& S) const
     {
-        if (FHave) S.InvalidateDeviceRect(FArea);
+        if (!FArea.IsEmpty()) S.InvalidateDeviceRect(FArea);
     }
 
 private:
     TRect FArea;
-    bool FHave = false;
 };
+
+// The union of the bounds of the elements Wanted accepts.
+template <typename Wanted>
+bool UniteBounds(TSheet& S, TFloatRect& R, Wanted&& W)
+{
+    S.PrepareCanvas();
+    TCanvas& c = S.ActiveCanvas();
+    bool have = false;
+    for (const auto& e : S.Elements) {
+        if (!W(*e)) continue;
+        TFloatRect b;
+        e->GetBounds(c, b);
+        UniteFloatRect(R, have, b);
+    }
+    return have;
+}
 
 } // namespace
 
@@ -245,29 +252,12 @@ void TSheet::MoveBackgroundToFront()
 // directly, so the selection, Mark and the frame shown stay untouched.
 bool TSheet::GetAllElementsBounds(TFloatRect& R)
 {
-    PrepareCanvas();
-    TCanvas& c = ActiveCanvas();
-    bool have = false;
-    for (const auto& e : Elements) {
-        TFloatRect b;
-        e->GetBounds(c, b);
-        UniteFloatRect(R, have, b);
-    }
-    return have;
+    return UniteBounds(*this, R, [](const TElement&) { return true; });
 }
 
 bool TSheet::GetLayerElementsBounds(TFloatRect& R)
 {
-    PrepareCanvas();
-    TCanvas& c = ActiveCanvas();
-    bool have = false;
-    for (const auto& e : Elements) {
-        if (e->Background != EditBackground) continue;
-        TFloatRect b;
-        e->GetBounds(c, b);
-        UniteFloatRect(R, have, b);
-    }
-    return have;
+    return UniteBounds(*this, R, [this](const TElement& E) { return E.Background == EditBackground; });
 }
 
 void TSheet::SelectInRect(const TRect& R)

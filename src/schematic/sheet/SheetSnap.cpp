@@ -103,7 +103,8 @@ bool TSheet::SnapToConnectionPoint(TFloatPoint& P)
     size_t last = Elements.size();
     if ((Creating || DropSnapping) && last > 0) --last;
     const bool skipSelected = DragVertex >= 0 || MovingSelection || ToolMode == 10;
-    if (!FUseSnapGrid || !FSnapGrid) return ScanConnectionPoints(P, 0, last, skipSelected);
+    // The grid answers as the scan does; it exists only while the selection moves.
+    if (!MovingSelection || !FSnapGrid) return ScanConnectionPoints(P, 0, last, skipSelected);
     // The elements are asked in list order, as the one-by-one scan asks
     // them. When one moves P without taking it (an attached end), the
     // rest are asked from the grid at P's new place: whatever can take a
@@ -306,11 +307,6 @@ bool TSheet::SnapSelectionConnections(TFloatPoint& D)
     // every move: on a full sheet the grid answers which elements can take
     // each. The selection, the layer and the zoom stay while it moves.
     if (MovingSelection && !FSnapGrid && Elements.size() >= 256) BuildSnapGrid();
-    FUseSnapGrid = MovingSelection && FSnapGrid;
-    struct TOff {
-        bool& Flag;
-        ~TOff() { Flag = false; }
-    } off{FUseSnapGrid};
     bool found = false;
     const TFloatPoint d0 = D;
     for (TFloatPoint* c : *ConnectionPoints) {

@@ -64,32 +64,6 @@ void TSheet::KeepFrameOnSheet(TFloatPoint& D) const
     if (f.Y2 + D.Y > h) D.Y = h - f.Y2;
 }
 
-void TSheet::RotateSelection(double Angle)
-{
-    if (Busy) return;
-    PushUndo();
-    if (NodeHandlesShown) HideNodeHandles();
-    if (FrameShown) HideSelectionFrame();
-    if (!RotationCentreFixed) {
-        TFloatPoint c;
-        Sizer->GetCenter(c);
-        SnapToGrid(c, RotationCentre);
-        RotationCentreFixed = 1;
-    }
-    for (const auto& e : Elements) {
-        if (!e->Selected) continue;
-        InvalidateElement(e.get());
-        e->Rotate(RotationCentre, Angle * Pi / 180.0);
-        InvalidateElement(e.get());
-    }
-    UpdateNow();
-    ShowNodeHandles();
-    ShowSelectionFrame();
-    // Further turns and mirrors keep this centre.
-    RotationCentreFixed = 1;
-    if (OnChange) OnChange(this);
-}
-
 void TSheet::ScaleSelectionBy(double Percent)
 {
     if (Busy) return;
@@ -112,8 +86,10 @@ void TSheet::ScaleSelectionBy(double Percent)
 
 namespace {
 
-template <typename Mirror>
-void MirrorSelection(TSheet& S, Mirror&& M)
+// Turns and mirrors take the frame's centre on the grid once and keep it
+// for the commands that follow.
+template <typename Turn>
+void TurnSelection(TSheet& S, Turn&& M)
 {
     if (S.Busy) return;
     S.PushUndo();
@@ -140,14 +116,19 @@ void MirrorSelection(TSheet& S, Mirror&& M)
 
 } // namespace
 
+void TSheet::RotateSelection(double Angle)
+{
+    TurnSelection(*this, [Angle](TElement& E, const TFloatPoint& C) { E.Rotate(C, Angle * Pi / 180.0); });
+}
+
 void TSheet::MirrorHorizontal()
 {
-    MirrorSelection(*this, [](TElement& E, const TFloatPoint& C) { E.MirrorH(C); });
+    TurnSelection(*this, [](TElement& E, const TFloatPoint& C) { E.MirrorH(C); });
 }
 
 void TSheet::MirrorVertical()
 {
-    MirrorSelection(*this, [](TElement& E, const TFloatPoint& C) { E.MirrorV(C); });
+    TurnSelection(*this, [](TElement& E, const TFloatPoint& C) { E.MirrorV(C); });
 }
 
 bool TSheet::MagnetLineAt(int X, int Y)

@@ -10,6 +10,17 @@
 
 namespace tavlo {
 
+QHBoxLayout* AddButtonRow(QBoxLayout* Column, std::initializer_list<QWidget*> Left,
+                          std::initializer_list<QWidget*> Right)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* W : Left) row->addWidget(W);
+    row->addStretch();
+    for (QWidget* W : Right) row->addWidget(W);
+    Column->addLayout(row);
+    return row;
+}
+
 QString Lang3(const char* De, const char* En, const char* Fr)
 {
     switch (Language) {

@@ -8,11 +8,13 @@
 #include "shared/CustomColors.h"
 #include "shared/widgets/DialogService.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QString>
 #include <QToolButton>
 
 #include <functional>
+#include <initializer_list>
 
 class QMenu;
 
@@ -24,6 +26,11 @@ T* Named(T* W, const char* Name)
     W->setObjectName(QString::fromLatin1(Name));
     return W;
 }
+
+// Adds the button row at the foot of a dialog to Column: Left's buttons,
+// a stretch, then Right's (OK, Cancel). Returns the row.
+QHBoxLayout* AddButtonRow(QBoxLayout* Column, std::initializer_list<QWidget*> Left,
+                          std::initializer_list<QWidget*> Right);
 
 // The text of the current language (German, English, French), from UTF-8.
 QString Lang3(const char* De, const char* En, const char* Fr);

@@ -132,14 +132,10 @@ TTextDlg::TTextDlg(QWidget* Owner) : QDialog(Owner)
     g2->addWidget(Label3, 1, 0);
     g2->addWidget(L_LinkZiel, 1, 1, 1, 2);
     g2->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(GroupBox1);
     v->addWidget(GroupBox2);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(B_ExText, &QPushButton::clicked, this, [this] { B_ExTextClick(); });

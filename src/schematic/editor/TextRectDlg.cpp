@@ -83,13 +83,9 @@ TTextRectDlg::TTextRectDlg(QWidget* Owner) : QDialog(Owner)
     auto* top = new QHBoxLayout;
     top->addWidget(Memo1, 1);
     top->addLayout(side);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // The text-block tool gives new blocks the height last set here.

@@ -1,6 +1,7 @@
 #include "schematic/editor/WertEingabeDlg.h"
 
 #include "platform/Messages.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QCoreApplication>
@@ -51,13 +52,9 @@ TWertEingabeDlg::TWertEingabeDlg(QWidget* Owner) : QDialog(Owner)
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* column = new QVBoxLayout(this);
     column->addWidget(Edit1);
-    column->addLayout(buttons);
+    AddButtonRow(column, {}, {OKBtn, CancelBtn});
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
     FormCreate();

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tavlo {
 
 namespace {
@@ -39,7 +41,14 @@ TWertEingabeDlg& WertEingabeDlg()
     return *Instance();
 }
 
-QString ShortestDecimal(double V) { return QString::number(V, 'g', QLocale::FloatingPointShortest); }
+QString ShortestDecimal(double V)
+{
+    // Plain digits (no "1e+06" for the default limits); an exponent only
+    // for the very small and the very large.
+    const double a = std::fabs(V);
+    const bool plain = a == 0 || (a >= 1e-4 && a < 1e15);
+    return QString::number(V, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
+}
 
 TWertEingabeDlg::TWertEingabeDlg(QWidget* Owner) : QDialog(Owner)
 {

@@ -1,7 +1,9 @@
 #include "schematic/editor/DialogKit.h"
 
+#include "platform/Codec1252.h"
 #include "platform/Colors.h"
 #include "schematic/objects/ElementSettings.h"
+#include "schematic/objects/Text.h"
 #include "shared/widgets/DialogService.h"
 
 #include <QMenu>
@@ -99,6 +101,18 @@ Byte FontStyleBits(const TFontChoice& Font)
     if (Font.Underline) s |= fsUnderline;
     if (Font.StrikeOut) s |= fsStrikeOut;
     return static_cast<Byte>(s);
+}
+
+TFontChoice FontChoiceOf(const TTextFont& Font)
+{
+    TFontChoice c;
+    c.Name = AnsiToQString(Font.Name);
+    c.Bold = (Font.Style & fsBold) != 0;
+    c.Italic = (Font.Style & fsItalic) != 0;
+    c.Underline = (Font.Style & fsUnderline) != 0;
+    c.StrikeOut = (Font.Style & fsStrikeOut) != 0;
+    c.Color = Font.Color;
+    return c;
 }
 
 QString TavloColorsFile() { return ProgramDir + QStringLiteral("TAVLO_COLORS.DAT"); }

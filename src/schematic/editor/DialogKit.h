@@ -18,6 +18,8 @@
 
 class QMenu;
 
+struct TTextFont;
+
 namespace tavlo {
 
 template <class T>
@@ -67,6 +69,9 @@ protected:
 
 // The style byte of a text's font (fsBold, fsItalic, ...) of a choice.
 Byte FontStyleBits(const TFontChoice& Font);
+// A text's font as the font chooser's starting choice: name, style and
+// colour (the size is left to the dialog).
+TFontChoice FontChoiceOf(const TTextFont& Font);
 
 // ProgramDir + "TAVLO_COLORS.DAT".
 QString TavloColorsFile();

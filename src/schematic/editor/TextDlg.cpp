@@ -242,13 +242,7 @@ void TTextDlg::LinkItemClick(int Tag)
 void TTextDlg::LoadFromElement(const TText* Element)
 {
     E_Text->setText(AnsiToQString(Element->Text()));
-    FontDialog = TFontChoice{};
-    FontDialog.Name = AnsiToQString(Element->Font.Name);
-    FontDialog.Bold = (Element->Font.Style & fsBold) != 0;
-    FontDialog.Italic = (Element->Font.Style & fsItalic) != 0;
-    FontDialog.Underline = (Element->Font.Style & fsUnderline) != 0;
-    FontDialog.StrikeOut = (Element->Font.Style & fsStrikeOut) != 0;
-    FontDialog.Color = Element->Font.Color;
+    FontDialog = FontChoiceOf(Element->Font);
     SE_mmHoehe->setValue(Round(Element->GetHeight()));
     CB_Rechts->setChecked(Element->RightAligned != 0);
     L_LinkZiel->setText(AnsiToQString(Element->LinkTarget));

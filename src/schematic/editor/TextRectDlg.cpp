@@ -158,13 +158,7 @@ void TTextRectDlg::LoadFromElement(const TTextRect* Element)
     QStringList lines;
     for (const AnsiString& l : Element->Lines) lines << AnsiToQString(l);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-    FontDialog = TFontChoice{};
-    FontDialog.Name = AnsiToQString(Element->Font.Name);
-    FontDialog.Bold = (Element->Font.Style & fsBold) != 0;
-    FontDialog.Italic = (Element->Font.Style & fsItalic) != 0;
-    FontDialog.Underline = (Element->Font.Style & fsUnderline) != 0;
-    FontDialog.StrikeOut = (Element->Font.Style & fsStrikeOut) != 0;
-    FontDialog.Color = Element->Font.Color;
+    FontDialog = FontChoiceOf(Element->Font);
     ShowMemoFont();
     SE_mmHoehe->setValue(Element->Font.Height);
     SetAlignment(Element->Alignment);

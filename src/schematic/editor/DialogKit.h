@@ -9,6 +9,7 @@
 #include "shared/widgets/DialogService.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QString>
 #include <QToolButton>
@@ -27,6 +28,22 @@ T* Named(T* W, const char* Name)
 {
     W->setObjectName(QString::fromLatin1(Name));
     return W;
+}
+
+// The program's one dialog of type T, made when first needed and deleted
+// before the application whose widgets it needs.
+template <class T>
+T& KeptDialog()
+{
+    static T* Dialog = nullptr;
+    if (!Dialog) {
+        Dialog = new T();
+        qAddPostRoutine([] {
+            delete Dialog;
+            Dialog = nullptr;
+        });
+    }
+    return *Dialog;
 }
 
 // Adds the button row at the foot of a dialog to Column: Left's buttons,

@@ -29,18 +29,6 @@ TTextDialogsState*& ActiveState()
     return s;
 }
 
-TTextDlg*& Instance()
-{
-    static TTextDlg* d = nullptr;
-    return d;
-}
-
-void FreeInstance()
-{
-    delete Instance();
-    Instance() = nullptr;
-}
-
 constexpr int kMaxTyped = 254;
 constexpr std::size_t kMaxLinkTarget = 255;
 
@@ -74,15 +62,7 @@ AnsiString ValuePlaceholder()
     }
 }
 
-TTextDlg& TextDlg()
-{
-    if (!Instance()) {
-        Instance() = new TTextDlg();
-        // Gone before the application that its widgets need.
-        qAddPostRoutine(FreeInstance);
-    }
-    return *Instance();
-}
+TTextDlg& TextDlg() { return KeptDialog<TTextDlg>(); }
 
 TTextDlg::TTextDlg(QWidget* Owner) : QDialog(Owner)
 {

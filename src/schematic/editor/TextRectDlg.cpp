@@ -18,30 +18,7 @@
 
 namespace tavlo {
 
-namespace {
-
-TTextRectDlg*& Instance()
-{
-    static TTextRectDlg* d = nullptr;
-    return d;
-}
-
-void FreeInstance()
-{
-    delete Instance();
-    Instance() = nullptr;
-}
-
-} // namespace
-
-TTextRectDlg& TextRectDlg()
-{
-    if (!Instance()) {
-        Instance() = new TTextRectDlg();
-        qAddPostRoutine(FreeInstance);
-    }
-    return *Instance();
-}
+TTextRectDlg& TextRectDlg() { return KeptDialog<TTextRectDlg>(); }
 
 TTextRectDlg::TTextRectDlg(QWidget* Owner) : QDialog(Owner)
 {

@@ -15,31 +15,7 @@
 
 namespace tavlo {
 
-namespace {
-
-TWertEingabeDlg*& Instance()
-{
-    static TWertEingabeDlg* d = nullptr;
-    return d;
-}
-
-void FreeInstance()
-{
-    delete Instance();
-    Instance() = nullptr;
-}
-
-} // namespace
-
-TWertEingabeDlg& WertEingabeDlg()
-{
-    if (!Instance()) {
-        Instance() = new TWertEingabeDlg();
-        // Gone before the application that its widgets need.
-        qAddPostRoutine(FreeInstance);
-    }
-    return *Instance();
-}
+TWertEingabeDlg& WertEingabeDlg() { return KeptDialog<TWertEingabeDlg>(); }
 
 QString ShortestDecimal(double V)
 {

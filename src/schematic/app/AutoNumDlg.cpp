@@ -1,6 +1,7 @@
 #include "schematic/app/AutoNumDlg.h"
 
 #include "platform/Messages.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QEvent>
@@ -19,18 +20,6 @@
 namespace tavlo {
 
 namespace {
-template <class T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-
-QString Pick(const char* De, const char* En, const char* Fr)
-{
-    return QString::fromUtf8(Language == 1 ? En : Language == 2 ? Fr : De);
-}
-
 // The order of numbering as a picture: three runs of components with
 // arrows, down the columns or along the rows.
 QPixmap OrderPicture(bool Columns)
@@ -61,7 +50,7 @@ QPixmap OrderPicture(bool Columns)
 TAutoNumDlg::TAutoNumDlg(QWidget* Owner) : QDialog(Owner)
 {
     setObjectName(QStringLiteral("AutoNumDlg"));
-    setWindowTitle(Pick("Automatische Bauteilnumerierung", "Select pages", "Sélectionner pages"));
+    setWindowTitle(Lang3("Automatische Bauteilnumerierung", "Select pages", "Sélectionner pages"));
     Panel1 = Named(new QWidget(this), "Panel1");
     Panel1->setAutoFillBackground(true);
     QPalette white = Panel1->palette();
@@ -70,15 +59,15 @@ TAutoNumDlg::TAutoNumDlg(QWidget* Owner) : QDialog(Owner)
     Image1 = Named(new QLabel(Panel1), "Image1");
     Image1->setFixedSize(20, 20);
     Label1 = Named(new QLabel(Panel1), "Label1");
-    GroupBox1 = Named(new QGroupBox(Pick("Blätter auswählen", "Pages", "Pages"), this), "GroupBox1");
+    GroupBox1 = Named(new QGroupBox(Lang3("Blätter auswählen", "Pages", "Pages"), this), "GroupBox1");
     LB_Seiten = Named(new QListWidget(GroupBox1), "LB_Seiten");
     LB_Seiten->setSelectionMode(QAbstractItemView::MultiSelection);
     LB_Seiten->viewport()->installEventFilter(this);
-    B_Alle = Named(new QPushButton(Pick("&Alle auswählen", "&Select all", "&Sélectionner tout"), GroupBox1), "B_Alle");
-    B_Keine = Named(new QPushButton(Pick("Auswahl &entfernen", "&Deselect all", "&Dé-sélectionner tout"), GroupBox1),
+    B_Alle = Named(new QPushButton(Lang3("&Alle auswählen", "&Select all", "&Sélectionner tout"), GroupBox1), "B_Alle");
+    B_Keine = Named(new QPushButton(Lang3("Auswahl &entfernen", "&Deselect all", "&Dé-sélectionner tout"), GroupBox1),
                     "B_Keine");
     OKBtn = Named(new QPushButton(QStringLiteral("&OK"), this), "OKBtn");
-    CancelBtn = Named(new QPushButton(Pick("&Abbrechen", "&Cancel", "&Annuler"), this), "CancelBtn");
+    CancelBtn = Named(new QPushButton(Lang3("&Abbrechen", "&Cancel", "&Annuler"), this), "CancelBtn");
     OKBtn->setDefault(true);
 
     auto* head = new QHBoxLayout(Panel1);
@@ -89,14 +78,10 @@ TAutoNumDlg::TAutoNumDlg(QWidget* Owner) : QDialog(Owner)
     g->addWidget(B_Alle, 0, 1);
     g->addWidget(B_Keine, 1, 1);
     g->setRowStretch(2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(Panel1);
     v->addWidget(GroupBox1, 1);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     connect(B_Alle, &QPushButton::clicked, this, [this] { B_AlleClick(); });
     connect(B_Keine, &QPushButton::clicked, this, [this] { B_KeineClick(); });
@@ -154,24 +139,24 @@ bool TAutoNumDlg::eventFilter(QObject* Watched, QEvent* Event)
 TAutoNum2Dlg::TAutoNum2Dlg(QWidget* Owner) : THelpDialog(Owner, HelpTopicNumberingOptions)
 {
     setObjectName(QStringLiteral("AutoNum2Dlg"));
-    setWindowTitle(Pick("Bauteilnumerierung", "Renumber", "Numérotation automatique"));
-    GroupBox1 = Named(new QGroupBox(Pick("Geometrische Sortierung", "Geometrical sort", "Trie géométrique"), this),
+    setWindowTitle(Lang3("Bauteilnumerierung", "Renumber", "Numérotation automatique"));
+    GroupBox1 = Named(new QGroupBox(Lang3("Geometrische Sortierung", "Geometrical sort", "Trie géométrique"), this),
                       "GroupBox1");
-    RB_Keine = Named(new QRadioButton(Pick("keine Sortierung", "&None", "&Aucun"), GroupBox1), "RB_Keine");
-    RB_Hoch = Named(new QRadioButton(Pick("Spaltenweise", "C&olumns", "C&olonnes"), GroupBox1), "RB_Hoch");
-    RB_Links = Named(new QRadioButton(Pick("Zeilenweise", "&Rows", "&Rangées"), GroupBox1), "RB_Links");
+    RB_Keine = Named(new QRadioButton(Lang3("keine Sortierung", "&None", "&Aucun"), GroupBox1), "RB_Keine");
+    RB_Hoch = Named(new QRadioButton(Lang3("Spaltenweise", "C&olumns", "C&olonnes"), GroupBox1), "RB_Hoch");
+    RB_Links = Named(new QRadioButton(Lang3("Zeilenweise", "&Rows", "&Rangées"), GroupBox1), "RB_Links");
     Image2 = Named(new QLabel(GroupBox1), "Image2");
     Image2->setPixmap(OrderPicture(true));
     Image1 = Named(new QLabel(GroupBox1), "Image1");
     Image1->setPixmap(OrderPicture(false));
-    GB_Raster = Named(new QGroupBox(Pick("Geometrisches Raster", "Geometrical grid", "Grille géométrique"), this),
+    GB_Raster = Named(new QGroupBox(Lang3("Geometrisches Raster", "Geometrical grid", "Grille géométrique"), this),
                       "GB_Raster");
     SE_Raster = Named(new QSpinBox(GB_Raster), "SE_Raster");
     SE_Raster->setRange(5, 50);
     SE_Raster->setValue(5);
     L_Raster = Named(new QLabel(QStringLiteral("[mm]"), GB_Raster), "L_Raster");
     OKBtn = Named(new QPushButton(QStringLiteral("&OK"), this), "OKBtn");
-    CancelBtn = Named(new QPushButton(Pick("&Abbrechen", "&Cancel", "&Annuler"), this), "CancelBtn");
+    CancelBtn = Named(new QPushButton(Lang3("&Abbrechen", "&Cancel", "&Annuler"), this), "CancelBtn");
     OKBtn->setDefault(true);
     RB_Keine->setChecked(true);
 
@@ -185,14 +170,10 @@ TAutoNum2Dlg::TAutoNum2Dlg(QWidget* Owner) : THelpDialog(Owner, HelpTopicNumberi
     r->addWidget(SE_Raster);
     r->addWidget(L_Raster);
     r->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(GroupBox1);
     v->addWidget(GB_Raster);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     connect(RB_Keine, &QRadioButton::toggled, this, [this](bool On) {
         if (On) RB_KeineClick();

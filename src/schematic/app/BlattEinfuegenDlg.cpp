@@ -1,6 +1,7 @@
 #include "schematic/app/BlattEinfuegenDlg.h"
 
 #include "platform/Messages.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QGridLayout>
@@ -13,15 +14,6 @@
 #include <QVBoxLayout>
 
 namespace tavlo {
-
-namespace {
-template <class T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-} // namespace
 
 TBlattEinfuegenDlg::TBlattEinfuegenDlg(QWidget* Owner) : QDialog(Owner)
 {
@@ -46,13 +38,9 @@ TBlattEinfuegenDlg::TBlattEinfuegenDlg(QWidget* Owner) : QDialog(Owner)
     g->addWidget(RB_Nach, 3, 0);
     g->addWidget(L_Blatt, 2, 1);
     g->addWidget(SE_Blatt, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(GroupBox1);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     RB_Ende->setChecked(true);
     L_Blatt->setEnabled(false);

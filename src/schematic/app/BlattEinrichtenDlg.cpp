@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/Numerics.h"
 #include "schematic/app/MainWindowTexts.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QComboBox>
@@ -22,13 +23,6 @@
 namespace tavlo {
 
 namespace {
-template <class T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-
 QSpinBox* SizeField(QWidget* Parent, const char* Name)
 {
     auto* s = Named(new QSpinBox(Parent), Name);
@@ -80,14 +74,10 @@ TBlattEinrichten_Dlg::TBlattEinrichten_Dlg(QWidget* Owner) : QDialog(Owner)
     auto* top = new QHBoxLayout;
     top->addWidget(GroupBox1);
     top->addWidget(GroupBox2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(GroupBox3);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     // Only the user's pick runs the format rule, as the list's change
     // event does; checking an orientation runs its rule however it comes.

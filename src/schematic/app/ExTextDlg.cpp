@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "schematic/app/UserTexteDlg.h"
 #include "schematic/app/UserVariablenDlg.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 #include "shared/widgets/DialogService.h"
 
@@ -21,14 +22,6 @@
 namespace tavlo {
 
 namespace {
-
-template <class T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-
 const char* const kFixedVariables[] = {"<TIME>",     "<DATE>",     "<PAGENO>",   "<PAGECOUNT>",
                                        "<PAGENAME>", "<FILENAME>", "<FILEPATH>", "<VERSION>"};
 
@@ -90,14 +83,10 @@ TExTextDlg::TExTextDlg(TUserVariablenDlg& UserVariables, TUserTexteDlg& UserText
     grid->addWidget(LMDButton1, 2, 0);
     grid->addWidget(Button1, 2, 1);
     grid->setColumnStretch(2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(GroupBox1);
     v->addLayout(grid);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     connect(B_Variable, &QPushButton::clicked, this, [this] { DropDown(B_Variable, Popup_Variable); });
     connect(LMDButton2, &QPushButton::clicked, this, [this] {

@@ -4,6 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "schematic/app/UserTexts.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QHBoxLayout>
@@ -13,15 +14,6 @@
 #include <QVBoxLayout>
 
 namespace tavlo {
-
-namespace {
-template <class T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-} // namespace
 
 TUserTexteDlg::TUserTexteDlg(const QString& FileToRead, const QString& FileToWrite, QWidget* Owner)
     : QDialog(Owner), FFileName(FileToWrite)
@@ -44,14 +36,9 @@ TUserTexteDlg::TUserTexteDlg(const QString& FileToRead, const QString& FileToWri
     OKBtn = Named(new QPushButton(QStringLiteral("&Schliessen"), this), "OKBtn");
     for (QPushButton* b : {B_Add, B_Delete, OKBtn}) b->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(B_Add);
-    buttons->addWidget(B_Delete);
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(StringGrid1);
-    v->addLayout(buttons);
+    AddButtonRow(v, {B_Add, B_Delete}, {OKBtn});
     resize(380, 300);
 
     connect(B_Add, &QPushButton::clicked, this, [this] { B_AddClick(); });

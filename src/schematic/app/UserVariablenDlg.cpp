@@ -2,6 +2,7 @@
 
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QHBoxLayout>
@@ -16,14 +17,6 @@
 namespace tavlo {
 
 namespace {
-
-template <class T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-
 QString DuplicateText(const QString& Name)
 {
     switch (Language) {
@@ -83,14 +76,9 @@ TUserVariablenDlg::TUserVariablenDlg(TUserVariables& Variables, QWidget* Owner) 
     B_Add->setAutoDefault(false);
     B_Delete->setAutoDefault(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(B_Add);
-    buttons->addWidget(B_Delete);
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(SG_UserVar);
-    v->addLayout(buttons);
+    AddButtonRow(v, {B_Add, B_Delete}, {OKBtn});
     resize(360, 300);
 
     connect(B_Add, &QPushButton::clicked, this, [this] { B_AddClick(); });

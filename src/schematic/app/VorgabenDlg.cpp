@@ -3,6 +3,7 @@
 #include "platform/Codec1252.h"
 #include "platform/Colors.h"
 #include "platform/Messages.h"
+#include "schematic/editor/DialogKit.h"
 #include "shared/widgets/DialogService.h"
 
 #include <QFileDialog>
@@ -24,14 +25,6 @@
 namespace tavlo {
 
 namespace {
-
-template <class T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-
 constexpr int kMaxFontName = 255;
 
 } // namespace
@@ -126,13 +119,9 @@ TVorgabenDlg::TVorgabenDlg(QWidget* Owner) : QDialog(Owner)
     OKBtn = Named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
     CancelBtn = Named(new QPushButton(QStringLiteral("&Abbrechen"), this), "CancelBtn");
     OKBtn->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(PageControl1);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     BrowseDlg = Named(new QFileDialog(this), "BrowseDlg");
     BrowseDlg->setWindowTitle(QStringLiteral("Arbeitsverzeichnis w\u00e4hlen"));

@@ -91,13 +91,9 @@ TBTFontDlg::TBTFontDlg(QWidget* Owner) : QDialog(Owner)
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addWidget(GroupBox3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     connect(SE_Bez_mmHoehe, &QSpinBox::valueChanged, this, [this] { SE_Bez_mmHoeheChange(); });
     connect(SE_Wert_mmHoehe, &QSpinBox::valueChanged, this, [this] { SE_Wert_mmHoeheChange(); });

@@ -1,7 +1,9 @@
 #include "schematic/editor/DialogKit.h"
 
+#include "platform/Codec1252.h"
 #include "platform/Colors.h"
 #include "schematic/objects/ElementSettings.h"
+#include "schematic/objects/Text.h"
 #include "shared/widgets/DialogService.h"
 
 #include <QMenu>
@@ -9,6 +11,17 @@
 #include <QPainter>
 
 namespace tavlo {
+
+QHBoxLayout* AddButtonRow(QBoxLayout* Column, std::initializer_list<QWidget*> Left,
+                          std::initializer_list<QWidget*> Right)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* W : Left) row->addWidget(W);
+    row->addStretch();
+    for (QWidget* W : Right) row->addWidget(W);
+    Column->addLayout(row);
+    return row;
+}
 
 QString Lang3(const char* De, const char* En, const char* Fr)
 {
@@ -88,6 +101,18 @@ Byte FontStyleBits(const TFontChoice& Font)
     if (Font.Underline) s |= fsUnderline;
     if (Font.StrikeOut) s |= fsStrikeOut;
     return static_cast<Byte>(s);
+}
+
+TFontChoice FontChoiceOf(const TTextFont& Font)
+{
+    TFontChoice c;
+    c.Name = AnsiToQString(Font.Name);
+    c.Bold = (Font.Style & fsBold) != 0;
+    c.Italic = (Font.Style & fsItalic) != 0;
+    c.Underline = (Font.Style & fsUnderline) != 0;
+    c.StrikeOut = (Font.Style & fsStrikeOut) != 0;
+    c.Color = Font.Color;
+    return c;
 }
 
 QString TavloColorsFile() { return ProgramDir + QStringLiteral("TAVLO_COLORS.DAT"); }

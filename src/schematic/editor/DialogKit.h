@@ -8,13 +8,18 @@
 #include "shared/CustomColors.h"
 #include "shared/widgets/DialogService.h"
 
+#include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QString>
 #include <QToolButton>
 
 #include <functional>
+#include <initializer_list>
 
 class QMenu;
+
+struct TTextFont;
 
 namespace tavlo {
 
@@ -24,6 +29,27 @@ T* Named(T* W, const char* Name)
     W->setObjectName(QString::fromLatin1(Name));
     return W;
 }
+
+// The program's one dialog of type T, made when first needed and deleted
+// before the application whose widgets it needs.
+template <class T>
+T& KeptDialog()
+{
+    static T* Dialog = nullptr;
+    if (!Dialog) {
+        Dialog = new T();
+        qAddPostRoutine([] {
+            delete Dialog;
+            Dialog = nullptr;
+        });
+    }
+    return *Dialog;
+}
+
+// Adds the button row at the foot of a dialog to Column: Left's buttons,
+// a stretch, then Right's (OK, Cancel). Returns the row.
+QHBoxLayout* AddButtonRow(QBoxLayout* Column, std::initializer_list<QWidget*> Left,
+                          std::initializer_list<QWidget*> Right);
 
 // The text of the current language (German, English, French), from UTF-8.
 QString Lang3(const char* De, const char* En, const char* Fr);
@@ -60,6 +86,9 @@ protected:
 
 // The style byte of a text's font (fsBold, fsItalic, ...) of a choice.
 Byte FontStyleBits(const TFontChoice& Font);
+// A text's font as the font chooser's starting choice: name, style and
+// colour (the size is left to the dialog).
+TFontChoice FontChoiceOf(const TTextFont& Font);
 
 // ProgramDir + "TAVLO_COLORS.DAT".
 QString TavloColorsFile();

@@ -53,14 +53,9 @@ TKontaktDlg::TKontaktDlg(QWidget* Owner) : QDialog(Owner)
     g->addWidget(Label2, 1, 0);
     g->addWidget(E_Text, 1, 1);
     g->addWidget(B_ExText, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button1);
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(GroupBox1);
-    v->addLayout(buttons);
+    AddButtonRow(v, {Button1}, {OKBtn, CancelBtn});
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(B_ExText, &QPushButton::clicked, this, [this] { B_ExTextClick(); });

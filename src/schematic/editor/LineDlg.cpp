@@ -156,14 +156,9 @@ TLineDlg::TLineDlg(QWidget* Owner) : QDialog(Owner)
     g->addWidget(P_ExFarbe, 3, 1);
     g->addWidget(L_Pfeilgroesse, 4, 0);
     g->addWidget(CB_PfeilGroesse, 4, 1, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(B_Default);
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(GroupBox1);
-    v->addLayout(buttons);
+    AddButtonRow(v, {B_Default}, {OKBtn, CancelBtn});
 
     SB_StartStyle->DropDownMenu = POP_StartStyle;
     SB_EndStyle->DropDownMenu = POP_StartStyle;

@@ -149,13 +149,9 @@ TLuFDlg::TLuFDlg(QWidget* Owner) : QDialog(Owner)
     auto* top = new QHBoxLayout;
     top->addLayout(left);
     top->addLayout(right);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     connect(CB_NoLine, &QCheckBox::clicked, this, [this] { CB_NoLineClick(); });
     connect(CB_NoFill, &QCheckBox::clicked, this, [this] { CB_NoFillClick(); });

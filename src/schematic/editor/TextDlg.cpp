@@ -29,18 +29,6 @@ TTextDialogsState*& ActiveState()
     return s;
 }
 
-TTextDlg*& Instance()
-{
-    static TTextDlg* d = nullptr;
-    return d;
-}
-
-void FreeInstance()
-{
-    delete Instance();
-    Instance() = nullptr;
-}
-
 constexpr int kMaxTyped = 254;
 constexpr std::size_t kMaxLinkTarget = 255;
 
@@ -74,15 +62,7 @@ AnsiString ValuePlaceholder()
     }
 }
 
-TTextDlg& TextDlg()
-{
-    if (!Instance()) {
-        Instance() = new TTextDlg();
-        // Gone before the application that its widgets need.
-        qAddPostRoutine(FreeInstance);
-    }
-    return *Instance();
-}
+TTextDlg& TextDlg() { return KeptDialog<TTextDlg>(); }
 
 TTextDlg::TTextDlg(QWidget* Owner) : QDialog(Owner)
 {
@@ -132,14 +112,10 @@ TTextDlg::TTextDlg(QWidget* Owner) : QDialog(Owner)
     g2->addWidget(Label3, 1, 0);
     g2->addWidget(L_LinkZiel, 1, 1, 1, 2);
     g2->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addWidget(GroupBox1);
     v->addWidget(GroupBox2);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(B_ExText, &QPushButton::clicked, this, [this] { B_ExTextClick(); });
@@ -246,13 +222,7 @@ void TTextDlg::LinkItemClick(int Tag)
 void TTextDlg::LoadFromElement(const TText* Element)
 {
     E_Text->setText(AnsiToQString(Element->Text()));
-    FontDialog = TFontChoice{};
-    FontDialog.Name = AnsiToQString(Element->Font.Name);
-    FontDialog.Bold = (Element->Font.Style & fsBold) != 0;
-    FontDialog.Italic = (Element->Font.Style & fsItalic) != 0;
-    FontDialog.Underline = (Element->Font.Style & fsUnderline) != 0;
-    FontDialog.StrikeOut = (Element->Font.Style & fsStrikeOut) != 0;
-    FontDialog.Color = Element->Font.Color;
+    FontDialog = FontChoiceOf(Element->Font);
     SE_mmHoehe->setValue(Round(Element->GetHeight()));
     CB_Rechts->setChecked(Element->RightAligned != 0);
     L_LinkZiel->setText(AnsiToQString(Element->LinkTarget));

@@ -18,30 +18,7 @@
 
 namespace tavlo {
 
-namespace {
-
-TTextRectDlg*& Instance()
-{
-    static TTextRectDlg* d = nullptr;
-    return d;
-}
-
-void FreeInstance()
-{
-    delete Instance();
-    Instance() = nullptr;
-}
-
-} // namespace
-
-TTextRectDlg& TextRectDlg()
-{
-    if (!Instance()) {
-        Instance() = new TTextRectDlg();
-        qAddPostRoutine(FreeInstance);
-    }
-    return *Instance();
-}
+TTextRectDlg& TextRectDlg() { return KeptDialog<TTextRectDlg>(); }
 
 TTextRectDlg::TTextRectDlg(QWidget* Owner) : QDialog(Owner)
 {
@@ -83,13 +60,9 @@ TTextRectDlg::TTextRectDlg(QWidget* Owner) : QDialog(Owner)
     auto* top = new QHBoxLayout;
     top->addWidget(Memo1, 1);
     top->addLayout(side);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
-    v->addLayout(buttons);
+    AddButtonRow(v, {}, {OKBtn, CancelBtn});
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     // The text-block tool gives new blocks the height last set here.
@@ -162,13 +135,7 @@ void TTextRectDlg::LoadFromElement(const TTextRect* Element)
     QStringList lines;
     for (const AnsiString& l : Element->Lines) lines << AnsiToQString(l);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
-    FontDialog = TFontChoice{};
-    FontDialog.Name = AnsiToQString(Element->Font.Name);
-    FontDialog.Bold = (Element->Font.Style & fsBold) != 0;
-    FontDialog.Italic = (Element->Font.Style & fsItalic) != 0;
-    FontDialog.Underline = (Element->Font.Style & fsUnderline) != 0;
-    FontDialog.StrikeOut = (Element->Font.Style & fsStrikeOut) != 0;
-    FontDialog.Color = Element->Font.Color;
+    FontDialog = FontChoiceOf(Element->Font);
     ShowMemoFont();
     SE_mmHoehe->setValue(Element->Font.Height);
     SetAlignment(Element->Alignment);

@@ -1,6 +1,7 @@
 #include "schematic/editor/WertEingabeDlg.h"
 
 #include "platform/Messages.h"
+#include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QCoreApplication>
@@ -10,35 +11,20 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace tavlo {
 
-namespace {
+TWertEingabeDlg& WertEingabeDlg() { return KeptDialog<TWertEingabeDlg>(); }
 
-TWertEingabeDlg*& Instance()
+QString ShortestDecimal(double V)
 {
-    static TWertEingabeDlg* d = nullptr;
-    return d;
+    // Plain digits (no "1e+06" for the default limits); an exponent only
+    // for the very small and the very large.
+    const double a = std::fabs(V);
+    const bool plain = a == 0 || (a >= 1e-4 && a < 1e15);
+    return QString::number(V, plain ? 'f' : 'g', QLocale::FloatingPointShortest);
 }
-
-void FreeInstance()
-{
-    delete Instance();
-    Instance() = nullptr;
-}
-
-} // namespace
-
-TWertEingabeDlg& WertEingabeDlg()
-{
-    if (!Instance()) {
-        Instance() = new TWertEingabeDlg();
-        // Gone before the application that its widgets need.
-        qAddPostRoutine(FreeInstance);
-    }
-    return *Instance();
-}
-
-QString ShortestDecimal(double V) { return QString::number(V, 'g', QLocale::FloatingPointShortest); }
 
 TWertEingabeDlg::TWertEingabeDlg(QWidget* Owner) : QDialog(Owner)
 {
@@ -51,13 +37,9 @@ TWertEingabeDlg::TWertEingabeDlg(QWidget* Owner) : QDialog(Owner)
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
     auto* column = new QVBoxLayout(this);
     column->addWidget(Edit1);
-    column->addLayout(buttons);
+    AddButtonRow(column, {}, {OKBtn, CancelBtn});
     connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
     FormCreate();

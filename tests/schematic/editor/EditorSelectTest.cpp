@@ -431,6 +431,16 @@ TEST(EditorSelect, RotateByDialogTwice)
     LastRotateAngle = saved;
 }
 
+TEST(WertEingabeDlg, ShortestDecimal)
+{
+    const struct {
+        double V;
+        const char* Text;
+    } cases[] = {{1000000.0, "1000000"}, {-1000000.0, "-1000000"}, {0.0, "0"},     {-360.0, "-360"},
+                 {12.375, "12.375"},     {0.1, "0.1"},            {1e-5, "1e-05"}, {1e20, "1e+20"}};
+    for (const auto& c : cases) EXPECT_EQ(tavlo::ShortestDecimal(c.V), QString::fromLatin1(c.Text)) << c.Text;
+}
+
 TEST(WertEingabeDlg, RangeCheck)
 {
     const Byte savedLanguage = Language;

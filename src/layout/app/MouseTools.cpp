@@ -273,11 +273,9 @@ public:
         if (!M.DrawingActive) return;
         if (F.Shown.Ring) F.ToggleRingFigure();
         M.DrawingActive = 0;
-        const long long r = std::max(std::llabs(static_cast<long long>(M.CurrentPoint.X) - M.LastPoint.X),
-                                     std::llabs(static_cast<long long>(M.CurrentPoint.Y) - M.LastPoint.Y));
+        const std::int32_t r = RingDragRadius(M.LastPoint, M.CurrentPoint);
         if (r <= MinRingDrag) return;
-        const TRingRadii radii = DraggedRingRadii(static_cast<std::int32_t>(std::min<long long>(r, INT32_MAX)),
-                                                  Doc.TrackWidth);
+        const TRingRadii radii = DraggedRingRadii(r, Doc.TrackWidth);
         const int i = F.CreateRing(M.LastPoint, radii.Outer, radii.Inner);
         Doc.InvalidateObjekt(i, *Doc.Objekte);
         F.PaintBox1->UpdateNow();

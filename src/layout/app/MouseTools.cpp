@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace mobrik {
 
@@ -546,13 +547,12 @@ QString ShownNumber(double Value, int Digits)
 
 TMeasureTexts MeasureTexts(TPoint Last, TPoint Current, bool InchUnits)
 {
-    double dx = static_cast<double>(static_cast<long long>(Current.X) - Last.X);
-    double dy = static_cast<double>(static_cast<long long>(Current.Y) - Last.Y);
     // The squares are summed in 64 bits: a board diagonal squared does not
     // fit in 32.
     const long long sx = static_cast<long long>(Current.X) - Last.X, sy = static_cast<long long>(Current.Y) - Last.Y;
+    double dx = static_cast<double>(sx), dy = static_cast<double>(sy);
     double d = std::sqrt(static_cast<double>(sx * sx + sy * sy));
-    const double angle = d > 0.001 ? std::asin(std::abs(dx) / d) * 180.0 / 3.14159265358979323846 : 0.0;
+    const double angle = d > 0.001 ? std::asin(std::abs(dx) / d) * 180.0 / std::numbers::pi : 0.0;
     QString unit = QStringLiteral(" mm");
     if (InchUnits) {
         dx /= 25.4;

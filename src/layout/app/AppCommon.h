@@ -20,6 +20,13 @@ extern std::uint8_t Language;
 // UTF-8 literals.
 QString Txt(const char* German, const char* English);
 
+// Gives a control the name it has on its form (its object name) and returns it.
+template <class T> T* Named(T* W, const char* Name)
+{
+    W->setObjectName(QString::fromLatin1(Name));
+    return W;
+}
+
 // Message box title of the main window's notices and questions.
 inline QString MobrikTitle() { return QStringLiteral("Mobrik"); }
 

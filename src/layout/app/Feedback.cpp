@@ -172,12 +172,7 @@ void TForm1::TogglePolygonFigure()
 {
     const TPoint c = Mouse.CurrentPoint;
     const TRegularPolygon p = VielEckDlg->Polygon();
-    const int n = std::clamp(Round(p.Corners), 0, MaxAreaPoints - 1);
-    std::vector<TPoint> pts;
-    for (int i = 0; i <= n; ++i) {
-        const TPoint v = ::PolygonVertex(p, i);
-        pts.emplace_back(Sat(static_cast<long long>(c.X) + v.X), Sat(static_cast<long long>(c.Y) + v.Y));
-    }
+    const std::vector<TPoint> pts = PolygonOutline(p, c);
     const int w = Round(p.LineWidth * 100);
     const long long r = Round(p.Radius * 100);
     const TColor colour = LayerColour(Doc.ActiveLayer);
@@ -191,8 +186,7 @@ void TForm1::ToggleRingFigure()
 {
     const TPoint l = Mouse.LastPoint, c = Mouse.CurrentPoint;
     const int w = Doc.TrackWidth;
-    const long long r = std::max(std::llabs(static_cast<long long>(c.X) - l.X),
-                                 std::llabs(static_cast<long long>(c.Y) - l.Y)) + w / 2;
+    const long long r = static_cast<long long>(RingDragRadius(l, c)) + w / 2;
     Toggle(*this, &Shown.Ring, Around(l.X - r, l.Y + r, l.X + r, l.Y - r, 1), [=](TCanvas& C) {
         Pen(C, clWhite, w, psInsideFrame, pmXor);
         NoBrush(C);

@@ -96,12 +96,6 @@ int TForm1::AutoRouteHitTest(int X, int Y)
     return ::AutoRouteHitTest(Doc, view, TPoint(X, Y));
 }
 
-bool TForm1::AutoRouteTrackAt(int X, int Y)
-{
-    TForm1RouteView view(*this);
-    return ::AutoRouteTrackAt(Doc, view, TPoint(X, Y));
-}
-
 void TForm1::AutoRoute()
 {
     EraseFeedback();

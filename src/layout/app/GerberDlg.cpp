@@ -22,13 +22,6 @@ namespace mobrik {
 
 namespace {
 
-template <typename T>
-T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QLatin1String(Name));
-    return W;
-}
-
 QString U(const char* Text) { return QString::fromUtf8(Text); }
 
 TLaySpinEdit* OffsetEdit(QWidget* Parent, const char* Name)

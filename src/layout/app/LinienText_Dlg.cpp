@@ -17,16 +17,6 @@
 
 namespace mobrik {
 
-namespace {
-
-template <class T> T* Named(T* W, const char* Name)
-{
-    W->setObjectName(QString::fromLatin1(Name));
-    return W;
-}
-
-} // namespace
-
 TLinienText_Dlg::TLinienText_Dlg(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("LinienText_Dlg"));

@@ -384,7 +384,6 @@ public:
     // ---------------------------------------------------------------- the autoroute tool (mode 11)
     // Paint-box points; the router's entry points with the window as view.
     int AutoRouteHitTest(int X, int Y);
-    bool AutoRouteTrackAt(int X, int Y);
     void AutoRoute();
     void ResolveAutoRoute();
     void SB_AutoRouteClick();

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace mobrik {
 
@@ -273,11 +274,9 @@ public:
         if (!M.DrawingActive) return;
         if (F.Shown.Ring) F.ToggleRingFigure();
         M.DrawingActive = 0;
-        const long long r = std::max(std::llabs(static_cast<long long>(M.CurrentPoint.X) - M.LastPoint.X),
-                                     std::llabs(static_cast<long long>(M.CurrentPoint.Y) - M.LastPoint.Y));
+        const std::int32_t r = RingDragRadius(M.LastPoint, M.CurrentPoint);
         if (r <= MinRingDrag) return;
-        const TRingRadii radii = DraggedRingRadii(static_cast<std::int32_t>(std::min<long long>(r, INT32_MAX)),
-                                                  Doc.TrackWidth);
+        const TRingRadii radii = DraggedRingRadii(r, Doc.TrackWidth);
         const int i = F.CreateRing(M.LastPoint, radii.Outer, radii.Inner);
         Doc.InvalidateObjekt(i, *Doc.Objekte);
         F.PaintBox1->UpdateNow();
@@ -548,13 +547,12 @@ QString ShownNumber(double Value, int Digits)
 
 TMeasureTexts MeasureTexts(TPoint Last, TPoint Current, bool InchUnits)
 {
-    double dx = static_cast<double>(static_cast<long long>(Current.X) - Last.X);
-    double dy = static_cast<double>(static_cast<long long>(Current.Y) - Last.Y);
     // The squares are summed in 64 bits: a board diagonal squared does not
     // fit in 32.
     const long long sx = static_cast<long long>(Current.X) - Last.X, sy = static_cast<long long>(Current.Y) - Last.Y;
+    double dx = static_cast<double>(sx), dy = static_cast<double>(sy);
     double d = std::sqrt(static_cast<double>(sx * sx + sy * sy));
-    const double angle = d > 0.001 ? std::asin(std::abs(dx) / d) * 180.0 / 3.14159265358979323846 : 0.0;
+    const double angle = d > 0.001 ? std::asin(std::abs(dx) / d) * 180.0 / std::numbers::pi : 0.0;
     QString unit = QStringLiteral(" mm");
     if (InchUnits) {
         dx /= 25.4;

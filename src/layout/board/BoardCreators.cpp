@@ -43,6 +43,13 @@ TRingRadii DraggedRingRadii(std::int32_t Radius, std::int32_t Width)
     return r;
 }
 
+std::int32_t RingDragRadius(TPoint Centre, TPoint P)
+{
+    const long long r = std::max(std::llabs(static_cast<long long>(P.X) - Centre.X),
+                                 std::llabs(static_cast<long long>(P.Y) - Centre.Y));
+    return Sat(r);
+}
+
 bool AreaWorthKeeping(const TObjekt& Area)
 {
     const auto& p = Area.Points;
@@ -57,6 +64,18 @@ TPoint PolygonVertex(const TRegularPolygon& P, int I)
     const double a = (360.0 / P.Corners * I + P.AngleOffset) * std::numbers::pi / 180.0;
     const double r = P.Radius * 100;
     return TPoint(Round(std::cos(a) * r), Round(std::sin(a) * r));
+}
+
+std::vector<TPoint> PolygonOutline(const TRegularPolygon& P, TPoint Centre)
+{
+    const int n = std::clamp(Round(P.Corners), 0, MaxAreaPoints - 1);
+    std::vector<TPoint> pts;
+    pts.reserve(static_cast<size_t>(n) + 1);
+    for (int i = 0; i <= n; ++i) {
+        const TPoint v = PolygonVertex(P, i);
+        pts.emplace_back(Sat(static_cast<long long>(Centre.X) + v.X), Sat(static_cast<long long>(Centre.Y) + v.Y));
+    }
+    return pts;
 }
 
 int CreateArea(TLayoutDocument& Doc, bool KeepOut)
@@ -110,11 +129,7 @@ int CreateRegularPolygon(TLayoutDocument& Doc, TPoint Centre, const TRegularPoly
     const int index = P.Filled ? CreateArea(Doc, KeepOut) : Doc.AddNewTrack(*Doc.Objekte);
     TObjekt& o = *(*Doc.Objekte)[static_cast<size_t>(index)];
     o.Width = Round(P.LineWidth * 100);
-    const int n = std::clamp(Round(P.Corners), 0, MaxAreaPoints - 1);
-    for (int i = 0; i <= n; ++i) {
-        const TPoint v = PolygonVertex(P, i);
-        ObjektAppendPoint(o, TPoint(Sat(static_cast<long long>(Centre.X) + v.X), Sat(static_cast<long long>(Centre.Y) + v.Y)));
-    }
+    for (const TPoint& q : PolygonOutline(P, Centre)) ObjektAppendPoint(o, q);
     Doc.ObjektChanged(index);
     return index;
 }

@@ -21,6 +21,9 @@ struct TRingRadii {
     std::int32_t Inner = 0;
 };
 TRingRadii DraggedRingRadii(std::int32_t Radius, std::int32_t Width);
+// The radius of a ring dragged from Centre to P: the larger of the two
+// distances along the axes (kept within 32 bits).
+std::int32_t RingDragRadius(TPoint Centre, TPoint P);
 // A drag of this radius or less makes no ring.
 constexpr std::int32_t MinRingDrag = 5;
 
@@ -38,6 +41,9 @@ struct TRegularPolygon {
 };
 // The offset of vertex I from the centre, board units.
 TPoint PolygonVertex(const TRegularPolygon& P, int I);
+// The outline around Centre: Centre plus the vertices 0..round(Corners), so
+// that the last point repeats the first.
+std::vector<TPoint> PolygonOutline(const TRegularPolygon& P, TPoint Centre);
 
 // The creators. Each returns the index of the new object in Objekte, or -1
 // when no board is current.

@@ -43,6 +43,23 @@ TEST(BoardCreators, DraggedRingRadiiNeverGoBelowZero)
     }
 }
 
+// The drag radius is the larger axis distance, whichever way the drag goes,
+// and stays within 32 bits across the whole coordinate range.
+TEST(BoardCreators, RingDragRadiusIsTheLargerAxisDistance)
+{
+    struct TCase {
+        TPoint Centre, P;
+        std::int32_t R;
+    };
+    const TCase cases[] = {
+        {{1000, -1000}, {1006, -1002}, 6},
+        {{1000, -1000}, {997, -1009}, 9},
+        {{1000, -1000}, {1000, -1000}, 0},
+        {{INT32_MIN, 0}, {INT32_MAX, 0}, INT32_MAX},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(RingDragRadius(c.Centre, c.P), c.R) << c.P.X << "," << c.P.Y;
+}
+
 TEST(BoardCreators, AreasWorthKeeping)
 {
     struct TCase {
@@ -132,6 +149,8 @@ TEST(BoardCreators, RegularPolygonRepeatsItsFirstCorner)
     EXPECT_EQ(t.Width, 30);
     const std::vector<TPoint> square = {{5100, -5000}, {5000, -4900}, {4900, -5000}, {5000, -5100}, {5100, -5000}};
     EXPECT_EQ(t.Points, square);
+    // The tool's figure draws the same outline.
+    EXPECT_EQ(PolygonOutline(p, c), square);
     EXPECT_EQ(doc.UndoList->size(), 1u);
 
     // Filled, with an offset of 45 degrees: an area through the diagonal corners.

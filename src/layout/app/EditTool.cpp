@@ -2,6 +2,7 @@
 // tool finds the object under the mouse, and the screen rectangle of the
 // rubber bands of the selected pads.
 #include "layout/app/MainForm.h"
+#include "layout/output/AutoRoute.h"
 #include "layout/output/Connectivity.h"
 
 namespace mobrik {
@@ -13,23 +14,6 @@ int TForm1::ObjektAtPoint(int X, int Y, bool CopperOnly)
     return FindObjektAt(Doc, ScreenToBoard(X, Y, false), CopperOnly, visible);
 }
 
-TRect TForm1::ConnectionRect()
-{
-    if (!Doc.Objekte) return TRect();
-    const TObjektIndex& index = Doc.SpatialIndex();
-    TBoundsUnion u;
-    for (const auto& o : *Doc.Objekte) {
-        if (!o->Selected || (o->Kind != okPad && o->Kind != okSmdPad)) continue;
-        u.Add(ObjektBounds(*o));
-        for (const TObjekt* partner : o->Connections)
-            if (index.IndexOf(partner) >= 0) u.Add(ObjektBounds(*partner));
-    }
-    if (!u.Has) return TRect();
-    TRecordingCanvas c(TSize{1, 1});
-    Doc.SetViewMapping(c);
-    TRect r = c.LPtoDP(u.R);
-    NormalizeRect(r);
-    return r;
-}
+TRect TForm1::ConnectionRect() { return PadConnectionRect(Doc); }
 
 } // namespace mobrik

@@ -103,17 +103,16 @@ int AutoRoutePitch(int Width, int Clearance)
     return std::max(p, 40);
 }
 
-TRect TAutoRouteView::ConnectionRect(TLayoutDocument& Doc)
+TRect PadConnectionRect(TLayoutDocument& Doc)
 {
     if (!Doc.Objekte) return TRect();
-    const TObjektList& list = *Doc.Objekte;
-    const auto index = IndexMap(list);
+    const TObjektIndex& index = Doc.SpatialIndex();
     TBoundsUnion u;
-    for (const auto& o : list) {
+    for (const auto& o : *Doc.Objekte) {
         if (!o->Selected || !IsPadKind(*o)) continue;
         u.Add(ObjektBounds(*o));
         for (const TObjekt* partner : o->Connections)
-            if (IndexIn(index, partner) >= 0) u.Add(ObjektBounds(*partner));
+            if (index.IndexOf(partner) >= 0) u.Add(ObjektBounds(*partner));
     }
     if (!u.Has) return TRect();
     TRecordingCanvas c(TSize{1, 1});
@@ -122,6 +121,8 @@ TRect TAutoRouteView::ConnectionRect(TLayoutDocument& Doc)
     NormalizeRect(r);
     return r;
 }
+
+TRect TAutoRouteView::ConnectionRect(TLayoutDocument& Doc) { return PadConnectionRect(Doc); }
 
 void DrawRouteWindow(TCanvas& C, const TLayoutDocument& Doc, const TRect& BoardRect)
 {

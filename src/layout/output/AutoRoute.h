@@ -47,6 +47,10 @@ public:
     virtual void DrawObjektNow(TLayoutDocument& Doc, int Index) {}
 };
 
+// The device rectangle, in the document's view mapping, of the selected
+// pads and the pads their rubber bands lead to; empty when there are none.
+TRect PadConnectionRect(TLayoutDocument& Doc);
+
 // Draws the routing window figure on a view canvas: the view mapping, no
 // outline, blue brush, exclusive or. Drawn twice, it leaves the canvas as it
 // was; the canvas is left with pen mode copy and a solid pen.

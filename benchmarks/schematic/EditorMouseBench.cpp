@@ -12,17 +12,7 @@
 
 namespace {
 
-class TBenchHost : public TViewHost {
-public:
-    QSize ClientSize() const override { return QSize(1600, 1000); }
-    QPoint ScrollPosition() const override { return QPoint(0, 0); }
-    bool Shown() const override { return true; }
-    void Invalidate(const QRegion&) override {}
-    void Update() override {}
-    void SetCursor(const QCursor&) override {}
-    void GrabMouse(bool) override {}
-    void PostMouseMove(const QPoint&) override {}
-};
+using TBenchHost = TFixedViewHost;
 
 } // namespace
 

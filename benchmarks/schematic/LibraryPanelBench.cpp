@@ -11,18 +11,10 @@
 
 namespace {
 
-class TBenchHost : public TViewHost {
+// The panel scrolls vertically only.
+class TBenchHost : public TFixedViewHost {
 public:
-    QSize Client{240, 700};
-    QPoint Scroll;
-    QSize ClientSize() const override { return Client; }
-    QPoint ScrollPosition() const override { return Scroll; }
-    bool Shown() const override { return true; }
-    void Invalidate(const QRegion&) override {}
-    void Update() override {}
-    void SetCursor(const QCursor&) override {}
-    void GrabMouse(bool) override {}
-    void PostMouseMove(const QPoint&) override {}
+    TBenchHost() { Client = QSize(240, 700); }
     void SetScrollPosition(const QPoint& At) override { Scroll = QPoint(0, std::max(0, At.y())); }
 };
 

@@ -57,3 +57,20 @@ public:
 private:
     QWidget* FView;
 };
+
+// A host of a fixed size and scroll position, always shown, that ignores
+// the rest: for views drawn off the screen (benchmarks and tests derive
+// from it to watch what they need).
+class TFixedViewHost : public TViewHost {
+public:
+    QSize Client{1600, 1000};
+    QPoint Scroll;
+    QSize ClientSize() const override { return Client; }
+    QPoint ScrollPosition() const override { return Scroll; }
+    bool Shown() const override { return true; }
+    void Invalidate(const QRegion&) override {}
+    void Update() override {}
+    void SetCursor(const QCursor&) override {}
+    void GrabMouse(bool) override {}
+    void PostMouseMove(const QPoint&) override {}
+};

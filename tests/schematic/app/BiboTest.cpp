@@ -16,18 +16,10 @@ using namespace tavlo;
 
 namespace {
 
-class TFakeHost : public TViewHost {
+// The panel scrolls vertically only.
+class TFakeHost : public TFixedViewHost {
 public:
-    QSize Client{180, 300};
-    QPoint Scroll;
-    QSize ClientSize() const override { return Client; }
-    QPoint ScrollPosition() const override { return Scroll; }
-    bool Shown() const override { return true; }
-    void Invalidate(const QRegion&) override {}
-    void Update() override {}
-    void SetCursor(const QCursor&) override {}
-    void GrabMouse(bool) override {}
-    void PostMouseMove(const QPoint&) override {}
+    TFakeHost() { Client = QSize(180, 300); }
     void SetScrollPosition(const QPoint& At) override { Scroll = QPoint(0, std::max(0, At.y())); }
 };
 

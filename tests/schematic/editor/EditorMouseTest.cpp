@@ -25,18 +25,11 @@
 
 namespace {
 
-class TMouseHost : public TViewHost {
+// Keeps the cursor the editor sets.
+class TMouseHost : public TFixedViewHost {
 public:
-    QSize Client{600, 400};
-    QPoint Scroll;
-    QSize ClientSize() const override { return Client; }
-    QPoint ScrollPosition() const override { return Scroll; }
-    bool Shown() const override { return true; }
-    void Invalidate(const QRegion&) override {}
-    void Update() override {}
+    TMouseHost() { Client = QSize(600, 400); }
     void SetCursor(const QCursor& C) override { Cursor = C.shape(); }
-    void GrabMouse(bool) override {}
-    void PostMouseMove(const QPoint&) override {}
     Qt::CursorShape Cursor = Qt::ArrowCursor;
 };
 

@@ -25,17 +25,9 @@
 
 namespace {
 
-class TSelectHost : public TViewHost {
+class TSelectHost : public TFixedViewHost {
 public:
-    QSize Client{3000, 2200};
-    QSize ClientSize() const override { return Client; }
-    QPoint ScrollPosition() const override { return QPoint(); }
-    bool Shown() const override { return true; }
-    void Invalidate(const QRegion&) override {}
-    void Update() override {}
-    void SetCursor(const QCursor&) override {}
-    void GrabMouse(bool) override {}
-    void PostMouseMove(const QPoint&) override {}
+    TSelectHost() { Client = QSize(3000, 2200); }
 };
 
 struct TSelectFixture {

@@ -28,6 +28,7 @@
 // Rules that need no window live in MainWindowTexts and MenuState.
 #include "platform/IniFile.h"
 #include "platform/Streams.h"
+#include "schematic/app/FileDialogs.h"
 #include "schematic/app/LibraryPages.h"
 #include "schematic/app/TavloSettings.h"
 #include "schematic/editor/Editor.h"
@@ -190,6 +191,10 @@ public:
     // Button images by index.
     std::vector<QIcon> IL_Tools;
     std::vector<QIcon> IL_Modi;
+    // The file dialogs; the language texts choose their filter entry.
+    TFileDialog OpenDialog = DocumentDialog(false), SaveDialog = DocumentDialog(true);
+    TFileDialog OpenDialog_Blatt = SheetDialog(false), SaveDialog_Blatt = SheetDialog(true);
+    TFileDialog OpenDialog_BK = FormDialog(false), SaveDialog_BK = FormDialog(true);
     // The default line's preview on SB_LineDefault.
     QImage LineDefaultGlyph;
     // The start screen while the program starts.
@@ -276,6 +281,11 @@ public:
     void UndoClick();
     void TB_RedoClick();
     void ZoomBlatt1Click();
+    void ZoomElemente1Click();
+    void ZoommarkierteElemente1Click();
+    void NeueHilfslinie1Click();
+    void NeueHilfslinieHorizontal1Click();
+    void ConnectViewHandlers();
     // The sheet of the selected tab; nullptr without one.
     TEditor* TabSheet() const;
 

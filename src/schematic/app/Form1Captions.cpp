@@ -266,6 +266,9 @@ void TForm1::SetLanguageCaptions()
         if (!t) continue;
         if (QObject* c = Control(QString::fromLatin1(r.Name))) SetCaption(c, QString::fromUtf8(t));
     }
+    // Each filter list holds one entry per language, German first.
+    for (TFileDialog* d : {&OpenDialog, &SaveDialog, &OpenDialog_Blatt, &SaveDialog_Blatt, &OpenDialog_BK, &SaveDialog_BK})
+        d->FilterIndex = Language + 1;
 }
 
 } // namespace tavlo

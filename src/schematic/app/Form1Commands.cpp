@@ -3,6 +3,7 @@
 
 #include "shared/widgets/TabSet.h"
 
+#include <QAction>
 #include <QToolButton>
 
 namespace tavlo {
@@ -28,6 +29,41 @@ void TForm1::ZoomBlatt1Click()
     if (CurrentSheet) CurrentSheet->ZoomToSheet();
     // The zoom button shows the zoom function used last.
     TB_ZoomFunction->setIcon(IL_Tools.at(22));
+}
+
+void TForm1::ZoomElemente1Click()
+{
+    if (!CurrentSheet || CurrentSheet->Elements.empty()) return;
+    CurrentSheet->ZoomToElements();
+    TB_ZoomFunction->setIcon(IL_Tools.at(23));
+}
+
+void TForm1::ZoommarkierteElemente1Click()
+{
+    if (!CurrentSheet || CurrentSheet->Elements.empty()) return;
+    CurrentSheet->ZoomToSelection();
+    TB_ZoomFunction->setIcon(IL_Tools.at(24));
+}
+
+void TForm1::NeueHilfslinie1Click()
+{
+    if (TEditor* s = TabSheet()) s->AddVerticalMagnetLine(true);
+}
+
+void TForm1::NeueHilfslinieHorizontal1Click()
+{
+    if (TEditor* s = TabSheet()) s->AddHorizontalMagnetLine(true);
+}
+
+void TForm1::ConnectViewHandlers()
+{
+    auto on = [this](QAction* A, void (TForm1::*Handler)()) {
+        connect(A, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
+    };
+    on(ZoomElemente1, &TForm1::ZoomElemente1Click);
+    on(ZoommarkierteElemente1, &TForm1::ZoommarkierteElemente1Click);
+    on(NeueHilfslinie1, &TForm1::NeueHilfslinie1Click);
+    on(NeueHilfslinieHorizontal1, &TForm1::NeueHilfslinieHorizontal1Click);
 }
 
 } // namespace tavlo

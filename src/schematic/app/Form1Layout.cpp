@@ -688,6 +688,7 @@ void TForm1::ConnectHandlers()
     PB_Center->OnPaint = [this](TPaintBox*, QPainter& P) { PB_CenterPaint(P); };
     ConnectSettingsHandlers();
     ConnectTransformHandlers();
+    ConnectViewHandlers();
 }
 
 } // namespace tavlo

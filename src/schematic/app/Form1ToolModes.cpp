@@ -5,12 +5,15 @@
 #include "platform/Colors.h"
 #include "schematic/app/MainWindowTexts.h"
 #include "schematic/app/MenuState.h"
+#include "schematic/editor/VieleckDlg.h"
+#include "shared/widgets/DialogService.h"
 #include "schematic/objects/ElementSettings.h"
 #include "shared/widgets/ScrollBoxEx.h"
 #include "shared/widgets/TabSet.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -39,8 +42,9 @@ void TForm1::TB_ModeClick(QToolButton* Sender)
     L_Hint1->setText(hint1);
     L_Hint2->setText(hint2);
     sheet->ApplyToolMode();
-    // The special form asks for its shape when its dialog comes; until
-    // then the tool stays chosen.
+    // The special form asks for its shape at once; without one the user
+    // is back at selecting.
+    if (Sender == TB_Vieleck && TDialogService::Execute(VieleckDlg()) != mrOk) SelectStandardTool();
 }
 
 void TForm1::PressToolButton(Byte Mode)
@@ -67,6 +71,19 @@ void TForm1::UpdateMenuState(TEditor* Sheet)
     }
 }
 
+namespace {
+
+// Swallows the shortcut events of the actions it watches. A menu that is
+// disabled still lets its items' shortcuts through, so the items are
+// watched while the window is locked.
+class TShortcutLock : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* Event) override { return Event->type() == QEvent::Shortcut; }
+};
+
+} // namespace
+
 void TForm1::EnableMainControls(TEditor* Sender)
 {
     // While a line, polygon or curve is drawn point by point nothing else
@@ -77,6 +94,16 @@ void TForm1::EnableMainControls(TEditor* Sender)
     TB_Modus->setEnabled(on);
     ToolBar1->setEnabled(on);
     Blatt_Tabs->setEnabled(on);
+    static const QString lockName = QStringLiteral("ShortcutLock");
+    auto* lock = findChild<TShortcutLock*>(lockName, Qt::FindDirectChildrenOnly);
+    if (!lock) {
+        lock = new TShortcutLock(this);
+        lock->setObjectName(lockName);
+    }
+    for (QAction* a : findChildren<QAction*>()) {
+        if (on) a->removeEventFilter(lock);
+        else a->installEventFilter(lock);
+    }
 }
 
 void TForm1::SetHintLabels(TEditor* Sender, const QString& Ident, const QString& Value, TColor Color)

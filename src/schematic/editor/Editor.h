@@ -100,6 +100,22 @@ public:
     void ZoomToRect(const TFloatRect& R);
     // Fits the whole sheet, as if the view had no scroll bars.
     void ZoomToSheet();
+    // One step of 1.4 about the middle of the view; nothing while a mouse
+    // action runs or an element is drawn point by point.
+    void ZoomIn();
+    void ZoomOut();
+    // Fits the elements of the layer being edited (5 % margins, 20 % while
+    // the reference marker shows), or the selection frame (5 %), kept on
+    // the sheet.
+    void ZoomToElements();
+    void ZoomToSelection();
+    // Centres the selection frame.
+    void ScrollToSelection();
+    // The cursor over magnet lines, node handles and frame handles (tool
+    // 0); X and Y are points of the widget.
+    void UpdateHoverCursor(int X, int Y);
+    // The cursor of frame handle 0 to 7 (clockwise from the top-left).
+    static QCursor HandleCursor(int Handle, bool Rotate);
     void EraseDragFeedback() override { EraseFigures(); }
 
     // ---- The mouse (EditorMouse.cpp; the tools in Tool*.cpp).
@@ -231,6 +247,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Event) override;
 
 private:
+    // The world point in the middle of the view.
+    TFloatPoint ViewCentre() const;
     // The crosshair follows the snapped mouse point.
     void FollowCrosshair(int X, int Y);
 

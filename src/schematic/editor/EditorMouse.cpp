@@ -226,10 +226,7 @@ void TEditor::UpdateStatusInfo(const TPoint& P)
         } else {
             const TFloatPoint d0 = SnappedPoint(DownPoint.X, DownPoint.Y);
             double ddx = static_cast<double>(s.X) - d0.X, ddy = static_cast<double>(s.Y) - d0.Y;
-            if ((ToolMode == 1 || ToolMode == 2) && TKeyState::IsDown(VK_CONTROL)) {
-                if (ddx < ddy) ddx = ddy;
-                else ddy = ddx;
-            }
+            if ((ToolMode == 1 || ToolMode == 2) && TKeyState::IsDown(VK_CONTROL)) ForceSquare(ddx, ddy);
             dx = QStringLiteral("dX: ") + Millimetres(ddx);
             dy = QStringLiteral("dY: ") + Millimetres(ddy);
         }

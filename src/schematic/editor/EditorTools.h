@@ -22,6 +22,16 @@ struct TMouseInput {
     int Y = 0;
 };
 
+// Ctrl makes the rectangle and circle tools draw a square: the component
+// of the larger size is copied, sign and all, to the other, so the square
+// keeps the first corner and lies on a diagonal through it. The status
+// line shows the same square.
+inline void ForceSquare(double& DX, double& DY)
+{
+    if ((DX < 0 ? -DX : DX) >= (DY < 0 ? -DY : DY)) DY = DX;
+    else DX = DY;
+}
+
 class TEditorTool {
 public:
     virtual ~TEditorTool() = default;

@@ -85,6 +85,9 @@ public:
 
     void Move(TEditor& E, const TMouseInput& M) override
     {
+        // The cursor follows what lies under the mouse on every move, a
+        // button held or not.
+        E.UpdateHoverCursor(M.X, M.Y);
         if (FDrag && E.Busy) FDrag->Move(E, M);
     }
 

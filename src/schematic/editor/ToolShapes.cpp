@@ -67,10 +67,9 @@ public:
         const TFloatPoint p1 = E.SnappedPoint(E.DownPoint.X, E.DownPoint.Y);
         TFloatPoint p2 = E.SnappedPoint(M.X, M.Y);
         if (M.Shift & ssCtrl) {
-            // The signed difference is copied: the square lies on the
-            // diagonal through the first corner that runs down and right.
-            if (std::abs(p2.X - p1.X) >= std::abs(p2.Y - p1.Y)) p2.Y = p1.Y + (p2.X - p1.X);
-            else p2.X = p1.X + (p2.Y - p1.Y);
+            double dx = static_cast<double>(p2.X) - p1.X, dy = static_cast<double>(p2.Y) - p1.Y;
+            ForceSquare(dx, dy);
+            p2 = TFloatPoint(static_cast<float>(p1.X + dx), static_cast<float>(p1.Y + dy));
         }
         // Redrawn only when the corner moved by a whole unit.
         if (SameFloatPoint(p2, E.SecondCorner)) return;

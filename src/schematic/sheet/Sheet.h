@@ -380,6 +380,12 @@ public:
     // Moves the selection (and the ends attached to it) so that its
     // reference point lies on the grid; the displacement.
     TFloatPoint SnapSelectionToGrid();
+    // The same for one element entering the sheet, by less than a grid step
+    // either way; the displacement.
+    TFloatPoint SnapElementToGrid(TElement* Element);
+    // Where the origin dragged to the device point P lands: on the grid, on
+    // a nearby magnet line, never left of or above the sheet.
+    void SnapOriginPoint(const TPoint& P, TFloatPoint& R) const;
     // Fills ConnectionPoints, AttachedEnds and AttachedOwners for a move of
     // the selection; EndConnectionLists frees them.
     void CollectConnectionPoints();
@@ -392,6 +398,10 @@ public:
     // ---- Magnet lines (SheetMagnetLines.cpp).
     // Deletes the marked magnet lines, or all of them; no undo step.
     void DeleteMagnetLines(bool OnlyMarked);
+    // Adds a magnet line 5 mm inside the visible top-left corner, as one
+    // undo step; Redraw shows it at once.
+    void AddVerticalMagnetLine(bool Redraw);
+    void AddHorizontalMagnetLine(bool Redraw);
 
     // ---- Zoom limits (the view does the zooming).
     static constexpr float MinZoom = 0.05f;
@@ -423,6 +433,9 @@ private:
     void WriteState(TStream& Stream) const;
     // SnapToConnectionPoint over the elements First .. Last - 1.
     bool ScanConnectionPoints(TFloatPoint& P, size_t First, size_t Last, bool SkipSelected);
+    void AddMagnetLine(bool Vertical, bool Redraw);
+    // How near (device pixels) a magnet line pulls.
+    double MagnetThreshold() const;
     // While the selection moves, the elements a point can snap to are
     // looked up by grid cell instead of asked one by one (SheetSnap.cpp).
     struct TSnapGrid;

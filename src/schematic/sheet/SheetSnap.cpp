@@ -167,8 +167,7 @@ void TSheet::SnapToMagnetLines(const TFloatPoint& D, TFloatPoint& R) const
 {
     R = D;
     if (MagnetLinesHidden || TKeyState::IsDown(VK_SHIFT)) return;
-    double t = 20;
-    if (GridSnap && GridSize * static_cast<double>(Zoom) > 20) t = Round(GridSize * static_cast<double>(Zoom));
+    const double t = MagnetThreshold();
     std::vector<TFloatPoint> candidates;
     if (DragVertex >= 0 && DragVertex < static_cast<int>(Changer->Points.size()))
         candidates.push_back(*Changer->Points[static_cast<size_t>(DragVertex)]);
@@ -188,16 +187,77 @@ void TSheet::SnapToMagnetLines(const TFloatPoint& D, TFloatPoint& R) const
         }
 }
 
+double TSheet::MagnetThreshold() const
+{
+    // 20 pixels, or one grid step when that is larger, so that a line
+    // between two grid lines still attracts.
+    const double step = GridSize * static_cast<double>(Zoom);
+    return GridSnap && step > 20 ? Round(step) : 20;
+}
+
+void TSheet::SnapOriginPoint(const TPoint& P, TFloatPoint& R) const
+{
+    TFloatPoint w;
+    ScreenToWorld(P, w);
+    SnapToGrid(w, w);
+    if (!MagnetLinesHidden && !TKeyState::IsDown(VK_SHIFT)) {
+        const double t = MagnetThreshold();
+        for (const auto& l : VMagnetLines)
+            if (std::fabs((static_cast<double>(w.X) - l->X) * Zoom) < t) w.X = l->X;
+        for (const auto& l : HMagnetLines)
+            if (std::fabs((static_cast<double>(w.Y) - l->Y) * Zoom) < t) w.Y = l->Y;
+    }
+    // The origin stays on the sheet's side of its top-left corner.
+    if (w.X < 0) w.X = 0;
+    if (w.Y < 0) w.Y = 0;
+    R = w;
+}
+
+namespace {
+
+// What a component's or group's reference point lies off the grid by.
+TFloatPoint ReferenceOffset(TElement* E, bool GroupsToo)
+{
+    TFloatPoint o;
+    if (auto* b = dynamic_cast<TBauteil*>(E)) o = b->RefOffset;
+    else if (auto* g = dynamic_cast<TGruppe*>(E); g && GroupsToo) g->GetComponentOffset(o);
+    return o;
+}
+
+} // namespace
+
+TFloatPoint TSheet::SnapElementToGrid(TElement* Element)
+{
+    if (!Element) return TFloatPoint();
+    TFloatPoint ref, s;
+    Element->GetRefPoint(ref);
+    const TFloatPoint off = ReferenceOffset(Element, false);
+    SnapToGrid(ref, s);
+    double dx = static_cast<double>(s.X) - ref.X - off.X, dy = static_cast<double>(s.Y) - ref.Y - off.Y;
+    // The element moves by less than one grid step either way. A grid
+    // below 1 (a damaged file) leaves the displacement as it is.
+    if (const int g = GridSize; g >= 1) {
+        // Whole steps come off until at most one is left (a displacement
+        // of exactly one step stays).
+        auto within = [g](double& V) {
+            if (!std::isfinite(V)) V = 0;
+            if (V > g) V -= (std::ceil(V / g) - 1) * g;
+            else if (V < -g) V += (std::ceil(-V / g) - 1) * g;
+        };
+        within(dx);
+        within(dy);
+    }
+    const TFloatPoint d(static_cast<float>(dx), static_cast<float>(dy));
+    Element->MoveBy(d);
+    ComputeSelectionFrame();
+    return d;
+}
+
 TFloatPoint TSheet::SnapSelectionToGrid()
 {
     TFloatPoint ref, off;
     bool have = false;
-    auto offsetOf = [](TElement* E) {
-        TFloatPoint o;
-        if (auto* b = dynamic_cast<TBauteil*>(E)) o = b->RefOffset;
-        else if (auto* g = dynamic_cast<TGruppe*>(E)) g->GetComponentOffset(o);
-        return o;
-    };
+    auto offsetOf = [](TElement* E) { return ReferenceOffset(E, true); };
     for (const auto& e : Elements) {
         if (!e->Selected) continue;
         TFloatPoint r;
@@ -221,6 +281,48 @@ TFloatPoint TSheet::SnapSelectionToGrid()
     return d;
 }
 
+namespace {
+
+// The connection points of a moving selection by unit cells, so that
+// finding an end that lies on one (within 1.0 either way, SameFloatPoint)
+// looks at the few points of the nine cells around it instead of at all.
+class TPointCells {
+public:
+    explicit TPointCells(const TPointPtrList& Points)
+    {
+        FCells.reserve(Points.size());
+        for (const TFloatPoint* p : Points) {
+            if (Listed(*p)) FCells[Key(Cell(p->X), Cell(p->Y))].push_back(p);
+            else FFar.push_back(p);
+        }
+    }
+    bool Holds(const TFloatPoint& P) const
+    {
+        for (const TFloatPoint* q : FFar)
+            if (SameFloatPoint(P, *q)) return true;
+        if (!Listed(P)) return false;
+        const std::int64_t cx = Cell(P.X), cy = Cell(P.Y);
+        for (std::int64_t y = cy - 1; y <= cy + 1; ++y)
+            for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
+                const auto it = FCells.find(Key(x, y));
+                if (it == FCells.end()) continue;
+                for (const TFloatPoint* q : it->second)
+                    if (SameFloatPoint(P, *q)) return true;
+            }
+        return false;
+    }
+
+private:
+    // Points far out (a damaged file) stay out of the cell keys.
+    static bool Listed(const TFloatPoint& P) { return std::fabs(P.X) < 1e9f && std::fabs(P.Y) < 1e9f; }
+    static std::int64_t Cell(float V) { return static_cast<std::int64_t>(std::floor(V)); }
+    static std::int64_t Key(std::int64_t X, std::int64_t Y) { return (X << 32) ^ (Y & 0xFFFFFFFF); }
+    std::unordered_map<std::int64_t, std::vector<const TFloatPoint*>> FCells;
+    std::vector<const TFloatPoint*> FFar;
+};
+
+} // namespace
+
 void TSheet::CollectConnectionPoints()
 {
     FSnapGrid.reset();
@@ -231,11 +333,12 @@ void TSheet::CollectConnectionPoints()
         for (const auto& e : Elements)
             if (e->Selected) e->GetConnectionPoints(*ConnectionPoints);
     if (!MoveConnectedEnds || ToolMode == 10 || DropSnapping) return;
+    const TPointCells cells(*ConnectionPoints);
     for (const auto& e : Elements) {
         if (e->Selected || e->Background != EditBackground) continue;
         const size_t before = AttachedEnds->size();
-        auto take = [this](TFloatPoint* P) {
-            if (FindPointIndex(*P, *ConnectionPoints) >= 0) AttachedEnds->push_back(P);
+        auto take = [this, &cells](TFloatPoint* P) {
+            if (cells.Holds(*P)) AttachedEnds->push_back(P);
         };
         if (auto* p = dynamic_cast<TPolyline*>(e.get())) {
             for (int i = 0; i < p->Points.Count(); ++i) take(p->Points.Ptr(i));

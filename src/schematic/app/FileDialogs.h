@@ -1,0 +1,36 @@
+#pragma once
+// The main window's six file dialogs as the form describes them: default
+// extension and filter list (one entry per language: German, English,
+// French). FilterIndex, counted from 1, is the entry the dialog opens
+// with; the language texts choose it.
+#include <QString>
+
+namespace tavlo {
+
+struct TFileDialog {
+    QString DefaultExt;
+    QString Filter;
+    int FilterIndex = 1;
+    bool Save = false;
+};
+
+inline TFileDialog DocumentDialog(bool Save)
+{
+    return {QStringLiteral("*.TVL"),
+            QString::fromUtf8("Schaltpläne (*.tvl)|*.tvl|Circuit diagrams (*.tvl)|*.tvl|Schémas (*.tvl)|*.tvl"), 1,
+            Save};
+}
+
+inline TFileDialog SheetDialog(bool Save)
+{
+    return {QStringLiteral("*.BLT"), QString::fromUtf8("Blätter (*.blt)|*.blt|Pages (*.blt)|*.blt|Pages (*.blt)|*.blt"),
+            1, Save};
+}
+
+inline TFileDialog FormDialog(bool Save)
+{
+    return {QStringLiteral("*.FRQ"),
+            QString::fromUtf8("Formblätter (*.frq)|*.frq|Forms (*.frq)|*.frq|Formulaires (*.frq)|*.frq"), 1, Save};
+}
+
+} // namespace tavlo

@@ -1,0 +1,315 @@
+// Snapping on a sheet without a window: the grid, the magnet lines, the
+// origin, angle steps, one element entering the sheet, connection points,
+// and adding magnet lines.
+#include "platform/KeyState.h"
+#include "schematic/objects/ElementSettings.h"
+#include "schematic/objects/Polyline.h"
+#include "schematic/sheet/Sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class SheetSnapTest : public ::testing::Test {
+protected:
+    TSheet S;
+    Byte SavedGrid = GridSnap, SavedHidden = MagnetLinesHidden, SavedFixed = MagnetLinesFixed;
+    Byte SavedEnds = MoveConnectedEnds, SavedConn = ConnectionSnap;
+    int SavedAngle = AngleSnap;
+    void SetUp() override
+    {
+        GridSnap = 1;
+        MagnetLinesHidden = 0;
+        MagnetLinesFixed = 0;
+    }
+    void TearDown() override
+    {
+        GridSnap = SavedGrid;
+        MagnetLinesHidden = SavedHidden;
+        MagnetLinesFixed = SavedFixed;
+        MoveConnectedEnds = SavedEnds;
+        ConnectionSnap = SavedConn;
+        AngleSnap = SavedAngle;
+    }
+    TPolyline* AddLine(std::initializer_list<TFloatPoint> Points, bool Selected = false)
+    {
+        auto p = std::make_unique<TPolyline>();
+        for (const TFloatPoint& q : Points) p->Points.Add(q);
+        p->Selected = Selected ? 1 : 0;
+        S.InstallHooks(p.get());
+        TPolyline* raw = p.get();
+        S.Elements.push_back(std::move(p));
+        return raw;
+    }
+    void AddVLine(float X)
+    {
+        S.VMagnetLines.push_back(std::make_unique<THilfsl_V>());
+        S.VMagnetLines.back()->X = X;
+    }
+    void AddHLine(float Y)
+    {
+        S.HMagnetLines.push_back(std::make_unique<THilfsl_H>());
+        S.HMagnetLines.back()->Y = Y;
+    }
+    TFloatPoint Grid(float X, float Y)
+    {
+        TFloatPoint r;
+        S.SnapToGrid(TFloatPoint(X, Y), r);
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(SheetSnapTest, GridFollowsTheOriginAndRoundsHalvesToEven)
+{
+    const struct {
+        float Origin;
+        int Grid;
+        float In, Out;
+    } cases[] = {
+        // Origin 100.3 mm: the grid lines lie at 3 + 10k.
+        {1003, 10, 57, 53},
+        {1003, 10, 58.5f, 63},
+        // Halves go to the even multiple.
+        {0, 10, 15, 20},
+        {0, 10, 25, 20},
+        {0, 10, -15, -20},
+        // A negative origin keeps its sign in the remainder.
+        {-1003, 10, -57, -53},
+    };
+    for (const auto& c : cases) {
+        S.OriginX = S.OriginY = c.Origin;
+        S.GridSize = c.Grid;
+        const TFloatPoint r = Grid(c.In, c.In);
+        EXPECT_FLOAT_EQ(r.X, c.Out) << c.Origin << " " << c.In;
+        EXPECT_FLOAT_EQ(r.Y, c.Out) << c.Origin << " " << c.In;
+    }
+}
+
+TEST_F(SheetSnapTest, GridSnappingOffShiftOrADamagedGridReturnsTheInput)
+{
+    const TFloatPoint p(57.3f, 12.6f);
+    TFloatPoint d;
+    GridSnap = 0;
+    EXPECT_EQ(Grid(p.X, p.Y), p);
+    S.SnapDeltaToGrid(p, d);
+    EXPECT_EQ(d, p);
+    GridSnap = 1;
+    {
+        TScriptedKeys shift{VK_SHIFT};
+        EXPECT_EQ(Grid(p.X, p.Y), p);
+        S.SnapDeltaToGrid(p, d);
+        EXPECT_EQ(d, p);
+    }
+    // A grid below 1 comes only from a damaged file: nothing is divided by it.
+    for (int g : {0, -10}) {
+        S.GridSize = g;
+        EXPECT_EQ(Grid(p.X, p.Y), p);
+        S.SnapDeltaToGrid(p, d);
+        EXPECT_EQ(d, p);
+    }
+    S.GridSize = 10;
+    S.SnapDeltaToGrid(TFloatPoint(15, -26), d);
+    EXPECT_EQ(d, TFloatPoint(20, -30));
+}
+
+TEST_F(SheetSnapTest, MagnetThresholdIsTwentyPixelsOrOneGridStep)
+{
+    const struct {
+        float Zoom;
+        int Grid;
+        float Pull, Miss;   // world distances just inside and at the threshold
+    } cases[] = {
+        // 2 pixels per step: 20 pixels are 100 units.
+        {0.2f, 10, 99, 100},
+        // 500 pixels per step: the step decides, 100 units.
+        {5.0f, 100, 99, 100},
+    };
+    for (const auto& c : cases) {
+        TSheet s;
+        s.Zoom = c.Zoom;
+        s.GridSize = c.Grid;
+        s.VMagnetLines.push_back(std::make_unique<THilfsl_V>());
+        s.VMagnetLines.back()->X = 1000;
+        s.Sizer->Frame = TFloatRect(1000 - c.Pull, 0, 1200, 50);
+        TFloatPoint r;
+        s.SnapToMagnetLines(TFloatPoint(0, 0), r);
+        EXPECT_FLOAT_EQ(r.X, c.Pull) << c.Zoom;
+        s.Sizer->Frame = TFloatRect(1000 - c.Miss, 0, 1200, 50);
+        s.SnapToMagnetLines(TFloatPoint(0, 0), r);
+        EXPECT_FLOAT_EQ(r.X, 0) << c.Zoom;
+    }
+}
+
+TEST_F(SheetSnapTest, MagnetLinesPullCornersAndTheLaterLineWins)
+{
+    S.Zoom = 1;
+    S.Sizer->Frame = TFloatRect(100, 100, 300, 200);
+    AddVLine(95);
+    AddVLine(305);   // the right edge reaches it too: later wins
+    AddHLine(210);
+    TFloatPoint r;
+    S.SnapToMagnetLines(TFloatPoint(0, 0), r);
+    EXPECT_EQ(r, TFloatPoint(5, 10));
+    // A dragged node is the only candidate.
+    TFloatPoint node(200, 150);
+    S.Changer->Points.push_back(&node);
+    S.DragVertex = 0;
+    S.SnapToMagnetLines(TFloatPoint(0, 58), r);
+    EXPECT_EQ(r, TFloatPoint(0, 60));
+    S.DragVertex = -1;
+    S.Changer->Clear();
+    // Hidden lines, or Shift, attract nothing.
+    MagnetLinesHidden = 1;
+    S.SnapToMagnetLines(TFloatPoint(0, 0), r);
+    EXPECT_EQ(r, TFloatPoint(0, 0));
+    MagnetLinesHidden = 0;
+    TScriptedKeys shift{VK_SHIFT};
+    S.SnapToMagnetLines(TFloatPoint(0, 0), r);
+    EXPECT_EQ(r, TFloatPoint(0, 0));
+}
+
+TEST_F(SheetSnapTest, OriginSnapsToGridAndLinesAndStaysOnTheSheet)
+{
+    S.Zoom = 1;
+    S.GridSize = 10;
+    TFloatPoint r;
+    S.SnapOriginPoint(TPoint(57, 61), r);
+    EXPECT_EQ(r, TFloatPoint(60, 60));
+    AddVLine(73);
+    AddHLine(48);
+    S.SnapOriginPoint(TPoint(57, 61), r);
+    EXPECT_EQ(r, TFloatPoint(73, 48));
+    // Hidden lines leave the origin on the grid.
+    MagnetLinesHidden = 1;
+    S.SnapOriginPoint(TPoint(57, 61), r);
+    EXPECT_EQ(r, TFloatPoint(60, 60));
+    // Dragged left of or above the sheet: 0.
+    S.SnapOriginPoint(TPoint(-40, -3), r);
+    EXPECT_EQ(r, TFloatPoint(0, 0));
+}
+
+TEST_F(SheetSnapTest, AngleStepsKeepTheMousesYWhenSteepAndItsXWhenFlat)
+{
+    AngleSnap = 450;
+    const TFloatPoint v(100, 100);
+    TFloatPoint r;
+    // Straight above: a vertical segment at the mouse's y.
+    S.SnapAngle(TFloatPoint(103, 20), v, r);
+    EXPECT_EQ(r, TFloatPoint(100, 20));
+    // 30 degrees (y grows downwards): the 45-degree ray at the mouse's x.
+    const float dx = 100, dy = static_cast<float>(100 * std::tan(30 * 3.14159265358979 / 180));
+    S.SnapAngle(TFloatPoint(100 + dx, 100 + dy), v, r);
+    EXPECT_FLOAT_EQ(r.X, 200);
+    EXPECT_NEAR(r.Y, 200, 1e-3);
+    // Ctrl, or no step, leaves the point.
+    {
+        TScriptedKeys ctrl{VK_CONTROL};
+        S.SnapAngle(TFloatPoint(103, 20), v, r);
+        EXPECT_EQ(r, TFloatPoint(103, 20));
+    }
+    AngleSnap = 0;
+    S.SnapAngle(TFloatPoint(103, 20), v, r);
+    EXPECT_EQ(r, TFloatPoint(103, 20));
+}
+
+TEST_F(SheetSnapTest, ElementEnteringTheSheetMovesLessThanAGridStep)
+{
+    S.GridSize = 10;
+    const struct {
+        TFloatPoint Ref, Moved;
+    } cases[] = {
+        // Half a step off: the even multiple.
+        {{15, 25}, {20, 20}},
+        {{-3, 7}, {0, 10}},
+    };
+    for (const auto& c : cases) {
+        TPolyline* p = AddLine({c.Ref, TFloatPoint(c.Ref.X + 100, c.Ref.Y)});
+        const TFloatPoint d = S.SnapElementToGrid(p);
+        EXPECT_EQ(p->Points[0], c.Moved);
+        EXPECT_EQ(d, TFloatPoint(c.Moved.X - c.Ref.X, c.Moved.Y - c.Ref.Y));
+    }
+    // A damaged grid moves nothing.
+    S.GridSize = 0;
+    TPolyline* p = AddLine({TFloatPoint(13, 17), TFloatPoint(50, 50)});
+    EXPECT_EQ(S.SnapElementToGrid(p), TFloatPoint(0, 0));
+    EXPECT_EQ(p->Points[0], TFloatPoint(13, 17));
+}
+
+TEST_F(SheetSnapTest, NothingSnapsToItselfOrToAnEndGluedToTheSelection)
+{
+    S.PrepareCanvas();   // snapping distances follow this sheet's zoom
+    // 10 device pixels at zoom 0.2 are 50 units.
+    TPolyline* other = AddLine({TFloatPoint(400, 400), TFloatPoint(800, 400)});
+    TPolyline* drawn = AddLine({TFloatPoint(100, 100), TFloatPoint(200, 100)});
+    S.Creating = 1;
+    TFloatPoint p(205, 103);
+    EXPECT_FALSE(S.SnapToConnectionPoint(p));   // the line being drawn is no target
+    p = TFloatPoint(405, 397);
+    EXPECT_TRUE(S.SnapToConnectionPoint(p));
+    EXPECT_EQ(p, TFloatPoint(400, 400));
+    S.Creating = 0;
+    p = TFloatPoint(205, 103);
+    EXPECT_TRUE(S.SnapToConnectionPoint(p));   // a finished line is one
+    (void)drawn;
+    (void)other;
+}
+
+TEST_F(SheetSnapTest, AttachedEndsAreCollectedAndRefused)
+{
+    S.PrepareCanvas();
+    MoveConnectedEnds = 1;
+    ConnectionSnap = 1;
+    TPolyline* moved = AddLine({TFloatPoint(100, 100), TFloatPoint(300, 100)}, true);
+    TPolyline* wire = AddLine({TFloatPoint(300, 100), TFloatPoint(300, 400)});
+    TPolyline* far = AddLine({TFloatPoint(302, 102), TFloatPoint(900, 900)});
+    S.CollectConnectionPoints();
+    ASSERT_TRUE(S.AttachedEnds);
+    ASSERT_EQ(S.AttachedEnds->size(), 1u);
+    EXPECT_EQ((*S.AttachedEnds)[0], wire->Points.Ptr(0));
+    ASSERT_EQ(S.AttachedOwners->size(), 1u);
+    EXPECT_EQ((*S.AttachedOwners)[0], wire);
+    EXPECT_EQ(TSheet::FindPointIndex(TFloatPoint(300.9f, 99.1f), *S.ConnectionPoints), 1);
+    EXPECT_EQ(TSheet::FindPointIndex(TFloatPoint(301.1f, 100), *S.ConnectionPoints), -1);
+    // The glued end takes the point but is refused; the search goes on
+    // from where it put the point and ends on the next element.
+    S.MovingSelection = 1;
+    TFloatPoint p(303, 98);
+    EXPECT_TRUE(S.SnapToConnectionPoint(p));
+    EXPECT_EQ(p, TFloatPoint(302, 102));
+    // Without another element nothing is found.
+    far->Points[0] = TFloatPoint(600, 600);
+    p = TFloatPoint(303, 98);
+    EXPECT_FALSE(S.SnapToConnectionPoint(p));
+    S.MovingSelection = 0;
+    S.EndConnectionLists();
+    EXPECT_FALSE(S.AttachedEnds);
+    (void)moved;
+}
+
+TEST_F(SheetSnapTest, AddedMagnetLinesLieInsideTheViewAsOneUndoStep)
+{
+    // The lines counted at each change: the last change reports the line.
+    std::vector<size_t> changes;
+    S.OnChange = [&](TSheet*) { changes.push_back(S.VMagnetLines.size() + S.HMagnetLines.size()); };
+    TPolyline* p = AddLine({TFloatPoint(0, 0), TFloatPoint(10, 10)}, true);
+    S.AddVerticalMagnetLine(true);
+    S.AddHorizontalMagnetLine(false);
+    ASSERT_EQ(S.VMagnetLines.size(), 1u);
+    ASSERT_EQ(S.HMagnetLines.size(), 1u);
+    // A plain sheet shows from its top-left corner: 5 mm in.
+    EXPECT_EQ(S.VMagnetLines[0]->X, 50);
+    EXPECT_EQ(S.VMagnetLines[0]->PrevX, 50);
+    EXPECT_EQ(S.HMagnetLines[0]->Y, 50);
+    EXPECT_EQ(p->Selected, 0);
+    EXPECT_EQ(S.UndoSnapshots.size(), 2u);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), 2u);
+    S.Undo();
+    EXPECT_EQ(S.VMagnetLines.size(), 1u);
+    EXPECT_TRUE(S.HMagnetLines.empty());
+}

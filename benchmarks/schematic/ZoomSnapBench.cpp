@@ -93,10 +93,9 @@ TM_BENCH(ConnectionSnapScaling)
     TSheet big, half;
     FillSheet(big, large);
     FillSheet(half, small);
-    // Points spread over the sheet, most of them near nothing: each asks
-    // the elements up to the end.
+    // Points off the sheet, near nothing: each asks every element.
     std::vector<TFloatPoint> probes;
-    for (int i = 0; i < 16; ++i) probes.emplace_back(131.0f + 257.0f * i, 97.0f + 181.0f * i);
+    for (int i = 0; i < 16; ++i) probes.emplace_back(-1000.0f - 257.0f * i, -500.0f - 181.0f * i);
     auto snap = [&probes](TSheet& S) {
         S.PrepareCanvas();
         int found = 0;

@@ -169,6 +169,9 @@ void TEditor::hideEvent(QHideEvent* Event)
 
 void TEditor::SetZoom(float Z)
 {
+    // Every pixel of the view changes with the zoom. The resize below
+    // repaints too, but only once the widget is shown.
+    if (Z != Zoom) FView.InvalidateAll();
     TSheet::SetZoom(Z);
     resize(std::max(1, SheetPixelWidth()), std::max(1, SheetPixelHeight()));
     if (OnStatusInfo) OnStatusInfo(this, QString(), QString(), QString(), QString(), Z, TPoint(-100, -100));

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <iterator>
 #include <unordered_map>
+#include <utility>
 
 void TSheet::SnapToGrid(const TFloatPoint& P, TFloatPoint& R) const
 {
@@ -286,15 +287,18 @@ namespace {
 // The connection points of a moving selection by unit cells, so that
 // finding an end that lies on one (within 1.0 either way, SameFloatPoint)
 // looks at the few points of the nine cells around it instead of at all.
+// A sorted list of (cell, point): one allocation, and lookups that stay
+// in cache as the sheet grows.
 class TPointCells {
 public:
     explicit TPointCells(const TPointPtrList& Points)
     {
         FCells.reserve(Points.size());
         for (const TFloatPoint* p : Points) {
-            if (Listed(*p)) FCells[Key(Cell(p->X), Cell(p->Y))].push_back(p);
+            if (Listed(*p)) FCells.emplace_back(Key(Cell(p->X), Cell(p->Y)), p);
             else FFar.push_back(p);
         }
+        std::sort(FCells.begin(), FCells.end());
     }
     bool Holds(const TFloatPoint& P) const
     {
@@ -302,22 +306,24 @@ public:
             if (SameFloatPoint(P, *q)) return true;
         if (!Listed(P)) return false;
         const std::int64_t cx = Cell(P.X), cy = Cell(P.Y);
-        for (std::int64_t y = cy - 1; y <= cy + 1; ++y)
-            for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
-                const auto it = FCells.find(Key(x, y));
-                if (it == FCells.end()) continue;
-                for (const TFloatPoint* q : it->second)
-                    if (SameFloatPoint(P, *q)) return true;
-            }
+        // The three cells of a column lie side by side in the list.
+        for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
+            const std::int64_t last = Key(x, cy + 1);
+            auto it = std::lower_bound(FCells.begin(), FCells.end(), TEntry(Key(x, cy - 1), nullptr));
+            for (; it != FCells.end() && it->first <= last; ++it)
+                if (SameFloatPoint(P, *it->second)) return true;
+        }
         return false;
     }
 
 private:
+    using TEntry = std::pair<std::int64_t, const TFloatPoint*>;
     // Points far out (a damaged file) stay out of the cell keys.
     static bool Listed(const TFloatPoint& P) { return std::fabs(P.X) < 1e9f && std::fabs(P.Y) < 1e9f; }
     static std::int64_t Cell(float V) { return static_cast<std::int64_t>(std::floor(V)); }
-    static std::int64_t Key(std::int64_t X, std::int64_t Y) { return (X << 32) ^ (Y & 0xFFFFFFFF); }
-    std::unordered_map<std::int64_t, std::vector<const TFloatPoint*>> FCells;
+    // Ordered by column, then by row: listed cells lie within +-2^30.
+    static std::int64_t Key(std::int64_t X, std::int64_t Y) { return X * (std::int64_t(1) << 32) + Y; }
+    std::vector<TEntry> FCells;
     std::vector<const TFloatPoint*> FFar;
 };
 
@@ -340,6 +346,10 @@ void TSheet::CollectConnectionPoints()
         auto take = [this, &cells](TFloatPoint* P) {
             if (cells.Holds(*P)) AttachedEnds->push_back(P);
         };
+        // Only lines, polylines and curves follow; the type code spares the
+        // casts for every other element.
+        const int type = e->TypeCode;
+        if (type != etPolyline && type != etLinie && type != etBezier) continue;
         if (auto* p = dynamic_cast<TPolyline*>(e.get())) {
             for (int i = 0; i < p->Points.Count(); ++i) take(p->Points.Ptr(i));
         } else if (auto* l = dynamic_cast<TLinie*>(e.get())) {

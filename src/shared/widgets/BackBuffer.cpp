@@ -74,6 +74,11 @@ void TBackBuffer::Place(const QSize& ClientSize, const QPoint& Origin)
     // Scrolled: the figures go (their owners draw them anew), the pixels
     // move along and only the strips that came into view are repainted.
     EraseFigures();
+    if (FPending == QRegion(FImage.rect())) {
+        // All of it is repainted anyway (a zoom): no pixels to move.
+        FOrigin = Origin;
+        return;
+    }
     const QPoint delta = Origin - FOrigin;
     const QImage old = FImage.copy();
     QPainter* p = FCanvas->Painter();

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -289,6 +291,33 @@ TEST_F(SheetSnapTest, AttachedEndsAreCollectedAndRefused)
     S.EndConnectionLists();
     EXPECT_FALSE(S.AttachedEnds);
     (void)moved;
+}
+
+TEST_F(SheetSnapTest, GluedEndsAcrossCellsNegativeAndFarOut)
+{
+    MoveConnectedEnds = 1;
+    AddLine({TFloatPoint(-0.5f, -0.5f), TFloatPoint(10.95f, 3), TFloatPoint(2e9f, 2e9f)}, true);
+    const struct {
+        TFloatPoint End;
+        bool Glued;
+    } cases[] = {
+        {{0.3f, -1.2f}, true},    // within 1.0 either way, in another cell
+        {{11.9f, 3.5f}, true},
+        {{12.0f, 3}, false},      // 1.05 away
+        {{-1.6f, -0.5f}, false},
+        {{2e9f, 2e9f}, true},     // too far out for the cells: still found
+        {{-2e9f, 2e9f}, false},
+    };
+    for (const auto& c : cases) AddLine({c.End, TFloatPoint(5000, 5000)});
+    S.CollectConnectionPoints();
+    ASSERT_TRUE(S.AttachedEnds);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* line = static_cast<TPolyline*>(S.Elements[i + 1].get());
+        const auto& ends = *S.AttachedEnds;
+        const bool glued = std::find(ends.begin(), ends.end(), line->Points.Ptr(0)) != ends.end();
+        EXPECT_EQ(glued, cases[i].Glued) << i;
+    }
+    S.EndConnectionLists();
 }
 
 TEST_F(SheetSnapTest, AddedMagnetLinesLieInsideTheViewAsOneUndoStep)

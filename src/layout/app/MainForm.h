@@ -57,6 +57,8 @@ struct TAutoRouteSettings;
 class TIniFile;
 class TScrollBoxEx;
 
+class TPrinterService;
+
 namespace mobrik {
 
 class TAutoRouter;
@@ -389,9 +391,14 @@ public:
     void GIFExport1Click() { ShowExportDialog(true); }
     void EMFExport1Click();
     TFileRequest SavePictureDialog(const QString& Filter, const QString& Ext) const;
-    // Printing (Form1Print.cpp).
+    // Printing (Form1Print.cpp). The printer service is made when first
+    // needed; tests put in their own.
     void SB_PrintClick();
     void Druckereinrichten1Click();
+    TPrinterService& Printer();
+    std::unique_ptr<TPrinterService> PrinterService;
+    // A project that is loaded starts its prints at the top left again.
+    void ResetPrintPosition();
 
     // ---------------------------------------------------------------- the autoroute tool (mode 11)
     // Paint-box points; the router's entry points with the window as view.

@@ -346,3 +346,55 @@ TEST(PrintDlg, PdfPrintMatchesThePaintersPage)
     EXPECT_GT(compared, ours.width() * ours.height() / 2);
     EXPECT_LT(differ, compared / 200) << differ << " of " << compared;
 }
+
+// ---------------------------------------------------------------- the print command
+
+#include "MainFormTestSupport.h"
+#include "layout/app/HelpRequest.h"
+
+#include <QToolButton>
+
+TEST_F(MobrikWindow, PrintCommandHandsInTheBoardAndPrintsOnAnyPrinter)
+{
+    TForm1& f = Start();
+    auto fake = std::make_unique<TFakePrinter>(Metrics300, TFakePrinter::PicturePages);
+    fake->Names = {QStringLiteral("lp")};   // a short queue name prints like any other
+    TFakePrinter& printer = *fake;
+    f.PrinterService = std::move(fake);
+    f.Doc.BoardWidth = 3000;
+    f.Doc.BoardHeight = 2000;
+    f.Doc.AutoMasse1 = 1;
+    auto font = std::make_unique<TObjekt>();
+    font->Kind = okFontText;
+    font->Layer = 1;
+    font->X = 500;
+    font->Y = -500;
+    font->X2 = 1500;
+    font->Y2 = -800;
+    font->Width = 200;
+    font->Text = "AB";
+    f.Doc.Objekte->push_back(std::move(font));
+    int help = 0;
+    HelpHandler() = [&](int Topic) { help = Topic; };
+    Dialogs().Exec = [&](QDialog& D) {
+        auto* d = qobject_cast<TPrint_Dlg*>(&D);
+        if (!d) return static_cast<int>(QDialog::Rejected);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("lp"));
+        EXPECT_EQ(d->BoardWidth, 3000);
+        EXPECT_EQ(d->Objects, f.Doc.Objekte);
+        EXPECT_EQ(d->GroundPlane1, 1);
+        d->Spiegeln->setChecked(true);
+        d->CB_Negativ->setChecked(true);
+        d->SB_Help->click();
+        d->OKBtn->click();
+        return d->result();
+    };
+    f.TB_Print->click();
+    EXPECT_EQ(help, 30000);
+    ASSERT_EQ(printer.Pages.size(), 1u);
+    EXPECT_FALSE(DarkBounds(printer.Pages[0].Picture, printer.Pages[0].Picture.rect()).isEmpty());
+    // Printing left the document as it was.
+    EXPECT_EQ(f.Doc.Objekte->back()->X, 500);
+    EXPECT_EQ(f.Doc.SingleColorOn, 0);
+    HelpHandler() = nullptr;
+}

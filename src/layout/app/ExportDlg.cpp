@@ -36,6 +36,7 @@ TExportDlg::TExportDlg(QWidget* Parent)
     TrackBar->setValue(300);
     TrackBar->setTickInterval(20);
     TrackBar->setTickPosition(QSlider::TicksBelow);
+    TrackBar->setMinimumWidth(220);
     Label2 = Named(new QLabel(U("gering"), GroupBox1), "Label2");
     Label4 = Named(new QLabel(U("hoch"), GroupBox1), "Label4");
     Label1 = Named(new QLabel(U("Originalgrösse:"), GroupBox1), "Label1");

@@ -10,6 +10,8 @@
 #include "layout/board/ObjektList.h"
 #include "platform/Messages.h"
 #include "platform/print/QtPrinter.h"
+#include "shared/CustomColors.h"
+#include "shared/widgets/DialogService.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -397,4 +399,40 @@ TEST_F(MobrikWindow, PrintCommandHandsInTheBoardAndPrintsOnAnyPrinter)
     EXPECT_EQ(f.Doc.Objekte->back()->X, 500);
     EXPECT_EQ(f.Doc.SingleColorOn, 0);
     HelpHandler() = nullptr;
+}
+
+TEST(PrintDlg, ColourPanelsUseTheCustomColoursFile)
+{
+    QTemporaryDir dir;
+    TPrintRig rig;
+    rig.Dlg.ColorsFile = dir.filePath(QStringLiteral("COLORS.DAT"));
+    TCustomColors seen{};
+    ::TDialogService::SetColorHandler([&](TColor& C, TCustomColors& Custom) {
+        EXPECT_EQ(C, clRed);   // the panel's colour
+        seen = Custom;
+        C = 0x123456;
+        Custom[0] = 0x654321;
+        return true;
+    });
+    rig.Dlg.OnFarbeClick(rig.Dlg.P_B1);
+    EXPECT_EQ(TPrint_Dlg::PanelColor(rig.Dlg.P_B1), 0x123456);
+    // Written back, and offered the next time.
+    TCustomColors again = DefaultCustomColors();
+    LoadCustomColors(rig.Dlg.ColorsFile, again);
+    EXPECT_EQ(again[0], 0x654321);
+    ::TDialogService::SetColorHandler(nullptr);
+}
+
+TEST(PrintDlg, ClipboardPictureIsTheFirstTileAt300Dpi)
+{
+    TPrintRig rig(10000, 5000);
+    rig.Dlg.Rahmen->setChecked(true);
+    rig.Dlg.TilesX = 3;
+    const QImage p = rig.Dlg.ClipboardPicture();
+    EXPECT_EQ(p.size(), QSize(1181, 591));
+    EXPECT_TRUE(Dark(p, 0, 300));   // the outline's left edge
+    TScriptedMessages messages;
+    rig.Dlg.B_ClipboardClick();
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("Die Bitmap der Druckvorschau wurde in die Zwischenablage kopiert."));
 }

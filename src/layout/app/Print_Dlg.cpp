@@ -474,8 +474,6 @@ void TPrint_Dlg::SB_HelpClick() { RequestHelp(HelpTopic); }
 
 // ---------------------------------------------------------------- events
 
-bool TPrint_Dlg::event(QEvent* Event) { return QDialog::event(Event); }
-
 void TPrint_Dlg::resizeEvent(QResizeEvent* Event)
 {
     QDialog::resizeEvent(Event);

@@ -133,7 +133,6 @@ public:
     static void SetPanelColor(QFrame* Panel, TColor Colour);
 
 protected:
-    bool event(QEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;

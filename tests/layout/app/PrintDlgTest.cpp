@@ -7,6 +7,7 @@
 #include "layout/app/KorrekturDlg.h"
 #include "layout/app/Print_Dlg.h"
 #include "layout/board/BoardTestSupport.h"
+#include "layout/board/LayoutFile.h"
 #include "layout/board/ObjektList.h"
 #include "platform/Messages.h"
 #include "platform/print/QtPrinter.h"
@@ -435,4 +436,22 @@ TEST(PrintDlg, ClipboardPictureIsTheFirstTileAt300Dpi)
     rig.Dlg.B_ClipboardClick();
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("Die Bitmap der Druckvorschau wurde in die Zwischenablage kopiert."));
+}
+
+TEST_F(MobrikWindow, LoadingAProjectPutsThePrintBackAtTheTopLeft)
+{
+    {
+        TLayoutDocument d;
+        d.AddBoardEntry(NewPlatine());
+        d.MakeBoardCurrent(0);
+        ASSERT_TRUE(SaveLayoutFile(d, Path(QStringLiteral("p.lay")), {}));
+    }
+    TForm1& f = Start();
+    f.Print_Dlg->PosX = 1234;
+    f.Print_Dlg->PosY = -55;
+    TScriptedMessages messages;
+    messages.Answer(mrNo);   // no question about the empty document
+    ASSERT_TRUE(f.LoadProject(Path(QStringLiteral("p.lay"))));
+    EXPECT_EQ(f.Print_Dlg->PosX, -100);
+    EXPECT_EQ(f.Print_Dlg->PosY, 100);
 }

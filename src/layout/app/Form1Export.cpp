@@ -1,9 +1,11 @@
-// The Gerber export command: the options dialog, the file name, then the
-// export of the chosen layer (layout/output/GerberExport.h).
+// The Gerber and drill-data export commands: the options dialog, the file
+// name, then the file (layout/output/GerberExport.h, DrillExport.h).
 #include "layout/app/AppCommon.h"
 #include "layout/app/GerberDlg.h"
+#include "layout/app/LochDlg.h"
 #include "layout/app/MainForm.h"
 #include "layout/board/LayoutRepairs.h"
+#include "layout/output/DrillExport.h"
 #include "layout/output/GerberExport.h"
 
 namespace mobrik {
@@ -31,6 +33,27 @@ void TForm1::Gerber274Xerzeugen1Click()
     const QString name = ChooseFile(this, SaveGerberDialog());
     if (name.isEmpty()) return;
     PlotteGerberfile(Doc, GerberDlg->Options(), name, Language);
+}
+
+TFileRequest TForm1::SaveDrillDlg() const
+{
+    TFileRequest r;
+    r.Filter = Txt("Bohrdaten (*.drl)|*.drl", "Drill data (*.drl)|*.drl");
+    r.DefaultExt = QStringLiteral("DRL");
+    // Drill files go to the board maker with the photoplots.
+    r.Folder = GerberDir;
+    r.Save = true;
+    return r;
+}
+
+void TForm1::Bohrdaten1Click()
+{
+    if (!LochDlg || !Doc.Objekte) return;
+    EraseFeedback();
+    if (ExecDialog(*LochDlg) != QDialog::Accepted) return;
+    const QString name = ChooseFile(this, SaveDrillDlg());
+    if (name.isEmpty()) return;
+    WriteDrillFile(Doc, LochDlg->Options(), name, Language);
 }
 
 } // namespace mobrik

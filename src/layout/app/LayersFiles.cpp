@@ -182,6 +182,7 @@ bool TForm1::LoadProject(const QString& FileName)
         SyncTabs();
         ShowBoardSize();
         AddToHistory(FileName);
+        ResetPrintPosition();
     };
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly)) return LoadLayoutFile(Doc, FileName, hooks);

@@ -57,6 +57,8 @@ struct TAutoRouteSettings;
 class TIniFile;
 class TScrollBoxEx;
 
+class TPrinterService;
+
 namespace mobrik {
 
 class TAutoRouter;
@@ -380,6 +382,23 @@ public:
     void Gerber274Xerzeugen1Click();
     // What the save chooser of the Gerber export is asked.
     TFileRequest SaveGerberDialog() const;
+    // Drill data: the options, the file, the Excellon file (Form1Export.cpp).
+    void Bohrdaten1Click();
+    TFileRequest SaveDrillDlg() const;
+    // Pictures of the visible layers (Form1Pictures.cpp).
+    void ShowExportDialog(bool Gif);
+    void N1Click() { ShowExportDialog(false); }
+    void GIFExport1Click() { ShowExportDialog(true); }
+    void EMFExport1Click();
+    TFileRequest SavePictureDialog(const QString& Filter, const QString& Ext) const;
+    // Printing (Form1Print.cpp). The printer service is made when first
+    // needed; tests put in their own.
+    void SB_PrintClick();
+    void Druckereinrichten1Click();
+    TPrinterService& Printer();
+    std::unique_ptr<TPrinterService> PrinterService;
+    // A project that is loaded starts its prints at the top left again.
+    void ResetPrintPosition();
 
     // ---------------------------------------------------------------- the autoroute tool (mode 11)
     // Paint-box points; the router's entry points with the window as view.

@@ -488,6 +488,7 @@ void TForm1::CreateToolBar()
     TB_Ausrichten->setPopupMode(QToolButton::InstantPopup);
     if (AusrichtenPopup) TB_Ausrichten->setMenu(AusrichtenPopup);
     connect(TB_Save, &QToolButton::clicked, this, [this] { SB_SaveClick(); });
+    connect(TB_Print, &QToolButton::clicked, this, [this] { SB_PrintClick(); });
     connect(TB_Neuzeichnen, &QToolButton::clicked, this, [this] { Redraw(); });
 }
 

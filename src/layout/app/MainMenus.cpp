@@ -361,6 +361,12 @@ void TForm1::ConnectMenus()
     on("Speichernals1", [this] { SaveLayoutAs(); });
     on("Beenden1", [this] { close(); });
     on("GerberFormat1", [this] { Gerber274Xerzeugen1Click(); });
+    on("BohrDatenExcellon1", [this] { Bohrdaten1Click(); });
+    on("N1", [this] { N1Click(); });
+    on("GIFExport1", [this] { GIFExport1Click(); });
+    on("EMFExport1", [this] { EMFExport1Click(); });
+    on("Drucken1", [this] { SB_PrintClick(); });
+    on("Druckereinrichten1", [this] { Druckereinrichten1Click(); });
     // The view.
     on("Neuzeichnen1", [this] { Redraw(); });
     for (QAction* a : RM_Items)

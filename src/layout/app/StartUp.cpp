@@ -9,6 +9,7 @@
 #include "layout/app/LinienText_Dlg.h"
 #include "layout/app/LochDlg.h"
 #include "layout/app/Print_Dlg.h"
+#include "platform/Printer.h"
 #include "layout/app/ProjektInfoDlg.h"
 #include "layout/app/RasterDlg.h"
 #include "layout/app/LaySpinEdit.h"

@@ -144,3 +144,37 @@ std::vector<std::uint8_t> GerbvRender(const std::string& Path, double PixelsPerU
     gerbv_destroy_project(project);
     return out;
 }
+
+TGerbvDrill GerbvReadDrill(const std::string& Path)
+{
+    TGerbvDrill r;
+    gerbv_project_t* project = gerbv_create_project();
+    gerbv_open_layer_from_filename(project, const_cast<gchar*>(Path.c_str()));
+    if (project->last_loaded < 0 || !project->file[0] || !project->file[0]->image) {
+        gerbv_destroy_project(project);
+        return r;
+    }
+    r.Loaded = true;
+    const gerbv_image_t* img = project->file[0]->image;
+    r.IsDrill = img->layertype == GERBV_LAYERTYPE_DRILL;
+    const gerbv_drill_stats_t* st = img->drill_stats;
+    for (const gerbv_error_list_t* e = st ? st->error_list : nullptr; e; e = e->next) {
+        if (!e->error_text) continue;
+        if (e->type == GERBV_MESSAGE_FATAL || e->type == GERBV_MESSAGE_ERROR) r.Errors.push_back(e->error_text);
+    }
+    if (st) {
+        const std::pair<int, const char*> odd[] = {
+            {st->G_unknown, "unknown G codes"}, {st->M_unknown, "unknown M codes"}, {st->unknown, "unknown codes"},
+        };
+        for (const auto& [count, what] : odd)
+            if (count) r.Errors.push_back(std::to_string(count) + " " + what);
+    }
+    for (const gerbv_net_t* n = img->netlist; n; n = n->next) {
+        if (n->aperture_state != GERBV_APERTURE_STATE_FLASH) continue;
+        const gerbv_aperture_t* a =
+            n->aperture >= 0 && n->aperture < APERTURE_MAX ? img->aperture[n->aperture] : nullptr;
+        r.Holes.push_back({Units(n->stop_x), Units(n->stop_y), a ? Units(a->parameter[0]) : -1});
+    }
+    gerbv_destroy_project(project);
+    return r;
+}

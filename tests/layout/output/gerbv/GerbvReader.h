@@ -42,3 +42,17 @@ TGerbvResult GerbvRead(const std::string& Path);
 // grey values, 0 black, 255 white, top row first; empty when it failed.
 std::vector<std::uint8_t> GerbvRender(const std::string& Path, double PixelsPerUnit, double Left, double Bottom,
                                       int W, int H);
+
+// What the reader makes of a drill file: its complaints, and every hole
+// with its tool diameter, in 1/100 mm.
+struct TGerbvHole {
+    long long X = 0, Y = 0, Diameter = 0;
+    friend bool operator==(const TGerbvHole&, const TGerbvHole&) = default;
+};
+struct TGerbvDrill {
+    bool Loaded = false;
+    bool IsDrill = false;
+    std::vector<std::string> Errors;
+    std::vector<TGerbvHole> Holes;
+};
+TGerbvDrill GerbvReadDrill(const std::string& Path);

@@ -40,6 +40,30 @@ QRect DeviceBounds(TCanvas& C, std::initializer_list<const TElementList*> Lists)
     return have ? TEditor::FigureArea(u) : QRect();
 }
 
+// Device area of the connection marks at Points: a few squares need not
+// cost a look over the whole view.
+QRect MarkArea(TCanvas& C, const TPointList& Points)
+{
+    const int h = MarkerHalfSize(C);
+    bool have = false;
+    TRect u;
+    for (int i = 0; i < Points.Count(); ++i) {
+        TPoint q;
+        FloatPointToPoint(Points[i], q);
+        TRect n;
+        NormalizeRect(C.LPtoDP(TRect(q.X - h, q.Y - h, q.X + h, q.Y + h)), n);
+        if (!have) u = n;
+        else {
+            u.Left = std::min(u.Left, n.Left);
+            u.Top = std::min(u.Top, n.Top);
+            u.Right = std::max(u.Right, n.Right);
+            u.Bottom = std::max(u.Bottom, n.Bottom);
+        }
+        have = true;
+    }
+    return have ? TEditor::FigureArea(u) : QRect();
+}
+
 } // namespace
 
 QRect TEditor::FigureArea(const TRect& R)
@@ -229,7 +253,10 @@ void TEditor::ShowConnectionMarks()
     auto draw = [&m](TCanvas& C) { m.Draw(C, false); };
     if (FigureShown(ConnectionMarkers.get())) DrawFigure(ConnectionMarkers.get(), draw);
     TAnschluss_Marker::CopyPoints(m.Second, m.First);
-    if (m.First.Count() > 0 && !DragScrolled) DrawFigure(ConnectionMarkers.get(), draw);
+    if (m.First.Count() > 0 && !DragScrolled) {
+        PrepareCanvas();
+        DrawFigure(ConnectionMarkers.get(), draw, nullptr, MarkArea(ActiveCanvas(), m.First));
+    }
 }
 
 void TEditor::HideDraggedElements()

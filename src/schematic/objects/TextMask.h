@@ -36,7 +36,13 @@ struct TTextMask {
     bool Valid = false;
     TRect Box;          // device pixels relative to the drawing origin
     QImage Image;       // premultiplied; null when there is nothing to draw
-    std::int64_t Bytes = 0;
+    // The picture of the same key in the colour the text was drawn in
+    // before it (selected or not): selecting thousands of texts and
+    // taking the selection off again then only swaps pictures.
+    QImage OtherImage;
+    TColor OtherColor = 0;
+    bool OtherValid = false;
+    std::int64_t Bytes = 0;   // of both pictures
     TTextMask* Prev = nullptr;
     TTextMask* Next = nullptr;
     ~TTextMask();

@@ -64,6 +64,18 @@ void Forget(TMaskList& L, TTextMask* M)
     M->Bytes = 0;
     M->Image = QImage();
     M->Valid = false;
+    M->OtherImage = QImage();
+    M->OtherValid = false;
+}
+
+// Whether the picture M keeps was made from Key but for the colour.
+bool SameButColour(const TTextMask& M, TTextMaskKey& Key)
+{
+    const TColor drawn = Key.Font.Color;
+    Key.Font.Color = M.Key.Font.Color;
+    const bool same = M.Key == Key;
+    Key.Font.Color = drawn;
+    return same;
 }
 
 void Trim(TMaskList& L)
@@ -173,6 +185,13 @@ void TText::Render(TCanvas& Canvas)
         key.LinkTarget = !LinkTarget.empty();
         key.LinkFlag = LinkFlag != 0;
         key.Generation = TFontService::Generation();
+        const bool swap = FMask && FMask->Valid && FMask->OtherValid && FMask->OtherColor == rgb &&
+                          FMask->Key.Font.Color != rgb && SameButColour(*FMask, key);
+        if (swap) {
+            std::swap(FMask->Image, FMask->OtherImage);
+            FMask->OtherColor = FMask->Key.Font.Color;
+            FMask->Key.Font.Color = rgb;
+        }
         if (FMask && FMask->Valid && FMask->Key == key) {
             {
                 TMaskList& l = Masks();
@@ -268,6 +287,11 @@ void TText::Render(TCanvas& Canvas)
     if (w > 0 && h > 0 && w * h <= kMaxMaskPixels) {
         TTextMask& m = Mask();
         TMaskList& l = Masks();
+        // Drawn in another colour only: the old picture stays beside the
+        // new one.
+        const bool keepOther = m.Valid && m.Key.Font.Color != rgb && SameButColour(m, key);
+        const QImage other = keepOther ? m.Image : QImage();
+        const TColor otherColor = m.Key.Font.Color;
         {
             std::lock_guard<std::mutex> g(l.Lock);
             if (Listed(l, &m)) Forget(l, &m);
@@ -282,9 +306,12 @@ void TText::Render(TCanvas& Canvas)
         m.Box = box;
         m.Image = image;
         m.Valid = true;
+        m.OtherImage = other;
+        m.OtherColor = otherColor;
+        m.OtherValid = keepOther;
         {
             std::lock_guard<std::mutex> g(l.Lock);
-            m.Bytes = image.sizeInBytes();
+            m.Bytes = image.sizeInBytes() + other.sizeInBytes();
             l.Bytes += m.Bytes;
             PushFront(l, &m);
             Trim(l);

@@ -133,12 +133,21 @@ void TSheet::DeselectRecursive(TElementList& List) { ClearSelected(List); }
 void TSheet::DeselectAll()
 {
     EraseDragFeedback();
-    if (NodeHandlesShown) HideNodeHandles();
-    if (FrameShown) HideSelectionFrame();
+    PrepareCanvas();
+    TCanvas& c = ActiveCanvas();
+    // The handles and the frame go in the one repaint below: repainted on
+    // their own first, the frame's area alone cost a pass over the sheet.
+    if (NodeHandlesShown) {
+        InvalidateDeviceRegion(Changer->GetRegion(c));
+        NodeHandlesShown = 0;
+    }
+    if (FrameShown) {
+        InvalidateDeviceRegion(Sizer->GetRegion(c, RotateMode));
+        FrameShown = 0;
+    }
     // Selected elements are drawn in the selection colour: the ones that
     // change are repainted.
     PrepareCanvas();
-    TCanvas& c = ActiveCanvas();
     TChangedArea changed;
     for (const auto& e : Elements)
         if (e->Selected) changed.Add(c, e.get());

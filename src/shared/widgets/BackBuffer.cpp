@@ -57,6 +57,7 @@ void TBackBuffer::Place(const QSize& ClientSize, const QPoint& Origin)
     if (FImage.isNull() || FImage.size() != size) {
         const bool had = !FImage.isNull();
         FFigures.Clear();
+        FEffects.clear();
         FLayer = QImage();
         FLayerArea = QRect();
         FBefore = QImage();
@@ -96,6 +97,7 @@ void TBackBuffer::Release()
 {
     if (FImage.isNull()) return;
     FFigures.Clear();
+    FEffects.clear();
     FCanvas.reset();
     FImage = QImage();
     FLayer = QImage();
@@ -173,38 +175,100 @@ void TBackBuffer::ToggleFigure(const void* Key, const TFigureDraw& Draw, std::ui
     if (FImage.isNull()) return;
     RenderPending();
     Settle();
+    if (const auto shown = FEffects.find(Key); shown != FEffects.end()) {
+        // The figure goes as it came, whatever its owner would draw now:
+        // drawing it again would cost a second drawing and would leave the
+        // rest behind if its geometry had changed meanwhile.
+        RemoveEffect(shown->second);
+        FSpare = std::move(shown->second);
+        FEffects.erase(shown);
+        FFigures.Flip(Key, ShownFlag);
+        // Every effect has come off the layer again: it holds nothing.
+        if (FFigures.Empty()) FLayerArea = QRect();
+        return;
+    }
     if (FLayer.isNull()) {
         FLayer = QImage(FImage.size(), QImage::Format_RGB32);
         FLayer.fill(0u);
     }
     if (FBefore.isNull()) FBefore = QImage(FImage.size(), QImage::Format_RGB32);
     const QRect area = Bounds.isEmpty() ? FImage.rect() : Bounds.intersected(FImage.rect());
+    TEffect effect = std::move(FSpare);
+    FSpare = TEffect();
+    effect.Spans.clear();
+    effect.Values.clear();
+    if (area.isEmpty()) {
+        // Wholly off the view: shown, with nothing to show.
+        FEffects.emplace(Key, std::move(effect));
+        FFigures.Flip(Key, ShownFlag);
+        return;
+    }
     // Whatever the figure changes is its effect: kept in the layer, it is
-    // what a repaint puts back and what the second draw takes away.
+    // what a repaint puts back, and kept with the figure, what its erasure
+    // takes away.
     const size_t segment = static_cast<size_t>(std::max(0, area.width())) * sizeof(QRgb);
     for (int y = area.top(); y <= area.bottom(); ++y)
         std::memcpy(FBefore.scanLine(y) + area.left() * sizeof(QRgb), FImage.constScanLine(y) + area.left() * sizeof(QRgb),
                     segment);
     // The figure's pen, brush and mapping do not outlive it: the next
-    // repaint must not inherit an inverting pen.
+    // repaint must not inherit an inverting pen. It draws only where its
+    // effect is looked for, so that nothing of it is left outside.
     const int saved = FCanvas->SaveDC();
+    const bool clipped = area != FImage.rect();
+    if (clipped) {
+        const TRegion clip{QRegion(area)};
+        FCanvas->SetSystemClip(&clip);
+    }
     FInFigure = true;
     Draw(*FCanvas);
     FInFigure = false;
+    if (clipped) FCanvas->SetSystemClip(nullptr);
     FCanvas->RestoreDC(saved);
     FCanvas->Painter()->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* a = reinterpret_cast<const QRgb*>(FBefore.constScanLine(y)) + area.left();
-        const auto* b = reinterpret_cast<const QRgb*>(FImage.constScanLine(y)) + area.left();
-        if (std::memcmp(a, b, segment) == 0) continue;   // most rows hold nothing of a figure
-        auto* l = reinterpret_cast<QRgb*>(FLayer.scanLine(y)) + area.left();
-        for (int x = 0; x < area.width(); ++x) l[x] ^= (a[x] ^ b[x]) & kColourBits;
-    }
+    Capture(area, effect);
     FLayerArea |= area;
+    FEffects.emplace(Key, std::move(effect));
     FFigures.Flip(Key, ShownFlag);
-    // Nothing is shown: whatever the layer still holds (a figure erased
-    // with other geometry than it was drawn with) comes off too.
-    if (FFigures.Empty()) ClearLayer(true);
+}
+
+// The pixels of Area that differ from FBefore: their colour bits go into
+// the layer and are added to Effect.
+void TBackBuffer::Capture(const QRect& Area, TEffect& Effect)
+{
+    const int w = Area.width();
+    const size_t segment = static_cast<size_t>(std::max(0, w)) * sizeof(QRgb);
+    for (int y = Area.top(); y <= Area.bottom(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(FBefore.constScanLine(y)) + Area.left();
+        const auto* b = reinterpret_cast<const QRgb*>(FImage.constScanLine(y)) + Area.left();
+        if (std::memcmp(a, b, segment) == 0) continue;   // most rows hold nothing of a figure
+        int first = 0, last = w - 1;
+        while (first < w && ((a[first] ^ b[first]) & kColourBits) == 0) ++first;
+        if (first == w) continue;
+        while (((a[last] ^ b[last]) & kColourBits) == 0) --last;
+        auto* l = reinterpret_cast<QRgb*>(FLayer.scanLine(y)) + Area.left();
+        const size_t at = Effect.Values.size();
+        Effect.Values.resize(at + static_cast<size_t>(last - first + 1));
+        QRgb* v = Effect.Values.data() + at;
+        for (int x = first; x <= last; ++x) {
+            const QRgb d = (a[x] ^ b[x]) & kColourBits;
+            *v++ = d;
+            l[x] ^= d;
+        }
+        Effect.Spans.push_back({y, Area.left() + first, last - first + 1, at});
+    }
+}
+
+void TBackBuffer::RemoveEffect(const TEffect& Effect)
+{
+    for (const TEffect::TSpan& s : Effect.Spans) {
+        auto* b = reinterpret_cast<QRgb*>(FImage.scanLine(s.Y)) + s.X;
+        auto* l = reinterpret_cast<QRgb*>(FLayer.scanLine(s.Y)) + s.X;
+        const QRgb* v = Effect.Values.data() + s.At;
+        for (int x = 0; x < s.Width; ++x) {
+            b[x] ^= v[x];
+            l[x] ^= v[x];
+        }
+    }
 }
 
 void TBackBuffer::ClearLayer(bool TakeOff)
@@ -222,4 +286,5 @@ void TBackBuffer::EraseFigures()
     if (!FLayerArea.isEmpty()) ClearLayer(!FLifted);
     FLifted = false;
     FFigures.Clear();
+    FEffects.clear();
 }

@@ -7,15 +7,16 @@
 // figures (rubber bands, drag images, crosshair, markers).
 //
 // Feedback figures. A figure is drawn with an inverting raster operation
-// (not-xor, xor, not) and removed by drawing it again. Drawn through
-// ToggleFigure, its effect is also kept in a figure layer: the buffer is
-// always the painted content combined (exclusive or) with that layer. So a
-// repaint of any area puts the figures back there at once, content drawn
-// straight into the buffer (Canvas()) goes under them, and the second draw
-// of a figure restores the buffer byte for byte whatever was repainted in
-// between. The registry knows which figures are shown; EraseFigures
-// removes them all (before scrolling, a zoom, a dialog) and clears each
-// figure's shown flag.
+// (not-xor, xor, not) and removed by toggling it again. Drawn through
+// ToggleFigure, its effect (the bits it flipped) is kept with it and in a
+// figure layer: the buffer is always the painted content combined
+// (exclusive or) with that layer. So a repaint of any area puts the
+// figures back there at once, content drawn straight into the buffer
+// (Canvas()) goes under them, and the second toggle of a figure takes its
+// kept effect off again, restoring the buffer byte for byte whatever was
+// repainted in between, without drawing the figure a second time. The
+// registry knows which figures are shown; EraseFigures removes them all
+// (before scrolling, a zoom, a dialog) and clears each figure's shown flag.
 //
 // Rules for a view:
 // - paint the content in OnPaint (the canvas's system clip is the area);
@@ -35,6 +36,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 // Which figures are shown on a view. Keys are the figures' owners (any
 // address that stays put while the figure is shown); an optional flag of
@@ -96,12 +98,13 @@ public:
     // The pixels as shown: content with the figures on top.
     const QImage& Image();
 
-    // Draws a figure (Draw is called once with the buffer's canvas, whose
-    // mapping it sets itself): shows it, or erases it when Key is shown.
-    // ShownFlag, when given, follows the figure's state. Does nothing when
-    // no buffer is allocated. Bounds, when not empty, is a device rectangle
-    // the figure stays within: only there is its effect looked for, so a
-    // small figure costs what it covers, not what the buffer holds.
+    // Shows a figure (Draw is called once with the buffer's canvas, whose
+    // mapping it sets itself), or, when Key is shown, erases it by taking
+    // off the effect it had (Draw is not called). ShownFlag, when given,
+    // follows the figure's state. Does nothing when no buffer is allocated.
+    // Bounds, when not empty, is a device rectangle the figure is clipped
+    // to: only there is its effect looked for, so a small figure costs
+    // what it covers, not what the buffer holds.
     void ToggleFigure(const void* Key, const TFigureDraw& Draw, std::uint8_t* ShownFlag = nullptr,
                       const QRect& Bounds = QRect());
     bool FigureShown(const void* Key) const { return FFigures.Shown(Key); }
@@ -113,7 +116,19 @@ public:
     static int Alive();
 
 private:
+    // The bits a shown figure flipped, row by row: for each row that it
+    // touched, the span from its first to its last changed pixel.
+    struct TEffect {
+        struct TSpan {
+            int Y, X, Width;
+            size_t At;   // first value in Values
+        };
+        std::vector<TSpan> Spans;
+        std::vector<QRgb> Values;
+    };
     void XorLayer(const QRegion& Area);
+    void Capture(const QRect& Area, TEffect& Effect);
+    void RemoveEffect(const TEffect& Effect);
     // Empties the layer, first taking the figures' effect off the buffer
     // when TakeOff is set.
     void ClearLayer(bool TakeOff);
@@ -133,4 +148,8 @@ private:
     bool FLifted = false;      // the figures are off the buffer for now
     bool FInFigure = false;
     TFeedbackFigures FFigures;
+    std::map<const void*, TEffect> FEffects;
+    // An erased figure's storage, reused by the next one drawn: a drag
+    // shows and erases its image at every step.
+    TEffect FSpare;
 };

@@ -238,3 +238,35 @@ TEST_F(TextFixture, HugeTextsKeepNoPicture)
         for (int x = 0; x < img.width(); ++x) ink += qGray(img.pixel(x, y)) < 128;
     EXPECT_GT(ink, 1000);
 }
+
+// Selecting a text and taking the selection off again renders each colour
+// once; after that the two pictures only swap, and each still gives the
+// pixels of a text drawn afresh. A text changed in anything but its colour
+// lets the other picture go.
+TEST_F(TextFixture, SelectionSwapsTheKeptPictures)
+{
+    TText kept;
+    MakeText(kept, 0);
+    const QImage plain = Paint(kept, 0.5, TPoint(4, 4));
+    kept.Selected = 1;
+    const QImage selected = Paint(kept, 0.5, TPoint(4, 4));
+    ASSERT_NE(plain, selected);
+    TText fresh;
+    MakeText(fresh, 0);
+    fresh.Selected = 1;
+    EXPECT_EQ(Paint(fresh, 0.5, TPoint(4, 4)), selected);
+    const std::uint64_t renders = TText::MaskRenders();
+    for (int i = 0; i < 2; ++i) {
+        kept.Selected = 0;
+        EXPECT_EQ(Paint(kept, 0.5, TPoint(4, 4)), plain);
+        kept.Selected = 1;
+        EXPECT_EQ(Paint(kept, 0.5, TPoint(4, 4)), selected);
+    }
+    EXPECT_EQ(TText::MaskRenders(), renders);
+    kept.SetText("Tavlo 7.0 Ag");
+    Paint(kept, 0.5, TPoint(4, 4));
+    kept.Selected = 0;
+    const QImage changed = Paint(kept, 0.5, TPoint(4, 4));
+    EXPECT_EQ(TText::MaskRenders(), renders + 2);
+    EXPECT_NE(changed, plain);
+}

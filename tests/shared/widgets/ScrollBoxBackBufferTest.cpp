@@ -125,3 +125,61 @@ TEST(BackBuffer, FiguresStayOnTopOfRepaintsAndContent)
     EXPECT_FALSE(b.Allocated());
     EXPECT_EQ(TBackBuffer::Alive(), alive);
 }
+
+// A figure is taken off exactly as it was drawn, without drawing it again:
+// with a second figure over it, its owner's geometry changed meanwhile and
+// a repaint in between, the buffer comes back byte for byte. A figure
+// reaching beyond its bounds shows only within them.
+TEST(BackBuffer, FiguresLeaveExactlyAsTheyCame)
+{
+    TBackBuffer b;
+    b.OnPaint = [](TCanvas& C) {
+        C.Brush.Color = RGB(250, 240, 200);
+        C.FillRect(TRect(0, 0, 300, 200));
+        C.Pen.Width = 0;
+        C.Pen.Color = RGB(10, 20, 30);
+        C.MoveTo(0, 90);
+        C.LineTo(300, 90);
+    };
+    b.Place(QSize(300, 200), QPoint(0, 0));
+    b.RenderPending();
+    const QImage clean = b.Image().copy();
+    int left = 40, draws = 0, band = 0, marks = 0;
+    std::uint8_t bandShown = 0;
+    auto frame = [&](TCanvas& C) {
+        ++draws;
+        C.Pen = TPen{RGB(0, 0, 128), 0, psDot, pmNotXor};
+        C.Brush.Style = bsClear;
+        C.Rectangle(left, 30, left + 100, 130);
+    };
+    auto square = [](TCanvas& C) {
+        C.Pen = TPen{RGB(200, 0, 0), 0, psSolid, pmNotXor};
+        C.Brush.Style = bsSolid;
+        C.Brush.Color = RGB(0, 200, 0);
+        C.Rectangle(60, 60, 200, 100);
+    };
+    const QRect bounds(QPoint(50, 50), QPoint(149, 149));
+    b.ToggleFigure(&band, frame, &bandShown);
+    b.ToggleFigure(&marks, square, nullptr, bounds);
+    const QImage both = b.Image().copy();
+    EXPECT_GT(Changed(clean, both), 300);
+    // Right of x 150 only the square would draw.
+    for (int y = 0; y < 200; ++y)
+        for (int x = 150; x < 300; ++x)
+            if (both.pixel(x, y) != clean.pixel(x, y)) {
+                ADD_FAILURE() << "the square shows outside its bounds at " << x << "," << y;
+                return;
+            }
+    left = 120;   // the owner has moved on
+    b.Invalidate(QRegion(0, 0, 300, 200));
+    b.RenderPending();
+    EXPECT_EQ(b.Image(), both);
+    b.ToggleFigure(&band, frame, &bandShown);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(bandShown, 0);
+    EXPECT_TRUE(b.FigureShown(&marks));
+    EXPECT_GT(Changed(clean, b.Image()), 0);
+    b.ToggleFigure(&marks, square);
+    EXPECT_EQ(Changed(clean, b.Image()), 0);
+    EXPECT_TRUE(b.Figures().Empty());
+}

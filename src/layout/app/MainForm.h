@@ -90,6 +90,15 @@ struct TMouseState {
     TPoint MacroDropOffset;
     Byte MovingSelection = 0;
     Byte NodeEditing = 0;
+    // The edit tool's reshaping: the object (and its address, checked
+    // before use), the vertex or arc end, and whether the undo snapshot of
+    // the drag is still to be taken.
+    int NodeObjekt = -1;
+    int NodeIndex = -1;
+    Byte NodeUndoPending = 0;
+    const TObjekt* NodeObjektPtr = nullptr;
+    // Ctrl with the latest event (the move figure snaps unless it is held).
+    bool CtrlDown = false;
     // What the indexes above and the track or area being drawn named when
     // they were taken: an undo or a delete in between must not make them
     // name another object.
@@ -102,7 +111,7 @@ struct TMouseState {
 // keys in the paint box's back buffer).
 struct TFigureFlags {
     std::uint8_t Bend = 0, Move = 0, Node = 0, Frame = 0, RubberBand = 0, Text = 0, Polygon = 0, Pad = 0, Dot = 0,
-                 Measure = 0, Ring = 0, Smd = 0;
+                 Measure = 0, Ring = 0, Smd = 0, ArcEnd = 0;
 };
 
 // The keys held with a mouse event.
@@ -309,6 +318,24 @@ public:
     int ObjektAtPoint(int X, int Y, bool CopperOnly);
     // Device rectangle of the selected pads and their rubber bands.
     TRect ConnectionRect();
+
+    // ---------------------------------------------------------------- edit tool (EditGestures.cpp)
+    std::array<Byte, 4> VisibleLayers() const;
+    void SelectInRect(TPoint A, TPoint B);
+    void ToggleMoveFigure();
+    void ToggleNodeFigure();
+    void ToggleArcEndFigure();
+    void ApplyMove();
+    void PaintSelectedConnections();
+    int RingAngleAt(const TObjekt& Ring, TPoint P) const;
+    void PopupMenuPopup();
+    void Knotenentfernen1Click();
+    void NeuerKnoten1Click();
+    void AmRasterausrichten2Click();
+    void Trennen1Click();
+    void ConnectEditTool();
+    // Where the context menu opened (screen pixels): the set-origin command's point.
+    QPoint OriginDragPoint;
     // The double-click handler sets it: the press of a double click is ignored.
     Byte SkipNextMouseDown = 0;
 

@@ -519,7 +519,7 @@ public:
 std::unique_ptr<TMouseTool> MakeMouseTool(TForm1& Form, int Mode)
 {
     switch (Mode) {
-    case 0:
+    case 0: return MakeEditTool(Form);
     case 3: return std::make_unique<TDragHoldingTool>(Form);
     case 1: return std::make_unique<TTrackTool>(Form);
     case 2: return std::make_unique<TPadTool>(Form, false);

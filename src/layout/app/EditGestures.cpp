@@ -427,6 +427,7 @@ void TForm1::Trennen1Click()
 
 void TForm1::ConnectEditTool()
 {
+    ConnectViewport();
     const std::pair<const char*, void (TForm1::*)()> items[] = {
         {"Knotenentfernen1", &TForm1::Knotenentfernen1Click},
         {"NeuerKnoten1", &TForm1::NeuerKnoten1Click},

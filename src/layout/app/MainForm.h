@@ -52,6 +52,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QLineEdit;
+class QPainter;
 class TBufferedView;
 struct TAutoRouteSettings;
 class TIniFile;
@@ -336,6 +337,24 @@ public:
     void ConnectEditTool();
     // Where the context menu opened (screen pixels): the set-origin command's point.
     QPoint OriginDragPoint;
+
+    // ---------------------------------------------------------------- view commands (ViewCommands.cpp)
+    void ZoomBoard();
+    void ZoomObjects();
+    void ZoomSelection();
+    // Fits the board rectangle R (objects under 0.5 mm either way: nothing).
+    void ZoomToRect(const TRect& R);
+    void PushZoomHistory();
+    void PopZoomHistory();
+    void ScrollBoxEx1MouseWheel(int Delta, QPoint PaintBoxPoint);
+    void PaintRuler(bool Horizontal, QPainter& P);
+    void SetInchUnits(bool Inch);
+    void SetOrigin(TPoint P);
+    void Nullpunktsetzen1Click();
+    // The overview's view rectangle dragged to (Left, Top), and released.
+    void DragOverviewTo(int Left, int Top);
+    void OverviewRelease(Qt::MouseButton Button);
+    void ConnectViewport();
     // The double-click handler sets it: the press of a double click is ignored.
     Byte SkipNextMouseDown = 0;
 
@@ -525,6 +544,10 @@ private:
     void ConnectMouseTools();
 
     std::array<std::unique_ptr<TMouseTool>, 15> FTools;
+    QPoint FOverviewStart;
+    bool FOverviewMoved = false;
+    bool FOriginDragging = false;
+    TPoint FOriginDragBoard;
     bool FCursorConfined = false;
     bool FShown = false;
     bool FActivated = false;

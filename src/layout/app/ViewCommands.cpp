@@ -285,6 +285,10 @@ void TForm1::ConnectViewport()
         E->accept();
     };
 
+    // The view rectangle shows as an outline over the board's colour.
+    SH_Zoom->setStyleSheet(QStringLiteral("border: 1px solid white; background: transparent"));
+    SH_Zoom->setCursor(Qt::SizeAllCursor);
+
     auto* hook = new TEventHook(this, [this](QObject* W, QEvent* E) {
         if (E->type() == QEvent::Paint && (W == HScalePaintBox || W == VScalePaintbox)) {
             QPainter p(static_cast<QWidget*>(W));

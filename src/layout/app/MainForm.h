@@ -355,6 +355,7 @@ public:
     void DragOverviewTo(int Left, int Top);
     void OverviewRelease(Qt::MouseButton Button);
     void ConnectViewport();
+    void Vorlage1Click();
     // The double-click handler sets it: the press of a double click is ignored.
     Byte SkipNextMouseDown = 0;
 

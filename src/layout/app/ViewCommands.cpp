@@ -3,6 +3,7 @@
 // marker and the overview's view rectangle. The arithmetic is in ViewMath.
 #include "layout/app/MouseTools.h"
 #include "layout/app/ViewMath.h"
+#include "layout/app/VorlageDlg.h"
 
 #include "layout/board/BoardEdits.h"
 #include "layout/app/AppCommon.h"
@@ -15,6 +16,8 @@
 #include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -262,6 +265,19 @@ void TForm1::OverviewRelease(Qt::MouseButton Button)
     }
 }
 
+// ---------------------------------------------------------------- templates
+
+void TForm1::Vorlage1Click()
+{
+    if (!VorlageDlg) return;
+    VorlageDlg->PageControl1->setCurrentIndex(Doc.ActiveLayer == 3 || Doc.ActiveLayer == 4 ? 1 : 0);
+    VorlageDlg->LastFolder = VorlageDir;
+    ExecDialog(*VorlageDlg);
+    VorlageDir = VorlageDlg->LastFolder;
+    // The templates belong to the project, whatever the dialog ended with.
+    Doc.Modified = 1;
+}
+
 // ---------------------------------------------------------------- wiring
 
 void TForm1::ConnectViewport()
@@ -290,6 +306,13 @@ void TForm1::ConnectViewport()
     SH_Zoom->setCursor(Qt::SizeAllCursor);
 
     auto* hook = new TEventHook(this, [this](QObject* W, QEvent* E) {
+        if (E->type() == QEvent::Resize && W == ScrollBoxEx1->viewport()) {
+            // A new drawing area: the rulers and the overview's rectangle follow.
+            RepaintRuler(true);
+            RepaintRuler(false);
+            SizeBoardOverview();
+            return false;
+        }
         if (E->type() == QEvent::Paint && (W == HScalePaintBox || W == VScalePaintbox)) {
             QPainter p(static_cast<QWidget*>(W));
             PaintRuler(W == HScalePaintBox, p);
@@ -329,8 +352,11 @@ void TForm1::ConnectViewport()
         }
         return false;
     });
-    for (QWidget* w : {HScalePaintBox, VScalePaintbox, static_cast<QWidget*>(SH_Zoom), static_cast<QWidget*>(K0_Shape)})
+    for (QWidget* w : {HScalePaintBox, VScalePaintbox, static_cast<QWidget*>(SH_Zoom), static_cast<QWidget*>(K0_Shape),
+                       ScrollBoxEx1->viewport()})
         w->installEventFilter(hook);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] { UpdateOverviewRect(); });
+    on("Vorlage1", [this] { Vorlage1Click(); });
 }
 
 } // namespace mobrik

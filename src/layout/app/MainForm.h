@@ -20,6 +20,9 @@
 //   MouseTools.cpp        one class per tool mode (MouseTools.h)
 //   Feedback.cpp          the feedback figures and the measuring panel
 //   EditTool.cpp          the hit test and the rubber-band rectangle of the edit tool
+//   EditGestures.cpp      the edit tool's gestures, figures, move and vertex commands
+//   ViewCommands.cpp      fits, zoom history, zoom tool, wheel, rulers, origin, overview
+//   ViewMath.cpp          the view's arithmetic (ViewMath.h)
 // Controls carry the names the commands know them by, also as their Qt
 // object names.
 #include "layout/app/BoardPainter.h"

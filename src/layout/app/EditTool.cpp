@@ -3,7 +3,7 @@
 // rubber bands of the selected pads.
 #include "layout/app/MainForm.h"
 #include "layout/output/AutoRoute.h"
-#include "layout/output/Connectivity.h"
+#include "layout/board/ObjektHit.h"
 
 namespace mobrik {
 
@@ -11,7 +11,7 @@ int TForm1::ObjektAtPoint(int X, int Y, bool CopperOnly)
 {
     std::array<Byte, 4> visible{};
     for (int l = 1; l <= 4; ++l) visible[static_cast<size_t>(l - 1)] = IsLayerVisible(l) ? 1 : 0;
-    return FindObjektAt(Doc, ScreenToBoard(X, Y, false), CopperOnly, visible);
+    return ::ObjektAtPoint(Doc, ScreenToBoard(X, Y, false), CopperOnly, visible);
 }
 
 TRect TForm1::ConnectionRect() { return PadConnectionRect(Doc); }

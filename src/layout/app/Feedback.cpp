@@ -65,7 +65,7 @@ TRect Around(long long L, long long T, long long R, long long B, long long Margi
 
 // Draws (or takes off) the figure Key within the board rectangle Box; the
 // figure sets its own pen, the view mapping is set here.
-static void Toggle(TForm1& F, std::uint8_t* Flag, const TRect& Box, const std::function<void(TCanvas&)>& Draw)
+void ToggleBoardFigure(TForm1& F, std::uint8_t* Flag, const TRect& Box, const std::function<void(TCanvas&)>& Draw)
 {
     TLayoutDocument& doc = F.Doc;
     TRecordingCanvas m(TSize{1, 1});
@@ -83,6 +83,11 @@ static void Toggle(TForm1& F, std::uint8_t* Flag, const TRect& Box, const std::f
             C.Pen.Mode = pmCopy;
         },
         Flag, device);
+}
+
+static void Toggle(TForm1& F, std::uint8_t* Flag, const TRect& Box, const std::function<void(TCanvas&)>& Draw)
+{
+    ToggleBoardFigure(F, Flag, Box, Draw);
 }
 
 void TForm1::ToggleBendFigure()
@@ -243,6 +248,8 @@ void TForm1::EraseFeedback()
         {&Shown.Polygon, &TForm1::TogglePolygonFigure}, {&Shown.Pad, &TForm1::TogglePadFigure},
         {&Shown.Dot, &TForm1::ToggleDotFigure},         {&Shown.Measure, &TForm1::ToggleMeasureFigure},
         {&Shown.Ring, &TForm1::ToggleRingFigure},       {&Shown.Smd, &TForm1::ToggleSmdFigure},
+        {&Shown.Move, &TForm1::ToggleMoveFigure},       {&Shown.Node, &TForm1::ToggleNodeFigure},
+        {&Shown.ArcEnd, &TForm1::ToggleArcEndFigure},
     };
     for (const auto& [flag, toggle] : order)
         if (*flag) (this->*toggle)();

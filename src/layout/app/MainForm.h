@@ -20,6 +20,9 @@
 //   MouseTools.cpp        one class per tool mode (MouseTools.h)
 //   Feedback.cpp          the feedback figures and the measuring panel
 //   EditTool.cpp          the hit test and the rubber-band rectangle of the edit tool
+//   EditGestures.cpp      the edit tool's gestures, figures, move and vertex commands
+//   ViewCommands.cpp      fits, zoom history, zoom tool, wheel, rulers, origin, overview
+//   ViewMath.cpp          the view's arithmetic (ViewMath.h)
 // Controls carry the names the commands know them by, also as their Qt
 // object names.
 #include "layout/app/BoardPainter.h"
@@ -52,6 +55,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QLineEdit;
+class QPainter;
 class TBufferedView;
 struct TAutoRouteSettings;
 class TIniFile;
@@ -92,6 +96,15 @@ struct TMouseState {
     TPoint MacroDropOffset;
     Byte MovingSelection = 0;
     Byte NodeEditing = 0;
+    // The edit tool's reshaping: the object (and its address, checked
+    // before use), the vertex or arc end, and whether the undo snapshot of
+    // the drag is still to be taken.
+    int NodeObjekt = -1;
+    int NodeIndex = -1;
+    Byte NodeUndoPending = 0;
+    const TObjekt* NodeObjektPtr = nullptr;
+    // Ctrl with the latest event (the move figure snaps unless it is held).
+    bool CtrlDown = false;
     // What the indexes above and the track or area being drawn named when
     // they were taken: an undo or a delete in between must not make them
     // name another object.
@@ -104,7 +117,7 @@ struct TMouseState {
 // keys in the paint box's back buffer).
 struct TFigureFlags {
     std::uint8_t Bend = 0, Move = 0, Node = 0, Frame = 0, RubberBand = 0, Text = 0, Polygon = 0, Pad = 0, Dot = 0,
-                 Measure = 0, Ring = 0, Smd = 0;
+                 Measure = 0, Ring = 0, Smd = 0, ArcEnd = 0;
 };
 
 // The keys held with a mouse event.
@@ -311,6 +324,43 @@ public:
     int ObjektAtPoint(int X, int Y, bool CopperOnly);
     // Device rectangle of the selected pads and their rubber bands.
     TRect ConnectionRect();
+
+    // ---------------------------------------------------------------- edit tool (EditGestures.cpp)
+    std::array<Byte, 4> VisibleLayers() const;
+    void SelectInRect(TPoint A, TPoint B);
+    void ToggleMoveFigure();
+    void ToggleNodeFigure();
+    void ToggleArcEndFigure();
+    void ApplyMove();
+    void PaintSelectedConnections();
+    int RingAngleAt(const TObjekt& Ring, TPoint P) const;
+    void PopupMenuPopup();
+    void Knotenentfernen1Click();
+    void NeuerKnoten1Click();
+    void AmRasterausrichten2Click();
+    void Trennen1Click();
+    void ConnectEditTool();
+    // Where the context menu opened (screen pixels): the set-origin command's point.
+    QPoint OriginDragPoint;
+
+    // ---------------------------------------------------------------- view commands (ViewCommands.cpp)
+    void ZoomBoard();
+    void ZoomObjects();
+    void ZoomSelection();
+    // Fits the board rectangle R (objects under 0.5 mm either way: nothing).
+    void ZoomToRect(const TRect& R);
+    void PushZoomHistory();
+    void PopZoomHistory();
+    void ScrollBoxEx1MouseWheel(int Delta, QPoint PaintBoxPoint);
+    void PaintRuler(bool Horizontal, QPainter& P);
+    void SetInchUnits(bool Inch);
+    void SetOrigin(TPoint P);
+    void Nullpunktsetzen1Click();
+    // The overview's view rectangle dragged to (Left, Top), and released.
+    void DragOverviewTo(int Left, int Top);
+    void OverviewRelease(Qt::MouseButton Button);
+    void ConnectViewport();
+    void Vorlage1Click();
     // The double-click handler sets it: the press of a double click is ignored.
     Byte SkipNextMouseDown = 0;
 
@@ -517,6 +567,10 @@ private:
     void ConnectMouseTools();
 
     std::array<std::unique_ptr<TMouseTool>, 15> FTools;
+    QPoint FOverviewStart;
+    bool FOverviewMoved = false;
+    bool FOriginDragging = false;
+    TPoint FOriginDragBoard;
     bool FCursorConfined = false;
     bool FShown = false;
     bool FActivated = false;

@@ -50,6 +50,7 @@ TShiftState KeysOf(const QMouseEvent* E)
 
 void TForm1::ConnectMouseTools()
 {
+    ConnectEditTool();
     PaintBox1->OnMouseDown = [this](QMouseEvent* E) {
         const QPoint p = E->position().toPoint();
         PaintBox1MouseDown(E->button(), KeysOf(E), p.x(), p.y());

@@ -58,19 +58,6 @@ void DrawAt(TForm1& F, TToggle Toggle, const std::uint8_t& ShownFlag, TPoint P)
 
 // ---------------------------------------------------------------- modes that hold only the mode
 
-// Edit (0) and zoom (3): their gestures come with their own tools; the
-// drag the frame starts ends at the release.
-class TDragHoldingTool : public TMouseTool {
-public:
-    using TMouseTool::TMouseTool;
-    bool RightPress(const TToolEvent&) override { return true; }
-    void Release(const TToolEvent&) override
-    {
-        F.ReleaseCursor();
-        M.DrawingActive = 0;
-    }
-};
-
 // Test (8) and placing the clipboard (12): the commands they call come
 // with the connectivity test and the clipboard commands.
 class THoldingTool : public TMouseTool {
@@ -519,8 +506,8 @@ public:
 std::unique_ptr<TMouseTool> MakeMouseTool(TForm1& Form, int Mode)
 {
     switch (Mode) {
-    case 0:
-    case 3: return std::make_unique<TDragHoldingTool>(Form);
+    case 0: return MakeEditTool(Form);
+    case 3: return MakeZoomTool(Form);
     case 1: return std::make_unique<TTrackTool>(Form);
     case 2: return std::make_unique<TPadTool>(Form, false);
     case 5: return std::make_unique<TAreaTool>(Form);

@@ -10,6 +10,7 @@
 // board point.
 #include "layout/app/MainForm.h"
 
+#include <functional>
 #include <memory>
 
 namespace mobrik {
@@ -43,6 +44,13 @@ protected:
     TLayoutDocument& Doc;
 };
 
+// Draws or takes off a feedback figure within the board rectangle Box (the
+// view mapping set; the figure sets its pen) and flips *Flag.
+void ToggleBoardFigure(TForm1& F, std::uint8_t* Flag, const TRect& Box, const std::function<void(TCanvas&)>& Draw);
+// The edit tool (mode 0), EditGestures.cpp.
+std::unique_ptr<TMouseTool> MakeEditTool(TForm1& Form);
+// The zoom tool (mode 3), ViewCommands.cpp.
+std::unique_ptr<TMouseTool> MakeZoomTool(TForm1& Form);
 // The tool of a mode (0 to 14; mode 4 and unknown modes hold only the mode).
 std::unique_ptr<TMouseTool> MakeMouseTool(TForm1& Form, int Mode);
 

@@ -3,6 +3,7 @@
 #include "layout/app/MainForm.h"
 #include "layout/app/Numbers.h"
 #include "layout/app/RealAnsichtDlg.h"
+#include "layout/app/ViewMath.h"
 #include "layout/app/VorlageDlg.h"
 #include "platform/Numerics.h"
 #include "shared/widgets/BufferedView.h"
@@ -38,8 +39,7 @@ void TForm1::SetZoom(double Z)
     const int cx = std::min(Round((w / 2 + ScrollX()) / old), 30000);
     const int cy = std::min(Round((h / 2 + ScrollY()) / old), 30000);
     // From 0.01 to 1 pixel per 1/100 mm, whatever a file or a command asked for.
-    if (!(Z >= 0.01)) Z = 0.01;
-    if (Z > 1.0) Z = 1.0;
+    Z = ClampZoom(Z);
     Doc.Zoom = Z;
     PaintBox1->setEnabled(false);
     const auto side = [Z](std::int32_t Units) {
@@ -75,7 +75,7 @@ void TForm1::SetRaster(double Pitch)
     // computation divide by nothing: the standard pitch instead.
     if (!std::isfinite(Pitch) || Pitch <= 0) Pitch = 254.0;
     Doc.Raster = Pitch;
-    SB_Raster->setText((GeneralText(Pitch / 100, 8) + QStringLiteral(" mm")).rightJustified(9, QLatin1Char(' ')));
+    SB_Raster->setText(RasterText(Pitch));
     SB_Raster->update();
     Redraw();
 }

@@ -454,6 +454,15 @@ bool TouchesRect(const TObjekt& O, const TCanvas* Canvas, const TRect& R)
 
 } // namespace
 
+bool ObjektTouchesRect(const TObjekt& O, const TRect& R)
+{
+    const TWindow u = Universe(nullptr);
+    TRect r = R;
+    r.Top = std::max(r.Top, u.Min);
+    r.Bottom = std::min(r.Bottom, u.Max);
+    return r.Bottom > r.Top && r.Right > r.Left && TouchesRect(O, nullptr, r);
+}
+
 bool ObjektHitTest(const TObjekt& O, TPoint P, const TCanvas* Canvas, double Scale)
 {
     const long long t = Round64(2 / PixelScale(Scale));

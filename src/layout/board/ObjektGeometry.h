@@ -37,6 +37,9 @@ TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas);
 // Whether a square of two pixels (round(2 / Scale) board units) around the
 // board point touches the object. Scale is the current pixels per board unit.
 bool ObjektHitTest(const TObjekt& O, TPoint P, const TCanvas* Canvas, double Scale);
+// Whether the object's region (board units) holds a pixel of the
+// normalised rectangle R, worked out from R's rows only.
+bool ObjektTouchesRect(const TObjekt& O, const TRect& R);
 // The handle under the board point: rings 0 (start) or 1 (end), areas and
 // tracks the index of the last vertex whose handle holds it; -1 for none.
 int ObjektHitNode(const TObjekt& O, TPoint P, double Scale);

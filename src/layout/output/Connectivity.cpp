@@ -1,5 +1,6 @@
 #include "layout/output/Connectivity.h"
 
+#include "layout/board/ObjektHit.h"
 #include "layout/output/RegionOverlap.h"
 
 #include <algorithm>
@@ -9,18 +10,6 @@ namespace {
 
 bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
 bool IsKeepOutArea(const TObjekt& O) { return O.Kind == okArea && O.Sperrflaeche; }
-
-bool LayerShown(const std::array<Byte, 4>& Visible, int Layer)
-{
-    return Layer >= 1 && Layer <= 4 && Visible[static_cast<size_t>(Layer - 1)] != 0;
-}
-
-bool HandleHit(const TObjekt& O, TPoint P, double Zoom)
-{
-    if (!O.Selected || !O.Groups.empty()) return false;
-    if (O.Kind != okArea && O.Kind != okTrack && O.Kind != okRing) return false;
-    return ObjektHitNode(O, P, Zoom) >= 0;
-}
 
 } // namespace
 
@@ -48,45 +37,9 @@ TPoint BoardToPaintBox(const TLayoutDocument& Doc, TPoint BoardPoint)
     return TPoint(d.X - o.X, d.Y - o.Y);
 }
 
-int FindObjektAt(const TLayoutDocument& Doc, TPoint P, bool CopperOnly, const std::array<Byte, 4>& LayerVisible)
+int FindObjektAt(TLayoutDocument& Doc, TPoint P, bool CopperOnly, const std::array<Byte, 4>& LayerVisible)
 {
-    if (!Doc.Objekte) return -1;
-    const TObjektList& list = *Doc.Objekte;
-    const int n = static_cast<int>(list.size());
-
-    // A handle of a selected object under the point makes every unselected
-    // object transparent, so that a handle can be caught above other objects.
-    bool handleHit = false;
-    for (int i = n - 1; i >= 0 && !handleHit; --i) {
-        const TObjekt& o = *list[static_cast<size_t>(i)];
-        handleHit = PtInRect(ObjektBounds(o), P) && HandleHit(o, P, Doc.Zoom);
-    }
-
-    auto searchLayer = [&](int L) {
-        int candidate = -1;
-        for (int i = n - 1; i >= 0; --i) {
-            const TObjekt& o = *list[static_cast<size_t>(i)];
-            if (handleHit && !o.Selected) continue;
-            if (o.Layer != L || !LayerShown(LayerVisible, L) || !PtInRect(ObjektBounds(o), P)) continue;
-            if (HandleHit(o, P, Doc.Zoom)) return i;
-            if (!ObjektHitTest(o, P, nullptr, Doc.Zoom)) continue;
-            if (candidate < 0) {
-                candidate = i;
-                continue;
-            }
-            const TObjekt& c = *list[static_cast<size_t>(candidate)];
-            if (IsPadKind(o) && !IsPadKind(c)) candidate = i;
-            if (IsKeepOutArea(*list[static_cast<size_t>(candidate)])) candidate = i;
-        }
-        return candidate;
-    };
-    const bool side2 = Doc.ActiveLayer == 3 || Doc.ActiveLayer == 4;
-    const std::array<int, 4> order = side2 ? std::array<int, 4>{4, 2, 3, 1} : std::array<int, 4>{2, 4, 1, 3};
-    for (size_t k = CopperOnly ? 2 : 0; k < order.size(); ++k) {
-        const int found = searchLayer(order[k]);
-        if (found >= 0) return found;
-    }
-    return -1;
+    return ::ObjektAtPoint(Doc, P, CopperOnly, LayerVisible);
 }
 
 // ---------------------------------------------------------------- flood

@@ -34,12 +34,8 @@ public:
 TPoint PaintBoxToBoard(const TLayoutDocument& Doc, TPoint PaintBoxPoint);
 TPoint BoardToPaintBox(const TLayoutDocument& Doc, TPoint BoardPoint);
 
-// The object under a board point: handles of selected ungrouped areas,
-// tracks and rings first, then the layers by the active side (print layers
-// unless CopperOnly, then copper), the topmost hit winning except that pads
-// win over other objects and keep-out areas lose to anything. Layers whose
-// LayerVisible entry (layers 1 to 4) is 0 are not searched.
-int FindObjektAt(const TLayoutDocument& Doc, TPoint BoardPoint, bool CopperOnly,
+// The object under a board point (ObjektAtPoint of layout/board/ObjektHit.h).
+int FindObjektAt(TLayoutDocument& Doc, TPoint BoardPoint, bool CopperOnly,
                  const std::array<Byte, 4>& LayerVisible = {1, 1, 1, 1});
 
 // One run of the flood over the current board. Regions and bounds are

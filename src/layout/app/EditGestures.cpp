@@ -1,0 +1,441 @@
+// The edit tool (mode 0): a press starts one of three gestures, fixed until
+// the release: a selection frame (no object hit), moving the selection, or
+// reshaping (a handle of an object that was already selected and is in no
+// group). Each gesture is a small class; the tool picks one at the press.
+// Also the figures of moving and reshaping, the move itself and the vertex
+// commands of the context menu.
+#include "layout/app/MouseTools.h"
+
+#include "layout/app/Resources.h"
+#include "layout/board/NodeEdits.h"
+#include "layout/board/ObjektGeometry.h"
+#include "layout/board/ObjektHit.h"
+#include "shared/widgets/BufferedView.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace mobrik {
+
+std::array<Byte, 4> TForm1::VisibleLayers() const
+{
+    std::array<Byte, 4> v{};
+    for (int l = 1; l <= 4; ++l) v[static_cast<size_t>(l - 1)] = IsLayerVisible(l) ? 1 : 0;
+    return v;
+}
+
+int TForm1::RingAngleAt(const TObjekt& Ring, TPoint P) const { return ::RingAngleAt(Ring, P); }
+
+void TForm1::SelectInRect(TPoint A, TPoint B) { ::SelectInRect(Doc, A, B, VisibleLayers()); }
+
+namespace {
+
+bool Reshapable(const TObjekt& O) { return O.Kind == okArea || O.Kind == okTrack; }
+
+TObjekt* NodeTarget(TForm1& F)
+{
+    const TMouseState& m = F.Mouse;
+    if (!F.ObjektStillAt(m.NodeObjekt, m.NodeObjektPtr)) return nullptr;
+    return (*F.Doc.Objekte)[static_cast<size_t>(m.NodeObjekt)].get();
+}
+
+// ---------------------------------------------------------------- gestures
+
+class TGesture {
+public:
+    explicit TGesture(TForm1& Form) : F(Form), M(Form.Mouse) {}
+    virtual ~TGesture() = default;
+    virtual void Move(const TToolEvent& E) = 0;
+    virtual void Release(const TToolEvent& E) = 0;
+
+protected:
+    TForm1& F;
+    TMouseState& M;
+};
+
+class TFrameGesture : public TGesture {
+public:
+    using TGesture::TGesture;
+    void Move(const TToolEvent& E) override
+    {
+        if (F.Shown.Frame) F.ToggleFrameFigure();
+        M.CurrentPoint = E.Exact;
+        F.ToggleFrameFigure();
+    }
+    void Release(const TToolEvent&) override
+    {
+        if (!F.Shown.Frame) return;
+        F.ToggleFrameFigure();
+        // The frame adds to the selection: a press without Shift on empty
+        // board cleared it already.
+        F.SelectInRect(M.LastPoint, M.CurrentPoint);
+        F.PaintBox1->UpdateNow();
+    }
+};
+
+class TMoveGesture : public TGesture {
+public:
+    using TGesture::TGesture;
+    void Move(const TToolEvent& E) override
+    {
+        M.NewPoint = E.Snapped;
+        if (M.NewPoint == M.CurrentPoint && F.Shown.Move) return;
+        if (F.Shown.Move) F.ToggleMoveFigure();
+        M.CurrentPoint = M.NewPoint;
+        F.ToggleMoveFigure();
+    }
+    void Release(const TToolEvent&) override
+    {
+        // A press and release without a change of the snapped point moves
+        // nothing and takes no snapshot.
+        if (!F.Shown.Move) return;
+        F.ToggleMoveFigure();
+        if (M.MoveOffset != TPoint()) F.ApplyMove();
+    }
+};
+
+class TReshapeGesture : public TGesture {
+public:
+    using TGesture::TGesture;
+    void Move(const TToolEvent& E) override
+    {
+        TObjekt* o = NodeTarget(F);
+        if (!o) return;
+        if (o->Kind == okRing) {
+            TakeSnapshot();
+            if (F.Shown.ArcEnd) F.ToggleArcEndFigure();
+            const int a = F.RingAngleAt(*o, E.Exact);
+            if (M.NodeIndex == 1) o->Width = a;
+            else o->Angle = a;
+            F.ToggleArcEndFigure();
+            return;
+        }
+        // The vertex moves by whole grid steps from where it was, unless Ctrl.
+        TPoint d(E.Exact.X - M.LastPoint.X, E.Exact.Y - M.LastPoint.Y);
+        if (!E.Keys.Ctrl) d = F.SnapToRaster(d);
+        const TPoint p(M.LastPoint.X + d.X, M.LastPoint.Y + d.Y);
+        if (p == M.CurrentPoint) return;
+        TakeSnapshot();
+        if (F.Shown.Node) F.ToggleNodeFigure();
+        M.CurrentPoint = p;
+        F.ToggleNodeFigure();
+    }
+    void Release(const TToolEvent&) override
+    {
+        TObjekt* o = NodeTarget(F);
+        if (!o) return;
+        TLayoutDocument& doc = F.Doc;
+        doc.InvalidateObjekt(M.NodeObjekt, *doc.Objekte);
+        if (o->Kind == okRing) {
+            if (F.Shown.ArcEnd) F.ToggleArcEndFigure();
+            // The whole ring area once more, whatever the arc was before.
+            const int a = o->Angle, w = o->Width;
+            o->Angle = o->Width = 0;
+            doc.InvalidateObjekt(M.NodeObjekt, *doc.Objekte);
+            o->Angle = a;
+            o->Width = w;
+        } else {
+            if (F.Shown.Node) F.ToggleNodeFigure();
+            if (M.NodeIndex >= 0 && M.NodeIndex < static_cast<int>(o->Points.size()))
+                o->Points[static_cast<size_t>(M.NodeIndex)] = M.CurrentPoint;
+        }
+        doc.InvalidateObjekt(M.NodeObjekt, *doc.Objekte);
+        F.PaintBox1->UpdateNow();
+    }
+
+private:
+    void TakeSnapshot()
+    {
+        if (!M.NodeUndoPending) return;
+        M.NodeUndoPending = 0;
+        F.Doc.SaveUndo();
+    }
+};
+
+// ---------------------------------------------------------------- the tool
+
+class TEditTool : public TMouseTool {
+public:
+    explicit TEditTool(TForm1& Form) : TMouseTool(Form), FFrame(Form), FMove(Form), FReshape(Form) {}
+
+    bool Press(const TToolEvent& E) override
+    {
+        M.CtrlDown = E.Keys.Ctrl;
+        F.ConfineCursor();
+        const int h = F.ObjektAtPoint(E.X, E.Y, false);
+        TObjektList& list = *Doc.Objekte;
+        M.NodeEditing = 0;
+        if (h < 0) {
+            M.MovingSelection = 0;
+            if (!E.Keys.Shift)
+                for (int i = 0; i < static_cast<int>(list.size()); ++i) Doc.SelectObjekt(i, false);
+            M.LastPoint = M.CurrentPoint = E.Exact;
+            M.DrawingActive = 1;
+            FGesture = &FFrame;
+            F.PaintBox1->UpdateNow();
+            return true;
+        }
+        TObjekt& o = *list[static_cast<size_t>(h)];
+        const bool was = o.Selected != 0;
+        M.MovingSelection = 1;
+        FGesture = &FMove;
+        if (!was && !E.Keys.Shift)
+            for (int i = 0; i < static_cast<int>(list.size()); ++i) Doc.SelectObjekt(i, false);
+        Doc.SelectObjekt(h, E.Keys.Shift ? o.Selected == 0 : true);
+        F.PaintBox1->UpdateNow();
+        M.SelectionRect = Doc.SelectionBounds();
+        const int node = was && o.Groups.empty() ? LiveHandleAt(o, E.Exact, Doc.Zoom) : -1;
+        if (node >= 0 && o.Selected) {
+            M.NodeUndoPending = 1;
+            M.MovingSelection = 0;
+            M.NodeEditing = 1;
+            M.NodeObjekt = h;
+            M.NodeObjektPtr = &o;
+            M.NodeIndex = node;
+            // For a ring the pair holds its angles; only areas and tracks use it as a point.
+            M.LastPoint = M.CurrentPoint =
+                o.Kind == okRing ? TPoint(o.Angle, o.Width) : o.Points[static_cast<size_t>(node)];
+            M.DrawingActive = 1;
+            FGesture = &FReshape;
+        }
+        return true;
+    }
+
+    void Move(const TToolEvent& E) override
+    {
+        M.CtrlDown = E.Keys.Ctrl;
+        if (!M.DrawingActive) {
+            // Over a live handle the cursor tells that the press reshapes.
+            const int h = F.ObjektAtPoint(E.X, E.Y, false);
+            bool handle = false;
+            if (h >= 0) handle = LiveHandleAt(*(*Doc.Objekte)[static_cast<size_t>(h)], E.Exact, Doc.Zoom) >= 0;
+            if (handle != F.VertexCursorShown) {
+                F.VertexCursorShown = handle;
+                F.PaintBox1->setCursor(handle ? Cursor(crChanger) : QCursor(Qt::ArrowCursor));
+            }
+            return;
+        }
+        if (FGesture) FGesture->Move(E);
+    }
+
+    void Release(const TToolEvent& E) override
+    {
+        M.CtrlDown = E.Keys.Ctrl;
+        F.ReleaseCursor();
+        if (FGesture) FGesture->Release(E);
+        FGesture = nullptr;
+        M.DrawingActive = 0;
+    }
+
+    bool RightPress(const TToolEvent& E) override
+    {
+        TObjektList& list = *Doc.Objekte;
+        const int h = F.ObjektAtPoint(E.X, E.Y, false);
+        if (h >= 0) {
+            if (!list[static_cast<size_t>(h)]->Selected) {
+                for (int i = 0; i < static_cast<int>(list.size()); ++i) Doc.SelectObjekt(i, false);
+                Doc.SelectObjekt(h, true);
+            }
+            F.PaintBox1->UpdateNow();
+            F.UpdateSelectionState();
+        }
+        M.NodeEditing = 0;
+        M.NodeIndex = -1;
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+            const TObjekt& o = *list[static_cast<size_t>(i)];
+            if (!Reshapable(o)) continue;
+            const int n = LiveHandleAt(o, E.Exact, Doc.Zoom);
+            if (n < 0) continue;
+            M.NodeIndex = n;
+            M.NodeObjekt = i;
+            M.NodeObjektPtr = &o;
+        }
+        const QPoint at = F.PaintBox1->mapToGlobal(QPoint(E.X - F.ScrollX(), E.Y - F.ScrollY()));
+        if (M.NodeIndex < 0) {
+            F.EraseFeedback();
+            F.OriginDragPoint = at;
+            F.PopupMenuPopup();
+            F.PopupMenu->popup(at);
+        } else {
+            const TObjekt& o = *list[static_cast<size_t>(M.NodeObjekt)];
+            F.Item(QStringLiteral("Knotenentfernen1"))->setEnabled(CanRemoveNode(o));
+            F.Item(QStringLiteral("Trennen1"))->setEnabled(CanSplitTrack(o, M.NodeIndex));
+            F.KnotenPopup->popup(at);
+        }
+        return true;
+    }
+
+private:
+    TFrameGesture FFrame;
+    TMoveGesture FMove;
+    TReshapeGesture FReshape;
+    TGesture* FGesture = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<TMouseTool> MakeEditTool(TForm1& Form) { return std::make_unique<TEditTool>(Form); }
+
+void TForm1::PopupMenuPopup() {}
+
+// ---------------------------------------------------------------- figures
+
+void TForm1::ToggleMoveFigure()
+{
+    TMouseState& m = Mouse;
+    // Drawn with the Ctrl state it was drawn with, so that taking it off
+    // meets the same pixels.
+    const bool ctrl = Shown.Move ? m.MoveCtrlHeld != 0 : m.CtrlDown;
+    const TPoint raw(m.CurrentPoint.X - m.LastPoint.X, m.CurrentPoint.Y - m.LastPoint.Y);
+    const TPoint d = MoveOffsetFor(raw, m.SelectionRect, Doc.BoardWidth, Doc.BoardHeight, Doc.Raster, ctrl);
+    m.MoveCtrlHeld = ctrl ? 1 : 0;
+    m.MoveOffset = d;
+    TObjektList* source = Doc.Objekte;
+    if (!source) return;
+    std::vector<TObjekt*> drawn;
+    TBoundsUnion u;
+    const TObjektIndex& index = Doc.SpatialIndex();
+    for (size_t i = 0; i < source->size(); ++i) {
+        TObjekt* o = (*source)[i].get();
+        if (!o->Selected) continue;
+        // Of a through-plated pair only the later one: the pair is one drill.
+        if (o->Kind == okPad && o->Twin && o->Twin->Selected && index.IndexOf(o->Twin) > static_cast<int>(i)) continue;
+        drawn.push_back(o);
+        const TRect b = Doc.IndexedBounds(static_cast<int>(i));
+        u.Add(TRect(b.Left + d.X, b.Top + d.Y, b.Right + d.X, b.Bottom + d.Y));
+    }
+    TLayoutDocument& doc = Doc;
+    ToggleBoardFigure(*this, &Shown.Move, u.R, [&doc, drawn, d](TCanvas& C) {
+        for (TObjekt* o : drawn) {
+            // Moved, drawn and moved back: the figure is the object as it
+            // would lie after the move.
+            ObjektMove(*o, d.X, d.Y);
+            C.Pen.Mode = pmNotXor;
+            doc.ObjektDrawColor(*o, C, clBlack, false);
+            C.Pen.Mode = pmNotXor;
+            ObjektMove(*o, -d.X, -d.Y);
+        }
+    });
+}
+
+void TForm1::ToggleNodeFigure()
+{
+    TObjekt* o = NodeTarget(*this);
+    if (!o || Mouse.NodeIndex < 0 || Mouse.NodeIndex >= static_cast<int>(o->Points.size())) {
+        Shown.Node ^= 1;
+        return;
+    }
+    TPoint& v = o->Points[static_cast<size_t>(Mouse.NodeIndex)];
+    const TPoint kept = v;
+    v = Mouse.CurrentPoint;
+    TRect b = ObjektBounds(*o);
+    v = kept;
+    const TRect a = ObjektBounds(*o);
+    b = TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom));
+    const TPoint at = Mouse.CurrentPoint;
+    const int node = Mouse.NodeIndex;
+    TLayoutDocument& doc = Doc;
+    ToggleBoardFigure(*this, &Shown.Node, b, [&doc, o, at, node](TCanvas& C) {
+        TPoint& p = o->Points[static_cast<size_t>(node)];
+        const TPoint k = p;
+        p = at;
+        C.Pen.Mode = pmNotXor;
+        doc.ObjektDrawColor(*o, C, clBlack, false);
+        p = k;
+    });
+}
+
+void TForm1::ToggleArcEndFigure()
+{
+    TObjekt* o = NodeTarget(*this);
+    if (!o) {
+        Shown.ArcEnd ^= 1;
+        return;
+    }
+    TLayoutDocument& doc = Doc;
+    // The ring's whole box: the arc's own box changes with its angles.
+    const int a = o->Angle, w = o->Width;
+    o->Angle = o->Width = 0;
+    const TRect box = ObjektBounds(*o);
+    o->Angle = a;
+    o->Width = w;
+    ToggleBoardFigure(*this, &Shown.ArcEnd, box, [&doc, o](TCanvas& C) {
+        C.Pen.Mode = pmNotXor;
+        doc.ObjektDrawColor(*o, C, clBlack, false);
+    });
+}
+
+// ---------------------------------------------------------------- moving
+
+void TForm1::ApplyMove()
+{
+    if (!Doc.Objekte) return;
+    Doc.SaveUndo();
+    const TRect before = ConnectionRect();
+    TObjektList& list = *Doc.Objekte;
+    const TPoint d = Mouse.MoveOffset;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        TObjekt& o = *list[static_cast<size_t>(i)];
+        if (!o.Selected) continue;
+        Doc.InvalidateObjekt(i, list);
+        ObjektMove(o, d.X, d.Y);
+        Doc.InvalidateObjekt(i, list);
+    }
+    PaintSelectedConnections();
+    // The rubber bands at their old place.
+    if (!before.IsEmpty()) PaintBox1->InvalidateDevice(QRegion(QRect(QPoint(before.Left, before.Top), QPoint(before.Right, before.Bottom))));
+    PaintBox1->UpdateNow();
+}
+
+void TForm1::PaintSelectedConnections()
+{
+    // The board's painter draws the rubber bands with the objects: their
+    // rectangle at the new place is repainted.
+    const TRect r = ConnectionRect();
+    if (!r.IsEmpty()) PaintBox1->InvalidateDevice(QRegion(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom))));
+}
+
+// ---------------------------------------------------------------- vertex commands
+
+void TForm1::Knotenentfernen1Click()
+{
+    if (NodeTarget(*this)) RemoveNode(Doc, Mouse.NodeObjekt, Mouse.NodeIndex);
+    PaintBox1->UpdateNow();
+}
+
+void TForm1::NeuerKnoten1Click()
+{
+    if (NodeTarget(*this)) InsertNode(Doc, Mouse.NodeObjekt, Mouse.NodeIndex);
+    PaintBox1->UpdateNow();
+}
+
+void TForm1::AmRasterausrichten2Click()
+{
+    if (NodeTarget(*this)) SnapNode(Doc, Mouse.NodeObjekt, Mouse.NodeIndex);
+    PaintBox1->UpdateNow();
+}
+
+void TForm1::Trennen1Click()
+{
+    if (NodeTarget(*this)) SplitTrack(Doc, Mouse.NodeObjekt, Mouse.NodeIndex);
+    PaintBox1->UpdateNow();
+    UpdateSelectionState();
+}
+
+void TForm1::ConnectEditTool()
+{
+    ConnectViewport();
+    const std::pair<const char*, void (TForm1::*)()> items[] = {
+        {"Knotenentfernen1", &TForm1::Knotenentfernen1Click},
+        {"NeuerKnoten1", &TForm1::NeuerKnoten1Click},
+        {"AmRasterausrichten2", &TForm1::AmRasterausrichten2Click},
+        {"Trennen1", &TForm1::Trennen1Click},
+    };
+    for (const auto& [name, handler] : items)
+        if (QAction* a = Item(QString::fromLatin1(name))) connect(a, &QAction::triggered, this, handler);
+}
+
+} // namespace mobrik

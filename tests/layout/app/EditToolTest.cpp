@@ -1,0 +1,220 @@
+// The edit tool driven through the paint box's event frame with board
+// points, at zoom 1 (a paint-box pixel is one board unit).
+#include "MainFormTestSupport.h"
+
+#include "layout/app/MouseTools.h"
+#include "layout/board/BoardTestSupport.h"
+#include "layout/output/Connectivity.h"
+#include "shared/widgets/BufferedView.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace mobrik;
+
+namespace {
+
+class EditTool : public MobrikWindow {
+protected:
+    TForm1* F = nullptr;
+    TPoint Mid;
+
+    void SetUp() override
+    {
+        MobrikWindow::SetUp();
+        F = &Start();
+        F->SetZoom(1.0);
+        F->SetRaster(50.0);
+        F->PaintBox1->UpdateNow();
+        const QSize c = F->ClientSize();
+        Mid = F->ScreenToBoard(F->ScrollX() + c.width() / 2, F->ScrollY() + c.height() / 2, true);
+    }
+    static TShiftState Keys(bool Shift = false, bool Ctrl = false, bool Left = false)
+    {
+        TShiftState s;
+        s.Shift = Shift;
+        s.Ctrl = Ctrl;
+        s.Left = Left;
+        return s;
+    }
+    TPoint Pb(TPoint Board) const { return BoardToPaintBox(F->Doc, Board); }
+    void Press(TPoint P, bool Shift = false, bool Ctrl = false)
+    {
+        const TPoint p = Pb(P);
+        F->PaintBox1MouseDown(Qt::LeftButton, Keys(Shift, Ctrl), p.X, p.Y);
+    }
+    void Drag(TPoint P, bool Ctrl = false)
+    {
+        const TPoint p = Pb(P);
+        F->PaintBox1MouseMove(Keys(false, Ctrl, true), p.X, p.Y);
+    }
+    void Release(TPoint P)
+    {
+        const TPoint p = Pb(P);
+        F->PaintBox1MouseUp(Qt::LeftButton, Keys(), p.X, p.Y);
+    }
+    void Click(TPoint P, bool Shift = false)
+    {
+        Press(P, Shift);
+        Release(P);
+    }
+    TPoint G(int X, int Y) const { return TPoint(Mid.X + 50 * X, Mid.Y + 50 * Y); }
+    TObjekt& Add(std::unique_ptr<TObjekt> O)
+    {
+        F->Doc.Objekte->push_back(std::move(O));
+        F->Doc.ObjekteChanged();
+        return *F->Doc.Objekte->back();
+    }
+    size_t Undos() const { return F->Doc.UndoList->size(); }
+    std::vector<int> SelectedIndexes() const
+    {
+        std::vector<int> out;
+        for (size_t i = 0; i < F->Doc.Objekte->size(); ++i)
+            if ((*F->Doc.Objekte)[i]->Selected) out.push_back(static_cast<int>(i));
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(EditTool, ClickSelectsShiftTogglesWholeGroupsAndFrameAdds)
+{
+    Add(MakePad(G(0, 0), 60, 20));                   // 0
+    TObjekt& a = Add(MakePad(G(6, 0), 60, 20));      // 1 grouped with 2
+    TObjekt& b = Add(MakePad(G(9, 0), 60, 20));      // 2
+    Add(MakePad(G(0, -6), 60, 20));                  // 3
+    a.Groups = {4};
+    b.Groups = {4};
+    F->Doc.ObjekteChanged();
+    Click(G(0, 0));
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0}));
+    Click(G(6, 0), true);
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0, 1, 2}));
+    Click(G(9, 0), true);   // Shift-click on a member deselects the whole group
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0}));
+    // A frame with Shift adds to the selection; without Shift it starts anew.
+    Press(G(-3, -3), true);
+    Drag(G(3, -9));
+    EXPECT_EQ(F->Shown.Frame, 1);
+    Release(G(3, -9));
+    EXPECT_EQ(F->Shown.Frame, 0);
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{0, 3}));
+    Press(G(-3, -3));
+    Drag(G(3, -9));
+    Release(G(3, -9));
+    EXPECT_EQ(SelectedIndexes(), (std::vector<int>{3}));
+    Click(G(20, 20));
+    EXPECT_TRUE(SelectedIndexes().empty());
+    EXPECT_EQ(F->Mouse.MovingSelection, 0);
+    EXPECT_EQ(F->Mouse.NodeEditing, 0);
+}
+
+TEST_F(EditTool, DragMovesTheSelectionByGridStepsWithOneUndo)
+{
+    TObjekt& pad = Add(MakePad(G(0, 0), 60, 20));
+    const size_t undos = Undos();
+    Press(G(0, 0));
+    Release(G(0, 0));   // a click moves nothing and takes no snapshot
+    EXPECT_EQ(Undos(), undos);
+    Press(G(0, 0));
+    Drag(TPoint(G(3, 2).X + 10, G(3, 2).Y - 10));
+    EXPECT_EQ(F->Shown.Move, 1);
+    EXPECT_EQ(F->Mouse.MoveOffset, TPoint(150, 100));
+    Release(G(3, 2));
+    EXPECT_EQ(F->Shown.Move, 0);
+    EXPECT_EQ(TPoint(pad.X, pad.Y), G(3, 2));
+    EXPECT_EQ(Undos(), undos + 1);
+    EXPECT_TRUE(pad.Selected);
+}
+
+TEST_F(EditTool, DragAgainstTheLeftEdgeStopsAtZero)
+{
+    F->SetScroll(0, 0);
+    F->PaintBox1->UpdateNow();
+    TObjekt& track = Add(MakeTrack({{300, -200}, {500, -200}}, 40));
+    Press({400, -200});
+    Drag({150, -200});
+    Drag({10, -200});
+    Release({10, -200});
+    // The selection's left edge (the track's round end) lands on x = 0.
+    EXPECT_EQ(F->Doc.SelectionBounds().Left, 0);
+    EXPECT_EQ(track.Points[0].Y, -200);
+}
+
+TEST_F(EditTool, SecondPressOnAVertexReshapesByGridStepsUnlessCtrl)
+{
+    TObjekt& track = Add(MakeTrack({G(0, 0), G(4, 0)}, 40));
+    Add(MakePad(G(4, 0), 60, 20));    // above the vertex
+    Click(G(2, 0));                   // selects the track
+    ASSERT_TRUE(track.Selected);
+    const size_t undos = Undos();
+    Press(G(4, 0));                   // the handle beats the pad above it
+    EXPECT_EQ(F->Mouse.NodeEditing, 1);
+    EXPECT_EQ(F->Mouse.NodeIndex, 1);
+    Drag(TPoint(G(6, 3).X + 7, G(6, 3).Y + 7));
+    EXPECT_EQ(F->Shown.Node, 1);
+    EXPECT_EQ(F->Mouse.CurrentPoint, G(6, 3));
+    Release(G(6, 3));
+    EXPECT_EQ(track.Points[1], G(6, 3));
+    EXPECT_EQ(track.Points[0], G(0, 0));
+    EXPECT_EQ(Undos(), undos + 1);
+    // With Ctrl the vertex follows the pointer exactly.
+    Press(G(6, 3));
+    Drag(TPoint(G(6, 3).X + 13, G(6, 3).Y - 9), true);
+    Release(TPoint(G(6, 3).X + 13, G(6, 3).Y - 9));
+    EXPECT_EQ(track.Points[1], TPoint(G(6, 3).X + 13, G(6, 3).Y - 9));
+    EXPECT_EQ(Undos(), undos + 2);
+}
+
+TEST_F(EditTool, ArcEndDragStoresTheAngleAtOnce)
+{
+    TObjekt& ring = Add(MakeRing(G(0, 0), 500, 400, 0, 180));
+    Click(G(0, 9));   // on the ring's top
+    ASSERT_TRUE(ring.Selected);
+    // The start handle sits at angle 0, on the middle radius to the right.
+    Press(TPoint(G(0, 0).X + 450, G(0, 0).Y));
+    ASSERT_EQ(F->Mouse.NodeEditing, 1);
+    EXPECT_EQ(F->Mouse.NodeIndex, 0);
+    Drag(TPoint(G(0, 0).X, G(0, 0).Y - 450));
+    EXPECT_EQ(ring.Angle, 270);
+    EXPECT_EQ(F->Shown.ArcEnd, 1);
+    Release(TPoint(G(0, 0).X, G(0, 0).Y - 450));
+    EXPECT_EQ(ring.Angle, 270);
+    EXPECT_EQ(ring.Width, 180);
+    EXPECT_EQ(F->Shown.ArcEnd, 0);
+}
+
+TEST_F(EditTool, RightPressOnAVertexOpensTheVertexMenu)
+{
+    TObjekt& two = Add(MakeTrack({G(0, 0), G(10, 0)}, 40));
+    TObjekt& three = Add(MakeTrack({G(0, -8), G(5, -12), G(10, -8)}, 40));
+    QAction* remove = F->Item(QStringLiteral("Knotenentfernen1"));
+    QAction* split = F->Item(QStringLiteral("Trennen1"));
+    struct TCase {
+        TObjekt* Track;
+        TPoint Vertex;
+        bool Remove, Split;
+    };
+    const TCase cases[] = {{&two, G(10, 0), false, false}, {&three, G(0, -8), true, false}, {&three, G(5, -12), true, true}};
+    for (const TCase& c : cases) {
+        Click(c.Vertex);   // select it
+        ASSERT_TRUE(c.Track->Selected);
+        const TPoint p = Pb(c.Vertex);
+        F->PaintBox1MouseDown(Qt::RightButton, Keys(), p.X, p.Y);
+        EXPECT_TRUE(F->KnotenPopup->isVisible());
+        EXPECT_EQ(remove->isEnabled(), c.Remove);
+        EXPECT_EQ(split->isEnabled(), c.Split);
+        F->KnotenPopup->hide();
+    }
+    // The split of the inner vertex.
+    F->Doc.ActiveLayer = 3;
+    split->setEnabled(true);
+    split->trigger();
+    ASSERT_EQ(F->Doc.Objekte->size(), 3u);
+    EXPECT_EQ(F->Doc.Objekte->back()->Layer, 3);
+    // A right press on empty board opens the context menu.
+    const TPoint e = Pb(G(30, 30));
+    F->PaintBox1MouseDown(Qt::RightButton, Keys(), e.X, e.Y);
+    EXPECT_TRUE(F->PopupMenu->isVisible());
+    F->PopupMenu->hide();
+}

@@ -415,14 +415,28 @@ void TForm1::CreateStatusBar()
     RB_K1->setChecked(true);
     row->addWidget(P_LayerBK);
 
-    SB_AutoMasse = Button(bar, "SB_AutoMasse", QStringLiteral("Masse"));
+    // Status panel 3: the ground plane of the active side, its clearance
+    // and the keep-out area tool.
+    P_AutoMasse = new QWidget(bar);
+    P_AutoMasse->setObjectName(QStringLiteral("P_AutoMasse"));
+    auto* plane = new QHBoxLayout(P_AutoMasse);
+    plane->setContentsMargins(0, 0, 0, 0);
+    plane->setSpacing(1);
+    SB_AutoMasse = Button(P_AutoMasse, "SB_AutoMasse", QStringLiteral("Masse"));
     SB_AutoMasse->setCheckable(true);
-    SE_FreistanzOffset = SizeField(bar, "SE_FreistanzOffset", 0, 5.0f, 0.1f, 1);
-    SB_Sperrflaeche = Button(bar, "SB_Sperrflaeche", QString::fromUtf8("Sperrfläche"));
+    SE_FreistanzOffset = SizeField(P_AutoMasse, "SE_FreistanzOffset", 0, 5.0f, 0.1f, 1);
+    SB_Sperrflaeche = Button(P_AutoMasse, "SB_Sperrflaeche", QString::fromUtf8("▨"));
+    SB_Sperrflaeche->setToolTip(Txt("Sperrfläche", "Keep-out area"));
     SB_Sperrflaeche->setCheckable(true);
-    row->addWidget(SB_AutoMasse);
-    row->addWidget(SE_FreistanzOffset);
-    row->addWidget(SB_Sperrflaeche);
+    plane->addWidget(SB_AutoMasse);
+    plane->addWidget(SE_FreistanzOffset, 1);
+    plane->addWidget(SB_Sperrflaeche);
+    row->addWidget(P_AutoMasse);
+    connect(SB_AutoMasse, &QToolButton::clicked, this, [this] { SB_AutoMasseClick(); });
+    connect(SB_Sperrflaeche, &QToolButton::clicked, this, [this] { SB_SperrflaecheClick(); });
+    SE_FreistanzOffset->OnEditEnter = [this](TLaySpinEdit*) { SE_FreistanzOffsetEnter(); };
+    SE_FreistanzOffset->OnEditExit = [this](TLaySpinEdit*) { SE_FreistanzOffsetExit(); };
+    SE_FreistanzOffset->OnEditChange = [this](TLaySpinEdit*) { SE_FreistanzOffsetChange(); };
 
     L_XPos = Label(bar, "L_XPos", QStringLiteral("X: "));
     L_YPos = Label(bar, "L_YPos", QStringLiteral("Y: "));
@@ -489,6 +503,7 @@ void TForm1::CreateToolBar()
     if (AusrichtenPopup) TB_Ausrichten->setMenu(AusrichtenPopup);
     connect(TB_Save, &QToolButton::clicked, this, [this] { SB_SaveClick(); });
     connect(TB_Neuzeichnen, &QToolButton::clicked, this, [this] { Redraw(); });
+    connect(TB_ClearConnections, &QToolButton::clicked, this, [this] { TB_ClearConnectionsClick(); });
 }
 
 } // namespace mobrik

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -64,6 +65,27 @@ TLaySpinEdit* SizeField(QWidget* Parent, const char* Name, float Min, float Max,
     e->Step = Step;
     e->NachkommaStellen = Decimals;
     return e;
+}
+
+// The small pictures of the ground-plane and keep-out buttons: they have to
+// fit status panel 3 beside the clearance field.
+QIcon StatusIcon(bool KeepOut)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1));
+    if (KeepOut) {
+        p.drawRect(1, 1, 13, 13);
+        for (int k = -12; k <= 12; k += 4) p.drawLine(2 + k, 14, 14 + k, 2);
+    } else {
+        // The earth symbol.
+        p.drawLine(8, 1, 8, 7);
+        p.drawLine(2, 7, 14, 7);
+        p.drawLine(4, 10, 12, 10);
+        p.drawLine(6, 13, 10, 13);
+    }
+    return QIcon(pm);
 }
 
 } // namespace
@@ -423,11 +445,16 @@ void TForm1::CreateStatusBar()
     plane->setContentsMargins(0, 0, 0, 0);
     plane->setSpacing(1);
     SB_AutoMasse = Button(P_AutoMasse, "SB_AutoMasse", QStringLiteral("Masse"));
+    SB_AutoMasse->setToolTip(Txt("Masse", "Ground plane"));
     SB_AutoMasse->setCheckable(true);
     SE_FreistanzOffset = SizeField(P_AutoMasse, "SE_FreistanzOffset", 0, 5.0f, 0.1f, 1);
-    SB_Sperrflaeche = Button(P_AutoMasse, "SB_Sperrflaeche", QString::fromUtf8("▨"));
+    SB_Sperrflaeche = Button(P_AutoMasse, "SB_Sperrflaeche", QString::fromUtf8("Sperrfläche"));
     SB_Sperrflaeche->setToolTip(Txt("Sperrfläche", "Keep-out area"));
     SB_Sperrflaeche->setCheckable(true);
+    for (QToolButton* b : {SB_AutoMasse, SB_Sperrflaeche}) {
+        b->setIcon(StatusIcon(b == SB_Sperrflaeche));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     plane->addWidget(SB_AutoMasse);
     plane->addWidget(SE_FreistanzOffset, 1);
     plane->addWidget(SB_Sperrflaeche);

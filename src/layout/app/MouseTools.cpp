@@ -87,6 +87,7 @@ public:
         F.TestConnections(E.X, E.Y);
         return true;
     }
+    void Release(const TToolEvent&) override { M.DrawingActive = 0; }
 };
 
 // ---------------------------------------------------------------- track (1) and area (5)

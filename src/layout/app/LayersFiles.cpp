@@ -104,6 +104,9 @@ void TForm1::ShowGroundPlaneControls()
     const bool on = SB_AutoMasse->isChecked();
     SE_FreistanzOffset->setVisible(on);
     SB_Sperrflaeche->setVisible(on);
+    // Status panel 3 holds the clearance and the keep-out button only while
+    // they are shown.
+    if (P_AutoMasse) P_AutoMasse->setFixedWidth(on ? 90 : 47);
 }
 
 void TForm1::UpdateLayerButtonColors()

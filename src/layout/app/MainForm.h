@@ -23,6 +23,8 @@
 //   EditGestures.cpp      the edit tool's gestures, figures, move and vertex commands
 //   ViewCommands.cpp      fits, zoom history, zoom tool, wheel, rulers, origin, overview
 //   ViewMath.cpp          the view's arithmetic (ViewMath.h)
+//   Form1Connections.cpp  the connectivity test, ground planes, removing realised rubber bands
+//   Form1Colors.cpp       the colour schemes and the colour command
 // Controls carry the names the commands know them by, also as their Qt
 // object names.
 #include "layout/app/BoardPainter.h"
@@ -463,6 +465,30 @@ public:
     // What the last mouse move found: 0 nothing, 1 a rubber band, 2 a routed track.
     int AutoRouteHover = 0;
 
+    // ---------------------------------------------------------------- connectivity and ground planes
+    // The test tool's click at a paint-box point.
+    void TestConnections(int X, int Y);
+    void MarkConnected(int Index);
+    bool InsideCutout(const TObjekt& O);
+    // "Luftlinien entfernen".
+    void TB_ClearConnectionsClick();
+    void SB_AutoMasseClick();
+    void M_AutoMasseClick();
+    void SB_SperrflaecheClick();
+    void SE_FreistanzOffsetEnter();
+    void SE_FreistanzOffsetExit();
+    void SE_FreistanzOffsetChange();
+    // Status panel 3: the ground-plane button, the clearance and the keep-out button.
+    QWidget* P_AutoMasse = nullptr;
+
+    // ---------------------------------------------------------------- colour schemes
+    // Farbschemata anew: the standard scheme and the user schemes' files.
+    void LoadColorSchemes();
+    void Farbendefinieren1Click();
+    // The colour dialog's callbacks: a colour was picked, the scheme box changed.
+    void ColorChanged();
+    void SchemeChanged();
+
     // ---------------------------------------------------------------- callbacks of the tool windows
     void RealAnsichtChanged();
     void RealAnsichtClosed();
@@ -578,6 +604,7 @@ private:
     bool FAutoSaveOn = false;
     int FAutoSaveTime = 300000;
     int FFarbschemaRead = 0;
+    bool FFreistanzSpan = false;          // the clearance edit's visit has not taken its snapshot yet
     int FTabsSyncing = 0;
     QWidget* FStartScreen = nullptr;
 };

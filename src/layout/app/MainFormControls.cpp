@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -64,6 +65,27 @@ TLaySpinEdit* SizeField(QWidget* Parent, const char* Name, float Min, float Max,
     e->Step = Step;
     e->NachkommaStellen = Decimals;
     return e;
+}
+
+// The small pictures of the ground-plane and keep-out buttons: they have to
+// fit status panel 3 beside the clearance field.
+QIcon StatusIcon(bool KeepOut)
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::black, 1));
+    if (KeepOut) {
+        p.drawRect(1, 1, 13, 13);
+        for (int k = -12; k <= 12; k += 4) p.drawLine(2 + k, 14, 14 + k, 2);
+    } else {
+        // The earth symbol.
+        p.drawLine(8, 1, 8, 7);
+        p.drawLine(2, 7, 14, 7);
+        p.drawLine(4, 10, 12, 10);
+        p.drawLine(6, 13, 10, 13);
+    }
+    return QIcon(pm);
 }
 
 } // namespace
@@ -415,14 +437,33 @@ void TForm1::CreateStatusBar()
     RB_K1->setChecked(true);
     row->addWidget(P_LayerBK);
 
-    SB_AutoMasse = Button(bar, "SB_AutoMasse", QStringLiteral("Masse"));
+    // Status panel 3: the ground plane of the active side, its clearance
+    // and the keep-out area tool.
+    P_AutoMasse = new QWidget(bar);
+    P_AutoMasse->setObjectName(QStringLiteral("P_AutoMasse"));
+    auto* plane = new QHBoxLayout(P_AutoMasse);
+    plane->setContentsMargins(0, 0, 0, 0);
+    plane->setSpacing(1);
+    SB_AutoMasse = Button(P_AutoMasse, "SB_AutoMasse", QStringLiteral("Masse"));
+    SB_AutoMasse->setToolTip(Txt("Masse", "Ground plane"));
     SB_AutoMasse->setCheckable(true);
-    SE_FreistanzOffset = SizeField(bar, "SE_FreistanzOffset", 0, 5.0f, 0.1f, 1);
-    SB_Sperrflaeche = Button(bar, "SB_Sperrflaeche", QString::fromUtf8("Sperrfläche"));
+    SE_FreistanzOffset = SizeField(P_AutoMasse, "SE_FreistanzOffset", 0, 5.0f, 0.1f, 1);
+    SB_Sperrflaeche = Button(P_AutoMasse, "SB_Sperrflaeche", QString::fromUtf8("Sperrfläche"));
+    SB_Sperrflaeche->setToolTip(Txt("Sperrfläche", "Keep-out area"));
     SB_Sperrflaeche->setCheckable(true);
-    row->addWidget(SB_AutoMasse);
-    row->addWidget(SE_FreistanzOffset);
-    row->addWidget(SB_Sperrflaeche);
+    for (QToolButton* b : {SB_AutoMasse, SB_Sperrflaeche}) {
+        b->setIcon(StatusIcon(b == SB_Sperrflaeche));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
+    plane->addWidget(SB_AutoMasse);
+    plane->addWidget(SE_FreistanzOffset, 1);
+    plane->addWidget(SB_Sperrflaeche);
+    row->addWidget(P_AutoMasse);
+    connect(SB_AutoMasse, &QToolButton::clicked, this, [this] { SB_AutoMasseClick(); });
+    connect(SB_Sperrflaeche, &QToolButton::clicked, this, [this] { SB_SperrflaecheClick(); });
+    SE_FreistanzOffset->OnEditEnter = [this](TLaySpinEdit*) { SE_FreistanzOffsetEnter(); };
+    SE_FreistanzOffset->OnEditExit = [this](TLaySpinEdit*) { SE_FreistanzOffsetExit(); };
+    SE_FreistanzOffset->OnEditChange = [this](TLaySpinEdit*) { SE_FreistanzOffsetChange(); };
 
     L_XPos = Label(bar, "L_XPos", QStringLiteral("X: "));
     L_YPos = Label(bar, "L_YPos", QStringLiteral("Y: "));
@@ -490,6 +531,7 @@ void TForm1::CreateToolBar()
     connect(TB_Save, &QToolButton::clicked, this, [this] { SB_SaveClick(); });
     connect(TB_Print, &QToolButton::clicked, this, [this] { SB_PrintClick(); });
     connect(TB_Neuzeichnen, &QToolButton::clicked, this, [this] { Redraw(); });
+    connect(TB_ClearConnections, &QToolButton::clicked, this, [this] { TB_ClearConnectionsClick(); });
 }
 
 } // namespace mobrik

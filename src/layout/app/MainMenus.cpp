@@ -324,7 +324,7 @@ void TForm1::ApplyEnglishTexts()
         {"SB_Standard", "Edit"}, {"SB_Line", "Track"},          {"SB_Circle", "Pad"},     {"SB_Ring", "Circle"},
         {"SB_Polygon", "Zone"},  {"SB_Vieleck", "Polygon"},     {"SB_Connect", "Connections"},
         {"SB_Messen", "Measure"}, {"SB_RealAnsicht", "Photoview"}, {"SB_K1", "C1"},         {"SB_B1", "S1"},
-        {"SB_K2", "C2"},          {"SB_B2", "S2"},              {"SB_AutoMasse", "Ground"}, {"SB_Sperrflaeche", "Keep-out"},
+        {"SB_K2", "C2"},          {"SB_B2", "S2"},              {"SB_AutoMasse", "Ground"},
     };
     for (const auto& [name, text] : captions)
         if (auto* b = findChild<QAbstractButton*>(QString::fromLatin1(name))) b->setText(QString::fromUtf8(text));
@@ -367,6 +367,10 @@ void TForm1::ConnectMenus()
     on("EMFExport1", [this] { EMFExport1Click(); });
     on("Drucken1", [this] { SB_PrintClick(); });
     on("Druckereinrichten1", [this] { Druckereinrichten1Click(); });
+    // Connectivity, ground planes and colours.
+    on("Luftlinienentfernen1", [this] { TB_ClearConnectionsClick(); });
+    on("M_AutoMasse", [this] { M_AutoMasseClick(); });
+    on("Farbendefinieren1", [this] { Farbendefinieren1Click(); });
     // The view.
     on("Neuzeichnen1", [this] { Redraw(); });
     for (QAction* a : RM_Items)

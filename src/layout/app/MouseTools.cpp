@@ -58,11 +58,23 @@ void DrawAt(TForm1& F, TToggle Toggle, const std::uint8_t& ShownFlag, TPoint P)
 
 // ---------------------------------------------------------------- modes that hold only the mode
 
-// Test (8) and placing the clipboard (12): the commands they call come
-// with the connectivity test and the clipboard commands.
+// Placing the clipboard (12): the commands it calls come with the
+// clipboard commands.
 class THoldingTool : public TMouseTool {
 public:
     using TMouseTool::TMouseTool;
+};
+
+// Test (8): a press marks what is joined to the copper under it.
+class TTestTool : public TMouseTool {
+public:
+    using TMouseTool::TMouseTool;
+    bool Press(const TToolEvent& E) override
+    {
+        F.TestConnections(E.X, E.Y);
+        return true;
+    }
+    void Release(const TToolEvent&) override { M.DrawingActive = 0; }
 };
 
 // ---------------------------------------------------------------- track (1) and area (5)
@@ -513,6 +525,7 @@ std::unique_ptr<TMouseTool> MakeMouseTool(TForm1& Form, int Mode)
     case 5: return std::make_unique<TAreaTool>(Form);
     case 6: return std::make_unique<TRingTool>(Form);
     case 7: return std::make_unique<TLineTextTool>(Form);
+    case 8: return std::make_unique<TTestTool>(Form);
     case 9: return std::make_unique<TConnectTool>(Form);
     case 10: return std::make_unique<TPolygonTool>(Form);
     case 11: return std::make_unique<TAutoRouteTool>(Form);

@@ -149,7 +149,7 @@ void TForm1::FormCreate()
     AutoSaveTimer->setInterval(300000);
 
     // 11.
-    LoadColorSchemes(Farbschemata);
+    LoadColorSchemes();
     Doc.Farben = Farbschemata[0];
 
     // 12. Settings.

@@ -142,6 +142,21 @@ const TRegion& TConnectionFlood::RegionOf(int I)
     return FRegions[i];
 }
 
+void TConnectionFlood::DropRegion(int I)
+{
+    const auto i = static_cast<size_t>(I);
+    if (!FHasRegion[i]) return;
+    FRegions[i] = TRegion();
+    FHasRegion[i] = 0;
+}
+
+bool TConnectionFlood::Overlap(int A, int B)
+{
+    TRect common;
+    if (!IntersectRect(common, FBounds[static_cast<size_t>(A)], FBounds[static_cast<size_t>(B)])) return false;
+    return RegionsOverlap(RegionOf(A), RegionOf(B));
+}
+
 bool TConnectionFlood::Inside(int I)
 {
     signed char& known = FInside[static_cast<size_t>(I)];
@@ -184,49 +199,94 @@ bool TConnectionFlood::JoinsGroundPlane(int I)
     return plane && o.Freistanz == 0 && !IsKeepOut(I) && !Inside(I);
 }
 
+int TConnectionFlood::IndexOf(const TObjekt* O) const
+{
+    const auto it = FIndex.find(O);
+    return it == FIndex.end() ? -1 : it->second;
+}
+
+int TConnectionFlood::Find(int I)
+{
+    // Path halving: every step points a node at its grandparent.
+    while (FParent[static_cast<size_t>(I)] != I) {
+        int& p = FParent[static_cast<size_t>(I)];
+        p = FParent[static_cast<size_t>(p)];
+        I = p;
+    }
+    return I;
+}
+
+void TConnectionFlood::BuildComponents()
+{
+    const int n = static_cast<int>(FList.size());
+    // Nodes n and n + 1 stand for the ground planes of side 1 and side 2.
+    FParent.resize(static_cast<size_t>(n) + 2);
+    for (int i = 0; i < n + 2; ++i) FParent[static_cast<size_t>(i)] = i;
+    auto unite = [this](int A, int B) {
+        A = Find(A);
+        B = Find(B);
+        if (A != B) FParent[static_cast<size_t>(std::max(A, B))] = std::min(A, B);
+    };
+    for (int i = 0; i < n; ++i) {
+        // A keep-out area joins nothing and is joined to nothing.
+        if (IsKeepOut(i)) continue;
+        const TObjekt& a = *FList[static_cast<size_t>(i)];
+        if (a.Kind == okPad && a.Twin) {
+            const int t = IndexOf(a.Twin);
+            if (t >= 0) unite(i, t);
+        }
+        if (JoinsGroundPlane(i)) unite(i, a.Layer == lyCopper1 ? n : n + 1);
+        // Each pair once, from its first object; a pair already joined some
+        // other way needs no region.
+        ForNear(FBounds[static_cast<size_t>(i)], [&](int j) {
+            if (j <= i || FList[static_cast<size_t>(j)]->Layer != a.Layer || IsKeepOut(j)) return;
+            if (Find(i) != Find(j) && Overlap(i, j)) unite(i, j);
+        });
+        // Every pair with i is decided; only the keep-out test may still
+        // ask for a keep-out area's region, and those are kept.
+        DropRegion(i);
+    }
+}
+
+int TConnectionFlood::ComponentOf(int Index)
+{
+    if (Index < 0 || Index >= static_cast<int>(FList.size())) return -1;
+    if (FParent.empty()) BuildComponents();
+    return Find(Index);
+}
+
+void TConnectionFlood::Mark(int I)
+{
+    TObjekt& o = *FList[static_cast<size_t>(I)];
+    if (o.Selected) return;
+    o.Selected = 1;
+    FDoc.InvalidateObjekt(I, FList);
+}
+
 void TConnectionFlood::MarkConnected(int Start)
 {
     if (Start < 0 || Start >= static_cast<int>(FList.size())) return;
-    std::vector<int> work;
-    auto mark = [&](int I) {
-        FList[static_cast<size_t>(I)]->Selected = 1;
-        FDoc.InvalidateObjekt(I, FList);
-        work.push_back(I);
-    };
-    // Once one object is joined to a side's ground plane, so is every
-    // object that can be; the plane is walked once per side.
-    bool planeDone[2] = {false, false};
-    mark(Start);
-    while (!work.empty()) {
-        const int a = work.back();
-        work.pop_back();
-        const TObjekt& A = *FList[static_cast<size_t>(a)];
-        // Joined in copper: same layer, no keep-out area, bounds and then
-        // regions meeting.
-        ForNear(FBounds[static_cast<size_t>(a)], [&](int j) {
-            const TObjekt& B = *FList[static_cast<size_t>(j)];
-            if (B.Selected || B.Layer != A.Layer || IsKeepOut(j)) return;
-            TRect common;
-            if (!IntersectRect(common, FBounds[static_cast<size_t>(a)], FBounds[static_cast<size_t>(j)])) return;
-            if (RegionsOverlap(RegionOf(a), RegionOf(j))) mark(j);
+    // Set directly: the rest of an object's group is not selected with it.
+    Mark(Start);
+    if (IsKeepOut(Start)) {
+        // No command starts here, but the walk from a keep-out area goes
+        // on through whatever copper it overlaps, and from there as usual.
+        std::vector<int> touching;
+        const Byte layer = FList[static_cast<size_t>(Start)]->Layer;
+        ForNear(FBounds[static_cast<size_t>(Start)], [&](int j) {
+            if (j != Start && FList[static_cast<size_t>(j)]->Layer == layer && !IsKeepOut(j) && Overlap(Start, j))
+                touching.push_back(j);
         });
-        // A through-plated pad and its twin.
-        if (A.Kind == okPad && A.Twin) {
-            const auto t = FIndex.find(A.Twin);
-            if (t != FIndex.end() && !FList[static_cast<size_t>(t->second)]->Selected) mark(t->second);
+        for (int j : touching) {
+            const int c = ComponentOf(j);
+            for (int k = 0; k < static_cast<int>(FList.size()); ++k)
+                if (ComponentOf(k) == c) Mark(k);
         }
-        // Joined through the ground plane of its side.
-        const int side = A.Layer == lyCopper1 ? 0 : A.Layer == lyCopper2 ? 1 : -1;
-        if (side >= 0 && !planeDone[side] && JoinsGroundPlane(a)) {
-            planeDone[side] = true;
-            for (size_t j = 0; j < FList.size(); ++j) {
-                const TObjekt& B = *FList[j];
-                if (!B.Selected && B.Layer == A.Layer && B.Freistanz == 0 && !IsKeepOut(static_cast<int>(j)) &&
-                    !Inside(static_cast<int>(j)))
-                    mark(static_cast<int>(j));
-            }
-        }
+        return;
     }
+    const int c = ComponentOf(Start);
+    for (int k = 0; k < static_cast<int>(FList.size()); ++k)
+        if (Find(k) == c) Mark(k);
 }
 
 // ---------------------------------------------------------------- commands
@@ -263,6 +323,29 @@ void TestConnections(TLayoutDocument& Doc, TConnectivityView& View, TPoint Paint
         }
     }
     View.SetBusyCursor(false);
+}
+
+TConnectionCounts ClearRealisedConnections(TLayoutDocument& Doc)
+{
+    TConnectionCounts counts;
+    if (!Doc.Objekte) return counts;
+    DeselectAllObjekte(Doc);
+    TConnectionFlood flood(Doc);
+    TObjektList& list = *Doc.Objekte;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TObjekt& p = *list[i];
+        if (!IsPadKind(p) || p.Connections.empty()) continue;
+        const int c = flood.ComponentOf(static_cast<int>(i));
+        auto joined = [&](const TObjekt* Partner) {
+            const int j = flood.IndexOf(Partner);
+            return j >= 0 && flood.ComponentOf(j) == c;
+        };
+        const size_t before = p.Connections.size();
+        std::erase_if(p.Connections, joined);
+        counts.Removed += static_cast<int>(before - p.Connections.size());
+        counts.Remaining += static_cast<int>(p.Connections.size());
+    }
+    return counts;
 }
 
 void MarkConnected(TLayoutDocument& Doc, int Index)

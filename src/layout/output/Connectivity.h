@@ -41,26 +41,44 @@ int FindObjektAt(TLayoutDocument& Doc, TPoint BoardPoint, bool CopperOnly,
 // One run of the flood over the current board. Regions and bounds are
 // cached for the run (objects do not move while it lasts) and released with
 // it; a bucket grid over the bounds finds the objects that may touch one.
+//
+// What is joined is worked out once per run as connected components: every
+// object is a node, the pairs the grid offers are merged when their regions
+// overlap, twins are merged, and per copper side whose ground plane is on
+// one extra node takes every object that touches the plane. A union-find
+// over these needs no recursion and builds each region at most once; a
+// region is dropped as soon as every pair it takes part in was decided.
 class TConnectionFlood {
 public:
     explicit TConnectionFlood(TLayoutDocument& Doc);
 
-    // Marks object Index and everything joined to it. What is marked does
-    // not depend on the order the joins are followed in; a work list
-    // stands in for recursion, so long chains cannot exhaust the stack.
+    // Marks object Index and everything joined to it. The commands deselect
+    // everything first, as the marks of one run are the selection; what is
+    // marked does not depend on the order the joins are found in.
     void MarkConnected(int Index);
     // Whether one keep-out area of the object's layer covers it wholly.
     bool InsideCutout(const TObjekt& O);
+    // The number of the component object Index belongs to: two objects are
+    // joined in copper exactly when their numbers are equal. A keep-out
+    // area is a component of its own.
+    int ComponentOf(int Index);
+    // The object's index in the list, -1 when it is none of its objects.
+    int IndexOf(const TObjekt* O) const;
 
 private:
     bool IsKeepOut(int I) const { return FList[static_cast<size_t>(I)]->Kind == okArea && FList[static_cast<size_t>(I)]->Sperrflaeche; }
     const TRegion& RegionOf(int I);
+    void DropRegion(int I);
     bool Inside(int I);
     bool JoinsGroundPlane(int I);
+    bool Overlap(int A, int B);
     void BuildGrid();
+    void BuildComponents();
+    int Find(int I);
     // Calls Visit once for every object whose bounds may meet R.
     template <typename F>
     void ForNear(const TRect& R, F&& Visit);
+    void Mark(int I);
 
     TLayoutDocument& FDoc;
     TObjektList& FList;
@@ -70,6 +88,7 @@ private:
     std::vector<char> FHasRegion;
     std::vector<signed char> FInside;   // -1 not yet known
     std::vector<int> FKeepOuts;         // indices of the keep-out areas
+    std::vector<int> FParent;           // union-find; empty until the components are asked for
 
     // The bucket grid: FCellStart[c] .. FCellStart[c + 1] in FCellObjects
     // are the objects whose bounds reach cell c; objects reaching a large
@@ -93,6 +112,17 @@ void TestConnections(TLayoutDocument& Doc, TConnectivityView& View, TPoint Paint
 // The flood and the keep-out test on their own, each with a fresh cache.
 void MarkConnected(TLayoutDocument& Doc, int Index);
 bool InsideCutout(TLayoutDocument& Doc, const TObjekt& O);
+
+// The command that removes the rubber bands whose pads are already joined
+// in copper, without its undo step and message: every connection entry of
+// every pad and SMD pad, on whatever layer, whose partner lies in the pad's
+// component is removed. Both ends of a band hold an entry, so each count
+// is of entries (twice the bands). The selection is left empty.
+struct TConnectionCounts {
+    int Removed = 0;
+    int Remaining = 0;
+};
+TConnectionCounts ClearRealisedConnections(TLayoutDocument& Doc);
 
 // Deselects every object of the current board, invalidating those that were
 // selected.

@@ -1,3 +1,4 @@
+#include "ReferenceFlood.h"
 #include "RouterTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -175,89 +176,73 @@ TEST(Connectivity, HitTestPrefersPadsAndLosesKeepOutAreas)
 
 namespace {
 
-// The flood as plainly as it can be written: recursive, every object
-// against every other (the regions are kept, being slow to build).
-struct TPlainFlood {
-    TLayoutDocument& Doc;
-    std::map<const TObjekt*, TRegion> Regions = {};
-    const TRegion& Region(const TObjekt& O)
-    {
-        auto it = Regions.find(&O);
-        if (it == Regions.end()) it = Regions.emplace(&O, ObjektRegion(O, nullptr)).first;
-        return it->second;
+// A random board of tracks, pads with twins and rubber bands, areas,
+// keep-out areas and ground planes; the same seed gives the same board.
+std::unique_ptr<TLayoutDocument> RandomBoard(unsigned Seed)
+{
+    std::mt19937 rng(Seed);
+    auto v = [&rng](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(rng); };
+    auto doc = MakeBoardDoc(3000, 3000);
+    doc->AutoMasse1 = Seed % 2;
+    doc->AutoMasse2 = Seed % 3 == 0;
+    auto layer = [&] { return v(0, 5) == 0 ? 2 : v(0, 1) ? 1 : 3; };
+    auto point = [&] { return TPoint(v(0, 3000), -v(0, 3000)); };
+    for (int k = 0; k < 25; ++k) {
+        const TPoint a = point();
+        AddTrack(*doc, {a, TPoint(a.X + v(-700, 700), a.Y + v(-700, 700))}, v(20, 80), layer(), v(0, 2) ? 40 : 0);
     }
-    bool KeepOut(const TObjekt& O) const { return O.Kind == okArea && O.Sperrflaeche; }
-    bool Inside(const TObjekt& O)
-    {
-        for (const auto& k : *Doc.Objekte) {
-            TRect common;
-            if (!KeepOut(*k) || k->Layer != O.Layer || !IntersectRect(common, ObjektBounds(*k), ObjektBounds(O))) continue;
-            if (Region(O).Combined(Region(*k), RGN_DIFF).IsEmpty()) return true;
+    std::vector<TObjekt*> pads;
+    for (int k = 0; k < 10; ++k) {
+        TObjekt* p = k < 8 ? AddPad(*doc, point(), v(30, 100), 20, layer(), v(1, 9))
+                           : AddSmd(*doc, point(), v(60, 300), v(60, 300), layer());
+        p->Freistanz = v(0, 1) ? 0 : 40;
+        pads.push_back(p);
+        if (p->Kind == okPad && v(0, 1)) {
+            TObjekt* twin = AddPad(*doc, TPoint(p->X, p->Y), p->X2, 20, p->Layer == 3 ? 1 : 3, p->Form);
+            twin->Freistanz = p->Freistanz;
+            p->Twin = twin;
+            twin->Twin = p;
+            pads.push_back(twin);
         }
-        return false;
     }
-    void Mark(int I)
-    {
-        TObjektList& list = *Doc.Objekte;
-        TObjekt& a = *list[static_cast<size_t>(I)];
-        a.Selected = 1;
-        for (size_t j = 0; j < list.size(); ++j) {
-            TObjekt& b = *list[j];
-            TRect common;
-            if (b.Selected || b.Layer != a.Layer || KeepOut(b) || !IntersectRect(common, ObjektBounds(a), ObjektBounds(b)))
-                continue;
-            if (!Region(a).Combined(Region(b), RGN_AND).IsEmpty()) Mark(static_cast<int>(j));
-        }
-        if (a.Kind == okPad && a.Twin && !a.Twin->Selected) Mark(IndexOfObjekt(list, a.Twin));
-        const bool plane = (a.Layer == 1 && Doc.AutoMasse1) || (a.Layer == 3 && Doc.AutoMasse2);
-        if (plane && a.Freistanz == 0 && !KeepOut(a) && !Inside(a))
-            for (size_t j = 0; j < list.size(); ++j) {
-                TObjekt& b = *list[j];
-                if (!b.Selected && b.Layer == a.Layer && b.Freistanz == 0 && !KeepOut(b) && !Inside(b))
-                    Mark(static_cast<int>(j));
-            }
+    for (int k = 0; k < 6; ++k) {
+        // Two of them span most of the board.
+        const TPoint a = k < 2 ? TPoint(v(0, 500), -v(0, 500)) : point();
+        const int w = k < 2 ? 2200 : v(150, 1000), h = k < 2 ? 2200 : v(150, 1000);
+        AddArea(*doc, {a, TPoint(a.X + w, a.Y), TPoint(a.X + w, a.Y - h), TPoint(a.X, a.Y - h)}, v(0, 1) ? 1 : 3,
+                k % 2 == 0)
+            ->Freistanz = v(0, 1) ? 0 : 40;
     }
-};
+    for (int k = 0; k < 12; ++k) {
+        TObjekt* a = pads[static_cast<size_t>(v(0, static_cast<int>(pads.size()) - 1))];
+        TObjekt* b = pads[static_cast<size_t>(v(0, static_cast<int>(pads.size()) - 1))];
+        if (a != b) Connect(a, b);
+    }
+    return doc;
+}
+
+std::vector<std::vector<int>> ConnectionLists(const TLayoutDocument& Doc)
+{
+    std::vector<std::vector<int>> out;
+    for (const auto& o : *Doc.Objekte) {
+        out.emplace_back();
+        for (const TObjekt* c : o->Connections) out.back().push_back(IndexOf(Doc, c));
+    }
+    return out;
+}
 
 } // namespace
 
-TEST(Connectivity, FloodMarksWhatThePlainFloodMarks)
+TEST(Connectivity, ComponentsMarkAndClearWhatThePlainFloodDoes)
 {
-    // Random boards of tracks, pads with twins, areas, keep-out areas and
-    // ground planes: every start object marks the same set either way.
-    for (unsigned seed = 1; seed <= 4; ++seed) {
+    // Every start object marks the same set either way, and the removal of
+    // realised rubber bands leaves the same lists and counts.
+    int anyRemoved = 0, anyRemaining = 0;
+    for (unsigned seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(seed);
-        std::mt19937 rng(seed);
-        auto v = [&rng](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(rng); };
-        auto doc = MakeBoardDoc(3000, 3000);
-        doc->AutoMasse1 = seed % 2;
-        doc->AutoMasse2 = seed % 3 == 0;
-        auto layer = [&] { return v(0, 5) == 0 ? 2 : v(0, 1) ? 1 : 3; };
-        auto point = [&] { return TPoint(v(0, 3000), -v(0, 3000)); };
-        for (int k = 0; k < 25; ++k) {
-            const TPoint a = point();
-            AddTrack(*doc, {a, TPoint(a.X + v(-700, 700), a.Y + v(-700, 700))}, v(20, 80), layer(), v(0, 2) ? 40 : 0);
-        }
-        for (int k = 0; k < 8; ++k) {
-            TObjekt* p = AddPad(*doc, point(), v(30, 100), 20, 1, v(1, 9));
-            p->Freistanz = v(0, 1) ? 0 : 40;
-            if (v(0, 1)) {
-                TObjekt* twin = AddPad(*doc, TPoint(p->X, p->Y), p->X2, 20, 3, p->Form);
-                twin->Freistanz = p->Freistanz;
-                p->Twin = twin;
-                twin->Twin = p;
-            }
-        }
-        for (int k = 0; k < 6; ++k) {
-            // Two of them span most of the board.
-            const TPoint a = k < 2 ? TPoint(v(0, 500), -v(0, 500)) : point();
-            const int w = k < 2 ? 2200 : v(150, 1000), h = k < 2 ? 2200 : v(150, 1000);
-            AddArea(*doc, {a, TPoint(a.X + w, a.Y), TPoint(a.X + w, a.Y - h), TPoint(a.X, a.Y - h)}, v(0, 1) ? 1 : 3,
-                    k % 2 == 0)
-                ->Freistanz = v(0, 1) ? 0 : 40;
-        }
+        auto doc = RandomBoard(seed);
         const int n = static_cast<int>(doc->Objekte->size());
-        TPlainFlood plain{*doc};
+        TReferenceFlood plain{*doc};
         for (int start = 0; start < n; ++start) {
             DeselectAllObjekte(*doc);
             MarkConnected(*doc, start);
@@ -266,5 +251,37 @@ TEST(Connectivity, FloodMarksWhatThePlainFloodMarks)
             plain.Mark(start);
             ASSERT_EQ(fast, Marked(*doc)) << "start " << start;
         }
+        auto twin = RandomBoard(seed);
+        const TConnectionCounts counts = ClearRealisedConnections(*doc);
+        TReferenceFlood other{*twin};
+        const auto [removed, remaining] = other.ClearConnections();
+        EXPECT_EQ(counts.Removed, removed);
+        EXPECT_EQ(counts.Remaining, remaining);
+        EXPECT_EQ(ConnectionLists(*doc), ConnectionLists(*twin));
+        EXPECT_TRUE(Marked(*doc).empty());
+        anyRemoved += counts.Removed;
+        anyRemaining += counts.Remaining;
     }
+    // The boards hold both kinds of band.
+    EXPECT_GT(anyRemoved, 0);
+    EXPECT_GT(anyRemaining, 0);
+}
+
+TEST(Connectivity, RealisedBandsGoAndOthersStay)
+{
+    auto doc = MakeBoardDoc();
+    TObjekt* a = AddPad(*doc, {1000, -1000});
+    TObjekt* b = AddPad(*doc, {3000, -1000});
+    TObjekt* c = AddSmd(*doc, {6000, -1000}, 100, 200, 3);   // the other side, not joined
+    AddTrack(*doc, {{1000, -1000}, {3000, -1000}});
+    Connect(a, b);
+    Connect(b, c);
+    a->Selected = 1;
+    const TConnectionCounts counts = ClearRealisedConnections(*doc);
+    EXPECT_EQ(counts.Removed, 2);     // one band, an entry at each end
+    EXPECT_EQ(counts.Remaining, 2);
+    EXPECT_TRUE(a->Connections.empty());
+    EXPECT_EQ(b->Connections, std::vector<TObjekt*>{c});
+    EXPECT_EQ(c->Connections, std::vector<TObjekt*>{b});
+    EXPECT_TRUE(Marked(*doc).empty());
 }

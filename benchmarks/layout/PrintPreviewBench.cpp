@@ -3,6 +3,7 @@
 // the board painter drawing the same board into a back buffer of the
 // preview's size at fit zoom.
 #include "BenchHarness.h"
+#include "BenchPrinter.h"
 #include "BoardPaint.h"
 #include "DenseBoard.h"
 
@@ -11,36 +12,12 @@
 #include "platform/Canvas.h"
 #include "shared/widgets/BackBuffer.h"
 
-namespace {
-
-// An A4 printer at 600 dpi with 5 mm margins; nothing is ever printed.
-class TBenchPrinter : public TPrinterService {
-public:
-    QStringList Printers() const override { return {QStringLiteral("Bench")}; }
-    int PrinterIndex() const override { return 0; }
-    void SetPrinterIndex(int) override {}
-    bool ToFile() const override { return false; }
-    QString OutputFileName() const override { return {}; }
-    TPrinterOrientation Orientation() const override { return poPortrait; }
-    void SetOrientation(TPrinterOrientation) override {}
-    TPrinterMetrics Metrics() const override { return {600, 600, 4961, 7016, 4724, 6780, 118, 118}; }
-    bool ExecuteSetupDialog(QWidget*) override { return false; }
-
-protected:
-    bool DoBeginDoc(QString&) override { return false; }
-    bool DoNewPage(QString&) override { return false; }
-    bool DoEndDoc(QString&) override { return false; }
-    void DoAbort() override {}
-    TCanvas* DoCanvas() override { return nullptr; }
-};
-
-} // namespace
-
 TM_BENCH(PrintPreviewDrag)
 {
     TLayoutDocument doc;
     const TDenseBoard board = MakeDenseDocument(doc, TDenseBoardPlan::WithObjects(11000));
-    TBenchPrinter printer;
+    // An A4 printer at 600 dpi with 5 mm margins; nothing is ever printed.
+    TBenchPrinter printer({600, 600, 4961, 7016, 4724, 6780, 118, 118}, poPortrait);
     mobrik::TPrint_Dlg dlg;
     dlg.Doc = &doc;
     dlg.Printer = &printer;

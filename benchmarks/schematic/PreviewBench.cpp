@@ -3,6 +3,7 @@
 // into the view's back buffer, against the same primitives drawn with
 // bare QPainter into an image of the page view's size.
 #include "BenchHarness.h"
+#include "BenchPrinter.h"
 #include "DenseSheet.h"
 #include "SheetPaint.h"
 
@@ -15,34 +16,10 @@
 
 namespace {
 
-// An A3 landscape printer at 600 dots per inch that is never printed on.
-class TBenchPrinter : public TPrinterService {
-public:
-    QStringList Printers() const override { return {QStringLiteral("Bench")}; }
-    int PrinterIndex() const override { return 0; }
-    void SetPrinterIndex(int) override {}
-    bool ToFile() const override { return false; }
-    QString OutputFileName() const override { return {}; }
-    TPrinterOrientation Orientation() const override { return poLandscape; }
-    void SetOrientation(TPrinterOrientation) override {}
-    TPrinterMetrics Metrics() const override { return TPrinterMetrics{600, 600, 9921, 7016, 9685, 6780, 118, 118}; }
-    bool ExecuteSetupDialog(QWidget*) override { return false; }
-
-protected:
-    bool DoBeginDoc(QString& Error) override
-    {
-        Error = QStringLiteral("not a printer");
-        return false;
-    }
-    bool DoNewPage(QString&) override { return false; }
-    bool DoEndDoc(QString&) override { return false; }
-    void DoAbort() override {}
-    TCanvas* DoCanvas() override { return nullptr; }
-};
-
 class TBenchOwner : public tavlo::TPreviewOwner {
 public:
-    TBenchPrinter Bench;
+    // A3 landscape at 600 dots per inch.
+    TBenchPrinter Bench{TPrinterMetrics{600, 600, 9921, 7016, 9685, 6780, 118, 118}, poLandscape};
     TPrinterService& Printer() override { return Bench; }
     QString DocumentFileName() const override { return {}; }
 };

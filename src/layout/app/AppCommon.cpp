@@ -1,6 +1,8 @@
 #include "layout/app/AppCommon.h"
 
+#include <QBoxLayout>
 #include <QDialog>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -54,6 +56,20 @@ TDialogService& Dialogs()
 {
     static TDialogService service = DefaultService();
     return service;
+}
+
+void AddOkCancelRow(QDialog* Dialog, QBoxLayout* Column, QPushButton*& OKBtn, QPushButton*& CancelBtn)
+{
+    OKBtn = Named(new QPushButton(QStringLiteral("&OK"), Dialog), "OKBtn");
+    CancelBtn = Named(new QPushButton(QStringLiteral("&Abbrechen"), Dialog), "CancelBtn");
+    OKBtn->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(CancelBtn);
+    Column->addLayout(buttons);
+    QObject::connect(OKBtn, &QPushButton::clicked, Dialog, &QDialog::accept);
+    QObject::connect(CancelBtn, &QPushButton::clicked, Dialog, &QDialog::reject);
 }
 
 int ExecDialog(QDialog& Dialog)

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <functional>
 
+class QBoxLayout;
 class QDialog;
+class QPushButton;
 class QWidget;
 
 namespace mobrik {
@@ -26,6 +28,11 @@ template <class T> T* Named(T* W, const char* Name)
     W->setObjectName(QString::fromLatin1(Name));
     return W;
 }
+
+// The OK and Cancel buttons of a small dialog ("&OK", "&Abbrechen"; the
+// English caption is the dialog's own), right-aligned under Column, OK the
+// default, accepting and rejecting the dialog.
+void AddOkCancelRow(QDialog* Dialog, QBoxLayout* Column, QPushButton*& OKBtn, QPushButton*& CancelBtn);
 
 // Message box title of the main window's notices and questions.
 inline QString MobrikTitle() { return QStringLiteral("Mobrik"); }

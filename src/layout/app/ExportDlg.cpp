@@ -69,20 +69,10 @@ TExportDlg::TExportDlg(QWidget* Parent)
         v->addWidget(RB_Farbe);
         v->addWidget(RB_SW);
     }
-    OKBtn = Named(new QPushButton(U("&OK"), this), "OKBtn");
-    CancelBtn = Named(new QPushButton(U("&Abbrechen"), this), "CancelBtn");
-    OKBtn->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
     layout->addWidget(GroupBox2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    layout->addLayout(buttons);
-
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancelRow(this, layout, OKBtn, CancelBtn);
     connect(TrackBar, &QSlider::valueChanged, this, [this] { TrackBarChange(); });
     connect(RB_SW, &QRadioButton::clicked, this, [this] { RB_SWClick(); });
     connect(RB_Farbe, &QRadioButton::clicked, this, [this] { RB_SWClick(); });

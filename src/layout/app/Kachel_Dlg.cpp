@@ -46,19 +46,10 @@ TKachel_Dlg::TKachel_Dlg(QWidget* Parent) : QDialog(Parent)
         h->addWidget(Abstand);
         h->addWidget(Label1);
     }
-    OKBtn = Named(new QPushButton(U("&OK"), this), "OKBtn");
-    CancelBtn = Named(new QPushButton(U("&Abbrechen"), this), "CancelBtn");
-    OKBtn->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
     layout->addWidget(GroupBox2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    layout->addLayout(buttons);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    AddOkCancelRow(this, layout, OKBtn, CancelBtn);
     if (Language == 1) SetEnglishTexts();
 }
 

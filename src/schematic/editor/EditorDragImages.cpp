@@ -18,6 +18,20 @@
 
 namespace {
 
+// Grows U to hold N; the first rectangle, even an empty one, starts it
+// (a flat line's marks still count).
+void Include(TRect& U, bool& Have, const TRect& N)
+{
+    if (!Have) U = N;
+    else {
+        U.Left = std::min(U.Left, N.Left);
+        U.Top = std::min(U.Top, N.Top);
+        U.Right = std::max(U.Right, N.Right);
+        U.Bottom = std::max(U.Bottom, N.Bottom);
+    }
+    Have = true;
+}
+
 // Device area of the elements of the lists; the figure stays within it.
 QRect DeviceBounds(TCanvas& C, std::initializer_list<const TElementList*> Lists)
 {
@@ -28,14 +42,7 @@ QRect DeviceBounds(TCanvas& C, std::initializer_list<const TElementList*> Lists)
             TRect r, n;
             e->GetDeviceRect(C, r);
             NormalizeRect(r, n);
-            if (!have) u = n;
-            else {
-                u.Left = std::min(u.Left, n.Left);
-                u.Top = std::min(u.Top, n.Top);
-                u.Right = std::max(u.Right, n.Right);
-                u.Bottom = std::max(u.Bottom, n.Bottom);
-            }
-            have = true;
+            Include(u, have, n);
         }
     return have ? TEditor::FigureArea(u) : QRect();
 }
@@ -52,14 +59,7 @@ QRect MarkArea(TCanvas& C, const TPointList& Points)
         FloatPointToPoint(Points[i], q);
         TRect n;
         NormalizeRect(C.LPtoDP(TRect(q.X - h, q.Y - h, q.X + h, q.Y + h)), n);
-        if (!have) u = n;
-        else {
-            u.Left = std::min(u.Left, n.Left);
-            u.Top = std::min(u.Top, n.Top);
-            u.Right = std::max(u.Right, n.Right);
-            u.Bottom = std::max(u.Bottom, n.Bottom);
-        }
-        have = true;
+        Include(u, have, n);
     }
     return have ? TEditor::FigureArea(u) : QRect();
 }

@@ -27,9 +27,7 @@ protected:
         MobrikWindow::SetUp();
         F = &Start();
         F->SetZoom(1.0);
-        F->PaintBox1->UpdateNow();
-        const QSize c = F->ClientSize();
-        Mid = F->ScreenToBoard(F->ScrollX() + c.width() / 2, F->ScrollY() + c.height() / 2, false);
+        Mid = ViewMiddle(*F, false);
     }
     TObjektList& List() const { return *F->Doc.Objekte; }
     TObjekt* Add(std::unique_ptr<TObjekt> O)

@@ -25,9 +25,7 @@ protected:
         F = &Start();
         F->SetZoom(1.0);
         F->SetRaster(50.0);
-        F->PaintBox1->UpdateNow();
-        const QSize c = F->ClientSize();
-        Mid = F->ScreenToBoard(F->ScrollX() + c.width() / 2, F->ScrollY() + c.height() / 2, true);
+        Mid = ViewMiddle(*F, true);
     }
     static TShiftState Keys(bool Shift = false, bool Ctrl = false, bool Left = false)
     {

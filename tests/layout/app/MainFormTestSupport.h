@@ -53,6 +53,14 @@ protected:
         QApplication::processEvents();
         return *Form;
     }
+    // The board point in the middle of the visible area (on the grid when
+    // Snapped), after the view has painted.
+    static TPoint ViewMiddle(mobrik::TForm1& F, bool Snapped)
+    {
+        F.PaintBox1->UpdateNow();
+        const QSize c = F.ClientSize();
+        return F.ScreenToBoard(F.ScrollX() + c.width() / 2, F.ScrollY() + c.height() / 2, Snapped);
+    }
     // The close of the window as the window system asks for it.
     bool Close()
     {

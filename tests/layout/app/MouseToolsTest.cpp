@@ -38,9 +38,7 @@ protected:
         F = &Start();
         F->SetZoom(1.0);
         F->SetRaster(50.0);
-        F->PaintBox1->UpdateNow();
-        const QSize c = F->ClientSize();
-        Mid = F->ScreenToBoard(F->ScrollX() + c.width() / 2, F->ScrollY() + c.height() / 2, true);
+        Mid = ViewMiddle(*F, true);
         Base = F->Doc.UndoList->size();
     }
 

@@ -10,6 +10,7 @@
 #include "schematic/app/BlattEinrichtenDlg.h"
 #include "schematic/app/DruckVorschau.h"
 #include "schematic/app/Form1.h"
+#include "TavloProgramTest.h"
 #include "schematic/app/InfoDlg.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/LPunkt.h"
@@ -39,30 +40,7 @@ using namespace tavlo;
 
 namespace {
 
-class Form1Test : public ::testing::Test {
-protected:
-    QTemporaryDir Dir;
-    void SetUp() override
-    {
-        SetProgramIdentity(QStringLiteral("tavlo60"));
-        qputenv("TAVLO60_DIR", Dir.path().toLocal8Bit());
-        // A program folder holds its library folder.
-        QDir(Dir.path()).mkpath(QStringLiteral("BIBO"));
-    }
-    void TearDown() override
-    {
-        qunsetenv("TAVLO60_DIR");
-        Language = 0;
-        DocumentModified = 0;
-        DocumentFileName.clear();
-    }
-    void SetLanguage(int L)
-    {
-        QFile f(Dir.path() + QStringLiteral("/SPRACHE.INI"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Sprache]\r\nSprache=" + QByteArray::number(L) + "\r\n");
-    }
-};
+using Form1Test = TavloProgramTest;
 
 // Answers the insert-position dialog.
 TDialogService::Handler InsertAt(TInsertChoice Choice, int Page)

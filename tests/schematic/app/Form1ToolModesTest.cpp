@@ -4,6 +4,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
 #include "schematic/app/Form1.h"
+#include "TavloProgramTest.h"
 #include "schematic/editor/VieleckDlg.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/LPunkt.h"
@@ -28,29 +29,7 @@ using namespace tavlo;
 
 namespace {
 
-class Form1ToolModesTest : public ::testing::Test {
-protected:
-    QTemporaryDir Dir;
-    void SetUp() override
-    {
-        SetProgramIdentity(QStringLiteral("tavlo60"));
-        qputenv("TAVLO60_DIR", Dir.path().toLocal8Bit());
-        QDir(Dir.path()).mkpath(QStringLiteral("BIBO"));
-    }
-    void TearDown() override
-    {
-        qunsetenv("TAVLO60_DIR");
-        TDialogService::SetHandler(nullptr);
-        Language = 0;
-        DocumentModified = 0;
-    }
-    void SetLanguage(int L)
-    {
-        QFile f(Dir.path() + QStringLiteral("/SPRACHE.INI"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Sprache]\r\nSprache=" + QByteArray::number(L) + "\r\n");
-    }
-};
+using Form1ToolModesTest = TavloProgramTest;
 
 // Delivers a shortcut to an action as the shortcut map does.
 void FireShortcut(QAction* A)

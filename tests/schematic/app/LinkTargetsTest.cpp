@@ -3,6 +3,7 @@
 #include "platform/ProgramFiles.h"
 #include "schematic/app/ExTextDlg.h"
 #include "schematic/app/Form1.h"
+#include "TavloProgramTest.h"
 #include "schematic/editor/TextDlg.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Gruppe.h"
@@ -23,27 +24,7 @@ using namespace tavlo;
 
 namespace {
 
-class LinkTargets : public ::testing::Test {
-protected:
-    QTemporaryDir Dir;
-    void SetUp() override
-    {
-        SetProgramIdentity(QStringLiteral("tavlo60"));
-        qputenv("TAVLO60_DIR", Dir.path().toLocal8Bit());
-        QDir(Dir.path()).mkpath(QStringLiteral("BIBO"));
-    }
-    void TearDown() override
-    {
-        qunsetenv("TAVLO60_DIR");
-        Language = 0;
-    }
-    void SetLanguage(int L)
-    {
-        QFile f(Dir.path() + QStringLiteral("/SPRACHE.INI"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Sprache]\r\nSprache=" + QByteArray::number(L) + "\r\n");
-    }
-};
+using LinkTargets = TavloProgramTest;
 
 template <class T>
 T* Add(TElementList& List, const AnsiString& Text, Byte Link)

@@ -150,7 +150,7 @@ TPoint TCanvas::DPtoLP(const TPoint& P) const
 {
     const double x = (static_cast<double>(P.X) - FViewportOrg.X) / ScaleX() + FWindowOrg.X;
     const double y = (static_cast<double>(P.Y) - FViewportOrg.Y) / ScaleY() + FWindowOrg.Y;
-    return TPoint(SaturateToInt(std::floor(x + 0.5)), SaturateToInt(std::floor(y + 0.5)));
+    return TPoint(RoundHalfUp(x), RoundHalfUp(y));
 }
 
 void TCanvas::LPtoDP(TPoint* Points, int Count) const

@@ -152,6 +152,9 @@ private:
     // first drawn, so that texts read and not yet shown stay small.
     std::unique_ptr<TTextMask> FMask;
     TTextMask& Mask();
+    // The picture of the zoom shown before, so that zooming back and forth
+    // composes both instead of rendering every text again at each step.
+    std::unique_ptr<TTextMask> FSpare;
 };
 
 // Texts shared by the text-like elements.

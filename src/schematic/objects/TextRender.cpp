@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -84,6 +85,31 @@ void Trim(TMaskList& L)
 }
 
 bool Listed(const TMaskList& L, const TTextMask* M) { return M->Prev || L.First == M; }
+
+// Exchanges the pictures of two masks (their outlines stay), A ending as
+// the most recently used; the lock is held.
+void SwapPictures(TMaskList& L, TTextMask& A, TTextMask& B)
+{
+    for (TTextMask* m : {&A, &B})
+        if (Listed(L, m)) {
+            Unlink(L, m);
+            L.Bytes -= m->Bytes;
+        }
+    std::swap(A.Key, B.Key);
+    std::swap(A.Valid, B.Valid);
+    std::swap(A.Box, B.Box);
+    std::swap(A.Image, B.Image);
+    std::swap(A.Bytes, B.Bytes);
+    for (TTextMask* m : {&B, &A})
+        if (m->Valid) {
+            L.Bytes += m->Bytes;
+            PushFront(L, m);
+        } else {
+            m->Bytes = 0;
+            m->Image = QImage();
+        }
+    Trim(L);
+}
 
 // Quadratic pieces of the outline are walked in as many steps as keep them
 // within a small part of a pixel of the curve at the size the text is
@@ -205,6 +231,18 @@ void TText::Render(TCanvas& Canvas)
                           SatAdd(b.Bottom, DrawOriginY)));
             return;
         }
+        if (FMask && FSpare && FSpare->Valid && FSpare->Key == key) {
+            {
+                TMaskList& l = Masks();
+                std::lock_guard<std::mutex> g(l.Lock);
+                SwapPictures(l, *FMask, *FSpare);
+            }
+            const TRect& b = FMask->Box;
+            Compose(Canvas, FMask->Image,
+                    TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
+                          SatAdd(b.Bottom, DrawOriginY)));
+            return;
+        }
     }
 
     const TFont saved = Canvas.Font;
@@ -294,6 +332,11 @@ void TText::Render(TCanvas& Canvas)
         const TColor otherColor = m.Key.Font.Color;
         {
             std::lock_guard<std::mutex> g(l.Lock);
+            // The picture being replaced is kept as the spare.
+            if (m.Valid) {
+                if (!FSpare) FSpare = std::make_unique<TTextMask>();
+                SwapPictures(l, *FSpare, m);
+            }
             if (Listed(l, &m)) Forget(l, &m);
             ++l.Renders;
         }

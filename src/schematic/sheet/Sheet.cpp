@@ -179,16 +179,22 @@ void TSheet::Paint()
     TRect clip;
     NormalizeRect(c.LPtoDP(c.GetClipBox()), clip);
     const int count = static_cast<int>(Elements.size());
+    // Drawing leaves the canvas in device units; asking for a rectangle
+    // does not, so the mapping is set again only after a draw: most
+    // elements of a zoomed-in sheet lie outside the clip.
+    PrepareCanvas();
     for (int i = 0; i < count; ++i) {
         // The element being drawn point by point shows only as its
         // inverting image.
         if (Creating && i == count - 1) continue;
         TElement* e = Elements[static_cast<size_t>(i)].get();
         if (EditBackground && !e->Background) continue;
-        PrepareCanvas();
         TRect r, cut;
         e->GetDeviceRect(c, r);
-        if (IntersectRect(cut, r, clip)) e->Draw(c);
+        if (IntersectRect(cut, r, clip)) {
+            e->Draw(c);
+            PrepareCanvas();
+        }
     }
     PrepareCanvas();
     if (FrameShown) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -284,46 +285,73 @@ TFloatPoint TSheet::SnapSelectionToGrid()
 
 namespace {
 
-// The connection points of a moving selection by unit cells, so that
-// finding an end that lies on one (within 1.0 either way, SameFloatPoint)
-// looks at the few points of the nine cells around it instead of at all.
-// A sorted list of (cell, point): one allocation, and lookups that stay
-// in cache as the sheet grows.
+// The connection points of a moving selection in a table by cells of two
+// units, so that finding an end that lies on one (closer than 1.0 either
+// way, SameFloatPoint) looks at the few points of the at most four cells
+// around it instead of at all. The table holds the coordinates themselves,
+// open addressed: it is small enough to stay in cache as the sheet grows,
+// where a sorted list needed a binary search per column whose cost grew
+// with the sheet.
 class TPointCells {
 public:
     explicit TPointCells(const TPointPtrList& Points)
     {
-        FCells.reserve(Points.size());
+        // Half full at most: runs stay short, and the table stays small.
+        size_t count = 16;
+        while (count < Points.size() * 2) count *= 2;
+        FMask = count - 1;
+        FShift = 64;
+        for (size_t s = count; s > 1; s >>= 1) --FShift;
+        FSlots.assign(count, Empty());
         for (const TFloatPoint* p : Points) {
-            if (Listed(*p)) FCells.emplace_back(Key(Cell(p->X), Cell(p->Y)), p);
-            else FFar.push_back(p);
+            if (!Listed(*p)) {
+                FFar.push_back(p);
+                continue;
+            }
+            size_t i = Slot(Key(Cell(p->X), Cell(p->Y)));
+            while (Used(FSlots[i])) i = (i + 1) & FMask;
+            FSlots[i] = *p;
         }
-        std::sort(FCells.begin(), FCells.end());
     }
     bool Holds(const TFloatPoint& P) const
     {
         for (const TFloatPoint* q : FFar)
             if (SameFloatPoint(P, *q)) return true;
         if (!Listed(P)) return false;
-        const std::int64_t cx = Cell(P.X), cy = Cell(P.Y);
-        // The three cells of a column lie side by side in the list.
-        for (std::int64_t x = cx - 1; x <= cx + 1; ++x) {
-            const std::int64_t last = Key(x, cy + 1);
-            auto it = std::lower_bound(FCells.begin(), FCells.end(), TEntry(Key(x, cy - 1), nullptr));
-            for (; it != FCells.end() && it->first <= last; ++it)
-                if (SameFloatPoint(P, *it->second)) return true;
-        }
+        // A point closer than 1.0 lies strictly within P +- 1; taken in
+        // double, where these sums are exact.
+        const std::int64_t x1 = Cell(P.X - 1.0), x2 = Cell(P.X + 1.0);
+        const std::int64_t y1 = Cell(P.Y - 1.0), y2 = Cell(P.Y + 1.0);
+        for (std::int64_t x = x1; x <= x2; ++x)
+            for (std::int64_t y = y1; y <= y2; ++y)
+                // Points of other cells that share the run are compared
+                // too: the comparison itself decides.
+                for (size_t i = Slot(Key(x, y)); Used(FSlots[i]); i = (i + 1) & FMask)
+                    // SameFloatPoint's test, written here so that it inlines.
+                    if (std::abs(P.X - FSlots[i].X) < 1.0f && std::abs(P.Y - FSlots[i].Y) < 1.0f) return true;
         return false;
     }
 
 private:
-    using TEntry = std::pair<std::int64_t, const TFloatPoint*>;
+    // An empty slot holds no number; a listed point always does.
+    static TFloatPoint Empty() { return TFloatPoint(std::numeric_limits<float>::quiet_NaN(), 0); }
+    static bool Used(const TFloatPoint& S) { return S.X == S.X; }
     // Points far out (a damaged file) stay out of the cell keys.
     static bool Listed(const TFloatPoint& P) { return std::fabs(P.X) < 1e9f && std::fabs(P.Y) < 1e9f; }
-    static std::int64_t Cell(float V) { return static_cast<std::int64_t>(std::floor(V)); }
-    // Ordered by column, then by row: listed cells lie within +-2^30.
+    static std::int64_t Cell(double V)
+    {
+        const double h = V / 2;
+        const auto c = static_cast<std::int64_t>(h);
+        return c - (h < static_cast<double>(c) ? 1 : 0);
+    }
     static std::int64_t Key(std::int64_t X, std::int64_t Y) { return X * (std::int64_t(1) << 32) + Y; }
-    std::vector<TEntry> FCells;
+    size_t Slot(std::int64_t Key) const
+    {
+        return static_cast<size_t>((static_cast<std::uint64_t>(Key) * 0x9E3779B97F4A7C15ull) >> FShift);
+    }
+    std::vector<TFloatPoint> FSlots;
+    size_t FMask = 0;
+    int FShift = 60;
     std::vector<const TFloatPoint*> FFar;
 };
 
@@ -335,33 +363,42 @@ void TSheet::CollectConnectionPoints()
     ConnectionPoints = std::make_unique<TPointPtrList>();
     AttachedEnds = std::make_unique<TPointPtrList>();
     AttachedOwners = std::make_unique<std::vector<TElement*>>();
-    if (MoveConnectedEnds || ConnectionSnap)
-        for (const auto& e : Elements)
-            if (e->Selected) e->GetConnectionPoints(*ConnectionPoints);
-    if (!MoveConnectedEnds || ToolMode == 10 || DropSnapping) return;
-    const TPointCells cells(*ConnectionPoints);
+    // One pass over the elements: the selected ones give their points, and
+    // the wires that may follow are noted, so that a large sheet's
+    // elements are read from memory once rather than twice.
+    const bool points = MoveConnectedEnds || ConnectionSnap;
+    const bool glue = MoveConnectedEnds && ToolMode != 10 && !DropSnapping;
+    std::vector<TElement*> wires;
     for (const auto& e : Elements) {
-        if (e->Selected || e->Background != EditBackground) continue;
+        if (e->Selected) {
+            if (points) e->GetConnectionPoints(*ConnectionPoints);
+            continue;
+        }
+        // Only lines, polylines and curves follow; the type code spares the
+        // casts for every other element.
+        const int type = e->TypeCode;
+        if (glue && e->Background == EditBackground && (type == etPolyline || type == etLinie || type == etBezier))
+            wires.push_back(e.get());
+    }
+    if (!glue) return;
+    const TPointCells cells(*ConnectionPoints);
+    for (TElement* e : wires) {
         const size_t before = AttachedEnds->size();
         auto take = [this, &cells](TFloatPoint* P) {
             if (cells.Holds(*P)) AttachedEnds->push_back(P);
         };
-        // Only lines, polylines and curves follow; the type code spares the
-        // casts for every other element.
-        const int type = e->TypeCode;
-        if (type != etPolyline && type != etLinie && type != etBezier) continue;
-        if (auto* p = dynamic_cast<TPolyline*>(e.get())) {
+        if (auto* p = dynamic_cast<TPolyline*>(e)) {
             for (int i = 0; i < p->Points.Count(); ++i) take(p->Points.Ptr(i));
-        } else if (auto* l = dynamic_cast<TLinie*>(e.get())) {
+        } else if (auto* l = dynamic_cast<TLinie*>(e)) {
             take(&l->P1);
             take(&l->P2);
-        } else if (auto* b = dynamic_cast<TBezier*>(e.get())) {
+        } else if (auto* b = dynamic_cast<TBezier*>(e)) {
             if (b->Points.Count() > 0) {
                 take(b->Points.Ptr(0));
                 if (b->Points.Count() > 1) take(b->Points.Ptr(b->Points.Count() - 1));
             }
         }
-        if (AttachedEnds->size() > before) AttachedOwners->push_back(e.get());
+        if (AttachedEnds->size() > before) AttachedOwners->push_back(e);
     }
 }
 

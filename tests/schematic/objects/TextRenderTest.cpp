@@ -188,6 +188,31 @@ TEST_F(TextFixture, OnlyChangedTextsRenderAgain)
     n = paintAll(1.0, TPoint(-20, 7));
     EXPECT_EQ(n, paintAll(1.0, TPoint(-20, 7)));
     EXPECT_EQ(paintAll(2.0, TPoint(-20, 7)), n + 6);   // a new zoom renders all
+    // Zooming back and forth between two zooms keeps both pictures.
+    EXPECT_EQ(paintAll(1.0, TPoint(-20, 7)), n + 6);
+    EXPECT_EQ(paintAll(2.0, TPoint(-20, 7)), n + 6);
+    EXPECT_EQ(paintAll(1.0, TPoint(-20, 7)), n + 6);
+    EXPECT_EQ(paintAll(3.0, TPoint(-20, 7)), n + 12);   // a third zoom renders all
+    texts[5]->SetText("Net 5b");   // a changed text matches neither picture
+    EXPECT_EQ(paintAll(2.0, TPoint(-20, 7)), n + 12 + 5 + 1);
+}
+
+// The picture of the zoom before, laid on again, gives the pixels of the
+// text drawn afresh at that zoom.
+TEST_F(TextFixture, ThePictureOfTheZoomBeforeGivesTheFreshPixels)
+{
+    for (int kind = 0; kind < 5; ++kind) {
+        SCOPED_TRACE(kind);
+        TText kept, fresh;
+        MakeText(kept, kind);
+        MakeText(fresh, kind);
+        Paint(kept, 0.5, TPoint(4, 4));
+        Paint(kept, 1.7, TPoint(4, 4));
+        const std::uint64_t renders = TText::MaskRenders();
+        const QImage back = Paint(kept, 0.5, TPoint(-57, 23), QRect(60, 30, 70, 40));
+        EXPECT_EQ(TText::MaskRenders(), renders);
+        EXPECT_EQ(back, Paint(fresh, 0.5, TPoint(-57, 23), QRect(60, 30, 70, 40)));
+    }
 }
 
 TEST_F(TextFixture, ThePicturesStayWithinTheirBudget)

@@ -99,6 +99,11 @@ void SwapPictures(TMaskList& L, TTextMask& A, TTextMask& B)
     std::swap(A.Valid, B.Valid);
     std::swap(A.Box, B.Box);
     std::swap(A.Image, B.Image);
+    // The picture in the other colour belongs to the key it goes with, and
+    // Bytes counts both.
+    std::swap(A.OtherImage, B.OtherImage);
+    std::swap(A.OtherColor, B.OtherColor);
+    std::swap(A.OtherValid, B.OtherValid);
     std::swap(A.Bytes, B.Bytes);
     for (TTextMask* m : {&B, &A})
         if (m->Valid) {
@@ -107,6 +112,8 @@ void SwapPictures(TMaskList& L, TTextMask& A, TTextMask& B)
         } else {
             m->Bytes = 0;
             m->Image = QImage();
+            m->OtherImage = QImage();
+            m->OtherValid = false;
         }
     Trim(L);
 }

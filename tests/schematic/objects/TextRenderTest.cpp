@@ -295,3 +295,28 @@ TEST_F(TextFixture, SelectionSwapsTheKeptPictures)
     EXPECT_EQ(TText::MaskRenders(), renders + 2);
     EXPECT_NE(changed, plain);
 }
+
+// Zoom and selection changing in turn: whatever kept picture is reused, it
+// is the one of the zoom and colour asked for, and the kept bytes go back
+// to nothing with the text.
+TEST_F(TextFixture, ZoomAndSelectionTogetherDrawTheFreshPixels)
+{
+    const std::int64_t before = TText::MaskBytes();
+    {
+        TText kept;
+        MakeText(kept, 0);
+        const struct {
+            double Zoom;
+            Byte Selected;
+        } steps[] = {{0.5, 0}, {0.5, 1}, {1.7, 1}, {1.7, 0}, {0.5, 0}, {0.5, 1}, {1.7, 1}, {0.5, 1}, {0.5, 0}};
+        for (const auto& s : steps) {
+            SCOPED_TRACE(testing::Message() << s.Zoom << " " << int(s.Selected));
+            kept.Selected = s.Selected;
+            TText fresh;
+            MakeText(fresh, 0);
+            fresh.Selected = s.Selected;
+            EXPECT_EQ(Paint(kept, s.Zoom, TPoint(4, 4)), Paint(fresh, s.Zoom, TPoint(4, 4)));
+        }
+    }
+    EXPECT_EQ(TText::MaskBytes(), before);
+}

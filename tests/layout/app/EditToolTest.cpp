@@ -268,3 +268,44 @@ TEST_F(EditTool, MoveFigureDrawsShiftedObjectsAndBandsAndTakesThemBack)
     EXPECT_EQ(F->Shown.Move, 0);
     EXPECT_EQ(F->PaintBox1->BackBuffer(), before);
 }
+
+// Pasting shows the clipboard's selected objects, dragging a macro every
+// macro object and keeps the offset for the drop; the board stays as it is.
+TEST_F(EditTool, MoveFigureTakesClipboardWhilePastingAndMacroWhileDragging)
+{
+    TObjekt& onBoard = Add(MakeSmd(G(0, 0), 60, 60));
+    onBoard.Selected = 1;
+    F->Doc.ClipObjekte.push_back(MakeSmd(G(0, 4), 60, 60));
+    F->Doc.ClipObjekte.push_back(MakeSmd(G(4, 4), 60, 60));
+    F->Doc.ClipObjekte[0]->Selected = 1;
+    F->Doc.MakroObjekte.push_back(MakeSmd(G(-4, 4), 60, 60));
+    F->PaintBox1->UpdateNow();
+    const QImage before = F->PaintBox1->BackBuffer().copy();
+    auto changed = [&](TPoint B) {
+        const TPoint p = Pb(B);
+        const int x = p.X - F->ScrollX(), y = p.Y - F->ScrollY();
+        return F->PaintBox1->BackBuffer().pixel(x, y) != before.pixel(x, y);
+    };
+    TMouseState& m = F->Mouse;
+    m.LastPoint = G(0, 0);
+    m.CurrentPoint = G(1, 0);
+    m.SelectionRect = TRect(G(0, 0).X - 30, G(0, 0).Y - 30, G(0, 0).X + 30, G(0, 0).Y + 30);
+
+    F->Doc.ToolMode = 12;
+    F->ToggleMoveFigure();
+    EXPECT_TRUE(changed(G(1, 4)));
+    EXPECT_FALSE(changed(G(5, 4)));   // not selected in the clipboard
+    EXPECT_FALSE(changed(G(1, 0)));   // the board's selection is not pasted
+    F->ToggleMoveFigure();
+    EXPECT_EQ(F->PaintBox1->BackBuffer(), before);
+
+    m.MakroDragging = 1;
+    F->ToggleMoveFigure();
+    EXPECT_TRUE(changed(G(-3, 4)));
+    EXPECT_FALSE(changed(G(1, 4)));
+    EXPECT_EQ(m.MacroDropOffset, TPoint(50, 0));
+    F->ToggleMoveFigure();
+    EXPECT_EQ(F->PaintBox1->BackBuffer(), before);
+    m.MakroDragging = 0;
+    F->Doc.ToolMode = 0;
+}

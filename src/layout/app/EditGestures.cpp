@@ -17,6 +17,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace mobrik {
 
@@ -283,6 +284,105 @@ void TForm1::PopupMenuPopup() {}
 
 // ---------------------------------------------------------------- figures
 
+namespace {
+
+// The objects the move figure shows: the macro being dragged, the clipboard
+// while pasting, else the board's selection.
+struct TMoveSource {
+    TObjektList* List = nullptr;
+    bool All = false;
+    bool OnBoard = false;
+};
+
+TMoveSource MoveSource(TForm1& F)
+{
+    if (F.Mouse.MakroDragging) return {&F.Doc.MakroObjekte, true, false};
+    if (F.Doc.ToolMode == 12) return {&F.Doc.ClipObjekte, false, false};
+    return {F.Doc.Objekte, false, true};
+}
+
+TRect Shift(const TRect& R, TPoint D) { return TRect(R.Left + D.X, R.Top + D.Y, R.Right + D.X, R.Bottom + D.Y); }
+
+// A pad's rubber bands as the figure shows them: its own end and every
+// moved partner's end shifted, a partner left in place staying put.
+void AddBandBounds(TBoundsUnion& U, const TObjekt& O, TPoint D)
+{
+    const TPoint a(O.X + D.X, O.Y + D.Y);
+    for (const TObjekt* p : O.Connections) {
+        if (!p) continue;
+        const TPoint b = p->Selected ? TPoint(p->X + D.X, p->Y + D.Y) : TPoint(p->X, p->Y);
+        U.Add(TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)));
+    }
+}
+
+void Ink(TCanvas& C, TColor Colour)
+{
+    C.Pen.Color = Colour;
+    C.Pen.Mode = pmNotXor;
+    C.Brush.Bitmap = QImage();
+    C.Brush.Color = Colour;
+    C.Brush.Style = bsSolid;
+}
+
+// One object of the move figure at offset D, in black unless its kind
+// says otherwise. The painters are handed the object unselected, so that
+// no handles come with the ghost.
+void DrawMoved(TForm1& F, TObjekt& O, TCanvas& C, TPoint D, bool Shape)
+{
+    TLayoutDocument& doc = F.Doc;
+    Ink(C, clBlack);
+    const Byte selected = O.Selected;
+    switch (O.Kind) {
+    case okLine:
+        C.Pen.Width = O.Width;
+        C.Pen.Style = psSolid;
+        C.MoveTo(O.X + D.X, O.Y + D.Y);
+        C.LineTo(O.X2 + D.X, O.Y2 + D.Y);
+        break;
+    case okPad:
+        if (Shape) doc.DrawPadShape(O, C, clBlack, true, 0, O.Form, O.Y2, O.X2, TPoint(O.X + D.X, O.Y + D.Y), clBlack);
+        Ink(C, clBlack);
+        F.PaintConnections(C, O, D.X, D.Y);
+        break;
+    case okFontText:
+        // In the copper colour: a text in black would not read as the text
+        // it is. Taking the figure off puts the area back as it was.
+        Ink(C, doc.Farben[2]);
+        ObjektMove(O, D.X, D.Y);
+        O.Selected = 0;
+        doc.DrawFontText(O, C);
+        O.Selected = selected;
+        ObjektMove(O, -D.X, -D.Y);
+        break;
+    case okArea:
+    case okTrack:
+    case okLineText:
+        O.Selected = 0;
+        if (O.Kind == okArea) doc.DrawArea(O, C, D.X, D.Y);
+        else if (O.Kind == okTrack) doc.DrawTrack(O, C, D.X, D.Y);
+        else doc.DrawLineText(O, C, D.X, D.Y);
+        O.Selected = selected;
+        break;
+    case okRing:
+    case okSmdPad:
+        ObjektMove(O, D.X, D.Y);
+        O.Selected = 0;
+        if (O.Kind == okRing) doc.DrawRing(O, C);
+        else doc.DrawSmdPad(O, C, false);
+        O.Selected = selected;
+        ObjektMove(O, -D.X, -D.Y);
+        if (O.Kind == okSmdPad) {
+            Ink(C, clBlack);
+            F.PaintConnections(C, O, D.X, D.Y);
+        }
+        break;
+    default: break;
+    }
+    Ink(C, clBlack);
+}
+
+} // namespace
+
 void TForm1::ToggleMoveFigure()
 {
     TMouseState& m = Mouse;
@@ -293,31 +393,34 @@ void TForm1::ToggleMoveFigure()
     const TPoint d = MoveOffsetFor(raw, m.SelectionRect, Doc.BoardWidth, Doc.BoardHeight, Doc.Raster, ctrl);
     m.MoveCtrlHeld = ctrl ? 1 : 0;
     m.MoveOffset = d;
-    TObjektList* source = Doc.Objekte;
-    if (!source) return;
-    std::vector<TObjekt*> drawn;
+    const TMoveSource src = MoveSource(*this);
+    if (src.All) m.MacroDropOffset = d;
+    if (!src.List) return;
+    TObjektList& list = *src.List;
+    // Of a through-plated pair only the later one's shape is drawn: the pair
+    // is one drill, and drawing it twice would take it off again. The
+    // earlier one's rubber bands still follow (a twin made from a pad
+    // starts with no bands of its own, so the pair's bands sit on one).
+    std::unordered_map<const TObjekt*, size_t> padAt;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->Kind == okPad && list[i]->Twin) padAt.emplace(list[i].get(), i);
+    std::vector<std::pair<TObjekt*, bool>> drawn;
     TBoundsUnion u;
-    const TObjektIndex& index = Doc.SpatialIndex();
-    for (size_t i = 0; i < source->size(); ++i) {
-        TObjekt* o = (*source)[i].get();
-        if (!o->Selected) continue;
-        // Of a through-plated pair only the later one: the pair is one drill.
-        if (o->Kind == okPad && o->Twin && o->Twin->Selected && index.IndexOf(o->Twin) > static_cast<int>(i)) continue;
-        drawn.push_back(o);
-        const TRect b = Doc.IndexedBounds(static_cast<int>(i));
-        u.Add(TRect(b.Left + d.X, b.Top + d.Y, b.Right + d.X, b.Bottom + d.Y));
-    }
-    TLayoutDocument& doc = Doc;
-    ToggleBoardFigure(*this, &Shown.Move, u.R, [&doc, drawn, d](TCanvas& C) {
-        for (TObjekt* o : drawn) {
-            // Moved, drawn and moved back: the figure is the object as it
-            // would lie after the move.
-            ObjektMove(*o, d.X, d.Y);
-            C.Pen.Mode = pmNotXor;
-            doc.ObjektDrawColor(*o, C, clBlack, false);
-            C.Pen.Mode = pmNotXor;
-            ObjektMove(*o, -d.X, -d.Y);
+    for (size_t i = 0; i < list.size(); ++i) {
+        TObjekt* o = list[i].get();
+        if (!src.All && !o->Selected) continue;
+        bool shape = true;
+        if (o->Kind == okPad && o->Twin && (src.All || o->Twin->Selected)) {
+            const auto twin = padAt.find(o->Twin);
+            shape = twin == padAt.end() || twin->second < i;
         }
+        drawn.emplace_back(o, shape);
+        u.Add(Shift(src.OnBoard ? Doc.IndexedBounds(static_cast<int>(i)) : ObjektBounds(*o), d));
+        if (o->Kind == okPad || o->Kind == okSmdPad) AddBandBounds(u, *o, d);
+    }
+    TForm1& self = *this;
+    ToggleBoardFigure(*this, &Shown.Move, u.R, [&self, drawn, d](TCanvas& C) {
+        for (const auto& [o, shape] : drawn) DrawMoved(self, *o, C, d, shape);
     });
 }
 

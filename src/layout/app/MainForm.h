@@ -96,6 +96,9 @@ struct TMouseState {
     Byte MoveCtrlHeld = 0;
     TRect SelectionRect;
     TPoint MacroDropOffset;
+    // Set while a macro is dragged from its preview or list onto the board:
+    // the move figure then shows the macro's objects.
+    Byte MakroDragging = 0;
     Byte MovingSelection = 0;
     Byte NodeEditing = 0;
     // The edit tool's reshaping: the object (and its address, checked

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 #include <string>
 
 TLayoutDocument::TLayoutDocument() { MakePatterns(); }
@@ -286,15 +289,68 @@ bool TLayoutDocument::Redo()
 
 // ---------------------------------------------------------------- bounds
 
+namespace {
+
+// A box sure to hold the object's region: its bounding rectangle widened by
+// more than any pen rounding or negative clearance could reach past it.
+// Empty when the kind has no plain bound (its region is always built).
+TRect RegionHull(const TObjekt& O)
+{
+    if (O.Kind == okLineText || O.Kind < okLine || O.Kind > okSmdPad) return TRect();
+    const TRect b = ObjektBounds(O);
+    const long long m = 2 + std::abs(static_cast<long long>(O.Width)) + 2 * std::abs(static_cast<long long>(O.Freistanz));
+    auto clamp = [](long long V) { return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX)); };
+    return TRect(clamp(b.Left - m), clamp(b.Top - m), clamp(b.Right + m), clamp(b.Bottom + m));
+}
+
+bool Within(const TRect& In, const TRect& Out)
+{
+    return In.Left >= Out.Left && In.Top >= Out.Top && In.Right <= Out.Right && In.Bottom <= Out.Bottom;
+}
+
+} // namespace
+
 TRect TLayoutDocument::SelectionBounds() const
 {
     TBoundsUnion u;
-    if (Objekte)
-        for (const auto& o : *Objekte) {
-            if (!o->Selected) continue;
-            const TRegion rgn = ObjektRegion(*o, nullptr);
-            if (!rgn.IsEmpty()) u.Add(rgn.Bounds());
+    if (!Objekte) return u.R;
+    const TObjektList& list = *Objekte;
+    std::vector<std::pair<size_t, TRect>> sel;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->Selected) sel.emplace_back(i, RegionHull(*list[i]));
+    std::vector<Byte> done(sel.size(), 0);
+    auto take = [&](size_t k) {
+        if (done[k]) return;
+        done[k] = 1;
+        const TRegion rgn = ObjektRegion(*list[sel[k].first], nullptr);
+        if (!rgn.IsEmpty()) u.Add(rgn.Bounds());
+    };
+    // The objects reaching furthest out first: once their regions span the
+    // union, an object whose hull lies inside it cannot widen it, and its
+    // region need not be built. The result is the same as building all.
+    size_t ext[4] = {0, 0, 0, 0};
+    bool any = false;
+    for (size_t k = 0; k < sel.size(); ++k) {
+        const TRect& h = sel[k].second;
+        if (h == TRect()) continue;
+        if (!any) {
+            std::fill(std::begin(ext), std::end(ext), k);
+            any = true;
+            continue;
         }
+        if (h.Left < sel[ext[0]].second.Left) ext[0] = k;
+        if (h.Top < sel[ext[1]].second.Top) ext[1] = k;
+        if (h.Right > sel[ext[2]].second.Right) ext[2] = k;
+        if (h.Bottom > sel[ext[3]].second.Bottom) ext[3] = k;
+    }
+    if (any)
+        for (size_t k : ext) take(k);
+    for (size_t k = 0; k < sel.size(); ++k) {
+        if (done[k]) continue;
+        const TRect& h = sel[k].second;
+        if (h != TRect() && u.Has && Within(h, u.R)) continue;
+        take(k);
+    }
     return u.R;
 }
 

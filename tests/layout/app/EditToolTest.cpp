@@ -216,3 +216,94 @@ TEST_F(EditTool, RightPressOnAVertexOpensTheVertexMenu)
     EXPECT_TRUE(F->PopupMenu->isVisible());
     F->PopupMenu->hide();
 }
+
+// The move figure on the back buffer: each object once at the offset (a
+// through-plated pair is one drill), the rubber bands of a moved pad going
+// to the partner that stays, and the second toggle taking every byte back.
+TEST_F(EditTool, MoveFigureDrawsShiftedObjectsAndBandsAndTakesThemBack)
+{
+    TObjekt& smd = Add(MakeSmd(G(0, 0), 60, 60));
+    TObjekt& top = Add(MakePad(G(0, -4), 60, 20, lyCopper1));
+    TObjekt& bottom = Add(MakePad(G(0, -4), 60, 20, lyCopper2));
+    TObjekt& partner = Add(MakePad(G(8, -4), 60, 20, lyCopper1));
+    top.Twin = &bottom;
+    bottom.Twin = &top;
+    top.Connections.push_back(&partner);
+    partner.Connections.push_back(&top);
+    smd.Selected = top.Selected = bottom.Selected = 1;
+    F->Doc.ObjekteChanged();
+    F->Redraw();
+    F->PaintBox1->UpdateNow();
+    const QImage before = F->PaintBox1->BackBuffer().copy();
+    auto px = [&](const QImage& I, TPoint B) {
+        const TPoint p = Pb(B);
+        return I.pixel(p.X - F->ScrollX(), p.Y - F->ScrollY()) & 0xFFFFFFu;
+    };
+    auto inverted = [&](TPoint B) { return px(F->PaintBox1->BackBuffer(), B) == (px(before, B) ^ 0xFFFFFFu); };
+
+    Press(G(0, 0));
+    Drag(G(2, 2));
+    ASSERT_EQ(F->Shown.Move, 1);
+    ASSERT_EQ(F->Mouse.MoveOffset, TPoint(100, 100));
+    const QImage shown = F->PaintBox1->BackBuffer().copy();
+    // Black not-xor inverts: the SMD pad and the pad's copper ring at the
+    // new place; drawing both pads of the pair would have cancelled out.
+    EXPECT_TRUE(inverted(G(2, 2)));
+    EXPECT_TRUE(inverted(TPoint(G(2, -2).X + 40, G(2, -2).Y)));
+    EXPECT_EQ(px(shown, G(0, 0)), px(before, G(0, 0)));
+    // The band from the moved pad to the partner left in place, at its
+    // middle (one pixel of slack for the line's rounding).
+    const TPoint mid = G(5, -3);
+    bool band = false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const TPoint q(mid.X + dx, mid.Y + dy);
+            band = band || px(shown, q) != px(before, q);
+        }
+    EXPECT_TRUE(band);
+
+    F->ToggleMoveFigure();
+    EXPECT_EQ(F->Shown.Move, 0);
+    EXPECT_EQ(F->PaintBox1->BackBuffer(), before);
+}
+
+// Pasting shows the clipboard's selected objects, dragging a macro every
+// macro object and keeps the offset for the drop; the board stays as it is.
+TEST_F(EditTool, MoveFigureTakesClipboardWhilePastingAndMacroWhileDragging)
+{
+    TObjekt& onBoard = Add(MakeSmd(G(0, 0), 60, 60));
+    onBoard.Selected = 1;
+    F->Doc.ClipObjekte.push_back(MakeSmd(G(0, 4), 60, 60));
+    F->Doc.ClipObjekte.push_back(MakeSmd(G(4, 4), 60, 60));
+    F->Doc.ClipObjekte[0]->Selected = 1;
+    F->Doc.MakroObjekte.push_back(MakeSmd(G(-4, 4), 60, 60));
+    F->PaintBox1->UpdateNow();
+    const QImage before = F->PaintBox1->BackBuffer().copy();
+    auto changed = [&](TPoint B) {
+        const TPoint p = Pb(B);
+        const int x = p.X - F->ScrollX(), y = p.Y - F->ScrollY();
+        return F->PaintBox1->BackBuffer().pixel(x, y) != before.pixel(x, y);
+    };
+    TMouseState& m = F->Mouse;
+    m.LastPoint = G(0, 0);
+    m.CurrentPoint = G(1, 0);
+    m.SelectionRect = TRect(G(0, 0).X - 30, G(0, 0).Y - 30, G(0, 0).X + 30, G(0, 0).Y + 30);
+
+    F->Doc.ToolMode = 12;
+    F->ToggleMoveFigure();
+    EXPECT_TRUE(changed(G(1, 4)));
+    EXPECT_FALSE(changed(G(5, 4)));   // not selected in the clipboard
+    EXPECT_FALSE(changed(G(1, 0)));   // the board's selection is not pasted
+    F->ToggleMoveFigure();
+    EXPECT_EQ(F->PaintBox1->BackBuffer(), before);
+
+    m.MakroDragging = 1;
+    F->ToggleMoveFigure();
+    EXPECT_TRUE(changed(G(-3, 4)));
+    EXPECT_FALSE(changed(G(1, 4)));
+    EXPECT_EQ(m.MacroDropOffset, TPoint(50, 0));
+    F->ToggleMoveFigure();
+    EXPECT_EQ(F->PaintBox1->BackBuffer(), before);
+    m.MakroDragging = 0;
+    F->Doc.ToolMode = 0;
+}

@@ -1,6 +1,7 @@
 #include "BoardTestSupport.h"
 
 #include "layout/board/LayoutRepairs.h"
+#include "layout/board/ObjektGeometry.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,44 @@ TEST(LayoutDocument, SelectionAndAllBounds)
     l[1]->Selected = 1;
     // The selection's region: no clearance.
     EXPECT_EQ(doc.SelectionBounds(), TRect(2900, -2050, 3100, -1950));
+}
+
+// Skipping the regions of objects inside the others' bounds gives the same
+// rectangle as the union of every selected region, whichever object holds
+// which edge: thick and hairline tracks, negative clearance, an oblong pad,
+// a ring, an area, a line text and an object left out of the selection.
+TEST(LayoutDocument, SelectionBoundsMatchEveryRegionsUnion)
+{
+    TLayoutDocument doc;
+    AddCurrentBoard(doc);
+    TObjektList& l = *doc.Objekte;
+    l.push_back(MakeTrack({{1000, -1000}, {1500, -1200}}, 301));
+    l.push_back(MakeTrack({{1200, -1100}, {1300, -1100}}, 0));
+    l.push_back(MakePad(TPoint(1250, -1050), 60, 20, 1, pfOblongV));
+    l.back()->Freistanz = -30;
+    l.push_back(MakeRing(TPoint(1400, -1000), 90, 70, 30, 200));
+    l.push_back(MakeArea({{1100, -900}, {1350, -880}, {1200, -1300}, {1100, -900}}, 17));
+    l.push_back(MakeSmd(TPoint(5000, -5000), 100, 100));
+    auto text = std::make_unique<TObjekt>();
+    text->Kind = okLineText;
+    text->Children.push_back(MakeTrack({{900, -1150}, {950, -1150}}, 41));
+    l.push_back(std::move(text));
+    auto brute = [&] {
+        TBoundsUnion u;
+        for (const auto& o : l)
+            if (o->Selected) {
+                const TRegion r = ObjektRegion(*o, nullptr);
+                if (!r.IsEmpty()) u.Add(r.Bounds());
+            }
+        return u.R;
+    };
+    // Every subset of the first five and the line text, the far SMD pad never.
+    for (int mask = 1; mask < 64; ++mask) {
+        for (size_t i = 0; i < l.size(); ++i) l[i]->Selected = 0;
+        for (int k = 0; k < 5; ++k) l[static_cast<size_t>(k)]->Selected = (mask >> k) & 1;
+        l[6]->Selected = (mask >> 5) & 1;
+        EXPECT_EQ(doc.SelectionBounds(), brute()) << "mask " << mask;
+    }
 }
 
 // A third pad naming one pad of a mutual pair: whatever order the pads come

@@ -30,7 +30,11 @@ std::array<Byte, 4> TForm1::VisibleLayers() const
 
 int TForm1::RingAngleAt(const TObjekt& Ring, TPoint P) const { return ::RingAngleAt(Ring, P); }
 
-void TForm1::SelectInRect(TPoint A, TPoint B) { ::SelectInRect(Doc, A, B, VisibleLayers()); }
+void TForm1::SelectInRect(TPoint A, TPoint B)
+{
+    ::SelectInRect(Doc, A, B, VisibleLayers());
+    LoadToolValuesFromSelection();
+}
 
 namespace {
 
@@ -177,6 +181,7 @@ public:
             M.DrawingActive = 1;
             FGesture = &FFrame;
             F.PaintBox1->UpdateNow();
+            F.LoadToolValuesFromSelection();
             return true;
         }
         TObjekt& o = *list[static_cast<size_t>(h)];
@@ -202,6 +207,7 @@ public:
             M.DrawingActive = 1;
             FGesture = &FReshape;
         }
+        F.LoadToolValuesFromSelection();
         return true;
     }
 

@@ -432,6 +432,10 @@ public:
     void SetPadOuter(std::int32_t D);
     void SetPadDrill(std::int32_t D);
     void SetPadShape(int S);
+    void SetSmdX(std::int32_t W);
+    void SetSmdY(std::int32_t H);
+    // The tool fields take over the values common to the selection.
+    void LoadToolValuesFromSelection();
 
     // ---------------------------------------------------------------- exports
     void Gerber274Xerzeugen1Click();

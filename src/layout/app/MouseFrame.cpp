@@ -32,6 +32,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace mobrik {
 
@@ -444,6 +445,90 @@ void TForm1::SetPadShape(int S)
 {
     if (S == 0) return;
     Doc.PadForm = static_cast<Byte>(S);
+}
+
+void TForm1::SetSmdX(std::int32_t W)
+{
+    SmdWidth = W;
+    SE_SMDPad_X->SetValue(static_cast<float>(W / 100.0));
+}
+
+void TForm1::SetSmdY(std::int32_t H)
+{
+    SmdHeight = H;
+    SE_SMDPad_Y->SetValue(static_cast<float>(H / 100.0));
+}
+
+namespace {
+
+// One quantity over the selection: nothing seen yet, one value common to
+// everything seen, or values that differ.
+struct TCommonValue {
+    enum { None, Common, Differing } State = None;
+    std::int32_t Value = 0;
+    void Visit(std::int32_t V)
+    {
+        if (State == None) {
+            State = Common;
+            Value = V;
+        } else if (State == Common && Value != V) {
+            State = Differing;
+        }
+    }
+};
+
+} // namespace
+
+void TForm1::LoadToolValuesFromSelection()
+{
+    if (!Doc.Objekte) return;
+    TCommonValue width, outer, drill, shape, smdX, smdY, clearance;
+    bool plated = false;
+    for (const auto& p : *Doc.Objekte) {
+        if (!p || !p->Selected) continue;
+        const TObjekt& o = *p;
+        switch (o.Kind) {
+        case okLine:
+        case okArea:
+        case okTrack: width.Visit(o.Width); break;
+        case okRing: width.Visit(o.X2 - o.Y2); break;
+        case okPad:
+            outer.Visit(o.X2);
+            drill.Visit(o.Y2);
+            shape.Visit(o.Form);
+            plated = o.Twin != nullptr;   // the last pad decides
+            break;
+        case okSmdPad:
+            smdX.Visit(o.X2);
+            smdY.Visit(o.Y2);
+            break;
+        default: break;
+        }
+        clearance.Visit(o.Freistanz);
+    }
+    // A common value is shown; with none the current value is shown again;
+    // differing values leave the field as it is.
+    if (width.State != TCommonValue::Differing)
+        SetTrackWidth(width.State == TCommonValue::Common ? width.Value : Doc.TrackWidth);
+    if (outer.State != TCommonValue::Differing)
+        SetPadOuter(2 * (outer.State == TCommonValue::Common ? outer.Value : PadOuterRadius));
+    if (drill.State != TCommonValue::Differing)
+        SetPadDrill(2 * (drill.State == TCommonValue::Common ? drill.Value : PadDrillRadius));
+    if (smdX.State != TCommonValue::Differing) SetSmdX(smdX.State == TCommonValue::Common ? smdX.Value : SmdWidth);
+    if (smdY.State != TCommonValue::Differing) SetSmdY(smdY.State == TCommonValue::Common ? smdY.Value : SmdHeight);
+    if (shape.State == TCommonValue::Common && Durchkontaktierung1 &&
+        (Durchkontaktierung1->isChecked() != plated || Doc.PadForm != shape.Value)) {
+        Durchkontaktierung1->setChecked(plated);
+        SetPadShape(shape.Value);
+    }
+    if (clearance.State == TCommonValue::Common && SE_FreistanzOffset) {
+        // Only shown: the field's change handler would write the value it
+        // shows (limited to its range) into every selected object.
+        auto handler = std::exchange(SE_FreistanzOffset->OnEditChange, nullptr);
+        SE_FreistanzOffset->SetValue(static_cast<float>(clearance.Value / 100.0));
+        SE_FreistanzOffset->OnEditChange = std::move(handler);
+        Doc.FreistanzOffset = clearance.Value;
+    }
 }
 
 // ---------------------------------------------------------------- creators

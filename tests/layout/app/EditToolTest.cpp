@@ -307,3 +307,37 @@ TEST_F(EditTool, MoveFigureTakesClipboardWhilePastingAndMacroWhileDragging)
     m.MakroDragging = 0;
     F->Doc.ToolMode = 0;
 }
+
+// A press and a frame show in the tool fields the values the selection
+// shares; differing values leave a field alone, and showing a value never
+// changes an object.
+TEST_F(EditTool, FieldsTakeOverTheSelectionsCommonValues)
+{
+    TObjekt& pad = Add(MakePad(G(0, 0), 70, 25, 1, pfSquare));
+    TObjekt& track = Add(MakeTrack({G(4, 0), G(8, 0)}, 49));
+    TObjekt& smd = Add(MakeSmd(G(0, 6), 120, 60));
+    pad.Freistanz = track.Freistanz = smd.Freistanz = 12345;   // beyond the field's 5 mm
+    F->Doc.ObjekteChanged();
+    F->SE_Breite->SetValue(0.8f);
+    Click(G(0, 0));
+    EXPECT_EQ(F->SE_Aussen->GetValue(), 1.4f);
+    EXPECT_EQ(F->SE_Innen->GetValue(), 0.5f);
+    EXPECT_EQ(F->PadOuterRadius, 70);
+    EXPECT_EQ(F->PadDrillRadius, 25);
+    EXPECT_EQ(F->Doc.PadForm, pfSquare);
+    EXPECT_EQ(F->SE_Breite->GetValue(), 0.8f);   // no width among the selection: shown again
+    EXPECT_EQ(F->Doc.FreistanzOffset, 12345);
+    Click(G(4, 0));
+    EXPECT_EQ(F->Doc.TrackWidth, 49);
+    Click(G(0, 6));
+    EXPECT_EQ(F->SmdWidth, 120);
+    EXPECT_EQ(F->SE_SMDPad_Y->GetValue(), 0.6f);
+    // A second track of another width: the width field stays as it was.
+    TObjekt& wide = Add(MakeTrack({G(4, -4), G(8, -4)}, 200));
+    Click(G(4, 0));
+    Click(G(4, -4), true);
+    EXPECT_EQ(F->Doc.TrackWidth, 49);
+    EXPECT_EQ(wide.Width, 200);
+    EXPECT_EQ(track.Width, 49);
+    for (const TObjekt* o : {&pad, &track, &smd}) EXPECT_EQ(o->Freistanz, 12345);
+}

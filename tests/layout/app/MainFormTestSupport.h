@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
+#include "shared/widgets/BufferedView.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,6 +2,7 @@
 // points, at zoom 1 (a paint-box pixel is one board unit).
 #include "MainFormTestSupport.h"
 
+#include "layout/app/LaySpinEdit.h"
 #include "layout/app/MouseTools.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/output/Connectivity.h"

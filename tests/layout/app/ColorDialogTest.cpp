@@ -85,7 +85,8 @@ bool PatternHolds(const QImage& Pattern, TColor C)
 TEST_F(ColorDialog, PickedColourShowsAtOnceAndCancelRestores)
 {
     Open();
-    const TPoint mid = ViewMiddle(*F, false);
+    const QSize c = F->ClientSize();
+    const TPoint mid = F->ScreenToBoard(F->ScrollX() + c.width() / 2, F->ScrollY() + c.height() / 2, false);
     F->Doc.Objekte->push_back(MakeSmd(mid, 400, 400, 1));
     F->Doc.ObjekteChanged();
     const TFarbTabelle before = F->Doc.Farben;

@@ -268,6 +268,10 @@ void TConnectionFlood::MarkConnected(int Start)
     if (Start < 0 || Start >= static_cast<int>(FList.size())) return;
     // Set directly: the rest of an object's group is not selected with it.
     Mark(Start);
+    auto markComponent = [this](int C) {
+        for (int k = 0; k < static_cast<int>(FList.size()); ++k)
+            if (Find(k) == C) Mark(k);
+    };
     if (IsKeepOut(Start)) {
         // No command starts here, but the walk from a keep-out area goes
         // on through whatever copper it overlaps, and from there as usual.
@@ -277,16 +281,10 @@ void TConnectionFlood::MarkConnected(int Start)
             if (j != Start && FList[static_cast<size_t>(j)]->Layer == layer && !IsKeepOut(j) && Overlap(Start, j))
                 touching.push_back(j);
         });
-        for (int j : touching) {
-            const int c = ComponentOf(j);
-            for (int k = 0; k < static_cast<int>(FList.size()); ++k)
-                if (ComponentOf(k) == c) Mark(k);
-        }
+        for (int j : touching) markComponent(ComponentOf(j));
         return;
     }
-    const int c = ComponentOf(Start);
-    for (int k = 0; k < static_cast<int>(FList.size()); ++k)
-        if (Find(k) == c) Mark(k);
+    markComponent(ComponentOf(Start));
 }
 
 // ---------------------------------------------------------------- commands

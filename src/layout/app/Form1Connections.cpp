@@ -7,11 +7,10 @@
 #include "layout/app/MainForm.h"
 #include "layout/output/Connectivity.h"
 #include "platform/Messages.h"
+#include "platform/Numerics.h"
 
 #include <QApplication>
 #include <QToolButton>
-
-#include <cmath>
 
 namespace mobrik {
 
@@ -70,14 +69,10 @@ void TForm1::TB_ClearConnectionsClick()
     if (counts.Removed > 0) Redraw();
     UpdateSelectionState();
     // Both ends of a band hold an entry: each band was counted twice.
-    const QString removed = QString::number(counts.Removed / 2);
-    const QString remaining = QString::number(counts.Remaining / 2);
-    const QString text = Language == 1
-                             ? removed + QStringLiteral(" connections (rubberbands) removed.") + QStringLiteral("\r") +
-                                   remaining + QStringLiteral(" connections (rubberbands) remaining.")
-                             : QStringLiteral("Es konnten ") + removed + QStringLiteral(" Luftlinien entfernt werden.") +
-                                   QStringLiteral("\r") + QStringLiteral("Es verbleiben noch ") + remaining +
-                                   QStringLiteral(" Luftlinien");
+    const QString text = Txt("Es konnten %1 Luftlinien entfernt werden.\rEs verbleiben noch %2 Luftlinien",
+                             "%1 connections (rubberbands) removed.\r%2 connections (rubberbands) remaining.")
+                             .arg(counts.Removed / 2)
+                             .arg(counts.Remaining / 2);
     TMessageService::Show(text, MobrikTitle(), mtInformation, mbOK, mrOk);
 }
 
@@ -128,7 +123,7 @@ void TForm1::SE_FreistanzOffsetChange()
         FFreistanzSpan = false;
         Doc.SaveUndo();
     }
-    Doc.FreistanzOffset = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(SE_FreistanzOffset->GetValue()) * 100.0));
+    Doc.FreistanzOffset = Round(SE_FreistanzOffset->GetValue() * 100.0);
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         TObjekt& o = *list[static_cast<size_t>(i)];
         if (!o.Selected) continue;

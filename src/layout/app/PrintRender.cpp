@@ -284,7 +284,7 @@ QImage TPrint_Dlg::ClipboardPicture()
 bool TPrint_Dlg::PrintBoard()
 {
     if (!Printer || !Objects) return false;
-    Printer->Title = QStringLiteral("Mobrik");
+    Printer->Title = MobrikTitle();
     const auto report = [&] {
         TMessageService::Show(PrintFailureMessage(Printer->LastResult(), Printer->PrinterName(), Printer->LastError(),
                                                   Language),

@@ -1,5 +1,6 @@
 #include "layout/app/BoardPicture.h"
 
+#include "layout/app/AppCommon.h"
 #include "platform/EmfCanvas.h"
 #include "platform/Messages.h"
 
@@ -77,7 +78,7 @@ namespace {
 
 bool Report(const QString& FileName, const QString& Reason, int Language)
 {
-    TMessageService::Show(PictureFailureText(FileName, Reason, Language), QStringLiteral("Mobrik"), mtError, mbOK);
+    TMessageService::Show(PictureFailureText(FileName, Reason, Language), MobrikTitle(), mtError, mbOK);
     return false;
 }
 

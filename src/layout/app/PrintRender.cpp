@@ -68,15 +68,16 @@ void SetPrintMapping(TCanvas& C, int DpiX, int DpiY, double Scale, double H, dou
 
 bool TPrint_Dlg::Mirrored() const { return Spiegeln->isChecked(); }
 
-void TPrint_Dlg::UpdateTileOrigin()
+TPoint TPrint_Dlg::TileOriginAt(int X, int Y) const
 {
     // Mirrored, the tile group is drawn from its other end so that it
     // covers the same place on the page.
-    TileOrigin = Mirrored() ? TPoint(SatAdd(SatAdd(SatSub(0, PosX), SatMul(BoardWidth, TilesX)),
-                                            SatMul(TilesX - 1, TileDistance)),
-                                     PosY)
-                            : TPoint(PosX, PosY);
+    return Mirrored() ? TPoint(SatAdd(SatAdd(SatSub(0, X), SatMul(BoardWidth, TilesX)), SatMul(TilesX - 1, TileDistance)),
+                               Y)
+                      : TPoint(X, Y);
 }
+
+void TPrint_Dlg::UpdateTileOrigin() { TileOrigin = TileOriginAt(PosX, PosY); }
 
 // ---------------------------------------------------------------- preview
 
@@ -273,8 +274,7 @@ QImage TPrint_Dlg::ClipboardPicture()
     c.SetWindowOrgEx(0, 0);
     c.SetViewportOrgEx(0, 0);
     const TPoint saved = TileOrigin;
-    TileOrigin = Mirrored() ? TPoint(SatAdd(SatMul(BoardWidth, TilesX), SatMul(TilesX - 1, TileDistance)), 0)
-                            : TPoint(0, 0);
+    TileOrigin = TileOriginAt(0, 0);
     RenderBoard(c, *Objects);
     TileOrigin = saved;
     c.End();
@@ -284,7 +284,7 @@ QImage TPrint_Dlg::ClipboardPicture()
 bool TPrint_Dlg::PrintBoard()
 {
     if (!Printer || !Objects) return false;
-    Printer->Title = QStringLiteral("Mobrik");
+    Printer->Title = MobrikTitle();
     const auto report = [&] {
         TMessageService::Show(PrintFailureMessage(Printer->LastResult(), Printer->PrinterName(), Printer->LastError(),
                                                   Language),

@@ -32,6 +32,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace mobrik {
 
@@ -58,6 +60,19 @@ QFrame* Shape(QWidget* Parent, const char* Name, const QColor& Colour)
     p.setColor(QPalette::Window, Colour);
     s->setPalette(p);
     return s;
+}
+
+// Each colour panel before its check box, PerRow pairs to a grid row;
+// returns the first row left free.
+int AddColourRows(QGridLayout* Grid, std::initializer_list<std::pair<QCheckBox*, QFrame*>> Rows, int PerRow)
+{
+    int i = 0;
+    for (const auto& [box, panel] : Rows) {
+        Grid->addWidget(panel, i / PerRow, (i % PerRow) * 2);
+        Grid->addWidget(box, i / PerRow, (i % PerRow) * 2 + 1);
+        ++i;
+    }
+    return (i + PerRow - 1) / PerRow;
 }
 
 } // namespace
@@ -98,17 +113,8 @@ TPrint_Dlg::TPrint_Dlg(QWidget* Parent) : QDialog(Parent)
     P_B1 = ColourPanel(GroupBox1, "P_B1", clRed);
     P_K2 = ColourPanel(GroupBox1, "P_K2", clBlack);
     P_B2 = ColourPanel(GroupBox1, "P_B2", clRed);
-    {
-        auto* g = new QGridLayout(GroupBox1);
-        const std::pair<QCheckBox*, QFrame*> rows[] = {{CB_K1, P_K1}, {CB_B1, P_B1}, {CB_K2, P_K2}, {CB_B2, P_B2}};
-        int r = 0;
-        for (const auto& [box, panel] : rows) {
-            box->setChecked(true);
-            g->addWidget(panel, r / 2, (r % 2) * 2);
-            g->addWidget(box, r / 2, (r % 2) * 2 + 1);
-            ++r;
-        }
-    }
+    for (QCheckBox* b : {CB_K1, CB_B1, CB_K2, CB_B2}) b->setChecked(true);
+    AddColourRows(new QGridLayout(GroupBox1), {{CB_K1, P_K1}, {CB_B1, P_B1}, {CB_K2, P_K2}, {CB_B2, P_B2}}, 2);
     GroupBox4 = Named(new QGroupBox(U("Sonderlayer"), P_Left), "GroupBox4");
     CB_Loetstop1 = Named(new QCheckBox(U("Lötstop 1"), GroupBox4), "CB_Loetstop1");
     CB_Loetstop2 = Named(new QCheckBox(U("Lötstop 2"), GroupBox4), "CB_Loetstop2");
@@ -121,13 +127,9 @@ TPrint_Dlg::TPrint_Dlg(QWidget* Parent) : QDialog(Parent)
     B_Options = Named(new QPushButton(U("Einstellungen..."), GroupBox4), "B_Options");
     {
         auto* g = new QGridLayout(GroupBox4);
-        const std::pair<QCheckBox*, QFrame*> rows[] = {
-            {CB_Loetstop1, P_Loetstop1}, {CB_Loetstop2, P_Loetstop2}, {CB_Bohrplan1, P_Bohrplan1}, {CB_Bohrplan2, P_Bohrplan2}};
-        int r = 0;
-        for (const auto& [box, panel] : rows) {
-            g->addWidget(panel, r, 0);
-            g->addWidget(box, r++, 1);
-        }
+        const int r = AddColourRows(
+            g, {{CB_Loetstop1, P_Loetstop1}, {CB_Loetstop2, P_Loetstop2}, {CB_Bohrplan1, P_Bohrplan1}, {CB_Bohrplan2, P_Bohrplan2}},
+            1);
         g->addWidget(B_Options, r, 0, 1, 2);
     }
     GroupBox2 = Named(new QGroupBox(U("Optionen"), P_Left), "GroupBox2");

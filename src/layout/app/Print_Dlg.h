@@ -147,6 +147,7 @@ private:
     void DrawDrillPlan(TCanvas& C, TObjektList& List, int Layer);
     bool Mirrored() const;
     void UpdateTileOrigin();
+    TPoint TileOriginAt(int X, int Y) const;
 };
 
 } // namespace mobrik

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <map>
+#include <set>
 #include <tuple>
 
 std::vector<TDrillHole> DrillHoles(const TLayoutDocument& Doc, bool Side2)
@@ -18,7 +18,7 @@ std::vector<TDrillHole> DrillHoles(const TLayoutDocument& Doc, bool Side2)
     if (!Doc.Objekte) return holes;
     // A twin pair shares its centre and drill, so one lookup of what is
     // already listed covers it (and any pad stacked on another by hand).
-    std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t>, bool> seen;
+    std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t>> seen;
     for (const auto& o : *Doc.Objekte) {
         if (o->Kind != okPad) continue;
         TPadData d;
@@ -28,7 +28,7 @@ std::vector<TDrillHole> DrillHoles(const TLayoutDocument& Doc, bool Side2)
         h.X = Side2 ? std::int64_t{Doc.BoardWidth} - d.X : std::int64_t{d.X};
         h.Y = std::int64_t{d.Y} + Doc.BoardHeight;
         h.Diameter = 2 * std::int64_t{d.DrillRadius};
-        if (seen.emplace(std::tuple{h.X, h.Y, h.Diameter}, true).second) holes.push_back(h);
+        if (seen.emplace(h.X, h.Y, h.Diameter).second) holes.push_back(h);
     }
     return holes;
 }
@@ -57,15 +57,9 @@ QByteArray ExcellonNumber(std::int64_t Units, const TDrillOptions& O)
     const std::int64_t v = FileUnits(Units, O);
     const int width = O.Decimals3 ? 6 : 5;
     QByteArray digits = QByteArray::number(static_cast<qint64>(v < 0 ? -v : v));
-    if (O.RemoveLeadingZeros) {
-        // The trailing digits stay: the reader counts the decimals from the right.
-        if (digits.size() < width) digits = QByteArray(width - digits.size(), '0') + digits;
-        int first = 0;
-        while (first < digits.size() - 1 && digits[first] == '0') ++first;
-        digits = digits.mid(first);
-    } else if (digits.size() < width) {
-        digits = QByteArray(width - digits.size(), '0') + digits;
-    }
+    // Without leading zeros the number is already as short as it gets; the
+    // trailing digits stay, as the reader counts the decimals from the right.
+    if (!O.RemoveLeadingZeros) digits = digits.rightJustified(width, '0');
     return v < 0 ? "-" + digits : digits;
 }
 

@@ -57,13 +57,10 @@ void TForm1::NeueHilfslinieHorizontal1Click()
 
 void TForm1::ConnectViewHandlers()
 {
-    auto on = [this](QAction* A, void (TForm1::*Handler)()) {
-        connect(A, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-    };
-    on(ZoomElemente1, &TForm1::ZoomElemente1Click);
-    on(ZoommarkierteElemente1, &TForm1::ZoommarkierteElemente1Click);
-    on(NeueHilfslinie1, &TForm1::NeueHilfslinie1Click);
-    on(NeueHilfslinieHorizontal1, &TForm1::NeueHilfslinieHorizontal1Click);
+    connect(ZoomElemente1, &QAction::triggered, this, &TForm1::ZoomElemente1Click);
+    connect(ZoommarkierteElemente1, &QAction::triggered, this, &TForm1::ZoommarkierteElemente1Click);
+    connect(NeueHilfslinie1, &QAction::triggered, this, &TForm1::NeueHilfslinie1Click);
+    connect(NeueHilfslinieHorizontal1, &QAction::triggered, this, &TForm1::NeueHilfslinieHorizontal1Click);
 }
 
 } // namespace tavlo

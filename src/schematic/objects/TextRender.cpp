@@ -225,24 +225,18 @@ void TText::Render(TCanvas& Canvas)
             FMask->OtherColor = FMask->Key.Font.Color;
             FMask->Key.Font.Color = rgb;
         }
-        if (FMask && FMask->Valid && FMask->Key == key) {
+        const bool kept = FMask && FMask->Valid && FMask->Key == key;
+        const bool spare = !kept && FMask && FSpare && FSpare->Valid && FSpare->Key == key;
+        if (kept || spare) {
             {
                 TMaskList& l = Masks();
                 std::lock_guard<std::mutex> g(l.Lock);
-                Unlink(l, FMask.get());
-                PushFront(l, FMask.get());
-            }
-            const TRect& b = FMask->Box;
-            Compose(Canvas, FMask->Image,
-                    TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
-                          SatAdd(b.Bottom, DrawOriginY)));
-            return;
-        }
-        if (FMask && FSpare && FSpare->Valid && FSpare->Key == key) {
-            {
-                TMaskList& l = Masks();
-                std::lock_guard<std::mutex> g(l.Lock);
-                SwapPictures(l, *FMask, *FSpare);
+                if (kept) {
+                    Unlink(l, FMask.get());
+                    PushFront(l, FMask.get());
+                } else {
+                    SwapPictures(l, *FMask, *FSpare);
+                }
             }
             const TRect& b = FMask->Box;
             Compose(Canvas, FMask->Image,

@@ -259,14 +259,13 @@ TFloatPoint TSheet::SnapSelectionToGrid()
 {
     TFloatPoint ref, off;
     bool have = false;
-    auto offsetOf = [](TElement* E) { return ReferenceOffset(E, true); };
     for (const auto& e : Elements) {
         if (!e->Selected) continue;
         TFloatPoint r;
         e->GetRefPoint(r);
         if (!have || (r.X <= ref.X && r.Y < ref.Y)) {
             ref = r;
-            off = offsetOf(e.get());
+            off = ReferenceOffset(e.get(), true);
             have = true;
         }
     }

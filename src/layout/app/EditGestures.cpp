@@ -317,7 +317,9 @@ void AddBandBounds(TBoundsUnion& U, const TObjekt& O, TPoint D)
     for (const TObjekt* p : O.Connections) {
         if (!p) continue;
         const TPoint b = p->Selected ? TPoint(p->X + D.X, p->Y + D.Y) : TPoint(p->X, p->Y);
-        U.Add(TRect(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)));
+        TRect band(a.X, a.Y, b.X, b.Y);
+        NormalizeRect(band);
+        U.Add(band);
     }
 }
 
@@ -440,14 +442,14 @@ void TForm1::ToggleNodeFigure()
     TPoint& v = o->Points[static_cast<size_t>(Mouse.NodeIndex)];
     const TPoint kept = v;
     v = Mouse.CurrentPoint;
-    TRect b = ObjektBounds(*o);
+    TBoundsUnion b;
+    b.Add(ObjektBounds(*o));
     v = kept;
-    const TRect a = ObjektBounds(*o);
-    b = TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom));
+    b.Add(ObjektBounds(*o));
     const TPoint at = Mouse.CurrentPoint;
     const int node = Mouse.NodeIndex;
     TLayoutDocument& doc = Doc;
-    ToggleBoardFigure(*this, &Shown.Node, b, [&doc, o, at, node](TCanvas& C) {
+    ToggleBoardFigure(*this, &Shown.Node, b.R, [&doc, o, at, node](TCanvas& C) {
         TPoint& p = o->Points[static_cast<size_t>(node)];
         const TPoint k = p;
         p = at;

@@ -9,9 +9,7 @@ namespace mobrik {
 
 int TForm1::ObjektAtPoint(int X, int Y, bool CopperOnly)
 {
-    std::array<Byte, 4> visible{};
-    for (int l = 1; l <= 4; ++l) visible[static_cast<size_t>(l - 1)] = IsLayerVisible(l) ? 1 : 0;
-    return ::ObjektAtPoint(Doc, ScreenToBoard(X, Y, false), CopperOnly, visible);
+    return ::ObjektAtPoint(Doc, ScreenToBoard(X, Y, false), CopperOnly, VisibleLayers());
 }
 
 TRect TForm1::ConnectionRect() { return PadConnectionRect(Doc); }

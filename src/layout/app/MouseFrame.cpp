@@ -475,6 +475,8 @@ struct TCommonValue {
             State = Differing;
         }
     }
+    // The common value, or Current when nothing was seen.
+    std::int32_t Or(std::int32_t Current) const { return State == Common ? Value : Current; }
 };
 
 } // namespace
@@ -508,14 +510,11 @@ void TForm1::LoadToolValuesFromSelection()
     }
     // A common value is shown; with none the current value is shown again;
     // differing values leave the field as it is.
-    if (width.State != TCommonValue::Differing)
-        SetTrackWidth(width.State == TCommonValue::Common ? width.Value : Doc.TrackWidth);
-    if (outer.State != TCommonValue::Differing)
-        SetPadOuter(2 * (outer.State == TCommonValue::Common ? outer.Value : PadOuterRadius));
-    if (drill.State != TCommonValue::Differing)
-        SetPadDrill(2 * (drill.State == TCommonValue::Common ? drill.Value : PadDrillRadius));
-    if (smdX.State != TCommonValue::Differing) SetSmdX(smdX.State == TCommonValue::Common ? smdX.Value : SmdWidth);
-    if (smdY.State != TCommonValue::Differing) SetSmdY(smdY.State == TCommonValue::Common ? smdY.Value : SmdHeight);
+    if (width.State != TCommonValue::Differing) SetTrackWidth(width.Or(Doc.TrackWidth));
+    if (outer.State != TCommonValue::Differing) SetPadOuter(2 * outer.Or(PadOuterRadius));
+    if (drill.State != TCommonValue::Differing) SetPadDrill(2 * drill.Or(PadDrillRadius));
+    if (smdX.State != TCommonValue::Differing) SetSmdX(smdX.Or(SmdWidth));
+    if (smdY.State != TCommonValue::Differing) SetSmdY(smdY.Or(SmdHeight));
     if (shape.State == TCommonValue::Common && Durchkontaktierung1 &&
         (Durchkontaktierung1->isChecked() != plated || Doc.PadForm != shape.Value)) {
         Durchkontaktierung1->setChecked(plated);

@@ -26,8 +26,9 @@ int RingAngleAt(const TObjekt& Ring, TPoint P)
 
 TPoint LimitMoveOffset(TPoint Offset, const TRect& Sel, std::int32_t W, std::int32_t H)
 {
-    const long long left = std::min(Sel.Left, Sel.Right), right = std::max(Sel.Left, Sel.Right);
-    const long long lower = std::min(Sel.Top, Sel.Bottom), upper = std::max(Sel.Top, Sel.Bottom);
+    TRect s = Sel;
+    NormalizeRect(s);
+    const long long left = s.Left, right = s.Right, lower = s.Top, upper = s.Bottom;
     long long dx = Offset.X, dy = Offset.Y;
     if (left + dx < 0) dx = -left;
     if (right + dx > W) dx = W - right;
@@ -47,7 +48,8 @@ TPoint MoveOffsetFor(TPoint Offset, const TRect& Sel, std::int32_t W, std::int32
 void SelectInRect(TLayoutDocument& Doc, TPoint A, TPoint B, const std::array<Byte, 4>& LayerVisible)
 {
     if (!Doc.Objekte) return;
-    TRect r(std::min(A.X, B.X), std::min(A.Y, B.Y), std::max(A.X, B.X), std::max(A.Y, B.Y));
+    TRect r(A.X, A.Y, B.X, B.Y);
+    NormalizeRect(r);
     std::vector<int> near;
     Doc.ObjekteIn(r, near);
     const TObjektList& list = *Doc.Objekte;
@@ -104,8 +106,7 @@ bool InsertNode(TLayoutDocument& Doc, int Index, int Node)
     TPoint p;
     const TPoint v = o->Points[static_cast<size_t>(Node)];
     if (Node == 0) {
-        p = TPoint(static_cast<std::int32_t>(std::clamp<long long>(static_cast<long long>(v.X) - 254, INT32_MIN, INT32_MAX)),
-                   static_cast<std::int32_t>(std::clamp<long long>(static_cast<long long>(v.Y) + 254, INT32_MIN, INT32_MAX)));
+        p = TPoint(SatSub(v.X, 254), SatAdd(v.Y, 254));
     } else {
         const TPoint u = o->Points[static_cast<size_t>(Node - 1)];
         // Halving toward zero, as integer division does.

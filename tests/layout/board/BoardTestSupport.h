@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline std::unique_ptr<TObjekt> MakeTrack(std::vector<TPoint> Pts, int Width = 80, int Layer = 1)
@@ -64,3 +65,14 @@ inline void AddCurrentBoard(TLayoutDocument& Doc)
 {
     Doc.MakeBoardCurrent(Doc.AddBoardEntry(NewPlatine()));
 }
+
+// A document with one current board that objects are added to.
+struct TTestBoard {
+    TLayoutDocument Doc;
+    TTestBoard() { AddCurrentBoard(Doc); }
+    TObjekt& Add(std::unique_ptr<TObjekt> O)
+    {
+        Doc.Objekte->push_back(std::move(O));
+        return *Doc.Objekte->back();
+    }
+};

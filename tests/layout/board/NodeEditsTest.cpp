@@ -7,14 +7,7 @@
 
 namespace {
 
-struct TEditBoard {
-    TLayoutDocument Doc;
-    TEditBoard() { AddCurrentBoard(Doc); }
-    TObjekt& Add(std::unique_ptr<TObjekt> O)
-    {
-        Doc.Objekte->push_back(std::move(O));
-        return *Doc.Objekte->back();
-    }
+struct TEditBoard : TTestBoard {
     TObjekt& At(int I) { return *(*Doc.Objekte)[static_cast<size_t>(I)]; }
     size_t UndoDepth() const { return Doc.UndoList->size(); }
 };

@@ -7,14 +7,7 @@
 
 namespace {
 
-struct THitBoard {
-    TLayoutDocument Doc;
-    THitBoard() { AddCurrentBoard(Doc); }
-    TObjekt& Add(std::unique_ptr<TObjekt> O)
-    {
-        Doc.Objekte->push_back(std::move(O));
-        return *Doc.Objekte->back();
-    }
+struct THitBoard : TTestBoard {
     int At(TPoint P, bool CopperOnly = false) { return ObjektAtPoint(Doc, P, CopperOnly); }
 };
 

@@ -81,6 +81,7 @@ TCanvas& TEditor::Canvas()
 
 void TEditor::InvalidateDeviceRegion(const TRegion& R)
 {
+    DropPaintIndex();
     if (!PlaceBuffer()) return;
     const TSize c = ClientSize();
     const QRegion r = R.Q().intersected(QRegion(0, 0, c.cx, c.cy));
@@ -105,6 +106,7 @@ void TEditor::FlushDeviceRect(const TRect& R)
 
 void TEditor::SheetContentReplaced()
 {
+    DropPaintIndex();
     SetZoom(Zoom);
     FView.EraseFigures();
     FView.InvalidateAll();

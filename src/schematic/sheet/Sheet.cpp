@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 // The fields start with their documented defaults (see the header); the
 // constructor makes the owned objects.
@@ -65,6 +66,8 @@ void TSheet::Swap(TSheet& Other)
         s->DragSegment = -1;
         s->DragVertex = -1;
     }
+    DropPaintIndex();
+    Other.DropPaintIndex();
     SheetContentReplaced();
     Other.SheetContentReplaced();
 }
@@ -150,6 +153,7 @@ void TSheet::WorldToScreen(const TFloatPoint& W, TPoint& P) const
 
 void TSheet::InvalidateDeviceRect(const TRect& R)
 {
+    DropPaintIndex();
     TRect n;
     NormalizeRect(R, n);
     InvalidateDeviceRegion(CreateRectRgn(n.Left, n.Top, n.Right, n.Bottom));
@@ -178,24 +182,8 @@ void TSheet::Paint()
     if (GridVisible) DrawGrid(c);
     TRect clip;
     NormalizeRect(c.LPtoDP(c.GetClipBox()), clip);
-    const int count = static_cast<int>(Elements.size());
-    // Drawing leaves the canvas in device units; asking for a rectangle
-    // does not, so the mapping is set again only after a draw: most
-    // elements of a zoomed-in sheet lie outside the clip.
     PrepareCanvas();
-    for (int i = 0; i < count; ++i) {
-        // The element being drawn point by point shows only as its
-        // inverting image.
-        if (Creating && i == count - 1) continue;
-        TElement* e = Elements[static_cast<size_t>(i)].get();
-        if (EditBackground && !e->Background) continue;
-        TRect r, cut;
-        e->GetDeviceRect(c, r);
-        if (IntersectRect(cut, r, clip)) {
-            e->Draw(c);
-            PrepareCanvas();
-        }
-    }
+    PaintElements(c, clip);
     PrepareCanvas();
     if (FrameShown) {
         Sizer->Draw(c, RotateMode);
@@ -211,6 +199,58 @@ void TSheet::Paint()
     }
     if (RefMarkerShown && RefMarker) RefMarker->Draw(c);
     PrepareCanvas();
+}
+
+void TSheet::PaintElements(TCanvas& Canvas, const TRect& Clip)
+{
+    const int count = static_cast<int>(Elements.size());
+    // Drawing leaves the canvas in device units; asking for a rectangle
+    // does not, so the mapping is set again only after a draw: most
+    // elements of a zoomed-in sheet lie outside the clip.
+    auto paint = [&](int I) {
+        // The element being drawn point by point shows only as its
+        // inverting image.
+        if (Creating && I == count - 1) return false;
+        TElement* e = Elements[static_cast<size_t>(I)].get();
+        if (EditBackground && !e->Background) return false;
+        TRect r, cut;
+        e->GetDeviceRect(Canvas, r);
+        if (!IntersectRect(cut, r, Clip)) return false;
+        e->Draw(Canvas);
+        PrepareCanvas();
+        return true;
+    };
+    // The view's repaints ask the index which elements can meet the clip;
+    // printing and picture export map the sheet their own way and draw
+    // everything.
+    const double scale = Round(1000.0 * Zoom) / 1000.0;
+    if (PrintRender || MetafileMode || ExportRender || !(scale > 0)) {
+        for (int i = 0; i < count; ++i) paint(i);
+        return;
+    }
+    const TPoint origin(SheetLeft(), SheetTop());
+    if (!FPaintIndexValid || !FPaintIndex.Matches(Elements)) {
+        FPaintIndex.Build(Elements, Canvas, origin, scale);
+        FPaintIndexValid = true;
+    }
+    FPaintIndex.Candidates(Clip, Canvas, origin, scale, FPaintCandidates);
+#ifdef TM_CHECKED
+    // Every element that meets the clip must be a candidate: one that is
+    // not changed without a repaint request.
+    for (int i = 0; i < count; ++i) {
+        TRect r, cut;
+        Elements[static_cast<size_t>(i)]->GetDeviceRect(Canvas, r);
+        if (IntersectRect(cut, r, Clip) &&
+            !std::binary_search(FPaintCandidates.begin(), FPaintCandidates.end(), static_cast<std::uint32_t>(i))) {
+            const std::string message = "The sheet's paint index left out element " + std::to_string(i) +
+                                        ": it was changed without InvalidateElement or another repaint request "
+                                        "(see HACKING.md).";
+            SheetPaintIndexStale(message.c_str());
+            break;
+        }
+    }
+#endif
+    for (std::uint32_t i : FPaintCandidates) paint(static_cast<int>(i));
 }
 
 void TSheet::DrawGrid(TCanvas& Canvas)
@@ -244,19 +284,49 @@ void TSheet::DrawGrid(TCanvas& Canvas)
     // run away.
     const double width = std::min(SheetWidth, MaxSheetSizeMM) * 10.0;
     const double height = std::min(SheetHeight, MaxSheetSizeMM) * 10.0;
+    // On the view's painter a grid line, one pixel wide along an axis, is
+    // the run of pixels the line covers (its last one left out, as for
+    // every one-pixel line): filled as such it costs a fraction of a
+    // stroke, and a zoomed-in view has dozens of them. A recording canvas
+    // (tests, pictures) keeps the lines.
+    const bool runs = dynamic_cast<TPainterCanvas*>(&Canvas) != nullptr && Canvas.Pen.Mode == pmCopy;
+    std::vector<TRect> fills;
+    auto line = [&](int XA, int YA, int XB, int YB) {
+        if (!runs) {
+            Canvas.MoveTo(XA, YA);
+            Canvas.LineTo(XB, YB);
+            return;
+        }
+        const TPoint a = Canvas.LPtoDP(TPoint(XA, YA)), b = Canvas.LPtoDP(TPoint(XB, YB));
+        if (a.X == b.X && a.Y < b.Y) fills.emplace_back(a.X, a.Y, a.X + 1, b.Y);
+        else if (a.Y == b.Y && a.X < b.X) fills.emplace_back(a.X, a.Y, b.X, a.Y + 1);
+        else {
+            Canvas.MoveTo(XA, YA);
+            Canvas.LineTo(XB, YB);
+        }
+    };
     for (double mm = ox / 10.0;; mm += g / 10.0) {
         const int x = Round(mm * 10);
         if (static_cast<double>(x) - g > width || x > right) break;
         if (x < left) continue;
-        Canvas.MoveTo(x, y0);
-        Canvas.LineTo(x, y1);
+        line(x, y0, x, y1);
     }
     for (double mm = oy / 10.0;; mm += g / 10.0) {
         const int y = Round(mm * 10);
         if (static_cast<double>(y) - g > height || y > bottom) break;
         if (y < top) continue;
-        Canvas.MoveTo(x0, y);
-        Canvas.LineTo(x1, y);
+        line(x0, y, x1, y);
+    }
+    if (!fills.empty()) {
+        const int state = Canvas.SaveDC();
+        Canvas.SetMapMode(MM_TEXT);
+        Canvas.SetWindowOrgEx(0, 0);
+        Canvas.SetViewportOrgEx(0, 0);
+        Canvas.Brush.Style = bsSolid;
+        Canvas.Brush.Bitmap = QImage();
+        Canvas.Brush.Color = Canvas.Pen.Color;
+        for (const TRect& r : fills) Canvas.FillRect(r);
+        Canvas.RestoreDC(state);
     }
     Canvas.Pen = saved;
 }
@@ -265,6 +335,7 @@ void TSheet::DrawGrid(TCanvas& Canvas)
 
 void TSheet::InvalidateElement(TElement* E)
 {
+    DropPaintIndex();
     PrepareCanvas();
     TRect r;
     E->GetDeviceRect(ActiveCanvas(), r);

@@ -36,7 +36,9 @@
 #include "platform/Streams.h"
 #include "schematic/objects/Element.h"
 #include "schematic/objects/Overlays.h"
+#include "schematic/sheet/SheetPaintIndex.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -228,8 +230,9 @@ public:
     int SheetTop() const { return SheetOrigin().Y; }
     int HostScrollX() const { return -SheetLeft(); }
     int HostScrollY() const { return -SheetTop(); }
-    // Marks a device area for repainting (without erasing).
-    virtual void InvalidateDeviceRegion(const TRegion& R) {}
+    // Marks a device area for repainting (without erasing). Overrides call
+    // DropPaintIndex: what is repainted may have changed.
+    virtual void InvalidateDeviceRegion(const TRegion& R) { DropPaintIndex(); }
     void InvalidateDeviceRect(const TRect& R);
     // Repaints what is pending at once.
     virtual void UpdateNow() {}
@@ -255,6 +258,12 @@ public:
     virtual void Paint();
     // Grid lines of the area being painted (the canvas's clip box).
     void DrawGrid(TCanvas& Canvas);
+    // Forgets where the elements lie in the view: the next repaint measures
+    // them all again. Every repaint request (InvalidateDeviceRegion,
+    // InvalidateDeviceRect, InvalidateElement, SheetContentReplaced) does
+    // this, and every visible change of an element makes one; zooming and
+    // scrolling keep the index, as they change no element.
+    void DropPaintIndex() { FPaintIndexValid = false; }
 
     // ---- Elements, selection frame and node handles.
     void InvalidateElement(TElement* E);
@@ -449,4 +458,9 @@ private:
     };
     std::shared_ptr<THookTarget> FHooks;
     TMeasuringCanvas FMeasure;
+    TSheetPaintIndex FPaintIndex;
+    bool FPaintIndexValid = false;
+    std::vector<std::uint32_t> FPaintCandidates;
+    // Paint's element pass: every element meeting Clip, in list order.
+    void PaintElements(TCanvas& Canvas, const TRect& Clip);
 };

@@ -234,6 +234,73 @@ TEST_F(SheetTest, GridWalksOnlyThePaintedArea)
     EXPECT_LE(GridLines(s.Recording, s, false).size(), 1u);
 }
 
+// On a painter the grid's lines are filled as runs of pixels: the pixels
+// are those of the lines drawn one by one, whatever the zoom, origin,
+// scroll position, colour and clip.
+TEST_F(SheetTest, GridRunsShowTheLinesPixelForPixel)
+{
+    const struct {
+        float Zoom;
+        int Grid;
+        float OriginX, OriginY;
+        TPoint Scroll;
+        bool Contrast;
+        TRect Clip;
+    } cases[] = {
+        {1.0f, 10, 0, 0, {0, 0}, false, {}},
+        {0.7f, 10, 23, -17, {35, 12}, true, {}},
+        {3.0f, 25, 1003, 7, {1200, 900}, false, {100, 40, 251, 199}},
+        {6.3f, 10, -5, 4, {9000, 6000}, true, {}},
+        {0.5f, 10, 0.5f, 0, {0, 0}, false, {}},
+    };
+    const TSize size{410, 290};
+    const Byte contrast = ContrastGrid;
+    for (const auto& c : cases) {
+        TRecordedSheet s(size);
+        s.GridSize = c.Grid;
+        s.OriginX = c.OriginX;
+        s.OriginY = c.OriginY;
+        ContrastGrid = c.Contrast ? 1 : 0;
+        s.Scroll = c.Scroll;
+        s.SetZoom(c.Zoom);
+        const TRegion clip = CreateRectRgn(c.Clip.Left, c.Clip.Top, c.Clip.Right, c.Clip.Bottom);
+        const bool clipped = !c.Clip.IsEmpty();
+        // The lines as a recording canvas keeps them, drawn one by one.
+        s.PrepareCanvas();
+        if (clipped) s.Recording.SetSystemClip(&clip);
+        s.Recording.Clear();
+        s.DrawGrid(s.Recording);
+        QImage want(size.cx, size.cy, QImage::Format_RGB32);
+        want.fill(Qt::white);
+        {
+            TPainterCanvas p(&want);
+            if (clipped) p.SetSystemClip(&clip);
+            p.SelectPalette(&ScreenPalette);
+            for (const TDrawCall& l : s.Recording.CallsOf(TDrawOp::LineTo)) {
+                p.Pen = l.Pen;
+                p.MoveTo(l.Points[0].X, l.Points[0].Y);
+                p.LineTo(l.Points[1].X, l.Points[1].Y);
+            }
+        }
+        ASSERT_FALSE(s.Recording.CallsOf(TDrawOp::LineTo).empty());
+        // The same grid painted straight onto a painter.
+        QImage got(size.cx, size.cy, QImage::Format_RGB32);
+        got.fill(Qt::white);
+        {
+            TPainterCanvas p(&got);
+            if (clipped) p.SetSystemClip(&clip);
+            p.SelectPalette(&ScreenPalette);
+            p.SetMapMode(MM_ISOTROPIC);
+            p.SetWindowExtEx(1000, 1000);
+            p.SetViewportExtEx(Round(1000.0 * c.Zoom), Round(1000.0 * c.Zoom));
+            p.SetViewportOrgEx(s.SheetLeft(), s.SheetTop());
+            s.DrawGrid(p);
+        }
+        EXPECT_EQ(got, want) << c.Zoom << " " << c.Grid;
+    }
+    ContrastGrid = contrast;
+}
+
 TEST_F(SheetTest, PaintLeavesOutOtherLayerAndTheElementBeingCreated)
 {
     TRecordedSheet s(TSize{600, 420});

@@ -1,0 +1,162 @@
+// Repaints that ask the sheet's paint index which elements can be in view:
+// after zoom steps and scrolls they show what a view measuring every
+// element shows, and a change the index was not told of is caught.
+#include "DenseSheet.h"
+#include "schematic/editor/Editor.h"
+#include "schematic/objects/Polyline.h"
+#include "schematic/sheet/SheetPaintIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A view of 400 x 300 pixels that keeps its scroll position where it is
+// put.
+class TRepaintHost : public TFixedViewHost {
+public:
+    TRepaintHost() { Client = QSize(400, 300); }
+    void SetScrollPosition(const QPoint& At) override { Scroll = At; }
+};
+
+// An editor over a dense sheet of 600 mixed elements on 150 x 100 mm.
+struct TRepaintView {
+    TRepaintHost Host;
+    TEditor Editor;
+    TRepaintView()
+    {
+        Editor.SheetWidth = 150;
+        Editor.SheetHeight = 100;
+        Editor.SetHost(&Host);
+        Editor.Elements = MakeDenseSheet(600, 7, 1500, 1000);
+        for (size_t i = 0; i < Editor.Elements.size(); ++i) {
+            Editor.InstallHooks(Editor.Elements[i].get());
+            if (i % 5 == 0) Editor.Elements[i]->Selected = 1;
+        }
+    }
+    ~TRepaintView() { Editor.SetHost(nullptr); }
+    QImage Show(float Zoom, QPoint Scroll)
+    {
+        Editor.SetZoom(Zoom);
+        Host.Scroll = Scroll;
+        return Editor.BackBuffer().copy();
+    }
+};
+
+// Where two pictures differ, for the failure message.
+std::string Difference(const QImage& A, const QImage& B)
+{
+    if (A.size() != B.size()) return "sizes differ";
+    QRect box;
+    int count = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y)) {
+                box |= QRect(x, y, 1, 1);
+                ++count;
+            }
+    if (!count) return "same";
+    return std::to_string(count) + " pixels within " + std::to_string(box.left()) + ", " +
+           std::to_string(box.top()) + " - " + std::to_string(box.right()) + ", " + std::to_string(box.bottom());
+}
+
+} // namespace
+
+TEST(EditorRepaint, ZoomStepsAndScrollsShowWhatAFreshViewShows)
+{
+    // The index is made at the first zoom and kept through the others;
+    // each picture is compared with a view that paints that state first.
+    // Every state fills the view with the sheet.
+    TRepaintView kept;
+    const struct {
+        float Zoom;
+        QPoint Scroll;
+    } states[] = {
+        {0.3f, {0, 0}},        {2.0f, {900, 500}},   {2.8f, {1500, 1100}}, {2.0f, {904, 517}},
+        {5.0f, {3000, 2000}},  {0.4f, {150, 80}},    {7.0f, {6000, 4000}}, {1.4f, {1700, 1000}},
+        {3.92f, {5400, 3600}}, {10.0f, {14600, 9700}},
+    };
+    for (const auto& s : states) {
+        TRepaintView fresh;
+        const QImage want = fresh.Show(s.Zoom, s.Scroll);
+        const QImage got = kept.Show(s.Zoom, s.Scroll);
+        EXPECT_EQ(got, want) << s.Zoom << " at " << s.Scroll.x() << ", " << s.Scroll.y() << ": "
+                             << Difference(got, want);
+    }
+}
+
+namespace {
+
+// Wire 1 moved from elsewhere into the view at zoom 2 scrolled to
+// (900, 500), which shows world 450 .. 650 x 250 .. 400.
+TPolyline& MoveWireIntoView(TRepaintView& V)
+{
+    auto& w = static_cast<TPolyline&>(*V.Editor.Elements[1]);
+    w.Points[0] = TFloatPoint(500, 300);
+    w.Points[1] = TFloatPoint(560, 340);
+    return w;
+}
+
+void AddWire(TRepaintView& V)
+{
+    auto& w = static_cast<TPolyline&>(*V.Editor.Elements.emplace_back(std::make_unique<TPolyline>()));
+    w.Points.Add(TFloatPoint(470, 280));
+    w.Points.Add(TFloatPoint(600, 360));
+}
+
+} // namespace
+
+TEST(EditorRepaint, ChangesShowOnceTheViewIsTold)
+{
+    TRepaintView kept;
+    kept.Show(2.0f, QPoint(900, 500));
+    // Each step is compared with a fresh view of the same elements.
+    kept.Editor.InvalidateElement(&MoveWireIntoView(kept));
+    {
+        TRepaintView fresh;
+        MoveWireIntoView(fresh);
+        const QImage got = kept.Show(2.8f, QPoint(1300, 750)), want = fresh.Show(2.8f, QPoint(1300, 750));
+        EXPECT_EQ(got, want) << Difference(got, want);
+    }
+    // An element added or taken away is noticed without a word.
+    AddWire(kept);
+    {
+        TRepaintView fresh;
+        MoveWireIntoView(fresh);
+        AddWire(fresh);
+        const QImage got = kept.Show(2.0f, QPoint(900, 500)), want = fresh.Show(2.0f, QPoint(900, 500));
+        EXPECT_EQ(got, want) << Difference(got, want);
+    }
+    kept.Editor.Elements.erase(kept.Editor.Elements.begin() + 3);
+    {
+        TRepaintView fresh;
+        MoveWireIntoView(fresh);
+        AddWire(fresh);
+        fresh.Editor.Elements.erase(fresh.Editor.Elements.begin() + 3);
+        const QImage got = kept.Show(2.8f, QPoint(1300, 750)), want = fresh.Show(2.8f, QPoint(1300, 750));
+        EXPECT_EQ(got, want) << Difference(got, want);
+    }
+}
+
+#ifdef TM_CHECKED
+TEST(EditorRepaint, AnUnannouncedChangeIsReported)
+{
+    static std::string reported;
+    reported.clear();
+    void (*const saved)(const char*) = SheetPaintIndexStale;
+    SheetPaintIndexStale = [](const char* M) { reported = M; };
+    TRepaintView v;
+    // Far off the view first, as the view is told.
+    auto& w = static_cast<TPolyline&>(*v.Editor.Elements[1]);
+    w.Points[0] = TFloatPoint(1400, 900);
+    w.Points[1] = TFloatPoint(1450, 950);
+    v.Editor.InvalidateElement(&w);
+    v.Show(2.0f, QPoint(900, 500));
+    MoveWireIntoView(v);
+    v.Show(2.8f, QPoint(1300, 750));
+    SheetPaintIndexStale = saved;
+    EXPECT_EQ(reported, "The sheet's paint index left out element 1: it was changed without InvalidateElement or "
+                        "another repaint request (see HACKING.md).");
+}
+#endif

@@ -307,9 +307,12 @@ public:
                 FFar.push_back(p);
                 continue;
             }
+            // Wires meeting at a pin give the same point many times; one
+            // copy answers for all, and a dense sheet's runs stay short.
             size_t i = Slot(Key(Cell(p->X), Cell(p->Y)));
-            while (Used(FSlots[i])) i = (i + 1) & FMask;
-            FSlots[i] = *p;
+            bool known = false;
+            for (; Used(FSlots[i]) && !known; i = (i + 1) & FMask) known = FSlots[i].X == p->X && FSlots[i].Y == p->Y;
+            if (!known) FSlots[i] = *p;
         }
     }
     bool Holds(const TFloatPoint& P) const
@@ -363,41 +366,72 @@ void TSheet::CollectConnectionPoints()
     AttachedEnds = std::make_unique<TPointPtrList>();
     AttachedOwners = std::make_unique<std::vector<TElement*>>();
     // One pass over the elements: the selected ones give their points, and
-    // the wires that may follow are noted, so that a large sheet's
-    // elements are read from memory once rather than twice.
+    // the ends of the wires that may follow are copied aside with their
+    // addresses, so that a large sheet's elements are read from memory once
+    // and the lookups after it walk a compact list.
     const bool points = MoveConnectedEnds || ConnectionSnap;
     const bool glue = MoveConnectedEnds && ToolMode != 10 && !DropSnapping;
+    struct TEnd {
+        TFloatPoint* At;
+        TFloatPoint Value;
+        std::uint32_t Wire;   // index into wires
+    };
+    std::vector<TEnd> ends;
     std::vector<TElement*> wires;
-    for (const auto& e : Elements) {
+    if (glue) {
+        ends.reserve(Elements.size());
+        wires.reserve(Elements.size() / 2);
+    }
+    // The walk waits on memory (each element lies on lines of its own in
+    // the pools): the lines of an element a few places ahead are asked for
+    // while this one is read.
+    constexpr size_t ahead = 6;
+    const size_t count = Elements.size();
+    for (size_t k = 0; k < count; ++k) {
+        if (k + ahead < count) {
+            const char* next = reinterpret_cast<const char*>(Elements[k + ahead].get());
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
+        const auto& e = Elements[k];
         if (e->Selected) {
             if (points) e->GetConnectionPoints(*ConnectionPoints);
             continue;
         }
-        // Only lines, polylines and curves follow; the type code spares the
-        // casts for every other element.
+        // Only lines, polylines and curves follow. The type code is set by
+        // each type's constructor alone, so it names the class: no cast
+        // need ask the type information (slow for classes with two bases).
         const int type = e->TypeCode;
-        if (glue && e->Background == EditBackground && (type == etPolyline || type == etLinie || type == etBezier))
-            wires.push_back(e.get());
-    }
-    if (!glue) return;
-    const TPointCells cells(*ConnectionPoints);
-    for (TElement* e : wires) {
-        const size_t before = AttachedEnds->size();
-        auto take = [this, &cells](TFloatPoint* P) {
-            if (cells.Holds(*P)) AttachedEnds->push_back(P);
-        };
-        if (auto* p = dynamic_cast<TPolyline*>(e)) {
+        if (!glue || e->Background != EditBackground || (type != etPolyline && type != etLinie && type != etBezier))
+            continue;
+        const auto wire = static_cast<std::uint32_t>(wires.size());
+        auto take = [&ends, wire](TFloatPoint* P) { ends.push_back(TEnd{P, *P, wire}); };
+        if (type == etPolyline) {
+            auto* p = static_cast<TPolyline*>(e.get());
             for (int i = 0; i < p->Points.Count(); ++i) take(p->Points.Ptr(i));
-        } else if (auto* l = dynamic_cast<TLinie*>(e)) {
+        } else if (type == etLinie) {
+            auto* l = static_cast<TLinie*>(e.get());
             take(&l->P1);
             take(&l->P2);
-        } else if (auto* b = dynamic_cast<TBezier*>(e)) {
+        } else {
+            auto* b = static_cast<TBezier*>(e.get());
             if (b->Points.Count() > 0) {
                 take(b->Points.Ptr(0));
                 if (b->Points.Count() > 1) take(b->Points.Ptr(b->Points.Count() - 1));
             }
         }
-        if (AttachedEnds->size() > before) AttachedOwners->push_back(e);
+        wires.push_back(e.get());
+    }
+    if (!glue) return;
+    const TPointCells cells(*ConnectionPoints);
+    std::uint32_t lastOwner = std::numeric_limits<std::uint32_t>::max();
+    for (const TEnd& end : ends) {
+        if (!cells.Holds(end.Value)) continue;
+        AttachedEnds->push_back(end.At);
+        if (end.Wire != lastOwner) {
+            AttachedOwners->push_back(wires[end.Wire]);
+            lastOwner = end.Wire;
+        }
     }
 }
 

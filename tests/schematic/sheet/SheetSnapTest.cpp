@@ -2,7 +2,9 @@
 // origin, angle steps, one element entering the sheet, connection points,
 // and adding magnet lines.
 #include "platform/KeyState.h"
+#include "schematic/objects/Bezier.h"
 #include "schematic/objects/ElementSettings.h"
+#include "schematic/objects/Linie.h"
 #include "schematic/objects/Polyline.h"
 #include "schematic/sheet/Sheet.h"
 
@@ -317,6 +319,39 @@ TEST_F(SheetSnapTest, GluedEndsAcrossCellsNegativeAndFarOut)
         const bool glued = std::find(ends.begin(), ends.end(), line->Points.Ptr(0)) != ends.end();
         EXPECT_EQ(glued, cases[i].Glued) << i;
     }
+    S.EndConnectionLists();
+}
+
+// Lines, polylines and curves follow by their ends (a polyline by any
+// point); each owner is listed once, in list order, whatever the number of
+// its glued ends or of selected points at one place.
+TEST_F(SheetSnapTest, GluedEndsOfEveryWireKindWithTheirOwners)
+{
+    MoveConnectedEnds = 1;
+    AddLine({TFloatPoint(0, 0), TFloatPoint(100, 0)}, true);
+    AddLine({TFloatPoint(100, 0), TFloatPoint(100, 100)}, true);   // a second point at (100, 0)
+    AddLine({TFloatPoint(0, 0), TFloatPoint(100, 50), TFloatPoint(100, 0)});
+    auto line = std::make_unique<TLinie>();
+    line->P1 = TFloatPoint(500, 500);
+    line->P2 = TFloatPoint(100.5f, 100);
+    TLinie* l = line.get();
+    S.Elements.push_back(std::move(line));
+    auto curve = std::make_unique<TBezier>();
+    for (TFloatPoint p : {TFloatPoint(100, 0), TFloatPoint(0, 0), TFloatPoint(300, 300), TFloatPoint(0, 0.5f)})
+        curve->Points.Add(p);
+    TBezier* b = curve.get();
+    S.Elements.push_back(std::move(curve));
+    TPolyline* behind = AddLine({TFloatPoint(0, 0), TFloatPoint(700, 700)});
+    behind->Background = 1;
+    S.CollectConnectionPoints();
+    ASSERT_TRUE(S.AttachedEnds && S.AttachedOwners);
+    auto* wire = static_cast<TPolyline*>(S.Elements[2].get());
+    // The curve's inner points (one of them on a selected end) stay.
+    const std::vector<TFloatPoint*> ends{wire->Points.Ptr(0), wire->Points.Ptr(2), &l->P2, b->Points.Ptr(0),
+                                         b->Points.Ptr(3)};
+    EXPECT_EQ(*S.AttachedEnds, ends);
+    const std::vector<TElement*> owners{wire, l, b};
+    EXPECT_EQ(*S.AttachedOwners, owners);
     S.EndConnectionLists();
 }
 

@@ -46,7 +46,7 @@ protected:
         if (t == QEvent::ToolTip) return !FForm->ShowHint;
         // A key travels up the parents when a control ignores it: act on
         // its first receiver only.
-        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : FForm;
+        QWidget* first = FForm->focusWidget() ? FForm->focusWidget() : FForm;
         if (w != first) return false;
         auto* k = static_cast<QKeyEvent*>(Event);
         const int vk = VirtualKeyFromQt(k->key(), (k->modifiers() & Qt::KeypadModifier) != 0);

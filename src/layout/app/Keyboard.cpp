@@ -5,6 +5,7 @@
 #include "layout/app/MainForm.h"
 #include "layout/board/ObjektGeometry.h"
 #include "platform/KeyState.h"
+#include "platform/Canvas.h"
 #include "platform/Numerics.h"
 #include "shared/widgets/BufferedView.h"
 #include "shared/widgets/ScrollBoxEx.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QStatusTipEvent>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace mobrik {
@@ -33,6 +35,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         const QEvent::Type t = Event->type();
+        if (t == QEvent::Resize && Watched == FForm->Statuszeile) FForm->PlaceHintLabel();
         if (t != QEvent::KeyPress && t != QEvent::KeyRelease && t != QEvent::StatusTip && t != QEvent::ToolTip)
             return false;
         auto* w = qobject_cast<QWidget*>(Watched);
@@ -139,19 +142,42 @@ void TForm1::MoveSelectionByKey(int Direction)
     case 4: dy = step; break;
     default: return;
     }
-    const TRect before = ConnectionRect();
+    // What is repainted: every moved object at its old place and, shifted
+    // by the step, at its new one, and the rubber bands of the moved pads
+    // (their partners' ends). One rectangle for all: ten thousand small ones
+    // would cost more to merge than to paint. The repaint waits for the
+    // event loop, so that a held key's repeats are painted as they are
+    // taken in.
     TObjektList& list = *Doc.Objekte;
+    TBoundsUnion area;
+    size_t changed = 0;
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         TObjekt& o = *list[static_cast<size_t>(i)];
         if (!o.Selected) continue;
-        Doc.InvalidateObjekt(i, list);
+        area.Add(ObjektBounds(o));
+        if (o.Kind == okPad || o.Kind == okSmdPad)
+            for (const TObjekt* partner : o.Connections) area.Add(ObjektBounds(*partner));
         ObjektMove(o, dx, dy);
-        Doc.InvalidateObjekt(i, list);
+        ++changed;
     }
-    PaintSelectedConnections();
-    if (before.Right > before.Left && before.Bottom > before.Top && Doc.PaintSurface.InvalidateRect)
-        Doc.PaintSurface.InvalidateRect(before);
-    PaintBox1->UpdateNow();
+    // The spatial index takes a few objects one by one and a large part of
+    // the board as a whole.
+    if (changed * 2 > list.size()) {
+        Doc.ObjekteChanged();
+    } else {
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            if (list[static_cast<size_t>(i)]->Selected) Doc.ObjektChanged(i);
+    }
+    if (!area.Has || !Doc.PaintSurface.InvalidateRect) return;
+    TRect r = area.R;
+    NormalizeRect(r);
+    r = TRect(std::min(r.Left, r.Left + dx), std::min(r.Top, r.Top + dy), std::max(r.Right, r.Right + dx),
+              std::max(r.Bottom, r.Bottom + dy));
+    TRecordingCanvas mapping(TSize{1, 1});
+    Doc.SetViewMapping(mapping);
+    r = mapping.LPtoDP(r);
+    NormalizeRect(r);
+    Doc.PaintSurface.InvalidateRect(TRect(r.Left - 5, r.Top - 5, r.Right + 5, r.Bottom + 5));
 }
 
 void TForm1::FormKeyDown(int Key, bool AutoRepeat)

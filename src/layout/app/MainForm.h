@@ -25,6 +25,11 @@
 //   ViewMath.cpp          the view's arithmetic (ViewMath.h)
 //   Form1Connections.cpp  the connectivity test, ground planes, removing realised rubber bands
 //   Form1Colors.cpp       the colour schemes and the colour command
+//   FileCommands.cpp      the layer commands and the file menu's commands
+//   Keyboard.cpp          the shortcut handler, arrow moves, the space key's zoom
+//   Hints.cpp             hints, the status line's hint label, fonts
+//   HelpAbout.cpp         help pages, about box, start screen, tool pictures
+//   MakroPanel.cpp        the macro library panel and macro drags
 // Controls carry the names the commands know them by, also as their Qt
 // object names.
 #include "layout/app/BoardPainter.h"

@@ -336,6 +336,7 @@ void TForm1::changeEvent(QEvent* Event)
 
 void TForm1::FormActivate()
 {
+    PlaceHintLabel();
     if (VorlageDlg) VorlageDlg->OnChanged = [this](TVorlageDlg*) { VorlageChanged(); };
     if (FActivated) return;
     FActivated = true;

@@ -95,6 +95,33 @@ TEST_F(Keyboard, ArrowsMoveTheSelectionByTheRoundedGridOrOneUnit)
     EXPECT_FALSE(F->FormShortCut(VK_LEFT));
 }
 
+// The pad is painted at its new place, gone from the old one, and its
+// rubber band follows it.
+TEST_F(Keyboard, ArrowMoveRepaintsOldAndNewPlaces)
+{
+    List().push_back(MakePad(G(0, 0), 100, 40));
+    List().push_back(MakePad(G(0, 6), 100, 40));
+    List()[0]->Connections = {List()[1].get()};
+    List()[1]->Connections = {List()[0].get()};
+    List()[0]->Selected = 1;
+    F->Redraw();
+    F->PaintBox1->UpdateNow();
+    auto pixel = [&](TPoint Board) {
+        const TPoint p = Pb(Board);
+        return F->PaintBox1->BackBuffer().pixel(p.X - F->ScrollX(), p.Y - F->ScrollY());
+    };
+    const QRgb background = pixel(G(4, 0));
+    const QRgb band = pixel(G(0, 3));
+    EXPECT_NE(pixel(G(0, 0)) & 0xFFFFFF, background & 0xFFFFFF);
+    EXPECT_NE(band, background);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(F->FormShortCut(VK_RIGHT));   // 4 x 0.5 mm
+    F->PaintBox1->UpdateNow();
+    EXPECT_EQ(pixel(G(0, 0)), background);
+    EXPECT_NE(pixel(G(4, 0)), background);
+    EXPECT_EQ(pixel(G(0, 3)), background);   // the band runs from the new place now
+    EXPECT_NE(pixel(G(2, 3)), background);
+}
+
 // With the focus in a size field the board keys stay with the field; Space
 // still starts the temporary zoom, because the window sees every key first.
 TEST_F(Keyboard, KeysInASizeFieldStayThereButSpaceZooms)

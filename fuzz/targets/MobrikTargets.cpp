@@ -1,9 +1,11 @@
 // What the layout editor's main window reads from beside the program: its
-// settings file, the user colour schemes and the header of a template
-// picture. The first byte picks which; the rest is the file.
+// settings file, the user colour schemes, the header of a template
+// picture and the help folder's topic map. The first byte picks which; the
+// rest is the file.
 #include "FuzzTargets.h"
 
 #include "layout/app/ColorSchemes.h"
+#include "layout/app/HelpRequest.h"
 #include "layout/app/Settings.h"
 #include "layout/app/VorlageDlg.h"
 #include "platform/IniFile.h"
@@ -78,15 +80,29 @@ std::string TemplateHeader(const QByteArray& Bytes)
     return {};
 }
 
+std::string HelpMap(const QByteArray& Bytes)
+{
+    if (!Write(QStringLiteral("MOBRIK40.MAP"), Bytes)) return "scratch file not written";
+    Write(QStringLiteral("page.html"), "<html/>");
+    const QString folder = QDir(Scratch()).absolutePath();
+    for (int topic : {1, 4000, 25000, 35300, -1}) {
+        const QString page = mobrik::HelpPage(Scratch(), topic);
+        // A page opens only from inside the help folder.
+        if (!page.isEmpty() && QFileInfo(page).absolutePath() != folder) return "a help page outside the folder";
+    }
+    return {};
+}
+
 } // namespace
 
 std::string FuzzLayoutSettings(const std::uint8_t* Data, std::size_t Size)
 {
     if (Size == 0) return {};
     const QByteArray rest(reinterpret_cast<const char*>(Data + 1), static_cast<qsizetype>(Size - 1));
-    switch (Data[0] % 3) {
+    switch (Data[0] % 4) {
     case 0: return Settings(rest);
     case 1: return Scheme(rest);
-    default: return TemplateHeader(rest);
+    case 2: return TemplateHeader(rest);
+    default: return HelpMap(rest);
     }
 }

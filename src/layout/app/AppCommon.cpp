@@ -1,5 +1,7 @@
 #include "layout/app/AppCommon.h"
 
+#include <QApplication>
+
 #include <QBoxLayout>
 #include <QDialog>
 #include <QPushButton>
@@ -38,6 +40,7 @@ TDialogService DefaultService()
     TDialogService s;
     s.Exec = [](QDialog& D) { return D.exec(); };
     s.ChooseFile = [](QWidget* Parent, const TFileRequest& R) {
+        if (R.ChooseFolder) return QFileDialog::getExistingDirectory(Parent, R.Title, R.Folder);
         QFileDialog d(Parent, R.Title, R.Folder, QtFilter(R.Filter));
         d.setOption(QFileDialog::DontUseNativeDialog, false);
         d.setAcceptMode(R.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -92,5 +95,8 @@ TScriptedDialogs::TScriptedDialogs() : FSaved(Dialogs())
 }
 
 TScriptedDialogs::~TScriptedDialogs() { Dialogs() = FSaved; }
+
+THourglass::THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+THourglass::~THourglass() { QApplication::restoreOverrideCursor(); }
 
 } // namespace mobrik

@@ -34,6 +34,15 @@ template <class T> T* Named(T* W, const char* Name)
 // default, accepting and rejecting the dialog.
 void AddOkCancelRow(QDialog* Dialog, QBoxLayout* Column, QPushButton*& OKBtn, QPushButton*& CancelBtn);
 
+// The hourglass for the length of a command: the cursor returns on every path.
+class THourglass {
+public:
+    THourglass();
+    ~THourglass();
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
+
 // Message box title of the main window's notices and questions.
 inline QString MobrikTitle() { return QStringLiteral("Mobrik"); }
 
@@ -44,6 +53,8 @@ struct TFileRequest {
     QString Filter;        // "Text (*.ext)|*.ext|..." as the dialogs are described
     QString DefaultExt;    // without the dot
     bool Save = false;     // save (overwrite prompt) or open (file must exist)
+    bool ChooseFolder = false;   // an existing folder instead of a file
+    QString Text;          // the folder browser's explanation
 };
 
 // Runs modal dialogs and file choosers. The defaults show them; tests

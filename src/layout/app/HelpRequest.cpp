@@ -1,5 +1,13 @@
 #include "layout/app/HelpRequest.h"
 
+#include "platform/ProgramFiles.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
 namespace mobrik {
 
 THelpHandler& HelpHandler()
@@ -11,6 +19,38 @@ THelpHandler& HelpHandler()
 void RequestHelp(int Topic)
 {
     if (const THelpHandler& h = HelpHandler()) h(Topic);
+}
+
+QString HelpPage(const QString& Folder, int Topic)
+{
+    QString page;
+    if (Topic == 0) {
+        page = QStringLiteral("index.html");
+    } else {
+        QFile map(FindFileNoCase(Folder, QStringLiteral("MOBRIK40.MAP")));
+        // The map is a few hundred bytes; a file far larger is no map.
+        if (!map.open(QIODevice::ReadOnly) || map.size() > 65536) return QString();
+        const QString key = QString::number(Topic) + QLatin1Char('=');
+        for (const QByteArray& raw : map.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (line.startsWith(key)) {
+                page = line.mid(key.size()).trimmed();
+                break;
+            }
+        }
+    }
+    // Only a page inside the help folder opens: the map must not lead elsewhere.
+    if (page.isEmpty() || page.contains(QLatin1Char('/')) || page.contains(QLatin1Char('\\'))
+        || page.startsWith(QLatin1Char('.')))
+        return QString();
+    const QString path = FindFileNoCase(Folder, page);
+    return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
+}
+
+THelpOpener& HelpOpener()
+{
+    static THelpOpener opener = [](const QString& Page) { QDesktopServices::openUrl(QUrl::fromLocalFile(Page)); };
+    return opener;
 }
 
 } // namespace mobrik

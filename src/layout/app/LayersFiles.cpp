@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -21,19 +22,6 @@
 #include <QToolButton>
 
 namespace mobrik {
-
-namespace {
-
-// The hourglass for the length of a command.
-class THourglass {
-public:
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
-
-} // namespace
 
 // ---------------------------------------------------------------- layers
 
@@ -122,12 +110,6 @@ void TForm1::UpdateLayerButtonColors()
     }
 }
 
-// The macro panel keeps its preview on the active side; until it is
-// there, only its buttons follow.
-void TForm1::MirrorMakro(bool) {}
-void TForm1::SwapMakroSide(bool) {}
-void TForm1::RebuildMakroMenu() {}
-
 // ---------------------------------------------------------------- saving
 
 TLayoutFileHooks TForm1::FileHooks()
@@ -160,22 +142,17 @@ void TForm1::SB_SaveClick()
 void TForm1::SaveLayoutAs()
 {
     EraseFeedback();
-    TFileRequest r;
-    r.Title = Txt("Speichern unter", "Save as");
-    if (QFileInfo(LayoutDir).isDir()) r.Folder = LayoutDir;
-    r.Filter = Txt("Layout-Dateien (*.lay)|*.lay|Alle Dateien (*.*)|*.*",
-                   "Layout files (*.lay)|*.LAY|All Files (*.*)|*.*");
-    r.DefaultExt = QStringLiteral("LAY");
-    r.Save = true;
-    const QString name = ChooseFile(this, r);
+    const QString name = ChooseFile(this, SaveDialog());
     // A cancelled chooser leaves SaveDone clear: a close that waits for the save stops.
     if (name.isEmpty()) return;
     THourglass wait;
     // The project takes the new name only once it was written there.
     if (!SaveLayoutFile(Doc, name, FileHooks())) return;
-    Doc.FileName = name.left(255);
+    Doc.FileName = name;
     UpdateCaption();
     LayoutDir = QFileInfo(name).absolutePath() + QLatin1Char('/');
+    // A project saved under a new name is one the user will want back.
+    AddToHistory(name);
 }
 
 bool TForm1::LoadProject(const QString& FileName)
@@ -220,20 +197,45 @@ void TForm1::AddToHistory(const QString& FileName)
 
 // ---------------------------------------------------------------- autosave
 
+bool TForm1::AutoSaveMustWait() const
+{
+    // Qt timers also fire inside modal dialogs and during a gesture; a
+    // backup taken then would catch a half-made change.
+    return Mouse.DrawingActive || Mouse.MakroDragging || FCursorConfined || QApplication::activeModalWidget()
+           || QApplication::activePopupWidget() || QApplication::mouseButtons() != Qt::NoButton;
+}
+
 void TForm1::AutoSaveTimerTimer()
 {
     const QFileInfo info(Doc.FileName);
     if (Doc.FileName.isEmpty() || info.suffix().toLower() == QLatin1String("bak")) return;
+    if (AutoSaveMustWait()) return;
+    // The backup replaces the name's own extension, whatever dots the folders hold.
     const QString backup = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
     THourglass wait;
     const QString previous = L_Hilfetext->text();
     L_Hilfetext->setText(QStringLiteral("Autosave..."));
     L_Hilfetext->repaint();
+    // The backup is a copy: the project's own state (Modified, SaveDone,
+    // name, undo, recent files) stays as it was.
     Doc.AutoSaveRunning = 1;
-    SaveLayoutFile(Doc, backup, FileHooks());
+    const QByteArray bytes = LayoutProjectBytes(Doc, FileHooks());
     Doc.AutoSaveRunning = 0;
+    QString error;
+    const bool ok = SaveBytesAtomically(backup, bytes, &error);
     L_Hilfetext->setText(previous);
     L_Hilfetext->repaint();
+    if (ok) {
+        AutoSaveFailed = false;
+        return;
+    }
+    // Said once: a message at every interval would bury the window.
+    if (AutoSaveFailed) return;
+    AutoSaveFailed = true;
+    TMessageService::Show(Txt("Die Sicherungskopie \"%1\" konnte nicht geschrieben werden.\r%2",
+                              "The backup copy \"%1\" could not be written.\r%2")
+                              .arg(QDir::toNativeSeparators(backup), error),
+                          MobrikTitle(), mtError, mbOK, mrOk);
 }
 
 } // namespace mobrik

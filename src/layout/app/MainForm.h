@@ -25,6 +25,11 @@
 //   ViewMath.cpp          the view's arithmetic (ViewMath.h)
 //   Form1Connections.cpp  the connectivity test, ground planes, removing realised rubber bands
 //   Form1Colors.cpp       the colour schemes and the colour command
+//   FileCommands.cpp      the layer commands and the file menu's commands
+//   Keyboard.cpp          the shortcut handler, arrow moves, the space key's zoom
+//   Hints.cpp             hints, the status line's hint label, fonts
+//   HelpAbout.cpp         help pages, about box, start screen, tool pictures
+//   MakroPanel.cpp        the macro library panel and macro drags
 // Controls carry the names the commands know them by, also as their Qt
 // object names.
 #include "layout/app/BoardPainter.h"
@@ -32,6 +37,7 @@
 #include "layout/app/Settings.h"
 #include "layout/board/LayoutDocument.h"
 #include "layout/board/LayoutRepairs.h"
+#include "shared/widgets/DragManager.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -40,6 +46,8 @@
 
 #include <array>
 #include <memory>
+#include <vector>
+#include <QPixmap>
 
 class QAction;
 class QActionGroup;
@@ -146,8 +154,11 @@ class TMouseTool;
 // A menu item's Tag (the number that tells items of one group apart).
 int Tag(const QAction* Item);
 void SetTag(QAction* Item, int Value);
+class TForm1;
+// Lets the window see every key of its controls first (Keyboard.cpp).
+void InstallKeyPreview(TForm1& Form);
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public TDragTarget {
     Q_OBJECT
 public:
     // Creates the window and runs its start-up (FormCreate). CommandLine:
@@ -315,6 +326,89 @@ public:
     void MirrorMakro(bool On);
     void SwapMakroSide(bool On);
     void RebuildMakroMenu();
+
+    // ---------------------------------------------------------------- layer and file commands (LayersFiles.cpp, FileCommands.cpp)
+    void SB_K1Click(int Layer);           // a layer's visibility button
+    void SB2Click(int Layer);             // a layer's visibility menu item
+    void RB_K1Click(int Layer);           // a layer's radio button
+    void B2Click(int Layer);              // an active-layer menu item
+    void MenuLayerClick();
+    void Layerwechseln1Click();
+    void SetzeAufLayerClick(int Target);
+    void SB_NeuClick();
+    void SB_LoadClick();
+    void Platinennachladen1Click();
+    void Speichernals1Click() { SaveLayoutAs(); }
+    void Autospeichern1Click();
+    // What the autosave dialog's OK sets: on or off and the interval in minutes.
+    void ApplyAutoSaveChoice(bool On, int Minutes);
+    void Arbeitsverzeichnisse1Click();
+    // What the working-folders dialog's OK sets: layout, Gerber, picture and template folder.
+    void ApplyWorkingFolders(const std::array<QString, 4>& Folders);
+    void HistoryClick(int N);
+    void Datei1Click();
+    void Beenden1Click();
+    void TB_InfoClick();
+    TFileRequest OpenDialog() const;
+    TFileRequest SaveDialog() const;
+    // The autosave waits while a gesture, a drag or a modal dialog is under way.
+    bool AutoSaveMustWait() const;
+    // The last autosave failed and said so; the next failure stays quiet.
+    bool AutoSaveFailed = false;
+
+    // ---------------------------------------------------------------- keyboard, hints, texts, help (Keyboard.cpp, Hints.cpp, HelpAbout.cpp)
+    // Virtual-key codes (KeyState.h). True when the key was handled.
+    bool FormShortCut(int Key);
+    void FormKeyDown(int Key, bool AutoRepeat);
+    void FormKeyUp(int Key);
+    void MoveSelectionByKey(int Direction);
+    Byte SpaceSavedTool = 0;
+    void ApplicationHint(const QString& Hint);
+    void PlaceHintLabel();
+    void Hinweistexte1Click();
+    void Optionen1Click();
+    void ApplyHints();
+    void ApplyFonts(double PixelsPerInch);
+    void LoadToolGlyphs();
+    std::vector<QPixmap> IL_Tools, IL_LAForms;
+    void WMHelp(int Topic);
+    void Index1Click();
+    void Info2Click();
+    void ShowStartScreen();
+
+    // ---------------------------------------------------------------- macro panel (MakroPanel.cpp)
+    void SB_MakrofensterClick();
+    void LB_MakroChange();
+    void PB_MakroPaint(TCanvas& C);
+    void PaintMakro(TCanvas& C);
+    // Board drags: Over true when the board takes the macro; Drop at the paint-box point.
+    void PaintBox1DragOver(QObject* Source, int X, int Y, bool& Accept);
+    void PaintBox1DragDrop(QObject* Source, int X, int Y);
+    void Makrospeichern1Click();
+    void B_MakroLoeschenClick();
+    void SB_MakroSpiegelnClick();
+    void SB_MakroLayerChangeClick();
+    void SB_MakroDurchkontaktierenClick();
+    void ThroughPlateMakro(bool On);
+    void E_Makrotext1Change();
+    void P_MakroTextResize();
+    void MakroVerzeichnis1Click();
+    void BuildMakroFolderMenu(QMenu* Parent, const QString& Folder);
+    void SortMakroMenu(QMenu* Menu);
+    void MakroFolderClick(QAction* Item);
+    TRect ListBounds(const TObjektList& List) const;
+    // Writes the loaded macro again when its lines were edited (also at exit).
+    void FlushMakroTexts();
+    // Starts a drag of the macro from its preview or list (press at the global point).
+    void BeginMakroDrag(QWidget* Source, QPoint At);
+    bool MakroTexteEdited = false;
+    // The through-plating switch applied to the preview: its pads without a twin get one when dropped.
+    bool MakroThroughPlated = false;
+    void ConnectMakroPanel();
+    // The board takes macro drags (TDragTarget; window coordinates).
+    void DragOver(QObject* Source, int X, int Y, TDragState State, bool& Accept) override;
+    void DragDrop(QObject* Source, int X, int Y) override;
+    QString MakroFile;                     // the macro file loaded into the preview
 
     // ---------------------------------------------------------------- edit commands
     void UpdateSelectionState();
@@ -591,6 +685,7 @@ private:
     void CreateToolBar();
     void CreateMenus();
     void ConnectMenus();
+    void ConnectLayerFileMenus();
     void ApplyEnglishTexts();
     QToolButton* ToolButton(QWidget* Parent, const char* Name, const QString& Caption, int Mode);
     void ListMakroFolder();

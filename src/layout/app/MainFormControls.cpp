@@ -422,17 +422,8 @@ void TForm1::CreateStatusBar()
         *buttons[i] = b;
         layers->addWidget(r);
         layers->addWidget(b);
-        connect(r, &QRadioButton::clicked, this, [this, i] {
-            SetActiveLayer(i + 1);
-            Redraw();
-        });
-        connect(b, &QToolButton::clicked, this, [this, i] {
-            // The active layer is never hidden.
-            if (i + 1 == Doc.ActiveLayer || !Doc.Objekte) return;
-            for (int k = 0; k < static_cast<int>(Doc.Objekte->size()); ++k) Doc.SelectObjekt(k, false);
-            SetViewLayer(i + 1);
-            Redraw();
-        });
+        connect(r, &QRadioButton::clicked, this, [this, i] { RB_K1Click(i + 1); });
+        connect(b, &QToolButton::clicked, this, [this, i] { SB_K1Click(i + 1); });
     }
     RB_K1->setChecked(true);
     row->addWidget(P_LayerBK);
@@ -529,6 +520,10 @@ void TForm1::CreateToolBar()
     TB_Ausrichten->setPopupMode(QToolButton::InstantPopup);
     if (AusrichtenPopup) TB_Ausrichten->setMenu(AusrichtenPopup);
     connect(TB_Save, &QToolButton::clicked, this, [this] { SB_SaveClick(); });
+    connect(TB_Neu, &QToolButton::clicked, this, [this] { SB_NeuClick(); });
+    connect(TB_Open, &QToolButton::clicked, this, [this] { SB_LoadClick(); });
+    connect(TB_Info, &QToolButton::clicked, this, [this] { TB_InfoClick(); });
+    connect(TB_Makro, &QToolButton::clicked, this, [this] { SB_MakrofensterClick(); });
     connect(TB_Print, &QToolButton::clicked, this, [this] { SB_PrintClick(); });
     connect(TB_Neuzeichnen, &QToolButton::clicked, this, [this] { Redraw(); });
     connect(TB_ClearConnections, &QToolButton::clicked, this, [this] { TB_ClearConnectionsClick(); });

@@ -216,7 +216,7 @@ const TItemDef kItems[] = {
     {"LAForm_Popup", "Octagonhoch1", "Octagon, hoch", "Octagon, vertical", 8, nullptr, 0},
     {"LAForm_Popup", "Rechteckhoch1", "Rechteck, hoch", "Rectangle, vertical", 9, nullptr, 0},
     {"LAForm_Popup", "N28", nullptr, nullptr, -1, nullptr, fSeparator},
-    {"LAForm_Popup", "Durchkontaktierung1", "Durchkontaktierung", "Through-plated", 0, "F12", fCheck},
+    {"LAForm_Popup", "Durchkontaktierung1", "Durchkontaktierung\tF12", "Through-plated\tF12", 0, nullptr, fCheck},
 
     // The preset menus; their entries are made at run time before the separator.
     {"", "LinienPopup", nullptr, nullptr, 0, nullptr, fMenu},
@@ -314,6 +314,7 @@ void TForm1::CreateMenus()
 
 void TForm1::ApplyEnglishTexts()
 {
+    ApplyHints();
     if (Language != 1) return;
     for (const TItemDef& d : kItems) {
         if (!d.English) continue;
@@ -359,7 +360,7 @@ void TForm1::ConnectMenus()
     // Files.
     on("Speichern1", [this] { SB_SaveClick(); });
     on("Speichernals1", [this] { SaveLayoutAs(); });
-    on("Beenden1", [this] { close(); });
+    on("Beenden1", [this] { Beenden1Click(); });
     on("GerberFormat1", [this] { Gerber274Xerzeugen1Click(); });
     on("BohrDatenExcellon1", [this] { Bohrdaten1Click(); });
     on("N1", [this] { N1Click(); });
@@ -388,22 +389,39 @@ void TForm1::ConnectMenus()
             SetRaster(t > 10000 ? t / 10000.0 : t);
         });
     }
-    // Layers.
-    for (QAction* a : AktiverLayer1->actions())
-        connect(a, &QAction::triggered, this, [this, a] {
-            SetActiveLayer(Tag(a));
-            Redraw();
-        });
-    for (QAction* a : SichtbareLayer1->actions())
-        connect(a, &QAction::triggered, this, [this, a] {
-            if (Tag(a) == Doc.ActiveLayer) return;
-            SetViewLayer(Tag(a));
-            Redraw();
-        });
-    connect(L1, &QMenu::aboutToShow, this, [this] {
-        for (QAction* a : AktiverLayer1->actions()) a->setChecked(Tag(a) == Doc.ActiveLayer);
-        for (QAction* a : SichtbareLayer1->actions()) a->setChecked(IsLayerVisible(Tag(a)));
-    });
+    // Layers and files, the keyboard's help and the macro panel.
+    ConnectLayerFileMenus();
+}
+
+void TForm1::ConnectLayerFileMenus()
+{
+    auto on = [this](const char* Name, auto Handler) {
+        if (QAction* a = Item(QString::fromLatin1(Name))) connect(a, &QAction::triggered, this, Handler);
+    };
+    InstallKeyPreview(*this);
+    ConnectMakroPanel();
+    for (QAction* a : AktiverLayer1->actions()) connect(a, &QAction::triggered, this, [this, a] { B2Click(Tag(a)); });
+    for (QAction* a : SichtbareLayer1->actions()) connect(a, &QAction::triggered, this, [this, a] { SB2Click(Tag(a)); });
+    for (QMenu* m : {SetzeaufLayer1, AufLayer1})
+        for (QAction* a : m->actions()) connect(a, &QAction::triggered, this, [this, a] { SetzeAufLayerClick(Tag(a)); });
+    connect(L1, &QMenu::aboutToShow, this, [this] { MenuLayerClick(); });
+    on("Layerwechseln1", [this] { Layerwechseln1Click(); });
+    on("Layerwechseln2", [this] { Layerwechseln1Click(); });
+    on("Neu1", [this] { SB_NeuClick(); });
+    on("ffnen1", [this] { SB_LoadClick(); });
+    on("Platinennachladen1", [this] { Platinennachladen1Click(); });
+    on("Autospeichern1", [this] { Autospeichern1Click(); });
+    on("Arbeitsverzeichnisse1", [this] { Arbeitsverzeichnisse1Click(); });
+    on("Projektinfo1", [this] { TB_InfoClick(); });
+    for (QAction* a : History) connect(a, &QAction::triggered, this, [this, a] { HistoryClick(Tag(a)); });
+    connect(Datei1, &QMenu::aboutToShow, this, [this] { Datei1Click(); });
+    connect(Optionen1, &QMenu::aboutToShow, this, [this] { Optionen1Click(); });
+    on("Hinweistexte1", [this] { Hinweistexte1Click(); });
+    on("Index1", [this] { Index1Click(); });
+    on("Info2", [this] { Info2Click(); });
+    on("Makrofenster1", [this] { SB_MakrofensterClick(); });
+    on("Makrospeichern1", [this] { Makrospeichern1Click(); });
+    on("MakroVerzeichnis1", [this] { MakroVerzeichnis1Click(); });
 }
 
 } // namespace mobrik

@@ -3,6 +3,7 @@
 #include "layout/app/AutoRouterDlg.h"
 #include "layout/app/Color_Dlg.h"
 #include "layout/app/GerberDlg.h"
+#include "layout/app/HelpRequest.h"
 #include "layout/app/Kachel_Dlg.h"
 #include "layout/app/KorrekturDlg.h"
 #include "layout/app/L_Groesse.h"
@@ -81,6 +82,7 @@ TForm1::~TForm1()
     Doc.PaintSurface = TPaintSurface();
     Doc.OnDocChange = nullptr;
     if (PaintBox1) PaintBox1->OnPaint = nullptr;
+    HelpHandler() = nullptr;
 }
 
 void TForm1::FormCreate()
@@ -91,20 +93,11 @@ void TForm1::FormCreate()
 
     // 2.
     ProgramDir = ProgramFolder();
-    if (QFileInfo::exists(FindDataFile(QStringLiteral("TITEL.BMP")))) {
-        // The start screen: the title picture without a frame, for a second.
-        QFile f(FindDataFile(QStringLiteral("TITEL.BMP")));
-        if (f.open(QIODevice::ReadOnly)) {
-            const TDecodedPicture title = DecodeBmp(f.readAll(), true);
-            if (title.Ok()) {
-                auto* screen = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
-                screen->setAttribute(Qt::WA_DeleteOnClose);
-                screen->setPixmap(QPixmap::fromImage(title.Image));
-                screen->show();
-                FStartScreen = screen;
-            }
-        }
-    }
+    ShowStartScreen();
+    LoadToolGlyphs();
+    ApplyFonts(logicalDpiX());
+    // Other windows ask this one for help by topic.
+    HelpHandler() = [this](int Topic) { WMHelp(Topic); };
     UpdateCaption();
 
     // 3. The first board.
@@ -331,7 +324,7 @@ void TForm1::OpenCommandLineFile()
     if (name.isEmpty() || !QFileInfo(name).isFile()) return;
     if (!IsLayoutFile(name, Language)) return;
     if (!LoadProject(name)) return;
-    Doc.FileName = name.left(255);
+    Doc.FileName = name;
     UpdateCaption();
 }
 
@@ -343,6 +336,7 @@ void TForm1::changeEvent(QEvent* Event)
 
 void TForm1::FormActivate()
 {
+    PlaceHintLabel();
     if (VorlageDlg) VorlageDlg->OnChanged = [this](TVorlageDlg*) { VorlageChanged(); };
     if (FActivated) return;
     FActivated = true;
@@ -402,6 +396,8 @@ void TForm1::FormClose()
     ++FTabsSyncing;
     while (TabSet->count() > 0) TabSet->removeTab(0);
     --FTabsSyncing;
+    // Description lines still being edited are written before the macro goes.
+    FlushMakroTexts();
     Doc.ClipObjekte.clear();
     Doc.MakroObjekte.clear();
     if (IniFile) {

@@ -85,6 +85,8 @@ public:
     // 12-pixel Arial, drawn turned by 90 degrees in the vertical ruler.
     QFont RulerFont;
     TMemoryStream TransferStream;   // the library drag's elements
+    // The special-form dialog's settings for the run; every sheet reads them.
+    TSpecialFormSettings SpecialForms;
     TBibo* LibraryPanel = nullptr;
     int MarkerX = 0;
     int MarkerY = 0;

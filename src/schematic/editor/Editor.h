@@ -18,6 +18,7 @@
 // shown flags.
 #include "schematic/editor/EditorTools.h"
 #include "schematic/sheet/Sheet.h"
+#include "schematic/sheet/SheetSpecialForms.h"
 #include "shared/widgets/BackBuffer.h"
 #include "shared/widgets/DragManager.h"
 #include "shared/widgets/ViewHost.h"
@@ -217,6 +218,17 @@ public:
     // The end of a library drag: the floating entry stays when Target is
     // this sheet, else it goes (the undo step stays).
     void DropFromLibrary(QObject* Target);
+
+    // ---- Special forms (tool 11, ToolSpecialForm.cpp).
+    // The settings of the special-form dialog, kept by the main window;
+    // without them the dialog's defaults.
+    const TSpecialFormSettings* SpecialForm = nullptr;
+    const TSpecialFormSettings& SpecialFormSettings() const;
+    // Appends the element of the dialog's page, its points not placed.
+    void CreateSpecialForm();
+    // Places every point of Element from R (x1, y1 the press, x2, y2 the
+    // mouse), as the dialog's page says.
+    void LayoutSpecialForm(TElement* Element, const TFloatRect& R);
 
     // ---- Element commands the library panel uses too
     // (EditorSelectionCommands.cpp). They do nothing while Busy.

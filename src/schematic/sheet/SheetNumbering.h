@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <vector>
 
 class TBauteil;
 
@@ -22,3 +23,13 @@ void SplitNumberedDesignator(const AnsiString& Designator, AnsiString& Prefix, s
 // With automatic numbering the component's prefix and number; otherwise its
 // fixed designator split as above.
 void SplitComponentDesignator(const TBauteil& Component, AnsiString& Prefix, std::int32_t& Number);
+
+// One entry of the next-number list a renumbering run shares between its
+// sheets: the next number to give to components with this prefix.
+struct TAutoNumRecord {
+    AnsiString Prefix;
+    std::int32_t Next = 1;
+};
+// Owned by the caller; one list per run, so that numbering continues from
+// sheet to sheet per prefix.
+using TAutoNumList = std::vector<TAutoNumRecord>;

@@ -315,6 +315,10 @@ public:
     // Index of the page of that name in CB_Bibo; -1 when none.
     int FindLibraryPage(const QString& Name) const;
     void BiboEndDrag(TBibo* Sender, QObject* Target, int X, int Y);
+    // The rulers start magnet-line drags; their end goes to the current
+    // sheet (Form1Library.cpp).
+    void RulerMouseDown(TPaintBox* Sender, Qt::MouseButton Button, const QPoint& Global);
+    void PB_HorzEndDrag(QObject* Sender, QObject* Target, int X, int Y);
     // The panel's commands by the item's Tag (1 to 7).
     void BiboPopupClick(QObject* Sender);
     void BauteilBiboCopyClick();

@@ -44,4 +44,25 @@ TM_BENCH(NumberingByColumns)
                   volatile float keep = sum;
                   (void)keep;
               });
+    // Where the time goes: the undo step the renumbering records first
+    // writes every element of the sheet.
+    B.Compare("of which the undo snapshot", 0,
+              [&](TBenchTimer& T) {
+                  s.PushUndo();
+                  T.Pause();
+                  s.ClearUndo();
+                  T.Resume();
+              },
+              [&](TBenchTimer&) {
+                  s.PrepareCanvas();
+                  TCanvas& c = s.ActiveCanvas();
+                  float sum = 0;
+                  for (TBauteil* k : components) {
+                      TFloatRect b;
+                      k->GetBounds(c, b);
+                      sum += b.X1 + b.Y2;
+                  }
+                  volatile float keep = sum;
+                  (void)keep;
+              });
 }

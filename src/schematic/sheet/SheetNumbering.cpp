@@ -117,41 +117,49 @@ std::int64_t CellOf(float V, int Band, std::int64_t Last)
 
 } // namespace
 
+namespace {
+
+void NumberInRect(TCanvas& Canvas, const TFloatRect& R, const std::vector<TBauteil*>& Components,
+                  TNumberingPass& Pass)
+{
+    for (TBauteil* c : Components) {
+        if (c->Mark || !c->AutoNumber) continue;
+        const TFloatPoint m = Centre(Canvas, *c);
+        if (R.X1 <= m.X && m.X <= R.X2 && R.Y1 <= m.Y && m.Y <= R.Y2) Pass.Number(*c);
+    }
+}
+
+} // namespace
+
 void TSheet::NumberComponentsInRect(const TFloatRect& R, const std::vector<TBauteil*>& Components,
                                     TAutoNumList& NextNumbers)
 {
     PrepareCanvas();
-    TCanvas& canvas = ActiveCanvas();
     TNumberingPass pass(Components, NextNumbers);
-    for (TBauteil* c : Components) {
-        if (c->Mark || !c->AutoNumber) continue;
-        const TFloatPoint m = Centre(canvas, *c);
-        if (R.X1 <= m.X && m.X <= R.X2 && R.Y1 <= m.Y && m.Y <= R.Y2) pass.Number(*c);
-    }
+    NumberInRect(ActiveCanvas(), R, Components, pass);
 }
 
 void TSheet::AutoNumberComponents(TAutoNumList& NextNumbers, const std::function<void(int Percent)>& Progress)
 {
-    PushUndo();
     const std::vector<TBauteil*> all = CollectComponents(Elements);
     for (TBauteil* c : all) c->Mark = 0;
     const float width = static_cast<float>(SheetWidth) * 10, height = static_cast<float>(SheetHeight) * 10;
-    if (NumberingOrder != 1 && NumberingOrder != 2) {
-        NumberComponentsInRect(TFloatRect(0, 0, width, height), all, NextNumbers);
-    } else {
-        // Each component's cell is found from its centre, measured once,
-        // instead of asking every cell for every component: the order is
-        // the same (cells in visiting order, the list's order within a
-        // cell) at the cost of one pass.
-        const int band = std::max(1, NumberingBand);
-        const std::int64_t nx = std::max(0, Round(static_cast<double>(width) / band));
-        const std::int64_t ny = std::max(0, Round(static_cast<double>(height) / band));
-        const bool columns = NumberingOrder == 1;
-        const std::int64_t inner = columns ? ny + 1 : nx + 1;
-        const double cells = static_cast<double>(nx + 1) * static_cast<double>(ny + 1);
-        PrepareCanvas();
+    const bool bands = NumberingOrder == 1 || NumberingOrder == 2;
+    // Each component's cell is found from its centre, measured once,
+    // instead of asking every cell for every component: the order is the
+    // same (cells in visiting order, the list's order within a cell) at the
+    // cost of one pass. The centres are measured before the undo snapshot
+    // is written, while the components are still in the cache.
+    const int band = std::max(1, NumberingBand);
+    const std::int64_t nx = std::max(0, Round(static_cast<double>(width) / band));
+    const std::int64_t ny = std::max(0, Round(static_cast<double>(height) / band));
+    const bool columns = NumberingOrder == 1;
+    const std::int64_t inner = columns ? ny + 1 : nx + 1;
+    const double cells = static_cast<double>(nx + 1) * static_cast<double>(ny + 1);
+    PrepareCanvas();
+    std::vector<std::pair<std::int64_t, TBauteil*>> ranked;
+    if (bands) {
         TCanvas& canvas = ActiveCanvas();
-        std::vector<std::pair<std::int64_t, TBauteil*>> ranked;
         for (TBauteil* c : all) {
             if (!c->AutoNumber) continue;
             const TFloatPoint m = Centre(canvas, *c);
@@ -161,7 +169,13 @@ void TSheet::AutoNumberComponents(TAutoNumList& NextNumbers, const std::function
         }
         std::stable_sort(ranked.begin(), ranked.end(),
                          [](const auto& A, const auto& B) { return A.first < B.first; });
-        TNumberingPass pass(all, NextNumbers);
+    }
+    PushUndo();
+    TNumberingPass pass(all, NextNumbers);
+    if (!bands) {
+        PrepareCanvas();
+        NumberInRect(ActiveCanvas(), TFloatRect(0, 0, width, height), all, pass);
+    } else {
         int shown = -1;
         auto report = [&](std::int64_t Done) {
             const int percent = Round(static_cast<double>(Done) / cells * 100);
@@ -177,7 +191,6 @@ void TSheet::AutoNumberComponents(TAutoNumList& NextNumbers, const std::function
     }
     // Components centred off the sheet are numbered too, after the cells,
     // so that none keeps a number that may clash with the new ones.
-    TNumberingPass rest(all, NextNumbers);
     for (TBauteil* c : all)
-        if (!c->Mark && c->AutoNumber) rest.Number(*c);
+        if (!c->Mark && c->AutoNumber) pass.Number(*c);
 }

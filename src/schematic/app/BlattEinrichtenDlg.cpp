@@ -4,6 +4,7 @@
 #include "platform/Numerics.h"
 #include "schematic/app/MainWindowTexts.h"
 #include "schematic/editor/DialogKit.h"
+#include "schematic/editor/SmallDialogs.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QComboBox>
@@ -118,6 +119,7 @@ void TBlattEinrichten_Dlg::FormShow() { E_Name->setFocus(); }
 void TBlattEinrichten_Dlg::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
+    CentreOnScreen(*this);
     FormShow();
 }
 

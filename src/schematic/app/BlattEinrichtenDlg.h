@@ -24,6 +24,8 @@ int PaperLongSide(int ShortSide);
 class TBlattEinrichten_Dlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpTopic = 1400;
+
     explicit TBlattEinrichten_Dlg(QWidget* Owner = nullptr);
 
     QGroupBox* GroupBox1;

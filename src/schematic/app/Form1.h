@@ -85,6 +85,8 @@ public:
     // 12-pixel Arial, drawn turned by 90 degrees in the vertical ruler.
     QFont RulerFont;
     TMemoryStream TransferStream;   // the library drag's elements
+    // The special-form dialog's settings for the run; every sheet reads them.
+    TSpecialFormSettings SpecialForms;
     TBibo* LibraryPanel = nullptr;
     int MarkerX = 0;
     int MarkerY = 0;
@@ -313,6 +315,10 @@ public:
     // Index of the page of that name in CB_Bibo; -1 when none.
     int FindLibraryPage(const QString& Name) const;
     void BiboEndDrag(TBibo* Sender, QObject* Target, int X, int Y);
+    // The rulers start magnet-line drags; their end goes to the current
+    // sheet (Form1Library.cpp).
+    void RulerMouseDown(TPaintBox* Sender, Qt::MouseButton Button, const QPoint& Global);
+    void PB_HorzEndDrag(QObject* Sender, QObject* Target, int X, int Y);
     // The panel's commands by the item's Tag (1 to 7).
     void BiboPopupClick(QObject* Sender);
     void BauteilBiboCopyClick();

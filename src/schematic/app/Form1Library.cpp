@@ -10,6 +10,8 @@
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/LibraryFiles.h"
 #include "shared/widgets/DialogService.h"
+#include "shared/widgets/DragManager.h"
+#include "shared/widgets/PaintBox.h"
 #include "shared/widgets/ScrollBoxEx.h"
 
 #include <QAction>
@@ -172,6 +174,24 @@ int TForm1::FindLibraryPage(const QString& Name) const { return CB_Bibo->findTex
 void TForm1::BiboEndDrag(TBibo*, QObject* Target, int, int)
 {
     if (TEditor* s = TabSheet()) s->DropFromLibrary(Target);
+}
+
+void TForm1::RulerMouseDown(TPaintBox* Sender, Qt::MouseButton Button, const QPoint& Global)
+{
+    if (Button != Qt::LeftButton) return;
+    // The horizontal ruler drags a horizontal line up and down, the
+    // vertical one a vertical line sideways.
+    const QCursor cursor(Sender == PB_Horz ? Qt::SplitVCursor : Qt::SplitHCursor);
+    TDragManager::Instance().BeginDrag(Sender, Global, cursor, [this, Sender](QObject* Target, int X, int Y) {
+        PB_HorzEndDrag(Sender, Target, X, Y);
+    });
+}
+
+void TForm1::PB_HorzEndDrag(QObject* Sender, QObject* Target, int X, int Y)
+{
+    // Only the current sheet hears the end, whichever sheets the drag
+    // crossed.
+    if (TEditor* s = TabSheet()) s->FinishRulerDrag(Sender, Target, X, Y);
 }
 
 void TForm1::BiboPopupClick(QObject* Sender)

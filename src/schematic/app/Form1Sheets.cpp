@@ -103,6 +103,7 @@ void TForm1::AddSheet(const AnsiString& Name)
     s->OnElementNotify = [this](TElement* E) { UpdateDisplayText(E); };
     s->OnComponentEdited = [this](TEditor* S) { RestoreAfterComponentEdit(S); };
     s->TransferStream = &TransferStream;
+    s->SpecialForm = &SpecialForms;
     s->ToolMode = mode;
     s->DocumentName = &DocumentFileName;
     s->ApplyToolMode();

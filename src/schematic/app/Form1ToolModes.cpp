@@ -44,7 +44,12 @@ void TForm1::TB_ModeClick(QToolButton* Sender)
     sheet->ApplyToolMode();
     // The special form asks for its shape at once; without one the user
     // is back at selecting.
-    if (Sender == TB_Vieleck && TDialogService::Execute(VieleckDlg()) != mrOk) SelectStandardTool();
+    if (Sender == TB_Vieleck) {
+        TVieleckDlg& d = VieleckDlg();
+        d.LoadSettings(SpecialForms);
+        if (TDialogService::Execute(d) == mrOk) d.SaveSettings(SpecialForms);
+        else SelectStandardTool();
+    }
 }
 
 void TForm1::PressToolButton(Byte Mode)

@@ -18,6 +18,7 @@
 // shown flags.
 #include "schematic/editor/EditorTools.h"
 #include "schematic/sheet/Sheet.h"
+#include "schematic/sheet/SheetSpecialForms.h"
 #include "shared/widgets/BackBuffer.h"
 #include "shared/widgets/DragManager.h"
 #include "shared/widgets/ViewHost.h"
@@ -215,8 +216,26 @@ public:
     // drawn point by point.
     void DragOver(QObject* Source, int X, int Y, TDragState State, bool& Accept) override;
     // The end of a library drag: the floating entry stays when Target is
-    // this sheet, else it goes (the undo step stays).
+    // this sheet (asking for its value when it wants that), else it goes
+    // (the undo step stays).
     void DropFromLibrary(QObject* Target);
+    // A drag from a ruler (a paint box named "PB_Horz" or "PB_Vert") adds a
+    // magnet line on its first drag-over, which follows the snapped mouse.
+    Byte RulerDropActive = 0;
+    // The end of a ruler drag: over this sheet the new line stays marked,
+    // elsewhere it goes (the undo step stays). Sender is the ruler.
+    void FinishRulerDrag(QObject* Sender, QObject* Target, int X, int Y);
+
+    // ---- Special forms (tool 11, ToolSpecialForm.cpp).
+    // The settings of the special-form dialog, kept by the main window;
+    // without them the dialog's defaults.
+    const TSpecialFormSettings* SpecialForm = nullptr;
+    const TSpecialFormSettings& SpecialFormSettings() const;
+    // Appends the element of the dialog's page, its points not placed.
+    void CreateSpecialForm();
+    // Places every point of Element from R (x1, y1 the press, x2, y2 the
+    // mouse), as the dialog's page says.
+    void LayoutSpecialForm(TElement* Element, const TFloatRect& R);
 
     // ---- Element commands the library panel uses too
     // (EditorSelectionCommands.cpp). They do nothing while Busy.
@@ -255,6 +274,14 @@ private:
 
     // The library entry floating over the sheet during a drag.
     TElement* FFloating = nullptr;
+    // The drags onto the sheet by their sources (EditorDrop.cpp).
+    void LibraryDragOver(TSheet& Source, int X, int Y, bool& Accept);
+    void RulerDragOver(bool Horizontal, int X, int Y);
+    // The connection marks of the floating entry come off the screen.
+    void EraseDropMarks();
+    // The inverting image of the magnet line a ruler drag moves.
+    Byte FRulerImageShown = 0;
+    void DrawRulerImage(bool Horizontal);
     // The buffer placed for the visible area, when the view is shown.
     bool PlaceBuffer();
 

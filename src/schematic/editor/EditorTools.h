@@ -71,8 +71,7 @@ public:
     virtual void Hover(TEditor& E, const TMouseInput& M) {}
 };
 
-// The state of a tool mode. The special form (11) gets a state that only
-// shows its cursor until its own is installed (TEditor::SetTool).
+// The state of a tool mode.
 std::unique_ptr<TEditorTool> CreateEditorTool(int Mode);
 
 // The creation tools, by the files that hold them.
@@ -82,3 +81,4 @@ std::unique_ptr<TEditorTool> MakePlaceTool(int Mode);   // 5 text, 7 junction do
 std::unique_ptr<TEditorTool> MakeZoomTool();            // 6
 std::unique_ptr<TEditorTool> MakeSelectTool();          // 0 (ToolSelect.cpp)
 std::unique_ptr<TEditorTool> MakeFloatingPasteTool();   // 10
+std::unique_ptr<TEditorTool> MakeSpecialFormTool();     // 11 (ToolSpecialForm.cpp)

@@ -33,7 +33,7 @@ std::unique_ptr<TEditorTool> CreateEditorTool(int Mode)
     case 0: return MakeSelectTool();
     // The floating paste keeps the cursor the paste left.
     case 10: return MakeFloatingPasteTool();
-    case 11: return std::make_unique<TPlainTool>(TEditorCursor::Vieleck, true);
+    case 11: return MakeSpecialFormTool();
     default: return std::make_unique<TPlainTool>(TEditorCursor::Arrow, false);
     }
 }

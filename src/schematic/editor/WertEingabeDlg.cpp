@@ -2,6 +2,7 @@
 
 #include "platform/Messages.h"
 #include "schematic/editor/DialogKit.h"
+#include "schematic/editor/SmallDialogs.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,7 @@ bool TWertEingabeDlg::OKBtnClick()
 void TWertEingabeDlg::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
+    CentreOnScreen(*this);
     Edit1->selectAll();
     Edit1->setFocus();
 }

@@ -34,6 +34,7 @@
 #include "platform/Canvas.h"
 #include "platform/MeasuringCanvas.h"
 #include "platform/Streams.h"
+#include "schematic/sheet/SheetNumbering.h"
 #include "schematic/objects/Element.h"
 #include "schematic/objects/Overlays.h"
 #include "schematic/sheet/SheetPaintIndex.h"
@@ -411,6 +412,28 @@ public:
     // undo step; Redraw shows it at once.
     void AddVerticalMagnetLine(bool Redraw);
     void AddHorizontalMagnetLine(bool Redraw);
+
+    // ---- Numbering (SheetNumbering.cpp).
+    // The highest number in use with Prefix (case-sensitive) among the
+    // top-level components; 0 when none. New, pasted and dropped
+    // components take the result plus 1.
+    // Except, when given, is left out (a dropped entry brings the number
+    // it had in the library).
+    std::int32_t MaxDesignatorNumber(const AnsiString& Prefix, const TElement* Except = nullptr) const;
+    // With automatic numbering the component's prefix and number, else its
+    // fixed designator split at the trailing digits.
+    static void SplitDesignator(const TBauteil& Component, AnsiString& Prefix, std::int32_t& Number);
+    // Numbers every auto-numbered component of the sheet, those in groups
+    // too, as one undo step: the whole sheet at once (NumberingOrder 0) or
+    // cell by cell of NumberingBand, in columns (1) or rows (2). Components
+    // centred off the sheet follow the cells in list order. Progress gets
+    // the percentage of cells done.
+    void AutoNumberComponents(TAutoNumList& NextNumbers, const std::function<void(int Percent)>& Progress = {});
+    // Numbers the components of the list not yet numbered in this run
+    // (Mark clear) whose centre lies in R, edges included, skipping the
+    // designators the list's fixed-designator components hold.
+    void NumberComponentsInRect(const TFloatRect& R, const std::vector<TBauteil*>& Components,
+                                TAutoNumList& NextNumbers);
 
     // ---- Zoom limits (the view does the zooming).
     static constexpr float MinZoom = 0.05f;

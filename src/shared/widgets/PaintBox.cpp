@@ -1,5 +1,6 @@
 #include "shared/widgets/PaintBox.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 void TPaintBox::paintEvent(QPaintEvent*)
@@ -7,4 +8,13 @@ void TPaintBox::paintEvent(QPaintEvent*)
     if (!OnPaint) return;
     QPainter p(this);
     OnPaint(this, p);
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* Event)
+{
+    if (!OnMouseDown) {
+        QWidget::mousePressEvent(Event);
+        return;
+    }
+    OnMouseDown(this, Event->button(), Event->globalPosition().toPoint());
 }

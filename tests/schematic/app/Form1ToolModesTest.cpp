@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QShortcutEvent>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -84,6 +85,18 @@ TEST_F(Form1ToolModesTest, SpecialFormCancelledReturnsToSelecting)
         EXPECT_EQ(f.TB_Standard->isChecked(), !kept);
         EXPECT_EQ(f.L_Hint1->text().startsWith(QStringLiteral(" Spezialform:")), kept);
     }
+    // OK keeps the dialog's choice in the settings every sheet reads;
+    // Cancel leaves them.
+    for (int answer : {static_cast<int>(mrOk), static_cast<int>(mrCancel)}) {
+        TDialogService::SetHandler([&](QDialog& D) {
+            if (auto* v = dynamic_cast<TVieleckDlg*>(&D)) v->PageControl->setCurrentIndex(answer == mrOk ? 3 : 1);
+            return answer;
+        });
+        f.TB_Vieleck->click();
+        EXPECT_EQ(f.SpecialForms.Page, 3);
+        EXPECT_EQ(f.CurrentSheet->SpecialForm, &f.SpecialForms);
+    }
+    TDialogService::SetHandler(nullptr);
 }
 
 TEST_F(Form1ToolModesTest, FileDialogsOpenWithTheLanguagesFilterEntry)

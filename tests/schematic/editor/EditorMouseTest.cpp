@@ -6,6 +6,7 @@
 #include "schematic/editor/TextDlg.h"
 #include "schematic/objects/Bezier.h"
 #include "schematic/objects/ElementSettings.h"
+#include "schematic/objects/Gruppe.h"
 #include "schematic/objects/Kreis.h"
 #include "schematic/objects/LPunkt.h"
 #include "schematic/objects/Polygon.h"
@@ -515,4 +516,74 @@ TEST(EditorMouse, NameFiltersMatchEitherCase)
 {
     EXPECT_EQ(QtNameFilters(QStringLiteral("Bitmaps (*.BMP;*.JPG)|*.BMP;*.JPG;*.JPEG")),
               QStringLiteral("Bitmaps (*.BMP;*.JPG) (*.[bB][mM][pP] *.[jJ][pP][gG] *.[jJ][pP][eE][gG])"));
+}
+
+// The special-form tool lays the dialog's form into the band the mouse
+// spans: regular forms in a square band, the others in the dragged
+// rectangle unless Ctrl is held; a click alone leaves nothing, not even
+// its undo snapshot.
+TEST(EditorMouse, SpecialFormFollowsItsBand)
+{
+    struct TCase {
+        int Page;
+        TShiftState Shift;
+        int X2, Y2;
+        int Type;       // -1: nothing kept
+        int Points;     // of the kept element (groups: children)
+        TFloatPoint P0; // its first point
+        TFloatPoint P1;
+    };
+    const TCase cases[] = {
+        // A click, and a band thinner than 5.0.
+        {0, 0, 100, 100, -1, 0, {}, {}},
+        {3, 0, 300, 104, -1, 0, {}, {}},
+        // The pentagon's first corner lies straight above the centre of the
+        // square band, whatever the height dragged.
+        {0, 0, 300, 150, etPolygon, 5, {200, 100}, {}},
+        // A sine curve keeps the dragged height; with Ctrl the band is
+        // square.
+        {3, 0, 300, 140, etBezier, 7, {100, 120}, {137.5f, 100}},
+        {3, ssCtrl, 300, 140, etBezier, 7, {100, 200}, {137.5f, 100}},
+        // A 1 x 1 table is its frame.
+        {2, 0, 300, 140, etGruppe, 1, {}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "page " << c.Page << " to " << c.X2 << ", " << c.Y2);
+        TSpecialFormSettings s;
+        s.Page = c.Page;
+        s.TabSpalten = s.TabZeilen = 1;
+        s.TabRahmen = false;
+        TMouseFixture f(11);
+        f.Editor.SpecialForm = &s;
+        f.Drag(100, 100, c.X2, c.Y2, c.Shift);
+        EXPECT_EQ(f.Editor.Selector->Active, 0);
+        EXPECT_EQ(f.Editor.Selector->Drawn, 0);
+        EXPECT_EQ(f.Editor.NewElementShown, 0);
+        if (c.Type < 0) {
+            EXPECT_TRUE(f.Editor.Elements.empty());
+            EXPECT_EQ(f.Undos(), 0u);
+            EXPECT_EQ(f.Editor.ChangeSnapshot->Size(), 0);
+            continue;
+        }
+        ASSERT_EQ(f.Editor.Elements.size(), 1u);
+        TElement* e = f.Last();
+        EXPECT_EQ(e->TypeCode, c.Type);
+        EXPECT_EQ(e->Selected, 1);
+        EXPECT_EQ(f.Undos(), 1u);
+        if (auto* g = dynamic_cast<TGruppe*>(e)) {
+            ASSERT_EQ(g->Children.size(), 1u);
+            EXPECT_EQ(PointCount(g->Children[0].get()), 5);
+            continue;
+        }
+        ASSERT_EQ(PointCount(e), c.Points);
+        TPointPtrList pts;
+        e->GetPoints(pts);
+        EXPECT_NEAR(pts[0]->X, c.P0.X, 1e-3);
+        EXPECT_NEAR(pts[0]->Y, c.P0.Y, 1e-3);
+        if (c.Type == etBezier) {
+            EXPECT_NEAR(pts[1]->X, c.P1.X, 1e-3);
+            EXPECT_NEAR(pts[1]->Y, c.P1.Y, 1e-3);
+            EXPECT_NEAR(pts[6]->X, 300, 1e-3);
+        }
+    }
 }

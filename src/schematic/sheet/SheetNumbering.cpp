@@ -1,0 +1,196 @@
+// Component numbering on a sheet.
+#include "schematic/sheet/SheetNumbering.h"
+
+#include "schematic/objects/Bauteil.h"
+#include "schematic/sheet/Sheet.h"
+
+#include "platform/Numerics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+
+void SplitNumberedDesignator(const AnsiString& Designator, AnsiString& Prefix, std::int32_t& Number)
+{
+    size_t start = Designator.size();
+    while (start > 0 && Designator[start - 1] >= '0' && Designator[start - 1] <= '9') --start;
+    Prefix = Designator.substr(0, start);
+    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
+    std::int64_t n = 0;
+    for (size_t i = start; i < Designator.size(); ++i) {
+        n = n * 10 + (Designator[i] - '0');
+        if (n >= limit) {
+            n = limit;
+            break;
+        }
+    }
+    Number = static_cast<std::int32_t>(n);
+}
+
+void SplitComponentDesignator(const TBauteil& Component, AnsiString& Prefix, std::int32_t& Number)
+{
+    if (Component.AutoNumber) {
+        Prefix = Component.Prefix;
+        Number = Component.Number;
+        return;
+    }
+    SplitNumberedDesignator(Component.DesignatorLabel->Text(), Prefix, Number);
+}
+
+std::int32_t TSheet::MaxDesignatorNumber(const AnsiString& Prefix, const TElement* Except) const
+{
+    // Only the top level: components inside groups keep the numbers they
+    // were given and are not looked at.
+    std::int32_t max = 0;
+    for (const auto& e : Elements) {
+        if (e->TypeCode != etBauteil || e.get() == Except) continue;
+        const auto& c = static_cast<const TBauteil&>(*e);
+        AnsiString prefix;
+        std::int32_t number = 0;
+        SplitComponentDesignator(c, prefix, number);
+        if (prefix == Prefix && number >= 1 && number > max) max = number;
+    }
+    return max;
+}
+
+void TSheet::SplitDesignator(const TBauteil& Component, AnsiString& Prefix, std::int32_t& Number)
+{
+    SplitComponentDesignator(Component, Prefix, Number);
+}
+
+namespace {
+
+// What one numbering pass knows: the designators taken by components with
+// a fixed designator, and the next numbers per prefix.
+class TNumberingPass {
+public:
+    TNumberingPass(const std::vector<TBauteil*>& Components, TAutoNumList& Next) : FNext(Next)
+    {
+        for (const TBauteil* c : Components)
+            if (!c->AutoNumber) FFixed.insert(c->DesignatorLabel->Text());
+    }
+
+    void Number(TBauteil& C)
+    {
+        auto entry = std::find_if(FNext.begin(), FNext.end(),
+                                  [&C](const TAutoNumRecord& R) { return R.Prefix == C.Prefix; });
+        std::int32_t n = entry != FNext.end() ? entry->Next : 1;
+        for (;;) {
+            C.SetNumber(n);
+            const bool taken = FFixed.count(C.DesignatorLabel->Text()) > 0;
+            // The last number stays the last: a taken one there clashes
+            // rather than wrapping round to negative numbers.
+            const std::int32_t after = SatAdd(n, 1);
+            const bool stuck = after == n;
+            n = after;
+            if (!taken || stuck) break;
+        }
+        C.Mark = 1;
+        if (entry != FNext.end()) entry->Next = n;
+        else FNext.push_back(TAutoNumRecord{C.Prefix, n});
+    }
+
+private:
+    TAutoNumList& FNext;
+    std::unordered_set<AnsiString> FFixed;
+};
+
+TFloatPoint Centre(TCanvas& Canvas, TBauteil& C)
+{
+    TFloatRect b;
+    C.GetBounds(Canvas, b);
+    return TFloatPoint(b.X1 + (b.X2 - b.X1) / 2, b.Y1 + (b.Y2 - b.Y1) / 2);
+}
+
+// The first cell, of 0 .. Last, whose closed range [i b, (i + 1) b] holds
+// V; -1 when none does. A value on an edge between two cells belongs to
+// the earlier one, which is visited first in either order.
+std::int64_t CellOf(float V, int Band, std::int64_t Last)
+{
+    if (!(V >= 0)) return -1;
+    std::int64_t i = static_cast<std::int64_t>(std::floor(static_cast<double>(V) / Band));
+    if (i > 0 && static_cast<float>(i * Band) >= V) --i;
+    while (static_cast<float>((i + 1) * Band) < V) ++i;
+    return i <= Last ? i : -1;
+}
+
+} // namespace
+
+namespace {
+
+void NumberInRect(TCanvas& Canvas, const TFloatRect& R, const std::vector<TBauteil*>& Components,
+                  TNumberingPass& Pass)
+{
+    for (TBauteil* c : Components) {
+        if (c->Mark || !c->AutoNumber) continue;
+        const TFloatPoint m = Centre(Canvas, *c);
+        if (R.X1 <= m.X && m.X <= R.X2 && R.Y1 <= m.Y && m.Y <= R.Y2) Pass.Number(*c);
+    }
+}
+
+} // namespace
+
+void TSheet::NumberComponentsInRect(const TFloatRect& R, const std::vector<TBauteil*>& Components,
+                                    TAutoNumList& NextNumbers)
+{
+    PrepareCanvas();
+    TNumberingPass pass(Components, NextNumbers);
+    NumberInRect(ActiveCanvas(), R, Components, pass);
+}
+
+void TSheet::AutoNumberComponents(TAutoNumList& NextNumbers, const std::function<void(int Percent)>& Progress)
+{
+    const std::vector<TBauteil*> all = CollectComponents(Elements);
+    for (TBauteil* c : all) c->Mark = 0;
+    const float width = static_cast<float>(SheetWidth) * 10, height = static_cast<float>(SheetHeight) * 10;
+    const bool bands = NumberingOrder == 1 || NumberingOrder == 2;
+    // Each component's cell is found from its centre, measured once,
+    // instead of asking every cell for every component: the order is the
+    // same (cells in visiting order, the list's order within a cell) at the
+    // cost of one pass. The centres are measured before the undo snapshot
+    // is written, while the components are still in the cache.
+    const int band = std::max(1, NumberingBand);
+    const std::int64_t nx = std::max(0, Round(static_cast<double>(width) / band));
+    const std::int64_t ny = std::max(0, Round(static_cast<double>(height) / band));
+    const bool columns = NumberingOrder == 1;
+    const std::int64_t inner = columns ? ny + 1 : nx + 1;
+    const double cells = static_cast<double>(nx + 1) * static_cast<double>(ny + 1);
+    PrepareCanvas();
+    std::vector<std::pair<std::int64_t, TBauteil*>> ranked;
+    if (bands) {
+        TCanvas& canvas = ActiveCanvas();
+        for (TBauteil* c : all) {
+            if (!c->AutoNumber) continue;
+            const TFloatPoint m = Centre(canvas, *c);
+            const std::int64_t i = CellOf(m.X, band, nx), j = CellOf(m.Y, band, ny);
+            if (i < 0 || j < 0) continue;
+            ranked.emplace_back(columns ? i * inner + j : j * inner + i, c);
+        }
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& A, const auto& B) { return A.first < B.first; });
+    }
+    PushUndo();
+    TNumberingPass pass(all, NextNumbers);
+    if (!bands) {
+        PrepareCanvas();
+        NumberInRect(ActiveCanvas(), TFloatRect(0, 0, width, height), all, pass);
+    } else {
+        int shown = -1;
+        auto report = [&](std::int64_t Done) {
+            const int percent = Round(static_cast<double>(Done) / cells * 100);
+            if (Progress && percent != shown) Progress(percent);
+            shown = percent;
+        };
+        for (const auto& [rank, c] : ranked) {
+            pass.Number(*c);
+            report(rank);
+        }
+        // The bar ends where the last cell leaves it.
+        report(static_cast<std::int64_t>(cells) - 1);
+    }
+    // Components centred off the sheet are numbered too, after the cells,
+    // so that none keeps a number that may clash with the new ones.
+    for (TBauteil* c : all)
+        if (!c->Mark && c->AutoNumber) pass.Number(*c);
+}

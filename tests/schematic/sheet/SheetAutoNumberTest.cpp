@@ -1,0 +1,142 @@
+// Renumbering a sheet: the order of the cells, fixed designators skipped,
+// components in groups and off the sheet, a run over two sheets, and
+// numbers at the Integer limit.
+#include "schematic/objects/Bauteil.h"
+#include "schematic/objects/Gruppe.h"
+#include "schematic/objects/LPunkt.h"
+#include "schematic/sheet/Sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// A component whose centre is At: a junction dot, labels hidden.
+TBauteil* Add(TElementList& List, const std::string& Prefix, TFloatPoint At, const std::string& Fixed = "")
+{
+    auto b = std::make_unique<TBauteil>();
+    auto dot = std::make_unique<TLPunkt>();
+    dot->Centre = At;
+    b->Symbol->Children.push_back(std::move(dot));
+    b->Prefix = Prefix;
+    b->DesignatorShown = 0;
+    b->ValueShown = 0;
+    b->AutoNumber = Fixed.empty() ? 1 : 0;
+    b->SetNumber(0);
+    if (!Fixed.empty()) b->DesignatorLabel->SetText(Fixed);
+    TBauteil* p = b.get();
+    List.push_back(std::move(b));
+    return p;
+}
+
+} // namespace
+
+TEST(SheetAutoNumber, FixedDesignatorsAreSkippedInOneUndoStep)
+{
+    TSheet s;
+    Add(s.Elements, "R", {100, 100}, "R1");
+    TBauteil* a = Add(s.Elements, "R", {200, 100});
+    TBauteil* b = Add(s.Elements, "R", {300, 100});
+    TAutoNumList next;
+    s.AutoNumberComponents(next);
+    EXPECT_EQ(a->DesignatorLabel->Text(), "R2");
+    EXPECT_EQ(b->DesignatorLabel->Text(), "R3");
+    EXPECT_EQ(s.UndoSnapshots.size(), 1u);
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].Prefix, "R");
+    EXPECT_EQ(next[0].Next, 4);
+}
+
+// Band 100 (10 mm): the first column is finished before the second
+// begins, the first row before the second; a centre on an edge (x = 100,
+// y = 300) belongs to the cell visited first, which then takes its
+// components in list order; one off the sheet comes after all cells.
+TEST(SheetAutoNumber, CellsAreVisitedInColumnsOrRows)
+{
+    struct TCase {
+        Byte Order;
+        std::vector<int> Numbers;   // of the components below, in list order
+    };
+    const TCase cases[] = {
+        {1, {4, 1, 3, 2}},
+        {2, {4, 2, 1, 3}},
+        {0, {1, 2, 3, 4}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Order));
+        TSheet s;
+        s.NumberingOrder = c.Order;
+        s.NumberingBand = 100;
+        std::vector<TBauteil*> k = {
+            Add(s.Elements, "X", {-50, 50}),   // off the sheet
+            Add(s.Elements, "X", {50, 300}),    // on the edge of rows 2 and 3
+            Add(s.Elements, "X", {150, 40}),
+            Add(s.Elements, "X", {100, 250}),  // on the edge of columns 0 and 1
+        };
+        if (c.Order == 0) k[0]->Symbol->MoveBy({100, 0});   // on the sheet for the whole-sheet order
+        TAutoNumList next;
+        s.AutoNumberComponents(next);
+        for (size_t i = 0; i < k.size(); ++i) EXPECT_EQ(k[i]->Number, c.Numbers[i]) << i;
+    }
+}
+
+TEST(SheetAutoNumber, RunContinuesPerPrefixOverSheetsAndGroups)
+{
+    TSheet first, second;
+    Add(first.Elements, "R", {10, 10});
+    Add(first.Elements, "C", {20, 10});
+    auto g = std::make_unique<TGruppe>();
+    TBauteil* inGroup = Add(g->Children, "R", {30, 10});
+    first.Elements.push_back(std::move(g));
+    TBauteil* r = Add(second.Elements, "R", {10, 10});
+    TBauteil* c = Add(second.Elements, "C", {20, 10});
+    TAutoNumList next;
+    first.AutoNumberComponents(next);
+    second.AutoNumberComponents(next);
+    EXPECT_EQ(inGroup->Number, 2);
+    EXPECT_EQ(r->Number, 3);
+    EXPECT_EQ(c->Number, 2);
+}
+
+TEST(SheetAutoNumber, NumbersSaturateAtTheIntegerLimit)
+{
+    constexpr std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    TSheet s;
+    Add(s.Elements, "R", {10, 10}, "R2147483647");
+    TBauteil* a = Add(s.Elements, "R", {20, 10});
+    TAutoNumList next = {{"R", max}};
+    s.AutoNumberComponents(next);   // must end although every number is taken
+    EXPECT_EQ(a->Number, max);
+    EXPECT_EQ(next[0].Next, max);
+}
+
+TEST(SheetAutoNumber, ProgressCountsTheCells)
+{
+    TSheet s;
+    s.SheetWidth = s.SheetHeight = 20;   // 2 x 2 bands: 3 x 3 cells
+    s.NumberingBand = 100;
+    s.NumberingOrder = 2;
+    Add(s.Elements, "R", {150, 50});    // cell (1, 0), the second visited
+    std::vector<int> seen;
+    TAutoNumList next;
+    s.AutoNumberComponents(next, [&seen](int P) { seen.push_back(P); });
+    // After cell 1 of 9, then after the last (8 of 9).
+    EXPECT_EQ(seen, (std::vector<int>{11, 89}));
+}
+
+TEST(SheetAutoNumber, RectNumbersOnlyWhatIsNotNumberedYet)
+{
+    TSheet s;
+    TBauteil* done = Add(s.Elements, "R", {10, 10});
+    TBauteil* in = Add(s.Elements, "R", {50, 50});
+    TBauteil* out = Add(s.Elements, "R", {150, 50});
+    done->Mark = 1;
+    TAutoNumList next = {{"R", 5}};
+    s.NumberComponentsInRect(TFloatRect(0, 0, 100, 100), TSheet::CollectComponents(s.Elements), next);
+    EXPECT_EQ(done->Number, 0);
+    EXPECT_EQ(in->Number, 5);
+    EXPECT_EQ(in->Mark, 1);
+    EXPECT_EQ(out->Number, 0);
+    EXPECT_EQ(next[0].Next, 6);
+}

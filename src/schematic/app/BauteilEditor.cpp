@@ -7,6 +7,7 @@
 #include "schematic/editor/DialogKit.h"
 #include "schematic/editor/TextDlg.h"
 #include "schematic/objects/Bauteil.h"
+#include "schematic/objects/ElementList.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Gruppe.h"
 #include "schematic/objects/Kontakt.h"
@@ -144,8 +145,15 @@ TText* TBauteilEditor::AddPlaceholder(const TText& Label, const AnsiString& Text
 QByteArray TBauteilEditor::DrawingBytes()
 {
     TMemoryStream s;
-    EditorSheet->SaveElements(s, false);
+    WriteElementList(s, EditorSheet->Elements, [](const TElement& E) { return E.Undeletable == 0; });
     return s.Data().left(static_cast<qsizetype>(s.Size()));
+}
+
+std::vector<AnsiString> TBauteilEditor::PinTexts()
+{
+    std::vector<AnsiString> r;
+    for (TKontakt* p : CollectKontakte(EditorSheet->Elements)) r.push_back(p->PinText);
+    return r;
 }
 
 void TBauteilEditor::LoadComponent(TBauteil& K)
@@ -187,7 +195,6 @@ void TBauteilEditor::LoadComponent(TBauteil& K)
         e.LoadElements(Snapshot);
         LibraryCopyMode = 2;
     }
-    FLoadedDrawing = DrawingBytes();
     FPinTexts.clear();
     for (TKontakt* p : CollectKontakte(e.Elements)) {
         p->Frame = 1;
@@ -195,6 +202,8 @@ void TBauteilEditor::LoadComponent(TBauteil& K)
         FPinTexts[p->PinName] = p->PinText;
         SetKeepingLayout(*p, p->PinName);
     }
+    FLoadedDrawing = DrawingBytes();
+    FLoadedPinTexts = PinTexts();
     e.SheetWidth = 300;
     e.SheetHeight = 300;
     e.PaperColorIndex = 1;
@@ -239,6 +248,8 @@ void TBauteilEditor::StoreComponent(TBauteil& K)
 {
     TEditor& e = *EditorSheet;
     MarkPlaceholderLabels();
+    const bool unchanged =
+        DrawingBytes() == FLoadedDrawing && PinTexts() == FLoadedPinTexts && RefMarker->Point == FLoadedMarker;
     TText *valueHolder = nullptr, *designatorHolder = nullptr;
     const AnsiString valueText = ValuePlaceholder();
     for (auto& x : e.Elements) {
@@ -253,14 +264,13 @@ void TBauteilEditor::StoreComponent(TBauteil& K)
         const AnsiString text = !p->PinText.empty() || it == FPinTexts.end() ? p->PinText : it->second;
         SetKeepingLayout(*p, text);
     }
-    // A label whose placeholder was neither moved nor restyled keeps its
-    // own coordinates (moving there and back would round them).
+    // A label whose placeholder was neither moved nor restyled is left as
+    // it is: moving there and back would round its coordinates, and the
+    // dialog's caller sets both label texts anew anyway.
     const auto take = [this](TText& Label, const TText* Holder, const std::array<TFloatPoint, 4>& Loaded) {
         if (!Holder) return;
-        if (Holder->Corners == Loaded && Holder->Font == Label.Font && Holder->RightAligned == Label.RightAligned) {
-            Label.SetText(Holder->DisplayText);
+        if (Holder->Corners == Loaded && Holder->Font == Label.Font && Holder->RightAligned == Label.RightAligned)
             return;
-        }
         Label.Corners = Holder->Corners;
         Label.Font = Holder->Font;
         Label.RightAligned = Holder->RightAligned;
@@ -272,7 +282,7 @@ void TBauteilEditor::StoreComponent(TBauteil& K)
     take(*K.ValueLabel, valueHolder, FLoadedValueCorners);
     RemovePlaceholderLabels();
 
-    if (DrawingBytes() == FLoadedDrawing && RefMarker->Point == FLoadedMarker) {
+    if (unchanged) {
         // Nothing of the drawing changed: the component keeps it as it was.
         K.EditorGrid = e.GridSize;
         return;

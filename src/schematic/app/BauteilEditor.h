@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class TBauteil;
 class QEventLoop;
@@ -68,6 +69,8 @@ private:
     // unchanged drawing keeps the component's own bytes, free of the
     // rounding of moving there and back.
     QByteArray FLoadedDrawing;
+    std::vector<AnsiString> FLoadedPinTexts;
+    std::vector<AnsiString> PinTexts();
     std::array<TFloatPoint, 4> FLoadedDesignatorCorners{};
     std::array<TFloatPoint, 4> FLoadedValueCorners{};
     TFloatPoint FLoadedMarker;

@@ -63,6 +63,9 @@ struct TCopyModeGuard {
 TBauteilEditor::TBauteilEditor(QWidget* Parent) : TForm1(true, Parent)
 {
     EditorSheet = Sheets.empty() ? nullptr : Sheets.front();
+    // The main window keeps its sheet hidden until its start-up timer has
+    // fitted it; this window has no start-up and shows its sheet at once.
+    FirstShow = 0;
     RefMarker = std::make_unique<TRPos>();
     if (EditorSheet) EditorSheet->RefMarker = RefMarker.get();
 
@@ -72,7 +75,10 @@ TBauteilEditor::TBauteilEditor(QWidget* Parent) : TForm1(true, Parent)
     for (QAction* a : {Bauteilesuchen1, Bauteilenumerieren1, Stcklisteerstellen1, Kontaktlisteerstellen1,
                        Linklisteerstellen1})
         a->setVisible(false);
-    for (QToolButton* b : {TB_Neu, TB_Open, TB_Save, TB_Print, TB_AutoNum, TB_SList, TB_Suche}) b->hide();
+    // A tool bar shows its buttons through their actions.
+    for (QToolButton* b : {TB_Neu, TB_Open, TB_Save, TB_Print, TB_AutoNum, TB_SList, TB_Suche})
+        for (QAction* a : ToolBar1->actions())
+            if (ToolBar1->widgetForAction(a) == b) a->setVisible(false);
     Splitter1->hide();
     Blatt_Tabs->hide();
     Bibo_panel->hide();

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
@@ -219,7 +220,8 @@ TEST_F(BauteilEditorTest, HidesWhatDoesNotBelongAndNamesItsItems)
     EXPECT_FALSE(ed.Datei1->menuAction()->isVisible());
     EXPECT_FALSE(ed.Hilfe1->menuAction()->isVisible());
     EXPECT_TRUE(ed.Bearbeiten1->menuAction()->isVisible());
-    EXPECT_TRUE(ed.TB_Save->isHidden());
+    for (QAction* a : ed.ToolBar1->actions())
+        if (ed.ToolBar1->widgetForAction(a) == ed.TB_Save) EXPECT_FALSE(a->isVisible());
     EXPECT_EQ(ed.windowTitle(), QStringLiteral("Bauteileditor"));
     EXPECT_EQ(ed.BauteilEditor1->title(), QStringLiteral("&Bauteileditor"));
     EXPECT_EQ(ed.Beenden2->text(), QStringLiteral("Speichern und &Beenden"));

@@ -34,6 +34,7 @@ class TKontakt;
 class TPixelBitmap;
 class TText;
 class TTextRect;
+class TStyleDamage;
 namespace tavlo {
 class TKontaktDlg;
 }
@@ -263,6 +264,8 @@ public:
     // Copies Source's style to the selected elements of List that can take
     // it, groups searched.
     void ApplyStyleToSelection(TElementList& List, TElement* Source);
+    // The copy itself; Damage collects the areas to repaint.
+    void CopyStyle(TElementList& List, TElement* Source, TStyleDamage& Damage);
     // Grid spacing, visibility and contrast; no undo step.
     void GridDialog();
 

@@ -13,6 +13,7 @@
 #include "schematic/editor/TextRectDlg.h"
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/ElementSettings.h"
+#include "schematic/objects/Geometry.h"
 #include "schematic/objects/Gruppe.h"
 #include "schematic/objects/Kontakt.h"
 #include "schematic/objects/PixelBitmap.h"
@@ -27,6 +28,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
+
+#include <algorithm>
+#include <vector>
 
 using namespace tavlo;
 
@@ -235,7 +239,47 @@ void TEditor::EditContactText(TKontaktDlg& Dialog)
     p->Undeletable = 0;
 }
 
+// The areas the style copy changes. A copy onto thousands of selected
+// elements would build a region of thousands of rectangles, which costs far
+// more than repainting a little more: past a handful the bounding rectangle
+// stands for them.
+class TStyleDamage {
+public:
+    explicit TStyleDamage(TSheet& S) : FSheet(S) { FSheet.PrepareCanvas(); }
+    ~TStyleDamage()
+    {
+        if (FRects.size() <= kSeparate) {
+            for (const TRect& r : FRects) FSheet.InvalidateDeviceRect(r);
+        } else {
+            FSheet.InvalidateDeviceRect(FBounds);
+        }
+    }
+    void Add(TElement* E)
+    {
+        TRect r, n;
+        E->GetDeviceRect(FSheet.ActiveCanvas(), r);
+        NormalizeRect(r, n);
+        if (FRects.empty()) FBounds = n;
+        else FBounds = TRect(std::min(FBounds.Left, n.Left), std::min(FBounds.Top, n.Top),
+                             std::max(FBounds.Right, n.Right), std::max(FBounds.Bottom, n.Bottom));
+        if (FRects.size() <= kSeparate) FRects.push_back(n);
+        else FRects.resize(kSeparate + 1);
+    }
+
+private:
+    static constexpr size_t kSeparate = 32;
+    TSheet& FSheet;
+    std::vector<TRect> FRects;
+    TRect FBounds;
+};
+
 void TEditor::ApplyStyleToSelection(TElementList& List, TElement* Source)
+{
+    TStyleDamage damage(*this);
+    CopyStyle(List, Source, damage);
+}
+
+void TEditor::CopyStyle(TElementList& List, TElement* Source, TStyleDamage& Damage)
 {
     const Byte st = Source->TypeCode;
     for (auto& item : List) {
@@ -244,7 +288,7 @@ void TEditor::ApplyStyleToSelection(TElementList& List, TElement* Source)
         const Byte tt = t->TypeCode;
         if (IsLineKind(tt)) {
             if (!IsLineKind(st)) continue;
-            InvalidateElement(t);
+            Damage.Add(t);
             CopyPenAndFill(*t, *Source);
             TLineStyle* to = LineStyleOf(*t);
             const TLineStyle* from = LineStyleOf(*Source);
@@ -255,25 +299,25 @@ void TEditor::ApplyStyleToSelection(TElementList& List, TElement* Source)
                 to->EndStyle = from->EndStyle;
                 to->PfeilGroesse = from->PfeilGroesse;
             }
-            InvalidateElement(t);
+            Damage.Add(t);
         } else if (tt == etText || tt == etKontakt) {
             if (st != etText && st != etKontakt) continue;
             if (t == Source) continue;
             auto* text = static_cast<TText*>(t);
             const auto* s = static_cast<const TText*>(Source);
-            InvalidateElement(t);
+            Damage.Add(t);
             text->SetTextFont(text->Text(), s->Font, Round(s->GetHeight()), s->RightAligned != 0);
             text->OutlineDirty = 1;
-            InvalidateElement(t);
+            Damage.Add(t);
         } else if (tt == etGruppe) {
-            ApplyStyleToSelection(static_cast<TGruppe*>(t)->Children, Source);
+            CopyStyle(static_cast<TGruppe*>(t)->Children, Source, Damage);
         } else {
             if (st == etText) continue;
-            InvalidateElement(t);
+            Damage.Add(t);
             CopyPenAndFill(*t, *Source);
             t->NoLine = Source->NoLine;
             t->NoFill = Source->NoFill;
-            InvalidateElement(t);
+            Damage.Add(t);
         }
     }
 }

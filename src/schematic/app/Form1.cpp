@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
+#include "schematic/app/BauteilEditor.h"
 #include "schematic/app/Bibo.h"
 #include "schematic/app/DruckVorschau.h"
 #include "schematic/app/ExTextDlg.h"
@@ -174,7 +175,10 @@ void TForm1::FormCreate()
         resize(room.width() * 4 / 5, room.height() * 4 / 5);
     }
     setWindowState(Qt::WindowMaximized);
-    if (!IsComponentEditor) CreateTextDialogs();
+    if (!IsComponentEditor) {
+        CreateTextDialogs();
+        InstallComponentEditorRun();
+    }
     ReadIni();
     UpdateHintButtonGlyph();
     UpdateGridSnapGlyph();

@@ -4,6 +4,7 @@
 // status line.
 #include "schematic/app/Bibo.h"
 #include "schematic/app/Form1.h"
+#include "schematic/app/MainWindowTexts.h"
 
 #include "schematic/objects/ElementSettings.h"
 #include "shared/widgets/ComponentStatusBar.h"
@@ -666,6 +667,15 @@ void TForm1::ConnectHandlers()
         OnClick(a, [this] { Blatteinsnachrechts1Click(); });
     OnClick(BlaetterNumerieren, [this] { BlaetterNumerierenClick(); });
     OnClick(ZoomBlatt1, [this] { ZoomBlatt1Click(); });
+    OnClick(Eigenschaften1, [this] {
+        if (TEditor* s = TabSheet()) s->EditPropertiesAtLastClick();
+    });
+    OnClick(Rastereinstellen1, [this] {
+        if (TEditor* s = TabSheet()) {
+            s->GridDialog();
+            L_Raster->setText(GridLabelText(s->GridSize, Language));
+        }
+    });
     connect(Bearbeiten1, &QMenu::aboutToShow, this, [this] { Bearbeiten1Click(); });
     connect(Bauteil1, &QMenu::aboutToShow, this, [this] { Bauteil1Click(); });
     connect(Optionen1, &QMenu::aboutToShow, this, [this] { Optionen1Click(); });

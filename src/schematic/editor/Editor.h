@@ -31,7 +31,14 @@
 #include <memory>
 
 class QMenu;
+class TKontakt;
+class TPixelBitmap;
+class TText;
 class TTextRect;
+class TStyleDamage;
+namespace tavlo {
+class TKontaktDlg;
+}
 
 class TBauteil;
 
@@ -162,8 +169,8 @@ public:
     // the press ends.
     int RunModal(const std::function<int()>& Show);
     // The dialog of a text block, which the text-block tool opens for
-    // every new one; nothing until the property dialogs come.
-    virtual void EditTextRectProperties(TTextRect* E) {}
+    // every new one (EditorProperties.cpp).
+    virtual void EditTextRectProperties(TTextRect* E);
     // The state of the current tool mode, and another state for a mode.
     TEditorTool& Tool();
     void SetTool(Byte Mode, std::unique_ptr<TEditorTool> State);
@@ -250,6 +257,36 @@ public:
     void MakeComponentFromSelection();
     // The component dialog (EditorPending.cpp).
     void EditComponentProperties(TBauteil* K);
+
+    // ---- Property dialogs and style copying (EditorProperties.cpp; the
+    // component dialog in EditorComponentDialog.cpp). Every confirmed
+    // dialog is one undo step, a cancelled one none.
+    // Tool 0's double click: the dialog of what lies under the cursor.
+    // Screen is the cursor's screen point. The press that comes with the
+    // double click is then swallowed.
+    void DblClick(const TPoint& Screen);
+    // P is a screen point: the element there (a group's innermost member
+    // hit), or on empty space the one selected element, gets its dialog.
+    void EditElementProperties(const TPoint& P);
+    // The pop-up menu's properties item: where the right click was.
+    void EditPropertiesAtLastClick();
+    // Opens E's dialog by its type.
+    void OpenPropertiesDialog(TElement* E);
+    void EditLineProperties(TElement* E);
+    void EditTextProperties(TText* E);
+    void ReplaceBitmap(TPixelBitmap* E);
+    void EditContactProperties(TKontakt* E);
+    // The pin dialog's font button: the text dialog on the pin, its text
+    // field locked (a pin's text is its name).
+    void EditContactText(tavlo::TKontaktDlg& Dialog);
+    void EditOutlineAndFill(TElement* E);
+    // Copies Source's style to the selected elements of List that can take
+    // it, groups searched.
+    void ApplyStyleToSelection(TElementList& List, TElement* Source);
+    // The copy itself; Damage collects the areas to repaint.
+    void CopyStyle(TElementList& List, TElement* Source, TStyleDamage& Damage);
+    // Grid spacing, visibility and contrast; no undo step.
+    void GridDialog();
 
     // The buffer as shown (pending repaints done); null when not shown.
     const QImage& BackBuffer();

@@ -299,10 +299,16 @@ void TEditor::mousePressEvent(QMouseEvent* Event)
     MouseDown(ButtonOf(Event->button()), ShiftStateOf(Event->modifiers(), Event->buttons()), p.X, p.Y);
 }
 
-// The second press of a double click is a press as any other.
+// Qt reports the second press of a double click as this event. In tool 0
+// the double click opens a dialog and the press is swallowed; in the other
+// tools it is a press as any other (it ends a line drawn point by point).
 void TEditor::mouseDoubleClickEvent(QMouseEvent* Event)
 {
     const TPoint p = PointOf(*Event);
+    if (Event->button() == Qt::LeftButton && ToolMode == 0) {
+        const QPoint g = Event->globalPosition().toPoint();
+        DblClick(TPoint(g.x(), g.y()));
+    }
     MouseDown(ButtonOf(Event->button()), ShiftStateOf(Event->modifiers(), Event->buttons(), true), p.X, p.Y);
 }
 

@@ -1,8 +1,10 @@
-// Deleting, the order of elements and making a component of the selection:
-// the commands the library panel uses as well as the sheets.
+// Deleting, the order of elements, groups and components made of the
+// selection or dissolved again: the commands the library panel uses as
+// well as the sheets.
 #include "schematic/editor/Editor.h"
 
 #include "schematic/objects/Bauteil.h"
+#include "schematic/objects/Gruppe.h"
 #include "schematic/objects/Text.h"
 
 #include <algorithm>
@@ -44,10 +46,22 @@ void TEditor::DeleteSelection()
     if (OnChange) OnChange(this);
 }
 
+void TEditor::DeleteBackgroundElements()
+{
+    DeselectAll();
+    for (const auto& e : Elements) e->SetSelected(e->Background != 0);
+    ShowSelectionFrame();
+    DeleteSelection();
+}
+
 void TEditor::BringSelectionToFront()
 {
     if (Busy) return;
     PushUndo();
+    // The walk below takes the background layer to be one block at the
+    // front; an element appended behind drawing elements (a paste on that
+    // layer) would otherwise land inside the block instead of at its end.
+    if (EditBackground) MoveBackgroundToFront();
     const int t = EditBackground ? LastBackgroundIndex() : static_cast<int>(Elements.size()) - 1;
     for (int i = static_cast<int>(Elements.size()) - 1; i >= 0; --i) {
         TElement* e = Elements[static_cast<size_t>(i)].get();
@@ -63,6 +77,7 @@ void TEditor::SendSelectionToBack()
 {
     if (Busy) return;
     PushUndo();
+    if (EditBackground) MoveBackgroundToFront();
     const int n = static_cast<int>(Elements.size());
     const int t = std::min(EditBackground ? 0 : LastBackgroundIndex() + 1, std::max(0, n - 1));
     for (int i = 0; i < n; ++i) {
@@ -73,6 +88,93 @@ void TEditor::SendSelectionToBack()
     }
     UpdateNow();
     if (OnChange) OnChange(this);
+}
+
+void TEditor::GroupSelection()
+{
+    if (Busy) return;
+    PushUndo();
+    if (NodeHandlesShown) HideNodeHandles();
+    if (FrameShown) HideSelectionFrame();
+    auto owned = std::make_unique<TGruppe>();
+    TGruppe* g = owned.get();
+    Elements.push_back(std::move(owned));
+    InstallHooks(g);
+    g->SetBackground(EditBackground != 0);
+    for (size_t i = 0; i + 1 < Elements.size();) {
+        if (Elements[i]->Selected) {
+            g->Children.push_back(std::move(Elements[i]));
+            Elements.erase(Elements.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    SetElementSelected(g, true);
+    if (g->Children.empty()) {
+        Elements.pop_back();
+    } else if (g->Children.size() == 1) {
+        UngroupSelection();
+        return;
+    }
+    ShowNodeHandles();
+    ShowSelectionFrame();
+    if (OnChange) OnChange(this);
+}
+
+void TEditor::UngroupSelection()
+{
+    if (Busy) return;
+    PushUndo();
+    if (NodeHandlesShown) HideNodeHandles();
+    if (FrameShown) HideSelectionFrame();
+    // The members go to the end of the list; the bound shrinks with every
+    // group taken out, so that they are not visited (a member that is a
+    // group itself stays one).
+    size_t bound = Elements.size();
+    for (size_t i = 0; i < bound; ++i) {
+        auto* g = Elements[i]->TypeCode == etGruppe && Elements[i]->Selected ? static_cast<TGruppe*>(Elements[i].get())
+                                                                              : nullptr;
+        if (!g) continue;
+        for (auto& m : g->Children) {
+            TElement* raw = m.get();
+            Elements.push_back(std::move(m));
+            SetElementSelected(raw, true);
+        }
+        g->Children.clear();
+        Elements.erase(Elements.begin() + static_cast<std::ptrdiff_t>(i));
+        --bound;
+        --i;
+    }
+    ShowNodeHandles();
+    ShowSelectionFrame();
+    if (OnChange) OnChange(this);
+}
+
+void TEditor::ExplodeComponent()
+{
+    // The components selected now; the members appended to the list are
+    // never taken for further ones.
+    std::vector<TBauteil*> found;
+    for (const auto& e : Elements)
+        if (e->TypeCode == etBauteil && e->Selected) found.push_back(static_cast<TBauteil*>(e.get()));
+    for (TBauteil* k : found) {
+        PushUndo();
+        if (FrameShown) HideSelectionFrame();
+        if (NodeHandlesShown) HideNodeHandles();
+        InvalidateElement(k);
+        for (auto& m : k->Symbol->Children) {
+            TElement* raw = m.get();
+            Elements.push_back(std::move(m));
+            SetElementSelected(raw, true);
+        }
+        k->Symbol->Children.clear();
+        const auto at = std::find_if(Elements.begin(), Elements.end(), [k](const auto& E) { return E.get() == k; });
+        if (at != Elements.end()) Elements.erase(at);
+        ShowNodeHandles();
+        ShowSelectionFrame();
+        if (OnChange) OnChange(this);
+        UpdateNow();
+    }
 }
 
 void TEditor::MakeComponentFromSelection()

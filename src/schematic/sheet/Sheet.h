@@ -403,6 +403,12 @@ public:
     void AddVerticalMagnetLine(bool Redraw);
     void AddHorizontalMagnetLine(bool Redraw);
 
+    // ---- Numbering (SheetNumbering.cpp).
+    // The highest number in use with Prefix (case-sensitive) among the
+    // top-level components; 0 when none. New, pasted and dropped
+    // components take the result plus 1.
+    std::int32_t MaxDesignatorNumber(const AnsiString& Prefix) const;
+
     // ---- Zoom limits (the view does the zooming).
     static constexpr float MinZoom = 0.05f;
     // The zoom at which the larger side of the sheet is about 30000

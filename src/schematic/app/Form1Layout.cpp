@@ -689,6 +689,7 @@ void TForm1::ConnectHandlers()
     ConnectSettingsHandlers();
     ConnectTransformHandlers();
     ConnectViewHandlers();
+    ConnectClipboardHandlers();
 }
 
 } // namespace tavlo

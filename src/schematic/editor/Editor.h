@@ -263,9 +263,6 @@ public:
     // A point of the visible area kept within the floating paste's
     // confinement.
     QPoint ConfinedPoint(const QPoint& P) const;
-    // The highest number of Prefix among the top-level components (0 when
-    // none).
-    std::int32_t MaxDesignatorNumber(const AnsiString& Prefix) const;
     // Selects exactly the background elements and deletes them (the
     // undeletable ones stay).
     void DeleteBackgroundElements();

@@ -17,35 +17,8 @@
 #include <QCursor>
 
 #include <algorithm>
-#include <climits>
-#include <map>
 
 namespace {
-
-// The number a component's designator carries: its own with automatic
-// numbering, else the trailing digits of its fixed designator (IC12: IC
-// and 12; C1A: C1A and 0). A run of digits too long for a number counts
-// as none.
-void DesignatorParts(const TBauteil& K, AnsiString& Prefix, std::int64_t& Number)
-{
-    if (K.AutoNumber) {
-        Prefix = K.Prefix;
-        Number = K.Number;
-        return;
-    }
-    const AnsiString& s = K.DesignatorLabel->Text();
-    size_t at = s.size();
-    while (at > 0 && s[at - 1] >= '0' && s[at - 1] <= '9') --at;
-    Prefix = s.substr(0, at);
-    Number = 0;
-    for (size_t i = at; i < s.size(); ++i) {
-        Number = Number * 10 + (s[i] - '0');
-        if (Number > INT32_MAX) {
-            Number = 0;
-            break;
-        }
-    }
-}
 
 // The lines of a pasted text: CR LF, LF and CR each end one. A rest after
 // the last break is a line when it is not empty; empty lines between
@@ -88,19 +61,6 @@ void TEditor::GetClipboardStream(TStream& S)
     if (!bytes.isEmpty()) S.WriteBuffer(bytes.constData(), bytes.size());
 }
 
-std::int32_t TEditor::MaxDesignatorNumber(const AnsiString& Prefix) const
-{
-    std::int64_t best = 0;
-    for (const auto& e : Elements) {
-        if (e->TypeCode != etBauteil) continue;
-        AnsiString p;
-        std::int64_t n = 0;
-        DesignatorParts(static_cast<const TBauteil&>(*e), p, n);
-        if (p == Prefix && n >= 1 && n > best) best = n;
-    }
-    return static_cast<std::int32_t>(best);
-}
-
 void TEditor::CopySelection()
 {
     if (Busy || LabelGrabbed) return;
@@ -137,16 +97,15 @@ void TEditor::PasteClipboard()
     if (ClipboardHasFormat(ElementsMimeType())) {
         TMemoryStream m;
         GetClipboardStream(m);
-        m.SetPosition(0);
         if (m.Size() <= 5) return;
-        // Bytes from outside: a list that does not read adds nothing.
-        try {
-            LoadElements(m);
-        } catch (const EReadError&) {
+        // Bytes from outside: a list that does not read adds nothing and
+        // ends the paste as an empty one does.
+        if (!AppendPastedList(m.Data())) {
             TMessageService::Show(tavlo::Lang3("Die Daten in der Zwischenablage sind beschädigt; es wurde nichts eingefügt.",
                                                "The data on the clipboard is damaged; nothing was pasted.",
                                                "Les données du presse-papiers sont endommagées ; rien n'a été collé."),
                                   QStringLiteral("Tavlo"), mtError, mbOK, mrOk);
+            return;
         }
     } else if (ClipboardHasText()) {
         PasteText(QStringToAnsi(ClipboardText()));
@@ -161,27 +120,7 @@ void TEditor::PasteClipboard()
             Elements.pop_back();
         }
     }
-    PrepareCanvas();
-    // The highest number of each prefix among all elements, pasted ones
-    // included; each auto-numbered component pasted takes the next one.
-    std::map<AnsiString, std::int32_t> next;
-    for (size_t i = k; i < Elements.size(); ++i) {
-        TElement* e = Elements[i].get();
-        e->SetBackground(EditBackground != 0);
-        e->SetSelected(true);
-        if (e->TypeCode == etBauteil) {
-            auto* b = static_cast<TBauteil*>(e);
-            if (!b->AutoNumber) continue;
-            auto at = next.find(b->Prefix);
-            if (at == next.end()) at = next.emplace(b->Prefix, MaxDesignatorNumber(b->Prefix)).first;
-            // At the largest number the next stays there instead of
-            // running over into negative ones.
-            if (at->second < INT32_MAX) ++at->second;
-            b->SetNumber(at->second);
-        } else if (e->TypeCode == etKontakt && RefMarkerShown) {
-            static_cast<TKontakt*>(e)->Frame = 1;
-        }
-    }
+    TakePasted(k);
     if (OnChange) OnChange(this);
     StartFloatingPaste();
 }

@@ -235,7 +235,7 @@ TEST(EditorClipboard, DamagedPayloadsAddNothing)
         const size_t shown = f.Messages.Shown().size();
         f.Editor.ClearUndo();
         f.Editor.PasteClipboard();
-        f.Editor.ToolMode = 0;
+        EXPECT_EQ(f.Editor.ToolMode, 0);
         ASSERT_EQ(f.Editor.Elements.size(), 1u);
         EXPECT_EQ(f.Editor.Elements[0].get(), kept);
         ASSERT_EQ(f.Messages.Shown().size(), shown + 1);

@@ -2,7 +2,8 @@
 // pasting 5,000 elements beside writing and reading their list in memory;
 // delete, to front, to back, group and ungroup of 5,000 selected among
 // 10,000 beside one full repaint of the view; pasting 2,000 auto-numbered
-// components beside reading them.
+// components beside reading them. Reading means as a sheet reads: with
+// its hooks, which lay out every text read.
 #include "BenchHarness.h"
 #include "DenseSheet.h"
 
@@ -75,7 +76,7 @@ TM_BENCH(ClipboardCopyPaste)
         [&](TBenchTimer&) {
             TMemoryStream m(bytes);
             TElementList read;
-            ReadElementList(m, read, {}, {});
+            ReadElementList(m, read, target.TextChangeHook(), target.AfterDrawHook());
             KeepResult(read.data());
         });
     ResetPaste(target);
@@ -178,7 +179,7 @@ TM_BENCH(PasteNumberedComponents)
         [&](TBenchTimer&) {
             TMemoryStream m(bytes);
             TElementList read;
-            ReadElementList(m, read, {}, {});
+            ReadElementList(m, read, target.TextChangeHook(), target.AfterDrawHook());
             KeepResult(read.data());
         });
     ResetPaste(target);

@@ -95,12 +95,13 @@ void TEditor::PasteClipboard()
     const size_t k = Elements.size();
     DeselectAll();
     if (ClipboardHasFormat(ElementsMimeType())) {
-        TMemoryStream m;
-        GetClipboardStream(m);
-        if (m.Size() <= 5) return;
+        // The bytes are read where the clipboard holds them, without the
+        // copy into a stream that GetClipboardStream makes.
+        const QByteArray bytes = ClipboardBytes(ElementsMimeType());
+        if (bytes.size() <= 5) return;
         // Bytes from outside: a list that does not read adds nothing and
         // ends the paste as an empty one does.
-        if (!AppendPastedList(m.Data())) {
+        if (!AppendPastedList(bytes)) {
             TMessageService::Show(tavlo::Lang3("Die Daten in der Zwischenablage sind beschädigt; es wurde nichts eingefügt.",
                                                "The data on the clipboard is damaged; nothing was pasted.",
                                                "Les données du presse-papiers sont endommagées ; rien n'a été collé."),

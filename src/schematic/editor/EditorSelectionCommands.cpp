@@ -20,6 +20,40 @@ void MoveElement(TElementList& L, int From, int To)
     L.insert(L.begin() + To, std::move(e));
 }
 
+// Marks the area of the elements for repainting as one rectangle: a
+// repaint covers at most the view, while thousands of rectangles merged
+// one by one cost more than painting it.
+void InvalidateTogether(TEditor& E, const std::vector<TElement*>& L)
+{
+    if (L.empty()) return;
+    E.PrepareCanvas();
+    TCanvas& c = E.ActiveCanvas();
+    TRect all;
+    bool have = false;
+    for (TElement* e : L) {
+        TRect r;
+        e->GetDeviceRect(c, r);
+        if (!have) {
+            all = r;
+            have = true;
+        } else {
+            all.Left = std::min(all.Left, r.Left);
+            all.Top = std::min(all.Top, r.Top);
+            all.Right = std::max(all.Right, r.Right);
+            all.Bottom = std::max(all.Bottom, r.Bottom);
+        }
+    }
+    E.InvalidateDeviceRect(all);
+}
+
+std::vector<TElement*> SelectedOf(const TElementList& L, size_t First, size_t Last)
+{
+    std::vector<TElement*> v;
+    for (size_t i = First; i < Last && i < L.size(); ++i)
+        if (L[i]->Selected) v.push_back(L[i].get());
+    return v;
+}
+
 } // namespace
 
 void TEditor::DeleteSelection()
@@ -31,15 +65,13 @@ void TEditor::DeleteSelection()
         if (!FrameShown) return;
         if (ToolMode != 10) PushUndo();
     }
-    for (size_t i = 0; i < Elements.size();) {
-        TElement* e = Elements[i].get();
-        if (e->Selected && !e->Undeletable) {
-            InvalidateElement(e);
-            Elements.erase(Elements.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    std::vector<TElement*> doomed;
+    for (const auto& e : Elements)
+        if (e->Selected && !e->Undeletable) doomed.push_back(e.get());
+    InvalidateTogether(*this, doomed);
+    Elements.erase(std::remove_if(Elements.begin(), Elements.end(),
+                                  [](const auto& E) { return E->Selected && !E->Undeletable; }),
+                   Elements.end());
     if (NodeHandlesShown) HideNodeHandles();
     if (FrameShown) HideSelectionFrame();
     UpdateNow();
@@ -63,11 +95,25 @@ void TEditor::BringSelectionToFront()
     // layer) would otherwise land inside the block instead of at its end.
     if (EditBackground) MoveBackgroundToFront();
     const int t = EditBackground ? LastBackgroundIndex() : static_cast<int>(Elements.size()) - 1;
-    for (int i = static_cast<int>(Elements.size()) - 1; i >= 0; --i) {
-        TElement* e = Elements[static_cast<size_t>(i)].get();
-        if (!e->Selected || t < 0) continue;
-        InvalidateElement(e);
-        MoveElement(Elements, i, t);
+    const int n = static_cast<int>(Elements.size());
+    if (t >= 0) {
+        InvalidateTogether(*this, SelectedOf(Elements, 0, Elements.size()));
+        if (SelectedOf(Elements, static_cast<size_t>(t) + 1, Elements.size()).empty()) {
+            // Every selected element lies at or before the target: moving
+            // each to it, last first, leaves the others in order and the
+            // selected ones behind them in reverse order. Built in one pass.
+            auto first = Elements.begin(), last = Elements.begin() + t + 1;
+            TElementList block;
+            block.reserve(static_cast<size_t>(t) + 1);
+            for (auto it = first; it != last; ++it)
+                if (!(*it)->Selected) block.push_back(std::move(*it));
+            for (auto it = last; it != first;)
+                if (*--it) block.push_back(std::move(*it));
+            std::move(block.begin(), block.end(), first);
+        } else {
+            for (int i = n - 1; i >= 0; --i)
+                if (Elements[static_cast<size_t>(i)]->Selected) MoveElement(Elements, i, t);
+        }
     }
     UpdateNow();
     if (OnChange) OnChange(this);
@@ -80,11 +126,22 @@ void TEditor::SendSelectionToBack()
     if (EditBackground) MoveBackgroundToFront();
     const int n = static_cast<int>(Elements.size());
     const int t = std::min(EditBackground ? 0 : LastBackgroundIndex() + 1, std::max(0, n - 1));
-    for (int i = 0; i < n; ++i) {
-        TElement* e = Elements[static_cast<size_t>(i)].get();
-        if (!e->Selected) continue;
-        InvalidateElement(e);
-        MoveElement(Elements, i, t);
+    InvalidateTogether(*this, SelectedOf(Elements, 0, Elements.size()));
+    if (SelectedOf(Elements, 0, static_cast<size_t>(t)).empty()) {
+        // Every selected element lies at or after the target: moving each
+        // to it, first first, puts them there in reverse order ahead of
+        // the others. Built in one pass.
+        auto first = Elements.begin() + t, last = Elements.end();
+        TElementList block;
+        block.reserve(static_cast<size_t>(n - t));
+        for (auto it = last; it != first;)
+            if ((*--it)->Selected) block.push_back(std::move(*it));
+        for (auto it = first; it != last; ++it)
+            if (*it) block.push_back(std::move(*it));
+        std::move(block.begin(), block.end(), first);
+    } else {
+        for (int i = 0; i < n; ++i)
+            if (Elements[static_cast<size_t>(i)]->Selected) MoveElement(Elements, i, t);
     }
     UpdateNow();
     if (OnChange) OnChange(this);
@@ -101,14 +158,11 @@ void TEditor::GroupSelection()
     Elements.push_back(std::move(owned));
     InstallHooks(g);
     g->SetBackground(EditBackground != 0);
-    for (size_t i = 0; i + 1 < Elements.size();) {
-        if (Elements[i]->Selected) {
-            g->Children.push_back(std::move(Elements[i]));
-            Elements.erase(Elements.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    // The selected elements go into the group in list order; the rest
+    // close up, in one pass.
+    for (size_t i = 0; i + 1 < Elements.size(); ++i)
+        if (Elements[i]->Selected) g->Children.push_back(std::move(Elements[i]));
+    Elements.erase(std::remove(Elements.begin(), Elements.end(), nullptr), Elements.end());
     SetElementSelected(g, true);
     if (g->Children.empty()) {
         Elements.pop_back();

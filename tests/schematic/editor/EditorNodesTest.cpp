@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -245,9 +247,14 @@ TEST(EditorNodes, RecolourKeepsWhiteAndLabelFontsKeepTheirText)
     r->LineColor = 0x000080;
     r->FillColor = 0xFFFFFF;
     f.Select({r});
+    QTemporaryDir dir;
+    const QString savedDir = ProgramDir;
+    ProgramDir = dir.path() + QLatin1Char('/');
     TScriptedDialogs dialogs;
     dialogs.AnswerColor(0x00FF00);
     f.Editor.RecolourSelection();
+    EXPECT_TRUE(QFile::exists(ProgramDir + QStringLiteral("TAVLO_COLORS.DAT")));
+    ProgramDir = savedDir;
     EXPECT_EQ(r->LineColor, 0x00FF00);
     EXPECT_EQ(r->FillColor, 0xFFFFFF);
     EXPECT_TRUE(r->Selected);

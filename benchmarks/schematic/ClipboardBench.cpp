@@ -91,13 +91,16 @@ TM_BENCH(OrderCommands)
     TEditor e;
     Setup(e, host, MakeDenseSheet(count));
     const QByteArray bytes = ElementListBytes(e.Elements);
-    // A fresh sheet with every second element selected.
+    // A fresh sheet with every second element selected, painted once so
+    // that its texts have laid out their outlines as on a sheet in use.
     auto restore = [&] {
         e.Elements.clear();
         e.ClearUndo();
         TMemoryStream m(bytes);
         e.LoadElements(m);
         SelectEverySecond(e);
+        e.InvalidateDeviceRect(TRect(0, 0, 1600, 1000));
+        e.UpdateNow();
     };
     restore();
     auto repaint = [&](TBenchTimer&) {

@@ -19,7 +19,7 @@ const std::vector<TFuzzTarget>& FuzzTargets()
         {"schematic_sheet", FuzzSchematicSheet}, {"schematic_form", FuzzSchematicForm},
         {"schematic_library", FuzzSchematicLibrary}, {"library_name", FuzzLibraryName},
         {"layout_settings", FuzzLayoutSettings}, {"schematic_settings", FuzzSchematicSettings},
-        {"custom_colors", FuzzCustomColors},
+        {"custom_colors", FuzzCustomColors},   {"schematic_paste", FuzzSchematicPaste},
     };
     return targets;
 }

@@ -232,6 +232,21 @@ void ElementSeeds()
     pic.SetRect(TFloatRect(0, 0, 20, 20));
     Put("element_list", "picture", ElementSeed(pictures, current));
 
+    // Pasted bytes are the list alone, read as the current version; two
+    // auto-numbered components of one prefix give the numbering a start.
+    for (const auto& [name, list] : {std::pair<const char*, const TElementList*>{"shapes", &shapes},
+                                     {"texts", &texts}, {"group-component", &groups}})
+        Put("schematic_paste", name, ElementSeed(*list, current).mid(1));
+    TElementList numbered;
+    for (int n : {3, 7}) {
+        auto& k = Add<TBauteil>(numbered);
+        Points(Add<TPolyline>(k.Symbol->Children).Points, {{0, 0}, {0, 20}});
+        k.Prefix = "R";
+        k.AutoNumber = 1;
+        k.SetNumber(n);
+    }
+    Put("schematic_paste", "numbered", ElementSeed(numbered, current).mid(1));
+
     // Older layouts: the same shapes written by the current writer but read
     // as an old version give the fuzzer a start on those paths.
     for (int v = 0; v < 8; v += 3) Put("element_list", qPrintable(QStringLiteral("shapes-as-%1").arg(v)), ElementSeed(shapes, v));

@@ -45,3 +45,40 @@ bool SetClipboardMetafile(const QByteArray& Emf, const QImage& Picture)
     c->setMimeData(data);
     return true;
 }
+
+bool SetClipboardBytes(const QString& Format, const QByteArray& Bytes)
+{
+    QClipboard* c = SystemClipboard();
+    if (!c) return false;
+    auto* data = new QMimeData;
+    data->setData(Format, Bytes);
+    c->setMimeData(data);
+    return true;
+}
+
+bool ClipboardHasFormat(const QString& Format)
+{
+    QClipboard* c = SystemClipboard();
+    const QMimeData* m = c ? c->mimeData() : nullptr;
+    return m && m->hasFormat(Format);
+}
+
+QByteArray ClipboardBytes(const QString& Format)
+{
+    QClipboard* c = SystemClipboard();
+    const QMimeData* m = c ? c->mimeData() : nullptr;
+    return m ? m->data(Format) : QByteArray();
+}
+
+bool ClipboardHasText()
+{
+    QClipboard* c = SystemClipboard();
+    const QMimeData* m = c ? c->mimeData() : nullptr;
+    return m && m->hasText();
+}
+
+QString ClipboardText()
+{
+    QClipboard* c = SystemClipboard();
+    return c ? c->text() : QString();
+}

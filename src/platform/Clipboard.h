@@ -1,6 +1,8 @@
 #pragma once
-// The system clipboard's picture, for pasting pictures onto a sheet, and
-// for putting a drawing there.
+// The system clipboard: its picture, for pasting pictures onto a sheet,
+// and for putting a drawing there; private bytes under a type of the
+// program's own and plain text, for exchanging elements between sheets
+// and running programs.
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -16,3 +18,15 @@ inline QString EmfMimeType() { return QStringLiteral("image/x-emf"); }
 // take vector pictures, and the same drawing as a picture (offered as PNG)
 // for the others. False when there is no clipboard.
 bool SetClipboardMetafile(const QByteArray& Emf, const QImage& Picture);
+
+// Replaces the clipboard's content by Bytes under the MIME type Format,
+// and nothing else. False when there is no clipboard.
+bool SetClipboardBytes(const QString& Format, const QByteArray& Bytes);
+// True when the clipboard offers bytes under Format.
+bool ClipboardHasFormat(const QString& Format);
+// The clipboard's bytes under Format; empty when it offers none.
+QByteArray ClipboardBytes(const QString& Format);
+// True when the clipboard offers plain text.
+bool ClipboardHasText();
+// The clipboard's plain text; empty when it holds none.
+QString ClipboardText();

@@ -291,6 +291,13 @@ public:
     // The sheet of the selected tab; nullptr without one.
     TEditor* TabSheet() const;
 
+    // ---- Cut, copy, paste and duplicate (Form1Clipboard.cpp).
+    void ConnectClipboardHandlers();
+    void Ausschneiden1Click();
+    void Kopieren1Click();
+    void Einfuegen1Click();
+    void Duplizieren1Click();
+
     // ---- Selecting and transforming the selection (Form1Transform.cpp).
     void ConnectTransformHandlers();
     void Allesmarkieren1Click();

@@ -701,6 +701,7 @@ void TForm1::ConnectHandlers()
     ConnectSettingsHandlers();
     ConnectTransformHandlers();
     ConnectViewHandlers();
+    ConnectClipboardHandlers();
 }
 
 } // namespace tavlo

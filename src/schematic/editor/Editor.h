@@ -39,6 +39,7 @@ class TStyleDamage;
 namespace tavlo {
 class TKontaktDlg;
 }
+struct TTextFont;
 
 class TBauteil;
 
@@ -255,7 +256,7 @@ public:
     void SendSelectionToBack();
     // Wraps the selection into a new component and opens its dialog.
     void MakeComponentFromSelection();
-    // The component dialog (EditorPending.cpp).
+    // The component dialog (EditorComponentDialog.cpp).
     void EditComponentProperties(TBauteil* K);
 
     // ---- Property dialogs and style copying (EditorProperties.cpp; the
@@ -287,6 +288,82 @@ public:
     void CopyStyle(TElementList& List, TElement* Source, TStyleDamage& Damage);
     // Grid spacing, visibility and contrast; no undo step.
     void GridDialog();
+
+    // ---- Clipboard, groups, vertex menu and element commands
+    // (EditorClipboard.cpp, EditorSelectionCommands.cpp, EditorNodes.cpp).
+    // The clipboard type of an element list: the selected top-level
+    // elements as SaveElements writes them, nothing else.
+    static QString ElementsMimeType();
+    // The stream's bytes from its start onto the clipboard, alone.
+    void PutClipboardStream(TStream& S);
+    // The clipboard's element bytes into S from its start; S stays as it
+    // was when the clipboard holds none.
+    void GetClipboardStream(TStream& S);
+    void CopySelection();
+    void CutSelection();
+    // Copies, then pastes the copy (the clipboard keeps it).
+    void DuplicateSelection();
+    // One undo step. Adds the clipboard's elements, else its text, else
+    // its picture, selected on the layer being edited, then lets them
+    // float under the mouse (tool 10) until a click places them or a
+    // right click takes them away. A damaged list adds nothing and says
+    // so.
+    void PasteClipboard();
+    // The pasted text at (0, 0): one text element, or a text block fitted
+    // to its lines when it has line breaks.
+    void PasteText(const AnsiString& T);
+    // Tool 10's start, its left press and its right press.
+    void StartFloatingPaste();
+    void PlaceFloatingPaste();
+    void DiscardFloatingPaste();
+    // A point of the visible area kept within the floating paste's
+    // confinement.
+    QPoint ConfinedPoint(const QPoint& P) const;
+    // Selects exactly the background elements and deletes them (the
+    // undeletable ones stay).
+    void DeleteBackgroundElements();
+    void GroupSelection();
+    void UngroupSelection();
+    // Dissolves each selected component (one undo step each): its drawing
+    // goes to the end of the list, selected; its labels go with it.
+    void ExplodeComponent();
+
+    // The vertex menu works on PopupElement's node PopupVertex; every
+    // command clears PopupVertex.
+    struct TNodeMenuState {
+        bool Insert = true;
+        bool Remove = false;
+        bool Split = false;
+    };
+    TNodeMenuState NodeMenuState() const;
+    bool PopupNodeValid() const;
+    void EnableNodePopup();
+    void InsertNode();
+    void RemoveNode();
+    void SplitAtNode();
+    // Sets the designator and value fonts (their heights included) of
+    // every component, or of the selected ones.
+    void ApplyLabelFonts(const TTextFont& IdentFont, const TTextFont& ValueFont, bool OnlySelected);
+    // Asks for a colour and gives it to the selection (white fields stay).
+    void RecolourSelection();
+    // The line-width dialog's answer: a fixed width, or a percentage.
+    struct TLineWidthSettings {
+        bool Fixed = true;
+        int Width = 2;
+        int Percent = 100;
+    };
+    static std::int32_t ScaledLineWidth(std::int32_t Width, const TLineWidthSettings& S);
+    // New widths for the circles, rectangles, lines, polygons and curves
+    // of the selection, through groups and components.
+    void ApplyLineWidth(const TLineWidthSettings& S);
+    // 1 top, 2 bottom, 3 left, 4 right, 5 centres across, 6 centres down,
+    // on the first selected element.
+    void AlignSelection(int Mode);
+    // 1 right, 2 left, 3 down, 4 up: one grid step (one unit with Shift or
+    // without grid snapping), never over the sheet's edge.
+    void NudgeSelection(int Direction);
+    void SetEditBackground(bool Background);
+    void SetGrid(int Spacing);
 
     // The buffer as shown (pending repaints done); null when not shown.
     const QImage& BackBuffer();

@@ -314,7 +314,12 @@ void TEditor::mouseDoubleClickEvent(QMouseEvent* Event)
 
 void TEditor::mouseMoveEvent(QMouseEvent* Event)
 {
-    const TPoint p = PointOf(*Event);
+    TPoint p = PointOf(*Event);
+    if (ToolMode == 10) {
+        // The floating paste holds the mouse within the view.
+        const QPoint q = ConfinedPoint(QPoint(p.X - HostScrollX(), p.Y - HostScrollY()));
+        p = TPoint(q.x() + HostScrollX(), q.y() + HostScrollY());
+    }
     MouseMove(ShiftStateOf(Event->modifiers(), Event->buttons()), p.X, p.Y);
 }
 

@@ -290,13 +290,15 @@ private:
     bool FPinGrabbed = false;
 };
 
-// The floating paste follows the mouse as a moved selection; its presses
-// come with the clipboard.
+// The floating paste follows the mouse as a moved selection; a left press
+// places it, a right press takes it away again.
 class TFloatingPasteTool : public TEditorTool {
 public:
     TEditorCursor Cursor() const override { return TEditorCursor::Unchanged; }
     bool RightClickEndsTool() const override { return false; }
     void Move(TEditor& E, const TMouseInput& M) override { FDrag->Move(E, M); }
+    void Press(TEditor& E, const TMouseInput&) override { E.PlaceFloatingPaste(); }
+    void RightPress(TEditor& E, const TMouseInput&) override { E.DiscardFloatingPaste(); }
 
 private:
     std::unique_ptr<TSelectDrag> FDrag = MakeMoveDrag();

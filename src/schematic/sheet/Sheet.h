@@ -301,6 +301,15 @@ public:
     void Redo();
     void ClearUndo();
 
+    // ---- Pasting (SheetPaste.cpp).
+    // Appends the element list at the start of Bytes; false, and nothing
+    // added, when it does not read.
+    bool AppendPastedList(const QByteArray& Bytes);
+    // The elements from First on were pasted: on the layer being edited,
+    // selected, auto-numbered components numbered on from the highest
+    // number of their prefix.
+    void TakePasted(size_t First);
+
     // ---- Selection and element queries (SheetSelection.cpp). The lists
     // the collectors return own nothing.
     // The components of List in list order, those inside groups in the

@@ -17,6 +17,7 @@
 #include "shared/widgets/TabSet.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QMenu>
@@ -332,11 +333,20 @@ void TBauteilEditor::TB_KontaktClick()
     FPinTexts[p->PinName] = p->PinText;
     SetKeepingLayout(*p, p->PinName);
     TKontakt* raw = p.get();
-    e.PushUndo();
     e.Elements.push_back(std::move(p));
     e.DeselectAll();
     e.SetElementSelected(raw, true);
-    e.ShowSelectionFrame();
+    // Cut and pasted, so that the new pin floats under the mouse until a
+    // click places it. The cut is done by hand, without the delete's undo
+    // step: undoing the paste then returns to the sheet without the pin,
+    // never to a pin parked off the sheet.
+    e.CopySelection();
+    e.Elements.erase(std::find_if(e.Elements.begin(), e.Elements.end(),
+                                  [raw](const auto& E) { return E.get() == raw; }));
+    e.PasteClipboard();
+    // The paste read the pin from its stream, which does not carry the
+    // pin-text field.
+    MarkPlaceholderLabels();
 }
 
 void TBauteilEditor::TB_OKClick()

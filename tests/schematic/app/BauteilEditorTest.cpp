@@ -2,9 +2,11 @@
 // back, cancelling, the placeholders, new pins and the close question.
 #include "TavloProgramTest.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Messages.h"
 #include "schematic/app/BauteilEditor.h"
 #include "schematic/editor/BauteilDlg.h"
+#include "schematic/editor/Editor.h"
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Kontakt.h"
@@ -171,6 +173,7 @@ TEST_F(BauteilEditorTest, NewPinIsNumberedByThePinsThere)
         auto k = MakeComponent(100, 100);
         TBauteilEditor ed;
         ed.LoadComponent(*k);
+        const size_t undoSteps = ed.EditorSheet->UndoSnapshots.size();
         ed.TB_Kontakt->click();
         const auto pins = CollectKontakte(ed.EditorSheet->Elements);
         ASSERT_EQ(pins.size(), 3u);
@@ -179,6 +182,13 @@ TEST_F(BauteilEditorTest, NewPinIsNumberedByThePinsThere)
         EXPECT_EQ(pins[2]->Text(), pins[2]->PinName);
         EXPECT_EQ(pins[2]->Frame, 1);
         EXPECT_TRUE(pins[2]->Selected);
+        // It floats as a paste, and one undo takes it away again.
+        EXPECT_EQ(ed.EditorSheet->ToolMode, 10);
+        EXPECT_TRUE(ClipboardHasFormat(TEditor::ElementsMimeType()));
+        EXPECT_EQ(ed.EditorSheet->UndoSnapshots.size(), undoSteps + 1);
+        ed.EditorSheet->DiscardFloatingPaste();
+        ed.EditorSheet->Undo();
+        EXPECT_EQ(CollectKontakte(ed.EditorSheet->Elements).size(), 2u);
     }
 }
 

@@ -481,8 +481,10 @@ void TForm1::LoadToolValuesFromSelection()
     if (smdY.State != TCommonValue::Differing) SetSmdY(smdY.Or(SmdHeight));
     if (shape.State == TCommonValue::Common && Durchkontaktierung1 &&
         (Durchkontaktierung1->isChecked() != plated || Doc.PadForm != shape.Value)) {
+        const bool changed = Durchkontaktierung1->isChecked() != plated;
         Durchkontaktierung1->setChecked(plated);
         SetPadShape(shape.Value);
+        if (changed) ShiftPadShapeImages();
     }
     if (clearance.State == TCommonValue::Common && SE_FreistanzOffset) {
         // Only shown: the field's change handler would write the value it

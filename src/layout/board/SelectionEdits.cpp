@@ -2,6 +2,7 @@
 
 #include "layout/board/BoardCreators.h"
 #include "layout/board/BoardEdits.h"
+#include "layout/board/ObjektPtrMap.h"
 #include "platform/Numerics.h"
 
 #include <algorithm>
@@ -85,6 +86,18 @@ void HandConnections(TObjekt& From, TObjekt& To)
     From.Connections.clear();
 }
 
+// What many objects covered on screen, invalidated as one rectangle: a
+// command on thousands of objects maps one rectangle, not thousands.
+struct TDamage {
+    TBoundsUnion U;
+    void Add(const TObjekt& O) { U.Add(ObjektBounds(O)); }
+    void Flush(TLayoutDocument& Doc)
+    {
+        if (U.Has) Doc.InvalidateBoardRect(U.R);
+        U = TBoundsUnion();
+    }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- deleting
@@ -115,10 +128,11 @@ void DeleteObjekte(TLayoutDocument& Doc, TObjektList& List, const std::vector<By
             if (goes(o.RouteEnd)) o.RouteEnd = nullptr;
         }
     }
+    TDamage damage;
     size_t out = 0;
     for (size_t i = 0; i < List.size(); ++i) {
         if (i < n && Goes[i]) {
-            if (current) Doc.InvalidateObjekt(static_cast<int>(i), List);
+            if (current) damage.Add(*List[i]);
             ObjektFreeLists(*List[i]);
             List[i].reset();
             continue;
@@ -127,7 +141,9 @@ void DeleteObjekte(TLayoutDocument& Doc, TObjektList& List, const std::vector<By
         ++out;
     }
     List.resize(out);
-    if (current) Doc.ObjekteChanged();
+    if (!current) return;
+    damage.Flush(Doc);
+    Doc.ObjekteChanged();
 }
 
 void DeleteSelected(TLayoutDocument& Doc)
@@ -163,17 +179,18 @@ void CopySelection(TLayoutDocument& Doc)
     if (!Doc.Objekte) return;
     TObjektList& list = *Doc.Objekte;
     for (const auto& o : list) o->Copied = 0;
-    std::unordered_map<const TObjekt*, size_t> copyOf;
+    // Where each copied pad's copy stands: twins map through it.
+    TObjektPtrMap copyOf;
     for (const auto& o : list) {
         if (!o->Selected) continue;
-        copyOf.emplace(o.get(), Doc.ClipObjekte.size());
+        if (o->Kind == okPad) copyOf.Insert(o.get(), static_cast<std::int32_t>(Doc.ClipObjekte.size()));
         Doc.ClipObjekte.push_back(CopyObjekt(*o));
     }
     // A twin not copied leaves the copy without one.
     for (auto& c : Doc.ClipObjekte) {
         if (!c->Twin) continue;
-        const auto t = copyOf.find(c->Twin);
-        c->Twin = t == copyOf.end() ? nullptr : Doc.ClipObjekte[t->second].get();
+        const std::int32_t t = copyOf.Find(c->Twin);
+        c->Twin = t < 0 ? nullptr : Doc.ClipObjekte[static_cast<size_t>(t)].get();
     }
     RelinkConnections(list, Doc.ClipObjekte, 0);
     RelinkRouteEnds(list, Doc.ClipObjekte, 0);
@@ -186,19 +203,21 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     TObjektList& clip = Doc.ClipObjekte;
     const std::int32_t g = Doc.NextGroupId();
     const size_t n = list.size();
+    TDamage damage;
     for (size_t i = 0; i < n; ++i)
         if (list[i]->Selected) {
             list[i]->Selected = 0;
-            Doc.InvalidateObjekt(static_cast<int>(i), list);
+            damage.Add(*list[i]);
         }
     const bool otherSide = (IsSide1Layer(Doc.ActiveLayer) && IsSide2Layer(CopyLayer)) ||
                            (IsSide2Layer(Doc.ActiveLayer) && IsSide1Layer(CopyLayer));
-    std::unordered_map<const TObjekt*, size_t> position;
+    TObjektPtrMap position;
     for (size_t k = 0; k < clip.size(); ++k) {
         TObjekt& c = *clip[k];
         c.Copied = 0;
-        position.emplace(&c, k);
+        if (c.Kind == okPad && c.Twin) position.Insert(&c, static_cast<std::int32_t>(k));
     }
+    list.reserve(n + clip.size());
     for (auto& c : clip) {
         ObjektMove(*c, Offset.X, Offset.Y);
         std::unique_ptr<TObjekt> o = CopyObjekt(*c);
@@ -215,15 +234,22 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     for (size_t k = 0; k < clip.size(); ++k) {
         TObjekt& o = *list[n + k];
         if (!o.Twin) continue;
-        const auto t = position.find(o.Twin);
-        o.Twin = t == position.end() ? nullptr : list[n + t->second].get();
+        const std::int32_t t = position.Find(o.Twin);
+        o.Twin = t < 0 ? nullptr : list[n + static_cast<size_t>(t)].get();
     }
     RelinkConnections(clip, list, static_cast<int>(n));
     RelinkRouteEnds(clip, list, static_cast<int>(n));
     CompactGroupIds(Doc);
+    // The pasted objects become one group unless they already are one.
+    bool oneGroup = n < list.size() && TopGroup(*list[n]) != 0;
+    for (size_t i = n; i < list.size() && oneGroup; ++i) oneGroup = TopGroup(*list[i]) == TopGroup(*list[n]);
+    if (!oneGroup && n < list.size()) {
+        const std::int32_t id = Doc.NextGroupId();
+        for (size_t i = n; i < list.size(); ++i) ObjektAddGroup(*list[i], id);
+    }
+    for (size_t i = n; i < list.size(); ++i) damage.Add(*list[i]);
+    damage.Flush(Doc);
     Doc.ObjekteChanged();
-    Doc.GroupSelection();
-    for (size_t i = n; i < list.size(); ++i) Doc.InvalidateObjekt(static_cast<int>(i), list);
 }
 
 // ---------------------------------------------------------------- turning, aligning, snapping

@@ -343,8 +343,14 @@ void TForm1::Tool_ScrollBoxResize()
 
 void TForm1::ConnectToolPanel()
 {
+    // The text a field showed when it was entered: leaving it unchanged
+    // applies nothing, so a shown value the field rounds (a 0.49 mm track)
+    // never reaches the selection by a mere visit.
     for (TLaySpinEdit* f : {SE_Breite, SE_Aussen, SE_Innen, SE_SMDPad_X, SE_SMDPad_Y})
-        f->OnEditEnter = [this](TLaySpinEdit*) { SE_Enter(); };
+        f->OnEditEnter = [this](TLaySpinEdit* Sender) {
+            Sender->setProperty("EnterText", Sender->Text());
+            SE_Enter();
+        };
     const std::pair<TLaySpinEdit*, void (TForm1::*)()> changes[] = {
         {SE_Breite, &TForm1::SE_BreiteChange},     {SE_Aussen, &TForm1::SE_AussenChange},
         {SE_Innen, &TForm1::SE_InnenChange},       {SE_SMDPad_X, &TForm1::SE_SMDPad_XChange},
@@ -353,8 +359,8 @@ void TForm1::ConnectToolPanel()
     for (const auto& [field, handler] : changes) {
         field->OnEditChange = [this, h = handler](TLaySpinEdit*) { (this->*h)(); };
         // Leaving runs the change once more, then the stay is over.
-        field->OnEditExit = [this, h = handler](TLaySpinEdit*) {
-            (this->*h)();
+        field->OnEditExit = [this, h = handler](TLaySpinEdit* Sender) {
+            if (Sender->Text() != Sender->property("EnterText").toString()) (this->*h)();
             ToolEditPending = 0;
         };
     }

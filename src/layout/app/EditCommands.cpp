@@ -4,6 +4,7 @@
 #include "layout/app/MainForm.h"
 #include "layout/board/BoardCreators.h"
 #include "layout/board/BoardEdits.h"
+#include "layout/board/SelectionEdits.h"
 #include "shared/widgets/BufferedView.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@ void TForm1::UpdateSelectionState()
             else if (QWidget* w = findChild<QWidget*>(n)) w->setEnabled(on);
         }
     }
+    ToolPanelFollowSelection(s);
 }
 
 void TForm1::DeleteSelection()
@@ -29,11 +31,8 @@ void TForm1::DeleteSelection()
     if (!Doc.Objekte) return;
     Doc.SaveUndo();
     const TRect r = ConnectionRect();
-    TObjektList& list = *Doc.Objekte;
-    // From the end, so that the indexes still to visit stay where they are.
-    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i)
-        if (i < static_cast<int>(list.size()) && list[static_cast<size_t>(i)]->Selected) ::DeleteObjekt(Doc, i, list);
-    Doc.ObjekteChanged();
+    // One pass: every link to what goes is cleared before the list is packed.
+    DeleteSelected(Doc);
     if (r.Right > r.Left || r.Bottom > r.Top)
         PaintBox1->InvalidateDevice(QRegion(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom))));
     PaintBox1->UpdateNow();

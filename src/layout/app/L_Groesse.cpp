@@ -76,8 +76,9 @@ bool TL_Groesse::SizeValid(const QString& Width, const QString& Height, double& 
 QString TL_Groesse::SizeMessage(int Language)
 {
     if (Language == 0) return QString::fromUtf8("Der Wert muß zwischen 1..300 mm liegen.");
-    if (Language == 1) return QStringLiteral("Please enter values from 1 mm to 300 mm.");
-    return QString();
+    // Every language without German texts reads English: the close is
+    // refused, so the user must learn why.
+    return QStringLiteral("Please enter values from 1 mm to 300 mm.");
 }
 
 bool TL_Groesse::FormCloseQuery()

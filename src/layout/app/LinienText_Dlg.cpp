@@ -2,6 +2,7 @@
 
 #include "layout/app/AppCommon.h"
 #include "layout/app/MySpinEdit.h"
+#include "layout/board/Objekt.h"
 #include "platform/Codec1252.h"
 
 #include <QCheckBox>
@@ -117,6 +118,20 @@ TLineTextParams TLinienText_Dlg::Params()
     p.MirrorV = CB_Vert->isChecked();
     p.AppendNumber = CB_WillsteZahl->isChecked();
     return p;
+}
+
+void TLinienText_Dlg::SetValues(const TObjekt& O)
+{
+    E_Text->setText(AnsiToQString(O.Text));
+    SE_Hoehe->SetValue(static_cast<float>(O.X2 / 100.0));
+    QRadioButton* strength[] = {RB_Duenn, RB_Normal, RB_Dick};
+    QRadioButton* style[] = {RB_Stil_Eng, RB_Stil_Normal, RB_Stil_Weit};
+    QRadioButton* turns[] = {RB_0, RB_90, RB_180, RB_270};
+    if (O.Y2 >= 0 && O.Y2 <= 2) strength[O.Y2]->setChecked(true);
+    if (O.Width >= 0 && O.Width <= 2) style[O.Width]->setChecked(true);
+    if (O.Angle >= 0 && O.Angle <= 3) turns[O.Angle]->setChecked(true);
+    CB_Horz->setChecked(O.MirrorH != 0);
+    CB_Vert->setChecked(O.MirrorV != 0);
 }
 
 } // namespace mobrik

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+struct TObjekt;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -34,6 +35,8 @@ public:
 
     // The text as the builder reads it from the controls.
     TLineTextParams Params();
+    // A layout text's values into the controls (the double click on a text).
+    void SetValues(const TObjekt& O);
 
 protected:
     void showEvent(QShowEvent* Event) override;

@@ -52,6 +52,7 @@
 class QAction;
 class QActionGroup;
 class QButtonGroup;
+class QFontMetrics;
 class QFrame;
 class QLabel;
 class QListWidget;
@@ -92,6 +93,7 @@ class TTXT_Dlg;
 class TVielEckDlg;
 class TVorlageDlg;
 struct TFileRequest;
+struct TCommandState;
 
 // What the mouse tools keep between events (board units, y up).
 struct TMouseState {
@@ -530,6 +532,99 @@ public:
     void SetSmdY(std::int32_t H);
     // The tool fields take over the values common to the selection.
     void LoadToolValuesFromSelection();
+
+    // ---------------------------------------------------------------- selection commands (Form1Selection.cpp)
+    Byte ClipLayer = 1;                    // ActiveLayer when the clipboard was last filled
+    void SB_DelClick() { DeleteSelection(); }
+    void SB_CopyClick();
+    void SB_CutClick();
+    void SB_InsertClick() { StartPaste(); }
+    void Duplizieren1Click();
+    void SB_RotateClick() { RotateSelection(); }
+    void SB_HSpiegelnClick();
+    void SB_VSpiegelnClick();
+    void Ausrichten1Click(int Side);
+    void SB_AusrichtenClick() { SnapSelectionToGrid(); }
+    void SB_GruppierenClick();
+    void SB_GruppeAufloesenClick();
+    void Allesmarkieren1Click() { SelectAll(); }
+    void TB_UndoClick();
+    void TB_RedoClick();
+    void Kreisbogen1Click();
+    void LscheElementeausserhalb1Click();
+    void PaintBox1DblClick();
+    void SB_LayerInfoClick();
+    void CopySelection();
+    void ClearClipboard();
+    void StartPaste();
+    void PlaceClipboard();
+    void RotateSelection();
+    void SnapSelectionToGrid();
+    void SelectAll();
+    void DeleteOutsideBoard();
+    TPoint SelectionCentre() const;
+    bool RemoveTwinPad(int Index, TObjektList& List);
+    // The selection (or the whole board) as an enhanced metafile.
+    QByteArray MakeClipboardPicture(bool OnlySelected);
+    // The extent of Text and a blank in the font of Metrics, turned by Rotation (0, 90, 180, 270).
+    static TPoint FontTextExtent(const QFontMetrics& Metrics, const AnsiString& Text, int Rotation);
+    void ConnectSelectionCommands();
+
+    // ---------------------------------------------------------------- tool fields and presets (ToolPanel.cpp, Presets.cpp)
+    Byte ToolEditPending = 0;
+    // Set while code shows values in the fields: their change handlers then
+    // only take over the value and change no object.
+    int ShowingToolValues = 0;
+    bool SelectionHasWidthObject() const;
+    bool SelectionHasPadOrRing() const;
+    bool SelectionHasPad() const;
+    bool SelectionHasSmd() const;
+    void ApplyToSelection(Byte Code);
+    void HighlightEdit(TLaySpinEdit* Field, bool On);
+    // The end of UpdateSelectionState: highlighting and the saved values.
+    void ToolPanelFollowSelection(const TCommandState& S);
+    void ShiftPadShapeImages();
+    void SE_Enter();
+    void SE_BreiteChange();
+    void SE_AussenChange();
+    void SE_InnenChange();
+    void SE_SMDPad_XChange();
+    void SE_SMDPad_YChange();
+    void LAForm_PopupClick(QAction* Item);
+    void Durchkontaktierung1Click();
+    void SB_LineMouseEnter();
+    void SB_CircleMouseEnter();
+    void SB_SMDPadMouseEnter();
+    void SB_LineMouseExit() { UpdateSelectionState(); }
+    void Tool_ScrollBoxResize();
+    void ConnectToolPanel();
+    static std::int32_t PresetFirstValue(const QString& Caption);
+    static std::int32_t PresetSecondValue(const QString& Caption);
+    void L_HinzufuegenClick();
+    void L_EntfernenClick();
+    void LinienPopupPopup();
+    void LinePresetClick(QAction* Item);
+    void LA_HinzufuegenClick();
+    void LA_EntfernenClick();
+    void LA_PopupPopup();
+    void PadPresetClick(QAction* Item);
+    void SMD_HinzufuegenClick();
+    void SMD_EntfernenClick();
+    void SMD_PopupPopup();
+    void SmdPresetClick(QAction* Item);
+    void R_HinzufuegenClick();
+    void R_EntfernenClick();
+    void RasterPopupPopup();
+    void GridPresetClick(QAction* Item);
+    void ReadLinePresets();
+    void ReadGridPresets();
+    void ReadPadPresets();
+    void ReadSmdPresets();
+    void WriteLinePresets();
+    void WriteGridPresets();
+    void WritePadPresets();
+    void WriteSmdPresets();
+    void ConnectPresets();
 
     // ---------------------------------------------------------------- exports
     void Gerber274Xerzeugen1Click();

@@ -339,6 +339,9 @@ void TForm1::ApplyEnglishTexts()
 void TForm1::ConnectMenus()
 {
     ConnectMouseTools();
+    ConnectSelectionCommands();
+    ConnectToolPanel();
+    ConnectPresets();
     auto on = [this](const char* Name, auto Handler) {
         if (QAction* a = Item(QString::fromLatin1(Name))) connect(a, &QAction::triggered, this, Handler);
     };

@@ -423,42 +423,6 @@ void TForm1::SB_VieleckClick()
 
 // ---------------------------------------------------------------- tool panel
 
-void TForm1::SetTrackWidth(std::int32_t W)
-{
-    Doc.TrackWidth = W;
-    SE_Breite->SetValue(static_cast<float>(W / 100.0));
-}
-
-void TForm1::SetPadOuter(std::int32_t D)
-{
-    PadOuterRadius = Round(D / 2.0);
-    SE_Aussen->SetValue(static_cast<float>(D / 100.0));
-}
-
-void TForm1::SetPadDrill(std::int32_t D)
-{
-    PadDrillRadius = Round(D / 2.0);
-    SE_Innen->SetValue(static_cast<float>(D / 100.0));
-}
-
-void TForm1::SetPadShape(int S)
-{
-    if (S == 0) return;
-    Doc.PadForm = static_cast<Byte>(S);
-}
-
-void TForm1::SetSmdX(std::int32_t W)
-{
-    SmdWidth = W;
-    SE_SMDPad_X->SetValue(static_cast<float>(W / 100.0));
-}
-
-void TForm1::SetSmdY(std::int32_t H)
-{
-    SmdHeight = H;
-    SE_SMDPad_Y->SetValue(static_cast<float>(H / 100.0));
-}
-
 namespace {
 
 // One quantity over the selection: nothing seen yet, one value common to
@@ -517,8 +481,10 @@ void TForm1::LoadToolValuesFromSelection()
     if (smdY.State != TCommonValue::Differing) SetSmdY(smdY.Or(SmdHeight));
     if (shape.State == TCommonValue::Common && Durchkontaktierung1 &&
         (Durchkontaktierung1->isChecked() != plated || Doc.PadForm != shape.Value)) {
+        const bool changed = Durchkontaktierung1->isChecked() != plated;
         Durchkontaktierung1->setChecked(plated);
         SetPadShape(shape.Value);
+        if (changed) ShiftPadShapeImages();
     }
     if (clearance.State == TCommonValue::Common && SE_FreistanzOffset) {
         // Only shown: the field's change handler would write the value it

@@ -530,6 +530,7 @@ std::unique_ptr<TMouseTool> MakeMouseTool(TForm1& Form, int Mode)
     case 10: return std::make_unique<TPolygonTool>(Form);
     case 11: return std::make_unique<TAutoRouteTool>(Form);
     case 13: return std::make_unique<TMeasureTool>(Form);
+    case 12: return MakePlaceTool(Form);
     case 14: return std::make_unique<TPadTool>(Form, true);
     default: return std::make_unique<THoldingTool>(Form);
     }

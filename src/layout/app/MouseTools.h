@@ -51,6 +51,8 @@ void ToggleBoardFigure(TForm1& F, std::uint8_t* Flag, const TRect& Box, const st
 std::unique_ptr<TMouseTool> MakeEditTool(TForm1& Form);
 // The zoom tool (mode 3), ViewCommands.cpp.
 std::unique_ptr<TMouseTool> MakeZoomTool(TForm1& Form);
+// Placing the clipboard (mode 12), Form1Selection.cpp.
+std::unique_ptr<TMouseTool> MakePlaceTool(TForm1& Form);
 // The tool of a mode (0 to 14; mode 4 and unknown modes hold only the mode).
 std::unique_ptr<TMouseTool> MakeMouseTool(TForm1& Form, int Mode);
 

@@ -1,6 +1,13 @@
 #include "layout/app/RasterDlg.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/LaySpinEdit.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace mobrik {
 
@@ -8,6 +15,32 @@ TRasterDlg::TRasterDlg(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("RasterDlg"));
     setWindowTitle(Txt("Raster definieren", "New grid"));
+    auto* group = new QGroupBox(Txt("Neues Rastermass", "Grid size"), this);
+    auto* row = new QHBoxLayout(group);
+    SE_Raster = Named(new TLaySpinEdit(group), "SE_Raster");
+    SE_Raster->Min = 0.01f;
+    SE_Raster->Max = 99.9f;
+    SE_Raster->Step = 0.01f;
+    SE_Raster->NachkommaStellen = 2;
+    SE_Raster->SetValue(0.5f);
+    SE_Raster->SetEditTextColor(0x00FFFF);
+    SE_Raster->SetEditBKColor(0);
+    SE_Raster->setFrameShape(QFrame::NoFrame);
+    row->addWidget(SE_Raster);
+    row->addWidget(new QLabel(QStringLiteral("mm"), group));
+
+    BitBtn1 = Named(new QPushButton(QStringLiteral("&OK"), this), "BitBtn1");
+    BitBtn1->setDefault(true);
+    BitBtn2 = Named(new QPushButton(Txt("&Abbrechen", "&Cancel"), this), "BitBtn2");
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
 }
 
 } // namespace mobrik

@@ -152,6 +152,10 @@ void TForm1::FormCreate()
     const TMobrikSettings settings = ReadMobrikSettings(*IniFile, ProgramDir);
     ApplySettings(settings);
     ReadHistory();
+    ReadLinePresets();
+    ReadGridPresets();
+    ReadPadPresets();
+    ReadSmdPresets();
 
     // 13. The file dialogs start in the folders read.
     LayoutDir = settings.Layout;
@@ -402,8 +406,10 @@ void TForm1::FormClose()
     Doc.MakroObjekte.clear();
     if (IniFile) {
         WriteMobrikSettings(*IniFile, CurrentSettings());
-        // The tool pop-up lists are written by the tool panel; until then
-        // their sections stay as they were read.
+        WriteLinePresets();
+        WriteGridPresets();
+        WritePadPresets();
+        WriteSmdPresets();
         IniFile.reset();
     }
 }

@@ -165,8 +165,8 @@ void TVorlageDlg::FormShow() { EnableShowBoxes(); }
 QString TVorlageDlg::LoadFailedText(const QString& FileName, int Language)
 {
     if (Language == 0) return QStringLiteral("Vorlagen-Datei ") + FileName + QStringLiteral(" kann nicht geladen werden.");
-    if (Language == 1) return QStringLiteral("Error loading scanned-copy-bitmap: ") + FileName;
-    return QString();
+    // Every language without German texts reads English: a failed load is never silent.
+    return QStringLiteral("Error loading scanned-copy-bitmap: ") + FileName;
 }
 
 int TVorlageDlg::GetBitmapDpi(const QString& FileName)

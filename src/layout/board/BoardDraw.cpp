@@ -129,11 +129,16 @@ void TLayoutDocument::InvalidateObjekt(int Index, const TObjektList& List)
 
 void TLayoutDocument::InvalidateBounds(const TObjekt& O)
 {
+    if (PaintSurface.InvalidateRect) InvalidateBoardRect(ObjektBounds(O));
+}
+
+void TLayoutDocument::InvalidateBoardRect(const TRect& R)
+{
     if (!PaintSurface.InvalidateRect) return;
     // One canvas does the mapping arithmetic for every invalidation.
     if (!FMappingCanvas) FMappingCanvas = std::make_unique<TRecordingCanvas>(TSize{1, 1});
     SetViewMapping(*FMappingCanvas);
-    TRect r = FMappingCanvas->LPtoDP(ObjektBounds(O));
+    TRect r = FMappingCanvas->LPtoDP(R);
     NormalizeRect(r);
     PaintSurface.InvalidateRect(Widened(r, 5));
 }

@@ -168,6 +168,9 @@ public:
     void ObjektDrawFreistanz(TObjekt& O, TCanvas& C, int ActiveLayer);
     void ObjektDrawColor(TObjekt& O, TCanvas& C, TColor Colour, bool Mask);
     void InvalidateObjekt(int Index, const TObjektList& List);
+    // Invalidates the screen rectangle of a board rectangle (one call for
+    // what many objects covered); the index is not told.
+    void InvalidateBoardRect(const TRect& R);
     // Rebuilds the three stripe patterns from Farben.
     void MakePatterns();
 

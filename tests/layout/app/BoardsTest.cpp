@@ -264,19 +264,16 @@ TEST(BoardSizeDialog, AcceptsOneTo300Millimetres)
         EXPECT_NE(d.result(), QDialog::Accepted);
         EXPECT_FALSE(d.OkPressed);
         EXPECT_EQ(d.Breite->text(), QStringLiteral("300.5"));
-        if (language == 2) {
-            EXPECT_TRUE(messages.Shown().empty());
-        } else {
-            ASSERT_EQ(messages.Shown().size(), 1u);
-            EXPECT_EQ(messages.Shown()[0].Text, language == 0 ? QStringLiteral("Der Wert muß zwischen 1..300 mm liegen.")
-                                                              : QStringLiteral("Please enter values from 1 mm to 300 mm."));
-            EXPECT_EQ(messages.Shown()[0].Title, QStringLiteral("Mobrik"));
-            EXPECT_EQ(messages.Shown()[0].Type, mtInformation);
-        }
+        // Languages without German texts read the English message.
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].Text, language == 0 ? QStringLiteral("Der Wert muß zwischen 1..300 mm liegen.")
+                                                          : QStringLiteral("Please enter values from 1 mm to 300 mm."));
+        EXPECT_EQ(messages.Shown()[0].Title, QStringLiteral("Mobrik"));
+        EXPECT_EQ(messages.Shown()[0].Type, mtInformation);
         // Cancel never checks.
         d.Button2->click();
         EXPECT_EQ(d.result(), QDialog::Rejected);
-        EXPECT_EQ(messages.Shown().size(), language == 2 ? 0u : 1u);
+        EXPECT_EQ(messages.Shown().size(), 1u);
     }
     Language = 0;
 }

@@ -1,0 +1,517 @@
+#include "layout/board/SelectionEdits.h"
+
+#include "layout/board/BoardCreators.h"
+#include "layout/board/BoardEdits.h"
+#include "layout/board/ObjektPtrMap.h"
+#include "platform/Numerics.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
+
+void Normalized(TRect& R) { NormalizeRect(R); }
+
+// The box of the area an object covers (its bounds when the region is empty).
+TRect RegionBox(const TObjekt& O)
+{
+    const TRegion r = ObjektRegion(O, nullptr);
+    TRect b = r.IsEmpty() ? ObjektBounds(O) : r.Bounds();
+    Normalized(b);
+    return b;
+}
+
+void Unite(TRect& Into, bool& Has, const TRect& R)
+{
+    if (!Has) {
+        Into = R;
+        Has = true;
+        return;
+    }
+    Into.Left = std::min(Into.Left, R.Left);
+    Into.Top = std::min(Into.Top, R.Top);
+    Into.Right = std::max(Into.Right, R.Right);
+    Into.Bottom = std::max(Into.Bottom, R.Bottom);
+}
+
+void MoveInvalidated(TLayoutDocument& Doc, int I, int DX, int DY)
+{
+    TObjektList& list = *Doc.Objekte;
+    Doc.InvalidateObjekt(I, list);
+    ObjektMove(*list[static_cast<size_t>(I)], DX, DY);
+    Doc.InvalidateObjekt(I, list);
+}
+
+TPoint Snapped(const TLayoutDocument& Doc, TPoint P) { return SnapToRaster(P, Doc.Raster); }
+
+// The point by which an object snaps when it moves as a whole: areas and
+// tracks their first point, everything else X, Y.
+TPoint SnapAnchor(const TObjekt& O)
+{
+    if ((O.Kind == okArea || O.Kind == okTrack) && !O.Points.empty()) return O.Points.front();
+    return TPoint(O.X, O.Y);
+}
+
+TPoint Offset(const TLayoutDocument& Doc, TPoint P)
+{
+    const TPoint s = Snapped(Doc, P);
+    return TPoint(s.X - P.X, s.Y - P.Y);
+}
+
+// Hands From's connections to To: To joins every partner, and in the
+// partner's list From is replaced by To.
+void HandConnections(TObjekt& From, TObjekt& To)
+{
+    for (TObjekt* partner : From.Connections) {
+        if (!partner || partner == &To || partner == &From) continue;
+        if (std::find(To.Connections.begin(), To.Connections.end(), partner) == To.Connections.end())
+            To.Connections.push_back(partner);
+        for (TObjekt*& e : partner->Connections)
+            if (e == &From) e = &To;
+        auto& pc = partner->Connections;
+        // A partner already joined to To keeps one entry for it.
+        bool seen = false;
+        pc.erase(std::remove_if(pc.begin(), pc.end(),
+                                [&](TObjekt* e) {
+                                    if (e != &To) return false;
+                                    if (seen) return true;
+                                    seen = true;
+                                    return false;
+                                }),
+                 pc.end());
+    }
+    From.Connections.clear();
+}
+
+// What many objects covered on screen, invalidated as one rectangle: a
+// command on thousands of objects maps one rectangle, not thousands.
+struct TDamage {
+    TBoundsUnion U;
+    void Add(const TObjekt& O) { U.Add(ObjektBounds(O)); }
+    void Flush(TLayoutDocument& Doc)
+    {
+        if (U.Has) Doc.InvalidateBoardRect(U.R);
+        U = TBoundsUnion();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- deleting
+
+void DeleteObjekte(TLayoutDocument& Doc, TObjektList& List, const std::vector<Byte>& Goes)
+{
+    const size_t n = std::min(List.size(), Goes.size());
+    const bool current = &List == Doc.Objekte;
+    // Only pads are link targets (connections, twins, route ends).
+    std::unordered_set<const TObjekt*> goingPads;
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!Goes[i]) continue;
+        any = true;
+        if (IsPadKind(*List[i])) goingPads.insert(List[i].get());
+    }
+    if (!any) return;
+    if (!goingPads.empty()) {
+        auto goes = [&](const TObjekt* O) { return O && goingPads.count(O) != 0; };
+        for (size_t i = 0; i < List.size(); ++i) {
+            if (i < n && Goes[i]) continue;
+            TObjekt& o = *List[i];
+            if (!o.Connections.empty())
+                o.Connections.erase(std::remove_if(o.Connections.begin(), o.Connections.end(), goes),
+                                    o.Connections.end());
+            if (goes(o.Twin)) o.Twin = nullptr;
+            if (goes(o.RouteStart)) o.RouteStart = nullptr;
+            if (goes(o.RouteEnd)) o.RouteEnd = nullptr;
+        }
+    }
+    TDamage damage;
+    size_t out = 0;
+    for (size_t i = 0; i < List.size(); ++i) {
+        if (i < n && Goes[i]) {
+            if (current) damage.Add(*List[i]);
+            ObjektFreeLists(*List[i]);
+            List[i].reset();
+            continue;
+        }
+        if (out != i) List[out] = std::move(List[i]);
+        ++out;
+    }
+    List.resize(out);
+    if (!current) return;
+    damage.Flush(Doc);
+    Doc.ObjekteChanged();
+}
+
+void DeleteSelected(TLayoutDocument& Doc)
+{
+    if (!Doc.Objekte) return;
+    std::vector<Byte> goes(Doc.Objekte->size());
+    for (size_t i = 0; i < goes.size(); ++i) goes[i] = (*Doc.Objekte)[i]->Selected ? 1 : 0;
+    DeleteObjekte(Doc, *Doc.Objekte, goes);
+}
+
+void DeleteOutsideBoard(TLayoutDocument& Doc)
+{
+    if (!Doc.Objekte) return;
+    TRect board(0, -Doc.BoardHeight, Doc.BoardWidth, 0);
+    Normalized(board);
+    std::vector<Byte> goes(Doc.Objekte->size());
+    for (size_t i = 0; i < goes.size(); ++i) {
+        TRect b = ObjektBounds(*(*Doc.Objekte)[i]);
+        Normalized(b);
+        // As the window system intersects: a shared edge alone is no overlap.
+        const bool meets = std::max(b.Left, board.Left) < std::min(b.Right, board.Right) &&
+                           std::max(b.Top, board.Top) < std::min(b.Bottom, board.Bottom);
+        goes[i] = meets ? 0 : 1;
+    }
+    DeleteObjekte(Doc, *Doc.Objekte, goes);
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void CopySelection(TLayoutDocument& Doc)
+{
+    FreeObjektList(Doc.ClipObjekte);
+    if (!Doc.Objekte) return;
+    TObjektList& list = *Doc.Objekte;
+    for (const auto& o : list) o->Copied = 0;
+    // Where each copied pad's copy stands: twins map through it.
+    TObjektPtrMap copyOf;
+    for (const auto& o : list) {
+        if (!o->Selected) continue;
+        if (o->Kind == okPad) copyOf.Insert(o.get(), static_cast<std::int32_t>(Doc.ClipObjekte.size()));
+        Doc.ClipObjekte.push_back(CopyObjekt(*o));
+    }
+    // A twin not copied leaves the copy without one.
+    for (auto& c : Doc.ClipObjekte) {
+        if (!c->Twin) continue;
+        const std::int32_t t = copyOf.Find(c->Twin);
+        c->Twin = t < 0 ? nullptr : Doc.ClipObjekte[static_cast<size_t>(t)].get();
+    }
+    RelinkConnections(list, Doc.ClipObjekte, 0);
+    RelinkRouteEnds(list, Doc.ClipObjekte, 0);
+}
+
+void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
+{
+    if (!Doc.Objekte) return;
+    TObjektList& list = *Doc.Objekte;
+    TObjektList& clip = Doc.ClipObjekte;
+    const std::int32_t g = Doc.NextGroupId();
+    const size_t n = list.size();
+    TDamage damage;
+    for (size_t i = 0; i < n; ++i)
+        if (list[i]->Selected) {
+            list[i]->Selected = 0;
+            damage.Add(*list[i]);
+        }
+    const bool otherSide = (IsSide1Layer(Doc.ActiveLayer) && IsSide2Layer(CopyLayer)) ||
+                           (IsSide2Layer(Doc.ActiveLayer) && IsSide1Layer(CopyLayer));
+    TObjektPtrMap position;
+    for (size_t k = 0; k < clip.size(); ++k) {
+        TObjekt& c = *clip[k];
+        c.Copied = 0;
+        if (c.Kind == okPad && c.Twin) position.Insert(&c, static_cast<std::int32_t>(k));
+    }
+    list.reserve(n + clip.size());
+    for (auto& c : clip) {
+        ObjektMove(*c, Offset.X, Offset.Y);
+        std::unique_ptr<TObjekt> o = CopyObjekt(*c);
+        o->Selected = 1;
+        o->OldGroup = 0;
+        for (std::int32_t& id : o->Groups) id = static_cast<std::int32_t>(std::min<long long>(
+                                              static_cast<long long>(id) + g, INT32_MAX));
+        if (otherSide && !(o->Kind == okPad && o->Twin)) {
+            static constexpr Byte swap[5] = {0, lyCopper2, lyPrint2, lyCopper1, lyPrint1};
+            if (o->Layer >= 1 && o->Layer <= 4) o->Layer = swap[o->Layer];
+        }
+        list.push_back(std::move(o));
+    }
+    for (size_t k = 0; k < clip.size(); ++k) {
+        TObjekt& o = *list[n + k];
+        if (!o.Twin) continue;
+        const std::int32_t t = position.Find(o.Twin);
+        o.Twin = t < 0 ? nullptr : list[n + static_cast<size_t>(t)].get();
+    }
+    RelinkConnections(clip, list, static_cast<int>(n));
+    RelinkRouteEnds(clip, list, static_cast<int>(n));
+    CompactGroupIds(Doc);
+    // The pasted objects become one group unless they already are one.
+    bool oneGroup = n < list.size() && TopGroup(*list[n]) != 0;
+    for (size_t i = n; i < list.size() && oneGroup; ++i) oneGroup = TopGroup(*list[i]) == TopGroup(*list[n]);
+    if (!oneGroup && n < list.size()) {
+        const std::int32_t id = Doc.NextGroupId();
+        for (size_t i = n; i < list.size(); ++i) ObjektAddGroup(*list[i], id);
+    }
+    for (size_t i = n; i < list.size(); ++i) damage.Add(*list[i]);
+    damage.Flush(Doc);
+    Doc.ObjekteChanged();
+}
+
+// ---------------------------------------------------------------- turning, aligning, snapping
+
+TPoint SelectionCentre(const TLayoutDocument& Doc)
+{
+    const TRect b = Doc.SelectionBounds();
+    const long long x = b.Left + (static_cast<long long>(b.Right) - b.Left) / 2;
+    const long long y = b.Bottom - (static_cast<long long>(b.Bottom) - b.Top) / 2;
+    return Snapped(Doc, TPoint(static_cast<int>(x), static_cast<int>(y)));
+}
+
+void TurnSelection(TLayoutDocument& Doc, TTurn How)
+{
+    if (!Doc.Objekte) return;
+    const TPoint c = SelectionCentre(Doc);
+    TObjektList& list = *Doc.Objekte;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TObjekt& o = *list[i];
+        if (!o.Selected) continue;
+        Doc.InvalidateObjekt(static_cast<int>(i), list);
+        switch (How) {
+        case TTurn::Rotate90: ObjektRotate90(o, c); break;
+        case TTurn::MirrorX: ObjektMirrorX(o, c); break;
+        case TTurn::MirrorY: ObjektMirrorY(o, c); break;
+        }
+        Doc.InvalidateObjekt(static_cast<int>(i), list);
+    }
+}
+
+void AlignSelection(TLayoutDocument& Doc, int Side)
+{
+    if (!Doc.Objekte || Side < 1 || Side > 6) return;
+    TObjektList& list = *Doc.Objekte;
+    std::vector<TRect> box(list.size());
+    std::unordered_map<std::int32_t, std::pair<TRect, bool>> groupBox;
+    TRect all;
+    bool has = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TObjekt& o = *list[i];
+        o.Marked = o.Selected;
+        if (!o.Selected) continue;
+        box[i] = RegionBox(o);
+        Unite(all, has, box[i]);
+        if (const std::int32_t g = TopGroup(o)) {
+            auto& [r, h] = groupBox[g];
+            Unite(r, h, box[i]);
+        }
+    }
+    if (!has) return;
+    // Normalised boxes: Top holds the smaller y, Bottom the larger.
+    auto middle = [](long long A, long long B) { return A + (B - A) / 2.0; };
+    for (size_t i = 0; i < list.size(); ++i) {
+        TObjekt& o = *list[i];
+        if (!o.Marked) continue;
+        const std::int32_t g = TopGroup(o);
+        const TRect b = g ? groupBox[g].first : box[i];
+        int dx = 0, dy = 0;
+        switch (Side) {
+        case 1: dy = all.Bottom - b.Bottom; break;
+        case 2: dy = all.Top - b.Top; break;
+        case 3: dx = all.Left - b.Left; break;
+        case 4: dx = all.Right - b.Right; break;
+        case 5: dx = Round(middle(all.Left, all.Right) - middle(b.Left, b.Right)); break;
+        case 6: dy = Round(middle(all.Top, all.Bottom) - middle(b.Top, b.Bottom)); break;
+        }
+        for (size_t j = i; j < list.size(); ++j) {
+            TObjekt& m = *list[j];
+            if (!m.Marked || (j != i && (g == 0 || TopGroup(m) != g))) continue;
+            MoveInvalidated(Doc, static_cast<int>(j), dx, dy);
+            m.Marked = 0;
+            if (g == 0) break;
+        }
+    }
+}
+
+void SnapSelectionToGrid(TLayoutDocument& Doc)
+{
+    if (!Doc.Objekte) return;
+    TObjektList& list = *Doc.Objekte;
+    // The first marked pad of each group: the group snaps by its centre.
+    std::unordered_map<std::int32_t, size_t> reference;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TObjekt& o = *list[i];
+        o.Marked = o.Selected;
+        if (o.Marked && IsPadKind(o))
+            if (const std::int32_t g = TopGroup(o)) reference.emplace(g, i);
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        TObjekt& o = *list[i];
+        if (!o.Marked) continue;
+        if (const std::int32_t g = TopGroup(o)) {
+            const auto r = reference.find(g);
+            const TObjekt& ref = r == reference.end() ? o : *list[r->second];
+            const TPoint d = Offset(Doc, SnapAnchor(ref));
+            for (size_t j = i; j < list.size(); ++j) {
+                TObjekt& m = *list[j];
+                if (!m.Marked || TopGroup(m) != g) continue;
+                MoveInvalidated(Doc, static_cast<int>(j), d.X, d.Y);
+                m.Marked = 0;
+            }
+            continue;
+        }
+        Doc.InvalidateObjekt(static_cast<int>(i), list);
+        if (o.Kind == okLine) {
+            const TPoint a = Snapped(Doc, TPoint(o.X, o.Y)), b = Snapped(Doc, TPoint(o.X2, o.Y2));
+            o.X = a.X, o.Y = a.Y, o.X2 = b.X, o.Y2 = b.Y;
+        } else {
+            // An ungrouped layout text snaps by its X, Y as it does in a group.
+            const TPoint d = Offset(Doc, SnapAnchor(o));
+            ObjektMove(o, d.X, d.Y);
+        }
+        o.Marked = 0;
+        Doc.InvalidateObjekt(static_cast<int>(i), list);
+    }
+}
+
+// ---------------------------------------------------------------- groups and selection
+
+void UngroupSelection(TLayoutDocument& Doc)
+{
+    if (!Doc.Objekte) return;
+    TObjektList& list = *Doc.Objekte;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TObjekt& o = *list[i];
+        if (!o.Selected || o.Groups.empty()) continue;
+        o.Groups.pop_back();
+        Doc.InvalidateObjekt(static_cast<int>(i), list);
+    }
+}
+
+void SelectAll(TLayoutDocument& Doc, const std::array<Byte, 4>& Visible)
+{
+    if (!Doc.Objekte) return;
+    TObjektList& list = *Doc.Objekte;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int layer = list[i]->Layer;
+        if (layer >= 1 && layer <= 4 && Visible[static_cast<size_t>(layer - 1)] && !list[i]->Selected)
+            Doc.SelectObjekt(static_cast<int>(i), true);
+    }
+}
+
+// ---------------------------------------------------------------- through-plating
+
+bool RemoveTwinPad(TLayoutDocument& Doc, int Index, TObjektList& List, int* Removed)
+{
+    if (Index < 0 || Index >= static_cast<int>(List.size())) return false;
+    TObjekt& p = *List[static_cast<size_t>(Index)];
+    if (p.Kind != okPad || !p.Twin) return false;
+    TObjekt& q = *p.Twin;
+    const int qi = IndexOfObjekt(List, &q);
+    if (qi < 0) {
+        // A twin outside the list is no twin.
+        p.Twin = nullptr;
+        return false;
+    }
+    const bool pOtherSide = (IsSide1Layer(p.Layer) && IsSide2Layer(Doc.ActiveLayer)) ||
+                            (IsSide2Layer(p.Layer) && IsSide1Layer(Doc.ActiveLayer));
+    TObjekt& keep = pOtherSide ? q : p;
+    TObjekt& drop = pOtherSide ? p : q;
+    const int dropIndex = pOtherSide ? Index : qi;
+    HandConnections(drop, keep);
+    keep.Twin = nullptr;
+    drop.Twin = nullptr;
+    DeleteObjekt(Doc, dropIndex, List);
+    if (&List == Doc.Objekte) Doc.ObjekteChanged();
+    if (Removed) *Removed = dropIndex;
+    return true;
+}
+
+// ---------------------------------------------------------------- tool values
+
+void ApplyToSelection(TLayoutDocument& Doc, int Code, const TToolValues& V)
+{
+    if (!Doc.Objekte) return;
+    TObjektList& list = *Doc.Objekte;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        TObjekt& o = *list[static_cast<size_t>(i)];
+        if (!o.Selected) continue;
+        switch (o.Kind) {
+        case okLine:
+        case okArea:
+        case okTrack:
+            if (Code == 1 && o.Width != V.TrackWidth) {
+                Doc.InvalidateObjekt(i, list);
+                o.Width = V.TrackWidth;
+                Doc.InvalidateObjekt(i, list);
+            }
+            break;
+        case okRing:
+            if (Code == 1) {
+                // The ring keeps its middle radius; an odd width loses its last unit.
+                const std::int32_t m = o.X2 - (o.X2 - o.Y2) / 2, h = V.TrackWidth / 2;
+                if (o.X2 != m + h || o.Y2 != m - h) {
+                    Doc.InvalidateObjekt(i, list);
+                    o.X2 = m + h;
+                    o.Y2 = m - h;
+                    Doc.InvalidateObjekt(i, list);
+                }
+            }
+            break;
+        case okPad: {
+            if (Code < 2 || Code > 5) break;
+            if (o.X2 == V.PadOuterRadius && o.Y2 == V.PadDrillRadius && o.Form == V.PadForm &&
+                (o.Twin != nullptr) == V.Plated)
+                break;
+            Doc.InvalidateObjekt(i, list);
+            if (Code == 2) o.X2 = V.PadOuterRadius;
+            if (Code == 3) o.Y2 = V.PadDrillRadius;
+            if (o.Y2 > o.X2) o.Y2 = o.X2;
+            if (Code == 4) o.Form = V.PadForm;
+            if (Code == 5) {
+                int removed = -1;
+                if (V.Plated) MakeTwinPad(Doc, i, list);
+                else if (RemoveTwinPad(Doc, i, list, &removed) && removed <= i)
+                    // What stood at i or behind it moved one place forward:
+                    // visit position i again.
+                    --i;
+            }
+            if (i >= 0) Doc.InvalidateObjekt(i, list);
+            break;
+        }
+        case okSmdPad:
+            if (Code == 7 && o.X2 != V.SmdWidth) {
+                Doc.InvalidateObjekt(i, list);
+                o.X2 = V.SmdWidth;
+                Doc.InvalidateObjekt(i, list);
+            } else if (Code == 8 && o.Y2 != V.SmdHeight) {
+                Doc.InvalidateObjekt(i, list);
+                o.Y2 = V.SmdHeight;
+                Doc.InvalidateObjekt(i, list);
+            }
+            break;
+        default: break;
+        }
+    }
+}
+
+namespace {
+template <class F>
+bool AnySelected(const TLayoutDocument& Doc, F Kind)
+{
+    if (!Doc.Objekte) return false;
+    for (const auto& o : *Doc.Objekte)
+        if (o->Selected && Kind(o->Kind)) return true;
+    return false;
+}
+} // namespace
+
+bool SelectionHasWidthObject(const TLayoutDocument& Doc)
+{
+    return AnySelected(Doc, [](Byte K) { return K == okLine || K == okArea || K == okRing || K == okTrack; });
+}
+bool SelectionHasPadOrRing(const TLayoutDocument& Doc)
+{
+    return AnySelected(Doc, [](Byte K) { return K == okPad || K == okRing; });
+}
+bool SelectionHasPad(const TLayoutDocument& Doc)
+{
+    return AnySelected(Doc, [](Byte K) { return K == okPad; });
+}
+bool SelectionHasSmd(const TLayoutDocument& Doc)
+{
+    return AnySelected(Doc, [](Byte K) { return K == okSmdPad; });
+}

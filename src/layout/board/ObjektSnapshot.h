@@ -65,13 +65,16 @@ private:
     };
     struct TLinkCapture;
     TObjektSnapshot();
+    // Kept, when given with Restoring, receives per place of List whether
+    // its object holds Restoring's record of that place.
     void Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied, const TObjektSnapshot* Restoring,
-              size_t& FirstMismatch);
+              size_t& FirstMismatch, std::vector<unsigned char>* Kept = nullptr);
     TObjektRecord* Record(size_t I) const;
     void Relink(TObjektList& L) const;
-    // KeptCleared: the objects that hold the record of their own place are
-    // already what a fresh copy is.
-    void RestoreFrom(TObjektList& List, size_t J, bool KeptCleared) const;
+    // Kept (from Take, when restoring): which objects hold the record of
+    // their own place; they are already what a fresh copy is, and need not
+    // be looked at again.
+    void RestoreFrom(TObjektList& List, size_t J, const std::vector<unsigned char>* Kept) const;
 
     size_t FSize = 0;
     std::vector<TObjektRecordRun*> FRuns;   // each holds one reference

@@ -368,7 +368,8 @@ void PrefetchLists(const TObjekt& O)
 void ClearChildren(TObjekt& O);
 
 // Inlined: an undo step calls it for nearly every object of the board.
-inline void ClearToCopy(TObjekt& O)
+// Links false leaves twins, rubber bands and route ends as they are.
+inline void ClearToCopy(TObjekt& O, bool Links = true)
 {
     auto clear = [](auto& Field, auto Value) {
         if (Field != Value) Field = Value;
@@ -380,11 +381,13 @@ inline void ClearToCopy(TObjekt& O)
     clear(O.RunTimeSpare, Byte(0));
     clear(O.Closed, Byte(O.Kind == okArea ? 1 : 0));
     if (IsPad(O)) {
-        clear(O.Twin, static_cast<TObjekt*>(nullptr));
         clear(O.TwinIndex, 0);
+        if (!Links) return;
+        clear(O.Twin, static_cast<TObjekt*>(nullptr));
         // Cleared, not released: setting them again allocates nothing.
         if (!O.Connections.empty()) O.Connections.clear();
     } else if (O.Kind == okTrack) {
+        if (!Links) return;
         clear(O.RouteStart, static_cast<TObjekt*>(nullptr));
         clear(O.RouteEnd, static_cast<TObjekt*>(nullptr));
     } else if (O.Kind == okLineText) {
@@ -467,13 +470,21 @@ struct TObjektSnapshot::TLinkCapture {
     std::int32_t Index;
     std::uint32_t Bands;        // how many rubber bands, copied to the band list from BandsAt on
     std::size_t BandsAt;
+    const TObjekt* Self;
     const TObjekt* Twin;
     const TObjekt* RouteStart;
     const TObjekt* RouteEnd;
+    bool Pad;
+};
+
+struct TObjektSnapshot::TKept {
+    std::vector<unsigned char> At;        // per place of the list Take was given
+    std::vector<TLinkCapture> Links;      // in the order of the list
+    std::vector<const TObjekt*> Bands;
 };
 
 void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied,
-                           const TObjektSnapshot* Restoring, size_t& FirstMismatch, std::vector<unsigned char>* Kept)
+                           const TObjektSnapshot* Restoring, size_t& FirstMismatch, TKept* Kept)
 {
     FSize = List.size();
     FirstMismatch = SIZE_MAX;
@@ -484,7 +495,7 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
     bandList.reserve(Previous && Previous->FLinks ? Previous->FLinks->Connections.size() : 0);
     std::vector<unsigned char> padAt(FSize);   // which objects are pads, the only targets of links
     const size_t previousSize = Previous ? Previous->FSize : 0;
-    if (Kept) Kept->assign(Restoring ? FSize : 0, 0);
+    if (Kept) Kept->At.assign(Restoring ? FSize : 0, 0);
     for (size_t begin = 0; begin < FSize; begin += kRunLength) {
         const size_t end = std::min(FSize, begin + kRunLength);
         const size_t k = begin / kRunLength;
@@ -514,15 +525,18 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
             // restored holds at its place, made what a fresh copy is here.
             const bool keep = Restoring && i < Restoring->FSize && o.UndoRecord.get() == Restoring->Record(i);
             if (!keep && Restoring && FirstMismatch == SIZE_MAX) FirstMismatch = i;
-            if (keep && Kept) (*Kept)[i] = 1;
+            if (keep && Kept) Kept->At[i] = 1;
             // The rubber bands are copied out while the pad is at hand: read
             // later, every pad would be fetched from memory a second time.
             if (links) {
                 const std::uint32_t n = IsPad(o) ? static_cast<std::uint32_t>(o.Connections.size()) : 0;
-                linked.push_back({static_cast<std::int32_t>(i), n, bandList.size(), o.Twin, o.RouteStart, o.RouteEnd});
+                linked.push_back({static_cast<std::int32_t>(i), n, bandList.size(), &o, o.Twin, o.RouteStart,
+                                  o.RouteEnd, IsPad(o)});
                 if (n) bandList.insert(bandList.end(), o.Connections.begin(), o.Connections.end());
             }
-            if (keep) ClearToCopy(o);
+            // A kept object's links stay until the restore, which
+            // rewrites only those that differ from the snapshot's.
+            if (keep) ClearToCopy(o, !(links && Kept));
         }
         if (shared) {
             ++before->Refs;
@@ -594,6 +608,10 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
         }
     }
     FLinks = Previous && Previous->FLinks && *Previous->FLinks == *links ? Previous->FLinks : std::move(links);
+    if (Kept) {
+        Kept->Links = std::move(linked);
+        Kept->Bands = std::move(bandList);
+    }
 }
 
 std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) const
@@ -603,9 +621,9 @@ std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) co
     // then put right from the first difference on.
     std::unique_ptr<TObjektSnapshot> left(new TObjektSnapshot());
     size_t first;
-    std::vector<unsigned char> kept;
+    TKept kept;
     left->Take(List, this, false, this, first, &kept);
-    if (first == SIZE_MAX && List.size() == FSize) Relink(List);
+    if (first == SIZE_MAX && List.size() == FSize) RelinkKept(List, kept);
     else RestoreFrom(List, std::min(first, List.size()), &kept);
     return left;
 }
@@ -637,6 +655,84 @@ void TObjektSnapshot::Relink(TObjektList& L) const
     }
 }
 
+void TObjektSnapshot::RelinkKept(TObjektList& L, const TKept& Kept) const
+{
+    // Most links of a board are as the snapshot has them: comparing them
+    // with what Take read spares a write to every linked object, each a
+    // miss in the cache. An object counts as kept in place while the list
+    // still holds it where Take found it; every other object was made a
+    // fresh copy and gets its links written.
+    const TLinks& l = *FLinks;
+    const std::vector<TLinkCapture>& caps = Kept.Links;
+    auto inPlace = [&](const TLinkCapture& C) {
+        const auto i = static_cast<size_t>(C.Index);
+        return i < Kept.At.size() && Kept.At[i] && i < L.size() && L[i].get() == C.Self;
+    };
+    // The capture at I, passing (and handing to Drop) those before it.
+    auto at = [&](size_t& C, std::int32_t I, auto&& Drop) -> const TLinkCapture* {
+        for (; C < caps.size() && caps[C].Index < I; ++C)
+            if (inPlace(caps[C])) Drop(caps[C]);
+        if (C < caps.size() && caps[C].Index == I) {
+            const TLinkCapture* x = &caps[C++];
+            return inPlace(*x) ? x : nullptr;
+        }
+        return nullptr;
+    };
+    auto rest = [&](size_t C, auto&& Drop) {
+        for (; C < caps.size(); ++C)
+            if (inPlace(caps[C])) Drop(caps[C]);
+    };
+
+    auto dropTwin = [&L](const TLinkCapture& C) {
+        if (C.Pad && C.Twin) L[static_cast<size_t>(C.Index)]->Twin = nullptr;
+    };
+    size_t c = 0;
+    for (size_t k = 0; k + 1 < l.Twins.size(); k += 2) {
+        TObjekt* want = L[static_cast<size_t>(l.Twins[k + 1])].get();
+        const TLinkCapture* x = at(c, l.Twins[k], dropTwin);
+        if (!x || !x->Pad || x->Twin != want) L[static_cast<size_t>(l.Twins[k])]->Twin = want;
+    }
+    rest(c, dropTwin);
+
+    auto dropBands = [&L](const TLinkCapture& C) {
+        if (C.Pad && C.Bands) L[static_cast<size_t>(C.Index)]->Connections.clear();
+    };
+    c = 0;
+    for (size_t k = 0; k + 1 < l.Connections.size();) {
+        const auto n = static_cast<size_t>(l.Connections[k + 1]);
+        const std::int32_t* to = l.Connections.data() + k + 2;
+        const TLinkCapture* x = at(c, l.Connections[k], dropBands);
+        bool same = x && x->Pad && x->Bands == n;
+        for (size_t j = 0; same && j < n; ++j) same = Kept.Bands[x->BandsAt + j] == L[static_cast<size_t>(to[j])].get();
+        if (!same) {
+            TObjekt& o = *L[static_cast<size_t>(l.Connections[k])];
+            o.Connections.clear();
+            o.Connections.reserve(n);
+            for (size_t j = 0; j < n; ++j) o.Connections.push_back(L[static_cast<size_t>(to[j])].get());
+        }
+        k += 2 + n;
+    }
+    rest(c, dropBands);
+
+    auto dropRoute = [&L](const TLinkCapture& C) {
+        if (C.Pad || (!C.RouteStart && !C.RouteEnd)) return;
+        TObjekt& o = *L[static_cast<size_t>(C.Index)];
+        o.RouteStart = o.RouteEnd = nullptr;
+    };
+    auto obj = [&L](std::int32_t I) { return I >= 0 ? L[static_cast<size_t>(I)].get() : nullptr; };
+    c = 0;
+    for (size_t k = 0; k + 2 < l.RouteEnds.size(); k += 3) {
+        TObjekt* start = obj(l.RouteEnds[k + 1]);
+        TObjekt* end = obj(l.RouteEnds[k + 2]);
+        const TLinkCapture* x = at(c, l.RouteEnds[k], dropRoute);
+        if (x && !x->Pad && x->RouteStart == start && x->RouteEnd == end) continue;
+        TObjekt& o = *L[static_cast<size_t>(l.RouteEnds[k])];
+        o.RouteStart = start;
+        o.RouteEnd = end;
+    }
+    rest(c, dropRoute);
+}
+
 void TObjektSnapshot::CopyTo(TObjektList& Dest) const
 {
     TObjektList out;
@@ -666,7 +762,7 @@ void TObjektSnapshot::RestoreInto(TObjektList& List) const
     else Relink(List);
 }
 
-void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, const std::vector<unsigned char>* Kept) const
+void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, const TKept* Kept) const
 {
     // From the first difference on: a live object holding a record moves
     // over, whatever no live object holds is copied from it. Most hold the
@@ -679,7 +775,7 @@ void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, const std::vector
     // An object that Take found holding the record of its place is known
     // to hold it without a look at the object, which lies somewhere in the
     // heap: most of a board is such objects.
-    auto kept = [Kept](size_t At) { return Kept && At < Kept->size() && (*Kept)[At]; };
+    auto kept = [Kept](size_t At) { return Kept && At < Kept->At.size() && Kept->At[At]; };
     auto holds = [&](size_t At, const TObjektRecord* R) {
         if (At < J || At >= n || !List[At]) return false;
         if (kept(At)) return Record(At) == R;
@@ -721,7 +817,8 @@ void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, const std::vector
     }
     List.resize(std::min(J, List.size()));
     for (auto& o : tail) List.push_back(std::move(o));
-    Relink(List);
+    if (Kept) RelinkKept(List, *Kept);
+    else Relink(List);
 }
 
 std::int64_t TObjektSnapshot::RecordBytes() const

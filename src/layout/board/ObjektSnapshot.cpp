@@ -341,15 +341,19 @@ void PrefetchObjekt(const TObjekt* O)
     for (size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
 }
 
-void PrefetchRecord(const TObjekt& O)
+void PrefetchRecordBytes(const TObjektRecord* R)
 {
-    if (const TObjektRecord* r = O.UndoRecord.get()) {
-        const char* p = reinterpret_cast<const char*>(r);
-        __builtin_prefetch(p);
-        __builtin_prefetch(p + 64);
-    }
+    const char* p = reinterpret_cast<const char*>(R);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+}
+
+// The lists an object points to; its own lines must have arrived.
+void PrefetchLists(const TObjekt& O)
+{
     if (!O.Groups.empty()) __builtin_prefetch(O.Groups.data());
     if (kKeepsPoints[O.Kind] && !O.Points.empty()) __builtin_prefetch(O.Points.data());
+    if (IsPad(O) && !O.Connections.empty()) __builtin_prefetch(O.Connections.data());
     if (kKeepsChildren[O.Kind])
         for (const auto& c : O.Children) PrefetchObjekt(c.get());
 }
@@ -361,7 +365,11 @@ void PrefetchRecord(const TObjekt& O)
 // a track), which no reader or command makes, are left alone. Bytes are
 // written only when they differ, so that objects left as they were stay
 // clean in memory.
-void ClearToCopy(TObjekt& O, bool KeepBands = false)
+void ClearChildren(TObjekt& O);
+
+// Inlined: an undo step calls it for nearly every object of the board.
+// Links false leaves twins, rubber bands and route ends as they are.
+inline void ClearToCopy(TObjekt& O, bool Links = true)
 {
     auto clear = [](auto& Field, auto Value) {
         if (Field != Value) Field = Value;
@@ -373,28 +381,39 @@ void ClearToCopy(TObjekt& O, bool KeepBands = false)
     clear(O.RunTimeSpare, Byte(0));
     clear(O.Closed, Byte(O.Kind == okArea ? 1 : 0));
     if (IsPad(O)) {
-        clear(O.Twin, static_cast<TObjekt*>(nullptr));
         clear(O.TwinIndex, 0);
-        if (!KeepBands && !O.Connections.empty()) O.Connections.clear();
+        if (!Links) return;
+        clear(O.Twin, static_cast<TObjekt*>(nullptr));
+        // Cleared, not released: setting them again allocates nothing.
+        if (!O.Connections.empty()) O.Connections.clear();
     } else if (O.Kind == okTrack) {
+        if (!Links) return;
         clear(O.RouteStart, static_cast<TObjekt*>(nullptr));
         clear(O.RouteEnd, static_cast<TObjekt*>(nullptr));
     } else if (O.Kind == okLineText) {
-        for (auto& c : O.Children) ClearToCopy(*c);
+        ClearChildren(O);
     }
+}
+
+void ClearChildren(TObjekt& O)
+{
+    for (auto& c : O.Children) ClearToCopy(*c);
 }
 
 // Which object of a list from some place on holds a record: open
 // addressing over the record addresses, the first holder kept.
 class TRecordIndex {
 public:
-    void Build(const TObjektList& List, size_t From)
+    // Skip tells the places left out; Count how many places are not.
+    template <typename TSkip>
+    void Build(const TObjektList& List, size_t From, const TSkip& Skip, size_t Count)
     {
         size_t size = 16;
-        while (size < 2 * (List.size() - std::min(From, List.size()))) size <<= 1;
+        while (size < 2 * Count) size <<= 1;
         FSlots.assign(size, TEntry{});
         FMask = size - 1;
         for (size_t i = From; i < List.size(); ++i) {
+            if (Skip(i)) continue;
             const TObjektRecord* r = List[i] ? List[i]->UndoRecord.get() : nullptr;
             if (!r) continue;
             size_t k = Slot(r);
@@ -430,6 +449,13 @@ bool ObjektMatchesRecord(const TObjekt& O, const TObjektRecord& R) { return Same
 
 // ---------------------------------------------------------------- snapshot
 
+// Called once per object in every pass: defined here so that the passes
+// below inline it.
+inline TObjektRecord* TObjektSnapshot::Record(size_t I) const
+{
+    return FRuns[I / kRunLength]->Records[I % kRunLength];
+}
+
 TObjektSnapshot::TObjektSnapshot(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied)
 {
     size_t unused;
@@ -439,43 +465,59 @@ TObjektSnapshot::TObjektSnapshot(TObjektList& List, const TObjektSnapshot* Previ
 TObjektSnapshot::TObjektSnapshot() = default;
 
 // One object's links as they were when its snapshot was taken: pointers
-// only looked up, never followed. An undo step clears the rubber bands of
-// the objects it keeps only once they are read.
+// only looked up, never followed.
 struct TObjektSnapshot::TLinkCapture {
     std::int32_t Index;
+    std::uint32_t Bands;        // how many rubber bands, copied to the band list from BandsAt on
+    std::size_t BandsAt;
+    const TObjekt* Self;
     const TObjekt* Twin;
     const TObjekt* RouteStart;
     const TObjekt* RouteEnd;
-    const std::vector<TObjekt*>* Connections;
+    bool Pad;
+};
+
+struct TObjektSnapshot::TKept {
+    std::vector<unsigned char> At;        // per place of the list Take was given
+    std::vector<TLinkCapture> Links;      // in the order of the list
+    std::vector<const TObjekt*> Bands;
 };
 
 void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied,
-                           const TObjektSnapshot* Restoring, size_t& FirstMismatch)
+                           const TObjektSnapshot* Restoring, size_t& FirstMismatch, TKept* Kept)
 {
     FSize = List.size();
     FirstMismatch = SIZE_MAX;
     FRuns.reserve((FSize + kRunLength - 1) / kRunLength);
     std::vector<TLinkCapture> linked;          // objects whose links are to be kept
     linked.reserve(Previous && Previous->FLinks ? Previous->FLinks->Twins.size() / 2 + Previous->FLinks->RouteEnds.size() / 3 + 16 : 0);
-    // Kept pads whose rubber bands are read below and then cleared, to be
-    // set again from the snapshot: cleared, not released, so that setting
-    // them allocates nothing.
-    std::vector<std::int32_t> keptBands;
+    std::vector<const TObjekt*> bandList;
+    bandList.reserve(Previous && Previous->FLinks ? Previous->FLinks->Connections.size() : 0);
     std::vector<unsigned char> padAt(FSize);   // which objects are pads, the only targets of links
+    const size_t previousSize = Previous ? Previous->FSize : 0;
+    if (Kept) Kept->At.assign(Restoring ? FSize : 0, 0);
     for (size_t begin = 0; begin < FSize; begin += kRunLength) {
         const size_t end = std::min(FSize, begin + kRunLength);
         const size_t k = begin / kRunLength;
         TObjektRecordRun* before = Previous && k < Previous->FRuns.size() ? Previous->FRuns[k] : nullptr;
         bool shared = before && before->Count == end - begin;
+        TObjektRecord* records[kRunLength];
         for (size_t i = begin; i < end; ++i) {
             // The objects and their records lie all over the heap: what the
-            // comparison reads is fetched a few objects ahead.
-            if (i + kAhead < FSize) PrefetchObjekt(List[i + kAhead].get());
-            if (i + kAhead / 2 < FSize) PrefetchRecord(*List[i + kAhead / 2]);
+            // comparison reads is fetched a few objects ahead. The record an
+            // object most likely holds is the one the previous snapshot has
+            // at its place: taken from that snapshot's compact table, its
+            // fetch waits on no object.
+            if (i + kAhead < FSize) {
+                PrefetchObjekt(List[i + kAhead].get());
+                if (i + kAhead < previousSize) PrefetchRecordBytes(Previous->Record(i + kAhead));
+            }
+            if (i + kAhead / 2 < FSize) PrefetchLists(*List[i + kAhead / 2]);
             TObjekt& o = *List[i];
             if (MarkCopied && !o.Copied) o.Copied = 1;
             if (!SameAsRecord(o, o.UndoRecord.get())) o.UndoRecord = TObjektRecordRef(NewRecord(o));
-            if (shared && before->Records[i - begin] != o.UndoRecord.get()) shared = false;
+            records[i - begin] = o.UndoRecord.get();
+            if (shared && before->Records[i - begin] != records[i - begin]) shared = false;
             padAt[i] = IsPad(o);
             const bool links = (o.Kind == okPad && o.Twin) || (IsPad(o) && !o.Connections.empty()) ||
                                (o.Kind == okTrack && o.Autorouted && (o.RouteStart || o.RouteEnd));
@@ -483,12 +525,18 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
             // restored holds at its place, made what a fresh copy is here.
             const bool keep = Restoring && i < Restoring->FSize && o.UndoRecord.get() == Restoring->Record(i);
             if (!keep && Restoring && FirstMismatch == SIZE_MAX) FirstMismatch = i;
-            if (links) linked.push_back({static_cast<std::int32_t>(i), o.Twin, o.RouteStart, o.RouteEnd, &o.Connections});
-            if (keep) {
-                const bool bands = IsPad(o) && !o.Connections.empty();
-                ClearToCopy(o, bands);
-                if (bands) keptBands.push_back(static_cast<std::int32_t>(i));
+            if (keep && Kept) Kept->At[i] = 1;
+            // The rubber bands are copied out while the pad is at hand: read
+            // later, every pad would be fetched from memory a second time.
+            if (links) {
+                const std::uint32_t n = IsPad(o) ? static_cast<std::uint32_t>(o.Connections.size()) : 0;
+                linked.push_back({static_cast<std::int32_t>(i), n, bandList.size(), &o, o.Twin, o.RouteStart,
+                                  o.RouteEnd, IsPad(o)});
+                if (n) bandList.insert(bandList.end(), o.Connections.begin(), o.Connections.end());
             }
+            // A kept object's links stay until the restore, which
+            // rewrites only those that differ from the snapshot's.
+            if (keep) ClearToCopy(o, !(links && Kept));
         }
         if (shared) {
             ++before->Refs;
@@ -497,10 +545,9 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
         }
         auto* run = new TObjektRecordRun;
         run->Count = static_cast<std::uint32_t>(end - begin);
-        for (size_t i = begin; i < end; ++i) {
-            TObjektRecord* r = List[i]->UndoRecord.get();
-            ++r->Refs;
-            run->Records[i - begin] = r;
+        for (size_t i = 0; i < end - begin; ++i) {
+            ++records[i]->Refs;
+            run->Records[i] = records[i];
         }
         FRuns.push_back(run);
     }
@@ -545,15 +592,15 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
             const std::int32_t t = find(c.Twin, hinted ? before.Twins[tc + 1] : -1);
             if (t >= 0) links->Twins.insert(links->Twins.end(), {i, t});
         }
-        const std::vector<TObjekt*>& bands = *c.Connections;
-        if (bands.empty()) continue;
+        if (!c.Bands) continue;
+        const TObjekt* const* bands = bandList.data() + c.BandsAt;
         while (cc + 1 < before.Connections.size() && before.Connections[cc] < i)
             cc += 2 + static_cast<size_t>(before.Connections[cc + 1]);
         const bool hinted = cc + 1 < before.Connections.size() && before.Connections[cc] == i;
         const size_t hints = hinted ? static_cast<size_t>(before.Connections[cc + 1]) : 0;
         const size_t at = links->Connections.size();
         links->Connections.insert(links->Connections.end(), {i, 0});
-        for (size_t j = 0; j < bands.size(); ++j) {
+        for (size_t j = 0; j < c.Bands; ++j) {
             const std::int32_t k = find(bands[j], j < hints ? before.Connections[cc + 2 + j] : -1);
             if (k < 0) continue;
             links->Connections.push_back(k);
@@ -561,7 +608,10 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
         }
     }
     FLinks = Previous && Previous->FLinks && *Previous->FLinks == *links ? Previous->FLinks : std::move(links);
-    for (std::int32_t i : keptBands) List[static_cast<size_t>(i)]->Connections.clear();
+    if (Kept) {
+        Kept->Links = std::move(linked);
+        Kept->Bands = std::move(bandList);
+    }
 }
 
 std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) const
@@ -571,9 +621,10 @@ std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) co
     // then put right from the first difference on.
     std::unique_ptr<TObjektSnapshot> left(new TObjektSnapshot());
     size_t first;
-    left->Take(List, this, false, this, first);
-    if (first == SIZE_MAX && List.size() == FSize) Relink(List);
-    else RestoreFrom(List, std::min(first, List.size()), true);
+    TKept kept;
+    left->Take(List, this, false, this, first, &kept);
+    if (first == SIZE_MAX && List.size() == FSize) RelinkKept(List, kept);
+    else RestoreFrom(List, std::min(first, List.size()), &kept);
     return left;
 }
 
@@ -582,7 +633,6 @@ TObjektSnapshot::~TObjektSnapshot()
     for (TObjektRecordRun* run : FRuns) Release(run);
 }
 
-TObjektRecord* TObjektSnapshot::Record(size_t I) const { return FRuns[I / kRunLength]->Records[I % kRunLength]; }
 
 void TObjektSnapshot::Relink(TObjektList& L) const
 {
@@ -603,6 +653,84 @@ void TObjektSnapshot::Relink(TObjektList& L) const
         o.RouteStart = at(l.RouteEnds[k + 1]);
         o.RouteEnd = at(l.RouteEnds[k + 2]);
     }
+}
+
+void TObjektSnapshot::RelinkKept(TObjektList& L, const TKept& Kept) const
+{
+    // Most links of a board are as the snapshot has them: comparing them
+    // with what Take read spares a write to every linked object, each a
+    // miss in the cache. An object counts as kept in place while the list
+    // still holds it where Take found it; every other object was made a
+    // fresh copy and gets its links written.
+    const TLinks& l = *FLinks;
+    const std::vector<TLinkCapture>& caps = Kept.Links;
+    auto inPlace = [&](const TLinkCapture& C) {
+        const auto i = static_cast<size_t>(C.Index);
+        return i < Kept.At.size() && Kept.At[i] && i < L.size() && L[i].get() == C.Self;
+    };
+    // The capture at I, passing (and handing to Drop) those before it.
+    auto at = [&](size_t& C, std::int32_t I, auto&& Drop) -> const TLinkCapture* {
+        for (; C < caps.size() && caps[C].Index < I; ++C)
+            if (inPlace(caps[C])) Drop(caps[C]);
+        if (C < caps.size() && caps[C].Index == I) {
+            const TLinkCapture* x = &caps[C++];
+            return inPlace(*x) ? x : nullptr;
+        }
+        return nullptr;
+    };
+    auto rest = [&](size_t C, auto&& Drop) {
+        for (; C < caps.size(); ++C)
+            if (inPlace(caps[C])) Drop(caps[C]);
+    };
+
+    auto dropTwin = [&L](const TLinkCapture& C) {
+        if (C.Pad && C.Twin) L[static_cast<size_t>(C.Index)]->Twin = nullptr;
+    };
+    size_t c = 0;
+    for (size_t k = 0; k + 1 < l.Twins.size(); k += 2) {
+        TObjekt* want = L[static_cast<size_t>(l.Twins[k + 1])].get();
+        const TLinkCapture* x = at(c, l.Twins[k], dropTwin);
+        if (!x || !x->Pad || x->Twin != want) L[static_cast<size_t>(l.Twins[k])]->Twin = want;
+    }
+    rest(c, dropTwin);
+
+    auto dropBands = [&L](const TLinkCapture& C) {
+        if (C.Pad && C.Bands) L[static_cast<size_t>(C.Index)]->Connections.clear();
+    };
+    c = 0;
+    for (size_t k = 0; k + 1 < l.Connections.size();) {
+        const auto n = static_cast<size_t>(l.Connections[k + 1]);
+        const std::int32_t* to = l.Connections.data() + k + 2;
+        const TLinkCapture* x = at(c, l.Connections[k], dropBands);
+        bool same = x && x->Pad && x->Bands == n;
+        for (size_t j = 0; same && j < n; ++j) same = Kept.Bands[x->BandsAt + j] == L[static_cast<size_t>(to[j])].get();
+        if (!same) {
+            TObjekt& o = *L[static_cast<size_t>(l.Connections[k])];
+            o.Connections.clear();
+            o.Connections.reserve(n);
+            for (size_t j = 0; j < n; ++j) o.Connections.push_back(L[static_cast<size_t>(to[j])].get());
+        }
+        k += 2 + n;
+    }
+    rest(c, dropBands);
+
+    auto dropRoute = [&L](const TLinkCapture& C) {
+        if (C.Pad || (!C.RouteStart && !C.RouteEnd)) return;
+        TObjekt& o = *L[static_cast<size_t>(C.Index)];
+        o.RouteStart = o.RouteEnd = nullptr;
+    };
+    auto obj = [&L](std::int32_t I) { return I >= 0 ? L[static_cast<size_t>(I)].get() : nullptr; };
+    c = 0;
+    for (size_t k = 0; k + 2 < l.RouteEnds.size(); k += 3) {
+        TObjekt* start = obj(l.RouteEnds[k + 1]);
+        TObjekt* end = obj(l.RouteEnds[k + 2]);
+        const TLinkCapture* x = at(c, l.RouteEnds[k], dropRoute);
+        if (x && !x->Pad && x->RouteStart == start && x->RouteEnd == end) continue;
+        TObjekt& o = *L[static_cast<size_t>(l.RouteEnds[k])];
+        o.RouteStart = start;
+        o.RouteEnd = end;
+    }
+    rest(c, dropRoute);
 }
 
 void TObjektSnapshot::CopyTo(TObjektList& Dest) const
@@ -630,11 +758,11 @@ void TObjektSnapshot::RestoreInto(TObjektList& List) const
         }
         if (r < run.Count && j < common) break;
     }
-    if (j < FSize || List.size() != FSize) RestoreFrom(List, j, false);
+    if (j < FSize || List.size() != FSize) RestoreFrom(List, j, nullptr);
     else Relink(List);
 }
 
-void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, bool KeptCleared) const
+void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, const TKept* Kept) const
 {
     // From the first difference on: a live object holding a record moves
     // over, whatever no live object holds is copied from it. Most hold the
@@ -644,8 +772,14 @@ void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, bool KeptCleared)
     const size_t n = List.size();
     const std::ptrdiff_t shift = static_cast<std::ptrdiff_t>(n) - static_cast<std::ptrdiff_t>(FSize);
     // Only objects from J on move; those before it stay where they are.
-    auto holds = [&List, n, J](size_t At, const TObjektRecord* R) {
-        return At >= J && At < n && List[At] && List[At]->UndoRecord.get() == R;
+    // An object that Take found holding the record of its place is known
+    // to hold it without a look at the object, which lies somewhere in the
+    // heap: most of a board is such objects.
+    auto kept = [Kept](size_t At) { return Kept && At < Kept->At.size() && Kept->At[At]; };
+    auto holds = [&](size_t At, const TObjektRecord* R) {
+        if (At < J || At >= n || !List[At]) return false;
+        if (kept(At)) return Record(At) == R;
+        return List[At]->UndoRecord.get() == R;
     };
     TRecordIndex holder;
     bool indexed = false;
@@ -660,7 +794,14 @@ void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, bool KeptCleared)
             at = i + static_cast<size_t>(shift);
         } else {
             if (!indexed) {
-                holder.Build(List, J);
+                // Kept objects are found at their own place; a record that
+                // the snapshot holds at a second place is copied there.
+                // Sized by the places it may name: an undo step keeps most
+                // of a board, and clearing a table for all of it would cost
+                // more than the step.
+                size_t count = 0;
+                for (size_t k = J; k < n; ++k) count += !kept(k);
+                holder.Build(List, J, kept, count);
                 indexed = true;
             }
             at = holder.Find(r);
@@ -669,14 +810,15 @@ void TObjektSnapshot::RestoreFrom(TObjektList& List, size_t J, bool KeptCleared)
             tail.push_back(std::move(List[at]));
             // Objects an undo step keeps in their place were made fresh
             // copies while its snapshot was taken.
-            if (!KeptCleared || at != i) ClearToCopy(*tail.back());
+            if (!Kept || at != i) ClearToCopy(*tail.back());
         } else {
             tail.push_back(DecodeRecord(r));
         }
     }
     List.resize(std::min(J, List.size()));
     for (auto& o : tail) List.push_back(std::move(o));
-    Relink(List);
+    if (Kept) RelinkKept(List, *Kept);
+    else Relink(List);
 }
 
 std::int64_t TObjektSnapshot::RecordBytes() const

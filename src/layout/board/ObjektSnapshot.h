@@ -64,14 +64,21 @@ private:
         friend bool operator==(const TLinks&, const TLinks&) = default;
     };
     struct TLinkCapture;
+    // What an undo step's Take leaves for its restore: which objects hold
+    // the record of their own place, and the links of the linked ones.
+    struct TKept;
     TObjektSnapshot();
+    // Kept, when given with Restoring, is filled for the restore.
     void Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied, const TObjektSnapshot* Restoring,
-              size_t& FirstMismatch);
+              size_t& FirstMismatch, TKept* Kept = nullptr);
     TObjektRecord* Record(size_t I) const;
     void Relink(TObjektList& L) const;
-    // KeptCleared: the objects that hold the record of their own place are
-    // already what a fresh copy is.
-    void RestoreFrom(TObjektList& List, size_t J, bool KeptCleared) const;
+    // Relink after an undo step: the objects it kept in place still hold
+    // their links, which are written only where they differ.
+    void RelinkKept(TObjektList& L, const TKept& Kept) const;
+    // Kept (from Take, when restoring): the objects that hold the record of
+    // their own place are already what a fresh copy is, but for their links.
+    void RestoreFrom(TObjektList& List, size_t J, const TKept* Kept) const;
 
     size_t FSize = 0;
     std::vector<TObjektRecordRun*> FRuns;   // each holds one reference

@@ -102,6 +102,14 @@ TEST(ObjektSnapshot, RestoresExactlyWhateverChangedInBetween)
         {"an object removed from the middle", [](TObjektList& L) { L.erase(L.begin() + 10); }},
         {"an object inserted at the front", [](TObjektList& L) { L.insert(L.begin(), MakePad(TPoint(1, 2))); }},
         {"the list reversed", [](TObjektList& L) { std::reverse(L.begin(), L.end()); }},
+        // The rest of the board stays in place, so the two are looked up
+        // among the few objects an undo step does not keep.
+        {"two pads swapped", [](TObjektList& L) {
+             std::vector<size_t> pads;
+             for (size_t i = 0; i < L.size(); ++i)
+                 if (L[i]->Kind == okPad) pads.push_back(i);
+             std::swap(L[pads[1]], L[pads[3]]);
+         }},
         {"everything gone", [](TObjektList& L) { L.clear(); }},
     };
     for (const auto& [name, edit] : edits)

@@ -146,6 +146,8 @@ TEST(EditorNodes, SplitOffLineKeepsStyleAndOuterEnds)
 TEST(EditorNodes, MakeAndExplodeComponents)
 {
     TCommandsFixture f;
+    // The component dialog that ends the command is cancelled.
+    TScriptedDialogs dialogs;
     f.Editor.MakeComponentFromSelection();
     EXPECT_TRUE(f.Editor.Elements.empty());
     EXPECT_EQ(f.Undos(), 1u);
@@ -157,6 +159,8 @@ TEST(EditorNodes, MakeAndExplodeComponents)
     ASSERT_EQ(f.Editor.Elements.size(), 2u);
     auto* k = static_cast<TBauteil*>(f.Editor.Elements[1].get());
     ASSERT_EQ(k->TypeCode, etBauteil);
+    ASSERT_EQ(dialogs.Shown().size(), 1u);
+    EXPECT_EQ(dialogs.Shown()[0], QStringLiteral("BauteilDlg"));
     EXPECT_TRUE(k->Selected);
     EXPECT_EQ(k->Symbol->Children[0].get(), r);
     TFloatRect b;

@@ -18,7 +18,6 @@
 #include "layout/app/VorlageDlg.h"
 #include "layout/board/BoardEdits.h"
 #include "layout/board/BoardTestSupport.h"
-#include "layout/board/ObjektGeometry.h"
 #include "layout/output/Connectivity.h"
 #include "platform/BmpFile.h"
 
@@ -349,11 +348,15 @@ TEST_F(SmallDialogs, DoubleClickedLineTextIsRebuiltLast)
     const int n = ::CreateLineText(f.Doc, list, mid, p);
     list[static_cast<size_t>(n)]->Layer = 3;
     list[static_cast<size_t>(n)]->Groups = {7};
+    f.Doc.ObjektChanged(n);
     list.push_back(MakePad(TPoint(mid.X + 3000, mid.Y)));
     const size_t count = list.size();
     f.Doc.UndoList->clear();
-    const TRect b = ObjektBounds(*list[static_cast<size_t>(n)]);
-    const TPoint at = BoardToPaintBox(f.Doc, TPoint(b.Left + (b.Right - b.Left) / 2, b.Top + (b.Bottom - b.Top) / 2));
+    // On a stroke of the first letter: a text is hit only on its strokes.
+    const TObjekt& text = *list[static_cast<size_t>(n)];
+    ASSERT_FALSE(text.Children.empty());
+    ASSERT_FALSE(text.Children[0]->Points.empty());
+    const TPoint at = BoardToPaintBox(f.Doc, text.Children[0]->Points[0]);
     QCursor::setPos(f.PaintBox1->mapToGlobal(QPoint(at.X, at.Y)));
     Scripted.Service().Exec = [](QDialog& D) {
         auto& d = dynamic_cast<TLinienText_Dlg&>(D);

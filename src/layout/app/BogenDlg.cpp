@@ -1,6 +1,7 @@
 #include "layout/app/BogenDlg.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/HelpRequest.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -15,6 +16,7 @@ namespace mobrik {
 
 TBogenDlg::TBogenDlg(QWidget* Parent) : QDialog(Parent)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("BogenDlg"));
     setWindowTitle(Txt("Kreisbogen", "Segment"));
     auto* group = new QGroupBox(Txt("Einstellungen", "Options"), this);

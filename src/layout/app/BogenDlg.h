@@ -13,6 +13,7 @@ namespace mobrik {
 class TBogenDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpTopic = 10000;
     explicit TBogenDlg(QWidget* Parent = nullptr);
 
     QSpinBox *SE_StartWinkel, *SE_StopWinkel;

@@ -2,15 +2,19 @@
 // menu: new, open, import, recent files, autosave options, working folders,
 // project information and exit.
 #include "layout/app/AppCommon.h"
+#include "layout/app/AutoSaveDlg.h"
 #include "layout/app/MainForm.h"
 #include "layout/app/ProjektInfoDlg.h"
+#include "layout/app/VerzeichnisDlg.h"
 #include "layout/board/LayoutFile.h"
 #include "platform/Messages.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QMenu>
+#include <QCheckBox>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <unordered_map>
@@ -214,17 +218,22 @@ void TForm1::TB_InfoClick()
 
 void TForm1::Autospeichern1Click()
 {
-    // The autosave dialog (TAutoSaveDlg) belongs to the small dialogs; its
-    // OK hands its choice to ApplyAutoSaveChoice. Hook: wired with that dialog.
+    TAutoSaveDlg dlg(this);
+    dlg.RB_AutoSave->setChecked(AutoSaveOn());
+    dlg.SE_Zyklus->setValue(AutoSaveMilliseconds() / 60000);
+    dlg.UpdateControls();
+    if (ExecDialog(dlg) != QDialog::Accepted) return;
+    ApplyAutoSaveChoice(dlg.RB_AutoSave->isChecked(), dlg.SE_Zyklus->value());
 }
 
 void TForm1::ApplyAutoSaveChoice(bool On, int Minutes) { SetAutoSave(On, Minutes * 60000); }
 
 void TForm1::Arbeitsverzeichnisse1Click()
 {
-    // The working-folders dialog (TVerzeichnisDlg) belongs to the small
-    // dialogs; its OK hands the four folders to ApplyWorkingFolders. Hook:
-    // wired with that dialog.
+    TVerzeichnisDlg dlg(this);
+    dlg.SetFolders({Remembered.Layout, Remembered.Gerber, Remembered.Bitmap, Remembered.Vorlage});
+    if (ExecDialog(dlg) != QDialog::Accepted) return;
+    ApplyWorkingFolders(dlg.Folders());
 }
 
 void TForm1::ApplyWorkingFolders(const std::array<QString, 4>& Folders)

@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QUrl>
+#include <QWidget>
 
 namespace mobrik {
 
@@ -19,6 +21,36 @@ THelpHandler& HelpHandler()
 void RequestHelp(int Topic)
 {
     if (const THelpHandler& h = HelpHandler()) h(Topic);
+}
+
+namespace {
+
+class THelpKeyFilter : public QObject {
+public:
+    THelpKeyFilter(QObject* Parent, int Topic) : QObject(Parent), FTopic(Topic) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == parent() && Event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F1
+            && static_cast<QKeyEvent*>(Event)->modifiers() == Qt::NoModifier) {
+            RequestHelp(FTopic);
+            Event->accept();
+            return true;
+        }
+        return QObject::eventFilter(Watched, Event);
+    }
+
+private:
+    int FTopic;
+};
+
+} // namespace
+
+void SendHelpOnF1(QWidget* Window, int Topic)
+{
+    Window->installEventFilter(new THelpKeyFilter(Window, Topic));
 }
 
 QString HelpPage(const QString& Folder, int Topic)

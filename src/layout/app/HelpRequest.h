@@ -11,11 +11,17 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace mobrik {
 
 using THelpHandler = std::function<void(int Topic)>;
 THelpHandler& HelpHandler();
 void RequestHelp(int Topic);
+// The key F1 in Window (or any control of it that leaves the key alone)
+// asks for help on Topic. Our title bars have no help button, so the key
+// is the way a dialog offers its page.
+void SendHelpOnF1(QWidget* Window, int Topic);
 
 // The page of a topic in the help folder Folder; empty when the map, the
 // topic or the page is missing. Topic 0: the index.

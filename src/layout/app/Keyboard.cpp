@@ -214,8 +214,8 @@ void TForm1::FormKeyUp(int Key)
             (this->*b.Click)();
             (this->*b.Button)->setChecked(true);
         }
-    // Mode 12 (placing a paste) has no button: it returns through StartPaste,
-    // which comes with the edit commands (hook, wired there).
+    // Placing a paste (mode 12) has no button: the clipboard floats again.
+    if (SpaceSavedTool == 12) StartPaste();
     QCursor::setPos(QCursor::pos());
     SpaceZoomActive = 0;
 }

@@ -1,6 +1,7 @@
 #include "layout/app/L_Groesse.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/HelpRequest.h"
 #include "layout/app/Numbers.h"
 #include "platform/Messages.h"
 
@@ -15,6 +16,7 @@ namespace mobrik {
 
 TL_Groesse::TL_Groesse(QWidget* Parent) : QDialog(Parent)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("L_Groesse"));
     setWindowTitle(Txt("Layout", "Board properties"));
     auto* size = new QGroupBox(Txt("Layoutgrösse (max. 300x300 mm)", "Board size (max. 300 x 300 mm)"), this);

@@ -1,6 +1,7 @@
 #include "layout/app/LayerInfo.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/HelpRequest.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -86,6 +87,7 @@ private:
 
 TLayerInfo::TLayerInfo(const std::array<TColor, 9>& Farben, QWidget* Parent) : QDialog(Parent), FFarben(Farben)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("LayerInfo"));
     setWindowTitle(QStringLiteral("LayerInfo"));
     Image1 = MakeLettering();

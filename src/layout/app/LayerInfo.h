@@ -16,6 +16,7 @@ namespace mobrik {
 class TLayerInfo : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int HelpTopic = 5500;
     // Farben: the colour table the layers are shown in.
     explicit TLayerInfo(const std::array<TColor, 9>& Farben, QWidget* Parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "layout/app/LinienText_Dlg.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/HelpRequest.h"
 #include "layout/app/MySpinEdit.h"
 #include "layout/board/Objekt.h"
 #include "platform/Codec1252.h"
@@ -20,6 +21,7 @@ namespace mobrik {
 
 TLinienText_Dlg::TLinienText_Dlg(QWidget* Parent) : QDialog(Parent)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("LinienText_Dlg"));
     setWindowTitle(Txt("Texteigenschaften", "Text"));
 

@@ -1,6 +1,7 @@
 #include "layout/app/ProjektInfoDlg.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/HelpRequest.h"
 #include "platform/Codec1252.h"
 
 #include <QFormLayout>
@@ -12,10 +13,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace mobrik {
 
 TProjektInfoDlg::TProjektInfoDlg(QWidget* Parent) : QDialog(Parent)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("ProjektInfoDlg"));
     setWindowTitle(Txt("Projektinfo", "Project info"));
     auto* group = new QGroupBox(QStringLiteral("Copyright"), this);
@@ -32,10 +36,11 @@ TProjektInfoDlg::TProjektInfoDlg(QWidget* Parent) : QDialog(Parent)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The comment holds at most MaxComment characters.
+    // Typing stops at the limit; a longer comment read from a file stays
+    // whole (it only cannot grow).
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
         const QString t = Memo1->toPlainText();
-        if (t.size() > MaxComment) Memo1->setPlainText(t.left(MaxComment));
+        if (t.size() > FCommentLimit) Memo1->setPlainText(t.left(FCommentLimit));
     });
     OKBtn = new QPushButton(QStringLiteral("&OK"), this);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
@@ -53,11 +58,20 @@ TProjektInfoDlg::TProjektInfoDlg(QWidget* Parent) : QDialog(Parent)
 
 void TProjektInfoDlg::LoadFrom(const TProjectInfo& Info)
 {
-    E_Titel->setText(AnsiToQString(Info.Title));
-    E_Autor->setText(AnsiToQString(Info.Author));
-    E_Firma->setText(AnsiToQString(Info.Company));
+    // The limits bind typing, not what the project file held: a line edit
+    // would cut a longer text to its maximum length when it is set.
+    auto set = [](QLineEdit* E, const std::string& Text) {
+        const QString t = AnsiToQString(Text);
+        E->setMaxLength(std::max<int>(MaxField, static_cast<int>(t.size())));
+        E->setText(t);
+    };
+    set(E_Titel, Info.Title);
+    set(E_Autor, Info.Author);
+    set(E_Firma, Info.Company);
     // Line breaks are stored as the window system has them.
-    Memo1->setPlainText(AnsiToQString(Info.Comment).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString comment = AnsiToQString(Info.Comment).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    FCommentLimit = std::max<int>(MaxComment, static_cast<int>(comment.size()));
+    Memo1->setPlainText(comment);
 }
 
 void TProjektInfoDlg::StoreInto(TProjectInfo& Info) const
@@ -70,6 +84,8 @@ void TProjektInfoDlg::StoreInto(TProjectInfo& Info) const
 
 void TProjektInfoDlg::Clear()
 {
+    for (QLineEdit* e : {E_Titel, E_Autor, E_Firma}) e->setMaxLength(MaxField);
+    FCommentLimit = MaxComment;
     E_Titel->clear();
     E_Autor->clear();
     E_Firma->clear();

@@ -30,6 +30,9 @@ public:
     void LoadFrom(const TProjectInfo& Info);
     void StoreInto(TProjectInfo& Info) const;
     void Clear();
+
+private:
+    int FCommentLimit = MaxComment;
 };
 
 } // namespace mobrik

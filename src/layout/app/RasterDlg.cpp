@@ -1,6 +1,7 @@
 #include "layout/app/RasterDlg.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/HelpRequest.h"
 #include "layout/app/LaySpinEdit.h"
 
 #include <QGroupBox>
@@ -13,6 +14,7 @@ namespace mobrik {
 
 TRasterDlg::TRasterDlg(QWidget* Parent) : QDialog(Parent)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("RasterDlg"));
     setWindowTitle(Txt("Raster definieren", "New grid"));
     auto* group = new QGroupBox(Txt("Neues Rastermass", "Grid size"), this);

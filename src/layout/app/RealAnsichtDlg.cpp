@@ -1,6 +1,7 @@
 #include "layout/app/RealAnsichtDlg.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/HelpRequest.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@ namespace mobrik {
 TRealAnsichtDlg::TRealAnsichtDlg(std::uint8_t* RealAnsicht, QWidget* Parent)
     : QDialog(Parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint), FRealAnsicht(RealAnsicht)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("RealAnsichtDlg"));
     setWindowTitle(Txt("Fotoansicht", "Photoview"));
     RB_K1 = new QRadioButton(Txt("Seite 1 = K1/B1", "Side 1 = C1/S1"), this);

@@ -1,6 +1,7 @@
 #include "layout/app/VielEckDlg.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/HelpRequest.h"
 #include "layout/app/MySpinEdit.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@ TMySpinEdit* Field(QWidget* Parent, const char* Name, float Min, float Max, floa
 
 TVielEckDlg::TVielEckDlg(QWidget* Parent) : QDialog(Parent)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("VielEckDlg"));
     setWindowTitle(Txt("Vieleck generieren", "Create polygon"));
     auto* group = new QGroupBox(Txt("Eigenschaften", "Properties"), this);

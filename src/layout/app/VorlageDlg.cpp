@@ -1,6 +1,7 @@
 #include "layout/app/VorlageDlg.h"
 
 #include "layout/app/AppCommon.h"
+#include "layout/app/HelpRequest.h"
 #include "platform/BmpFile.h"
 #include "platform/Colors.h"
 #include "platform/Messages.h"
@@ -20,7 +21,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QtEndian>
 
 namespace mobrik {
 
@@ -45,6 +45,7 @@ QString FilePart(const QString& Name) { return Name.isEmpty() ? QString() : QFil
 
 TVorlageDlg::TVorlageDlg(QWidget* Parent) : QDialog(Parent)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("VorlageDlg"));
     setWindowTitle(Txt("Eigenschaften der Vorlage", "Scanned copy"));
     PageControl1 = new QTabWidget(this);
@@ -174,10 +175,11 @@ int TVorlageDlg::GetBitmapDpi(const QString& FileName)
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly)) return 0;
     const QByteArray head = f.read(BmpFileHeaderSize + BmpInfoHeaderSize);
-    if (head.size() < BmpFileHeaderSize + 28) return 0;
-    // The horizontal pixels per metre sit 24 bytes into the info header.
-    const std::int32_t ppm = qFromLittleEndian<std::int32_t>(head.constData() + BmpFileHeaderSize + 24);
-    return Round(static_cast<double>(ppm) * 2.54 / 100);
+    // Only the resolution is wanted: a header the parser refuses, or the
+    // short core header, states none, and the dpi edit makes 0 its least.
+    TBmpLayout layout;
+    if (!ParseBmpLayout(head.constData(), head.size(), layout)) return 0;
+    return Round(static_cast<double>(layout.XPelsPerMeter) * 2.54 / 100);
 }
 
 bool TVorlageDlg::DateiLaden(int N)

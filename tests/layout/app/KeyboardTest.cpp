@@ -185,6 +185,20 @@ TEST_F(Keyboard, SpaceCyclesTheBendWhileDrawingAndZoomsOtherwise)
     EXPECT_EQ(F->SpaceZoomActive, 0);
 }
 
+// Letting go of Space while a paste was being placed floats the clipboard
+// again rather than leaving the zoom or dropping to the edit tool.
+TEST_F(Keyboard, SpaceWhilePlacingAPasteReturnsToPlacing)
+{
+    F->Doc.ClipObjekte.push_back(MakePad({1000, -1000}));
+    F->StartPaste();
+    ASSERT_EQ(F->Doc.ToolMode, 12);
+    F->FormKeyDown(VK_SPACE, false);
+    EXPECT_EQ(F->Doc.ToolMode, 3);
+    F->FormKeyUp(VK_SPACE);
+    EXPECT_EQ(F->Doc.ToolMode, 12);
+    EXPECT_EQ(F->SpaceZoomActive, 0);
+}
+
 // Del while a track of three points is drawn takes back its last corner;
 // a track of one point keeps it.
 TEST_F(Keyboard, DelWhileDrawingTakesBackTheLastCorner)
@@ -226,9 +240,22 @@ TEST_F(Keyboard, FunctionKeysChooseLayersAndThroughPlating)
     int triggered = 0;
     QObject::connect(F->Durchkontaktierung1, &QAction::triggered, [&] { ++triggered; });
     EXPECT_TRUE(F->Durchkontaktierung1->shortcut().isEmpty());
+    // F12 runs the item's command once: one undo step, the selected pad
+    // plated (a twin on the other side) and the pad pictures shifted.
+    List().push_back(MakePad({1000, -1000}));
+    List()[0]->Selected = 1;
+    const int picture = F->SB_Circle->property("ImageIndex").toInt();
     EXPECT_TRUE(F->FormShortCut(VK_F12));
     EXPECT_EQ(triggered, 1);
     EXPECT_TRUE(F->Durchkontaktierung1->isChecked());
+    EXPECT_EQ(F->Doc.UndoList->size(), 1u);
+    EXPECT_NE(List()[0]->Twin, nullptr);
+    EXPECT_EQ(F->SB_Circle->property("ImageIndex").toInt(), picture + 9);
+    EXPECT_TRUE(F->FormShortCut(VK_F12));
+    EXPECT_EQ(triggered, 2);
+    EXPECT_FALSE(F->Durchkontaktierung1->isChecked());
+    EXPECT_EQ(F->Doc.UndoList->size(), 2u);
+    EXPECT_EQ(F->SB_Circle->property("ImageIndex").toInt(), picture);
     EXPECT_FALSE(F->FormShortCut(VK_F1 + 8));   // F9: not the board's
 }
 

@@ -43,6 +43,24 @@ void ResetPaste(TEditor& E)
     E.ClearUndo();
 }
 
+// One paste onto a sheet reset outside the timing.
+void PasteAfresh(TEditor& E, TBenchTimer& T)
+{
+    T.Pause();
+    ResetPaste(E);
+    T.Resume();
+    E.PasteClipboard();
+}
+
+// The plain side of a paste: reading the list with the sheet's hooks.
+void ReadAsASheetDoes(TEditor& E, const QByteArray& Bytes)
+{
+    TMemoryStream m(Bytes);
+    TElementList read;
+    ReadElementList(m, read, E.TextChangeHook(), E.AfterDrawHook());
+    KeepResult(read.data());
+}
+
 } // namespace
 
 TM_BENCH(ClipboardCopyPaste)
@@ -67,18 +85,7 @@ TM_BENCH(ClipboardCopyPaste)
     e.CopySelection();
     B.Compare(
         "paste from the clipboard", 3.0,
-        [&](TBenchTimer& T) {
-            T.Pause();
-            ResetPaste(target);
-            T.Resume();
-            target.PasteClipboard();
-        },
-        [&](TBenchTimer&) {
-            TMemoryStream m(bytes);
-            TElementList read;
-            ReadElementList(m, read, target.TextChangeHook(), target.AfterDrawHook());
-            KeepResult(read.data());
-        });
+        [&](TBenchTimer& T) { PasteAfresh(target, T); }, [&](TBenchTimer&) { ReadAsASheetDoes(target, bytes); });
     ResetPaste(target);
     e.SetHost(nullptr);
     target.SetHost(nullptr);
@@ -173,18 +180,7 @@ TM_BENCH(PasteNumberedComponents)
     B.Note(std::to_string(count) + " auto-numbered components of two prefixes");
     B.Compare(
         "paste numbered components", 3.0,
-        [&](TBenchTimer& T) {
-            T.Pause();
-            ResetPaste(target);
-            T.Resume();
-            target.PasteClipboard();
-        },
-        [&](TBenchTimer&) {
-            TMemoryStream m(bytes);
-            TElementList read;
-            ReadElementList(m, read, target.TextChangeHook(), target.AfterDrawHook());
-            KeepResult(read.data());
-        });
+        [&](TBenchTimer& T) { PasteAfresh(target, T); }, [&](TBenchTimer&) { ReadAsASheetDoes(target, bytes); });
     ResetPaste(target);
     e.SetHost(nullptr);
     target.SetHost(nullptr);

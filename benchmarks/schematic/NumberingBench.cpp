@@ -23,6 +23,19 @@ TM_BENCH(NumberingByColumns)
     B.Note(std::to_string(s.Elements.size()) + " components, " + std::to_string(s.SheetWidth) + " mm sheet, band " +
            std::to_string(s.NumberingBand / 10) + " mm");
     const std::vector<TBauteil*> components = TSheet::CollectComponents(s.Elements);
+    // The plain side: every component's bounds, measured once.
+    const auto boundsOnce = [&](TBenchTimer&) {
+        s.PrepareCanvas();
+        TCanvas& c = s.ActiveCanvas();
+        float sum = 0;
+        for (TBauteil* k : components) {
+            TFloatRect b;
+            k->GetBounds(c, b);
+            sum += b.X1 + b.Y2;
+        }
+        volatile float keep = sum;
+        (void)keep;
+    };
     B.Compare("renumber 5,000 components by columns", 3.0,
               [&](TBenchTimer& T) {
                   TAutoNumList next;
@@ -32,18 +45,7 @@ TM_BENCH(NumberingByColumns)
                   s.ClearUndo();
                   T.Resume();
               },
-              [&](TBenchTimer&) {
-                  s.PrepareCanvas();
-                  TCanvas& c = s.ActiveCanvas();
-                  float sum = 0;
-                  for (TBauteil* k : components) {
-                      TFloatRect b;
-                      k->GetBounds(c, b);
-                      sum += b.X1 + b.Y2;
-                  }
-                  volatile float keep = sum;
-                  (void)keep;
-              });
+              boundsOnce);
     // Where the time goes: the undo step the renumbering records first
     // writes every element of the sheet.
     B.Compare("of which the undo snapshot", 0,
@@ -53,16 +55,5 @@ TM_BENCH(NumberingByColumns)
                   s.ClearUndo();
                   T.Resume();
               },
-              [&](TBenchTimer&) {
-                  s.PrepareCanvas();
-                  TCanvas& c = s.ActiveCanvas();
-                  float sum = 0;
-                  for (TBauteil* k : components) {
-                      TFloatRect b;
-                      k->GetBounds(c, b);
-                      sum += b.X1 + b.Y2;
-                  }
-                  volatile float keep = sum;
-                  (void)keep;
-              });
+              boundsOnce);
 }

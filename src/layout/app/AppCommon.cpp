@@ -61,10 +61,11 @@ TDialogService& Dialogs()
     return service;
 }
 
-void AddOkCancelRow(QDialog* Dialog, QBoxLayout* Column, QPushButton*& OKBtn, QPushButton*& CancelBtn)
+void AddOkCancelRow(QDialog* Dialog, QBoxLayout* Column, QPushButton*& OKBtn, QPushButton*& CancelBtn,
+                    const char* OkName, const char* CancelName)
 {
-    OKBtn = Named(new QPushButton(QStringLiteral("&OK"), Dialog), "OKBtn");
-    CancelBtn = Named(new QPushButton(QStringLiteral("&Abbrechen"), Dialog), "CancelBtn");
+    OKBtn = Named(new QPushButton(QStringLiteral("&OK"), Dialog), OkName);
+    CancelBtn = Named(new QPushButton(QStringLiteral("&Abbrechen"), Dialog), CancelName);
     OKBtn->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -31,8 +31,10 @@ template <class T> T* Named(T* W, const char* Name)
 
 // The OK and Cancel buttons of a small dialog ("&OK", "&Abbrechen"; the
 // English caption is the dialog's own), right-aligned under Column, OK the
-// default, accepting and rejecting the dialog.
-void AddOkCancelRow(QDialog* Dialog, QBoxLayout* Column, QPushButton*& OKBtn, QPushButton*& CancelBtn);
+// default, accepting and rejecting the dialog. The names are the buttons'
+// object names, which tests and help look them up by.
+void AddOkCancelRow(QDialog* Dialog, QBoxLayout* Column, QPushButton*& OKBtn, QPushButton*& CancelBtn,
+                    const char* OkName = "OKBtn", const char* CancelName = "CancelBtn");
 
 // The hourglass for the length of a command: the cursor returns on every path.
 class THourglass {

@@ -48,18 +48,10 @@ TBogenDlg::TBogenDlg(QWidget* Parent) : QDialog(Parent)
     form->addRow(Label3);
     connect(CB_Fuellung, &QCheckBox::clicked, this, [this] { CB_FuellungClick(); });
 
-    BitBtn1 = Named(new QPushButton(QStringLiteral("&OK"), this), "BitBtn1");
-    BitBtn1->setDefault(true);
-    BitBtn2 = Named(new QPushButton(Txt("&Abbrechen", "&Cancel"), this), "BitBtn2");
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    AddOkCancelRow(this, layout, BitBtn1, BitBtn2, "BitBtn1", "BitBtn2");
+    BitBtn2->setText(Txt("&Abbrechen", "&Cancel"));
 }
 
 void TBogenDlg::SetValues(int Start, int Stop, bool Filled)

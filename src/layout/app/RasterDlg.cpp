@@ -31,18 +31,10 @@ TRasterDlg::TRasterDlg(QWidget* Parent) : QDialog(Parent)
     row->addWidget(SE_Raster);
     row->addWidget(new QLabel(QStringLiteral("mm"), group));
 
-    BitBtn1 = Named(new QPushButton(QStringLiteral("&OK"), this), "BitBtn1");
-    BitBtn1->setDefault(true);
-    BitBtn2 = Named(new QPushButton(Txt("&Abbrechen", "&Cancel"), this), "BitBtn2");
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    AddOkCancelRow(this, layout, BitBtn1, BitBtn2, "BitBtn1", "BitBtn2");
+    BitBtn2->setText(Txt("&Abbrechen", "&Cancel"));
 }
 
 } // namespace mobrik

@@ -40,20 +40,12 @@ TTXT_Dlg::TTXT_Dlg(QWidget* Parent) : QDialog(Parent)
     for (QRadioButton* r : {RB_0, RB_90, RB_180, RB_270}) tl->addWidget(r);
     RB_0->setChecked(true);
 
-    BitBtn1 = Named(new QPushButton(QStringLiteral("&OK"), this), "BitBtn1");
-    BitBtn1->setDefault(true);
-    BitBtn2 = Named(new QPushButton(Txt("&Abbrechen", "&Cancel"), this), "BitBtn2");
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addWidget(height);
     layout->addWidget(turn);
-    layout->addLayout(buttons);
+    AddOkCancelRow(this, layout, BitBtn1, BitBtn2, "BitBtn1", "BitBtn2");
+    BitBtn2->setText(Txt("&Abbrechen", "&Cancel"));
 }
 
 int TTXT_Dlg::PixelsPerInch() const { return logicalDpiY() > 0 ? logicalDpiY() : 96; }

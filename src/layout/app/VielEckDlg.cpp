@@ -48,20 +48,10 @@ TVielEckDlg::TVielEckDlg(QWidget* Parent) : QDialog(Parent)
     form->addRow(Txt("Linienbreite [mm]:", "Line width (mm):"), SE_Linienbreite);
     form->addRow(CB_Gefuellt);
 
-    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(Txt("&Abbrechen", "&Cancel"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    AddOkCancelRow(this, layout, BitBtn1, BitBtn2, "BitBtn1", "BitBtn2");
+    BitBtn2->setText(Txt("&Abbrechen", "&Cancel"));
 }
 
 TRegularPolygon TVielEckDlg::Polygon()

@@ -15,19 +15,8 @@ using namespace mobrik;
 
 namespace {
 
-class EditTool : public MobrikWindow {
+class EditTool : public GridWindow {
 protected:
-    TForm1* F = nullptr;
-    TPoint Mid;
-
-    void SetUp() override
-    {
-        MobrikWindow::SetUp();
-        F = &Start();
-        F->SetZoom(1.0);
-        F->SetRaster(50.0);
-        Mid = ViewMiddle(*F, true);
-    }
     static TShiftState Keys(bool Shift = false, bool Ctrl = false, bool Left = false)
     {
         TShiftState s;
@@ -36,7 +25,6 @@ protected:
         s.Left = Left;
         return s;
     }
-    TPoint Pb(TPoint Board) const { return BoardToPaintBox(F->Doc, Board); }
     void Press(TPoint P, bool Shift = false, bool Ctrl = false)
     {
         const TPoint p = Pb(P);
@@ -57,7 +45,6 @@ protected:
         Press(P, Shift);
         Release(P);
     }
-    TPoint G(int X, int Y) const { return TPoint(Mid.X + 50 * X, Mid.Y + 50 * Y); }
     TObjekt& Add(std::unique_ptr<TObjekt> O)
     {
         F->Doc.Objekte->push_back(std::move(O));

@@ -24,23 +24,14 @@ using namespace mobrik;
 
 namespace {
 
-class Keyboard : public MobrikWindow {
+class Keyboard : public GridWindow {
 protected:
-    TForm1* F = nullptr;
-    TPoint Mid;
-
     void SetUp() override
     {
-        MobrikWindow::SetUp();
-        F = &Start();
-        F->SetZoom(1.0);
-        F->SetRaster(50.0);
-        Mid = ViewMiddle(*F, true);
+        GridWindow::SetUp();
         F->ScrollBoxEx1->setFocus();
     }
-    TPoint G(int X, int Y) const { return TPoint(Mid.X + 50 * X, Mid.Y + 50 * Y); }
     TObjektList& List() const { return *F->Doc.Objekte; }
-    TPoint Pb(TPoint Board) const { return BoardToPaintBox(F->Doc, Board); }
     void Move(TPoint P)
     {
         const TPoint p = Pb(P);

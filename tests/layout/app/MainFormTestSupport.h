@@ -5,6 +5,7 @@
 #include "layout/app/AppCommon.h"
 #include "layout/app/MainForm.h"
 #include "layout/app/MobrikProgram.h"
+#include "layout/output/Connectivity.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
@@ -69,4 +70,24 @@ protected:
         QApplication::processEvents();
         return closed;
     }
+};
+
+// The main window started at zoom 1 (a paint-box pixel is one board unit)
+// on a 50-unit grid, with a grid point in the middle of the visible area.
+class GridWindow : public MobrikWindow {
+protected:
+    mobrik::TForm1* F = nullptr;
+    TPoint Mid;
+
+    void SetUp() override
+    {
+        MobrikWindow::SetUp();
+        F = &Start();
+        F->SetZoom(1.0);
+        F->SetRaster(50.0);
+        Mid = ViewMiddle(*F, true);
+    }
+    // The grid point X, Y steps from the middle.
+    TPoint G(int X, int Y) const { return TPoint(Mid.X + 50 * X, Mid.Y + 50 * Y); }
+    TPoint Pb(TPoint Board) const { return BoardToPaintBox(F->Doc, Board); }
 };

@@ -36,14 +36,7 @@ AnsiString DesignatorPlaceholder() { return Language == 0 ? "[Bez]" : "[ID]"; }
 
 namespace {
 
-bool IsPlaceholderText(const AnsiString& S)
-{
-    switch (Language) {
-    case 1: return S == "[Value]" || S == "[ID]";
-    case 2: return S == "[Valeur]" || S == "[ID]";
-    default: return S == "[Wert]" || S == "[Bez]";
-    }
-}
+bool IsPlaceholderText(const AnsiString& S) { return S == ValuePlaceholder() || S == DesignatorPlaceholder(); }
 
 void SetKeepingLayout(TText& T, const AnsiString& S)
 {

@@ -7,26 +7,20 @@
 #include <QAction>
 #include <QToolButton>
 
-#include <type_traits>
+#include <initializer_list>
 
 namespace tavlo {
 
 void TForm1::ConnectClipboardHandlers()
 {
-    auto on = [this](auto* Sender, void (TForm1::*Handler)()) {
-        if constexpr (std::is_same_v<std::remove_pointer_t<decltype(Sender)>, QAction>)
-            connect(Sender, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-        else
-            connect(Sender, &QToolButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+    const auto on = [this](std::initializer_list<QAction*> Items, QToolButton* Button, void (TForm1::*Handler)()) {
+        for (QAction* a : Items) connect(a, &QAction::triggered, this, Handler);
+        connect(Button, &QToolButton::clicked, this, Handler);
     };
-    for (QAction* a : {Ausschneiden1, Ausschneiden2}) on(a, &TForm1::Ausschneiden1Click);
-    for (QAction* a : {Kopieren1, Kopieren2}) on(a, &TForm1::Kopieren1Click);
-    for (QAction* a : {Einfuegen1, Einfgen1}) on(a, &TForm1::Einfuegen1Click);
-    for (QAction* a : {Duplizieren1, Duplizieren2}) on(a, &TForm1::Duplizieren1Click);
-    on(TB_Cut, &TForm1::Ausschneiden1Click);
-    on(TB_Copy, &TForm1::Kopieren1Click);
-    on(TB_Paste, &TForm1::Einfuegen1Click);
-    on(TB_Duplizieren, &TForm1::Duplizieren1Click);
+    on({Ausschneiden1, Ausschneiden2}, TB_Cut, &TForm1::Ausschneiden1Click);
+    on({Kopieren1, Kopieren2}, TB_Copy, &TForm1::Kopieren1Click);
+    on({Einfuegen1, Einfgen1}, TB_Paste, &TForm1::Einfuegen1Click);
+    on({Duplizieren1, Duplizieren2}, TB_Duplizieren, &TForm1::Duplizieren1Click);
 }
 
 void TForm1::Ausschneiden1Click()

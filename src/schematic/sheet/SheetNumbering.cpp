@@ -28,16 +28,6 @@ void SplitNumberedDesignator(const AnsiString& Designator, AnsiString& Prefix, s
     Number = static_cast<std::int32_t>(n);
 }
 
-void SplitComponentDesignator(const TBauteil& Component, AnsiString& Prefix, std::int32_t& Number)
-{
-    if (Component.AutoNumber) {
-        Prefix = Component.Prefix;
-        Number = Component.Number;
-        return;
-    }
-    SplitNumberedDesignator(Component.DesignatorLabel->Text(), Prefix, Number);
-}
-
 std::int32_t TSheet::MaxDesignatorNumber(const AnsiString& Prefix, const TElement* Except) const
 {
     // Only the top level: components inside groups keep the numbers they
@@ -48,7 +38,7 @@ std::int32_t TSheet::MaxDesignatorNumber(const AnsiString& Prefix, const TElemen
         const auto& c = static_cast<const TBauteil&>(*e);
         AnsiString prefix;
         std::int32_t number = 0;
-        SplitComponentDesignator(c, prefix, number);
+        SplitDesignator(c, prefix, number);
         if (prefix == Prefix && number >= 1 && number > max) max = number;
     }
     return max;
@@ -56,7 +46,12 @@ std::int32_t TSheet::MaxDesignatorNumber(const AnsiString& Prefix, const TElemen
 
 void TSheet::SplitDesignator(const TBauteil& Component, AnsiString& Prefix, std::int32_t& Number)
 {
-    SplitComponentDesignator(Component, Prefix, Number);
+    if (Component.AutoNumber) {
+        Prefix = Component.Prefix;
+        Number = Component.Number;
+        return;
+    }
+    SplitNumberedDesignator(Component.DesignatorLabel->Text(), Prefix, Number);
 }
 
 namespace {

@@ -2,10 +2,10 @@
 // list and taking the new elements in, numbered and selected.
 #include "schematic/sheet/Sheet.h"
 
+#include "platform/Numerics.h"
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/Kontakt.h"
 
-#include <climits>
 #include <map>
 
 bool TSheet::AppendPastedList(const QByteArray& Bytes)
@@ -38,7 +38,7 @@ void TSheet::TakePasted(size_t First)
             if (at == next.end()) at = next.emplace(b->Prefix, MaxDesignatorNumber(b->Prefix)).first;
             // At the largest number the next stays there instead of
             // running over into negative ones.
-            if (at->second < INT32_MAX) ++at->second;
+            at->second = SatAdd(at->second, 1);
             b->SetNumber(at->second);
         } else if (e->TypeCode == etKontakt && RefMarkerShown) {
             // Pins pasted in the component editor show their frame.

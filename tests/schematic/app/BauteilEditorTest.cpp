@@ -231,9 +231,52 @@ TEST_F(BauteilEditorTest, HidesWhatDoesNotBelongAndNamesItsItems)
     EXPECT_FALSE(ed.Hilfe1->menuAction()->isVisible());
     EXPECT_TRUE(ed.Bearbeiten1->menuAction()->isVisible());
     for (QAction* a : ed.ToolBar1->actions())
-        if (ed.ToolBar1->widgetForAction(a) == ed.TB_Save) EXPECT_FALSE(a->isVisible());
+        if (ed.ToolBar1->widgetForAction(a) == ed.TB_Save) {
+            EXPECT_FALSE(a->isVisible());
+        }
     EXPECT_EQ(ed.windowTitle(), QStringLiteral("Bauteileditor"));
     EXPECT_EQ(ed.BauteilEditor1->title(), QStringLiteral("&Bauteileditor"));
     EXPECT_EQ(ed.Beenden2->text(), QStringLiteral("Speichern und &Beenden"));
     EXPECT_EQ(ed.TB_Kontakt->toolTip(), QStringLiteral("Kontakt"));
+}
+
+TEST_F(BauteilEditorTest, CaptionsAndPlaceholdersInEachLanguage)
+{
+    struct TCase {
+        Byte Language;
+        const char *Window, *Cancel, *Kontakt, *Menu, *Abort, *Store, *Designator, *Value, *Foreign;
+    };
+    const TCase cases[] = {
+        {0, "Bauteileditor", "Abbruch", "Kontakt", "&Bauteileditor", "&Abbrechen", "Speichern und &Beenden", "[Bez]",
+         "[Wert]", "[ID]"},
+        {1, "Component editor", "Cancel", "Contact", "&Component editor", "&Cancel", "&Save and Close", "[ID]",
+         "[Value]", "[Bez]"},
+        {2, "Editeur composants", "Annuler", "Contact", "&Editeur composants", "&Annuler", "&Sauvegarder et Fermer",
+         "[ID]", "[Valeur]", "[Wert]"},
+    };
+    TBauteilEditor ed;
+    for (const TCase& c : cases) {
+        Language = c.Language;
+        ed.SetLanguageCaptions();
+        EXPECT_EQ(ed.windowTitle(), QString::fromUtf8(c.Window));
+        EXPECT_EQ(ed.TB_OK->toolTip(), QStringLiteral("OK"));
+        EXPECT_EQ(ed.TB_Cancel->toolTip(), QString::fromUtf8(c.Cancel));
+        EXPECT_EQ(ed.TB_Kontakt->toolTip(), QString::fromUtf8(c.Kontakt));
+        EXPECT_EQ(ed.BauteilEditor1->title(), QString::fromUtf8(c.Menu));
+        EXPECT_EQ(ed.Abbrechen1->text(), QString::fromUtf8(c.Abort));
+        EXPECT_EQ(ed.Beenden2->text(), QString::fromUtf8(c.Store));
+
+        // Only the placeholders of the language shown become fixed again.
+        auto& list = ed.EditorSheet->Elements;
+        list.clear();
+        for (const char* s : {c.Designator, c.Value, c.Foreign}) {
+            auto t = std::make_unique<TText>();
+            t->SetTextFont(s, t->Font, 20, false);
+            list.push_back(std::move(t));
+        }
+        ed.MarkPlaceholderLabels();
+        EXPECT_EQ(list[0]->Undeletable, 1) << c.Designator;
+        EXPECT_EQ(list[1]->Undeletable, 1) << c.Value;
+        EXPECT_EQ(list[2]->Undeletable, 0) << c.Foreign;
+    }
 }

@@ -52,10 +52,10 @@ TEST(SheetNumbering, ComponentSplitFollowsAutoNumbering)
     auto f = Component("R", 9, false, "IC12");
     AnsiString p;
     std::int32_t n = 0;
-    SplitComponentDesignator(*a, p, n);
+    TSheet::SplitDesignator(*a, p, n);
     EXPECT_EQ(p, "R");
     EXPECT_EQ(n, 4);
-    SplitComponentDesignator(*f, p, n);
+    TSheet::SplitDesignator(*f, p, n);
     EXPECT_EQ(p, "IC");
     EXPECT_EQ(n, 12);
 }

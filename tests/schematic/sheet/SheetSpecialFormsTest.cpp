@@ -50,7 +50,9 @@ TEST(SpecialForms, PolygonsAndStarsAreRegularInTheSquareOnTheTopLeft)
         EXPECT_NEAR(p[0].X, 200, 1e-3);
         EXPECT_NEAR(p[0].Y, 50, 1e-3);
         for (const TFloatPoint& q : p) EXPECT_NEAR(Dist(q, 200, 150), 100, 1e-3);
-        if (!polygon) EXPECT_EQ(p[5], p[0]);
+        if (!polygon) {
+            EXPECT_EQ(p[5], p[0]);
+        }
     }
 
     // Dragged to the left: a negative radius mirrors the pentagon through

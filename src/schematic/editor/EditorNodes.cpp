@@ -130,11 +130,8 @@ void TEditor::SplitAtNode()
         q->FillColor = p->FillColor;
         q->NoLine = p->NoLine;
         q->NoFill = p->NoFill;
-        q->Zweifarbig = p->Zweifarbig;
-        q->SecondColor = p->SecondColor;
-        q->PfeilGroesse = p->PfeilGroesse;
+        static_cast<TLineStyle&>(*q) = static_cast<const TLineStyle&>(*p);
         q->StartStyle = 0;
-        q->EndStyle = p->EndStyle;
         p->EndStyle = 0;
         q->SetBackground(p->Background != 0);
         for (int k = i; k < p->Points.Count(); ++k) q->Points.Add(p->Points[k]);

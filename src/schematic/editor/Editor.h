@@ -40,6 +40,7 @@ namespace tavlo {
 class TKontaktDlg;
 }
 struct TTextFont;
+struct TOpenFileRequest;
 
 class TBauteil;
 
@@ -276,6 +277,9 @@ public:
     void EditLineProperties(TElement* E);
     void EditTextProperties(TText* E);
     void ReplaceBitmap(TPixelBitmap* E);
+    // The open-picture request of the picture tool and of ReplaceBitmap:
+    // bitmaps and JPEG files, starting in BitmapDir when that folder exists.
+    static TOpenFileRequest PictureOpenRequest();
     void EditContactProperties(TKontakt* E);
     // The pin dialog's font button: the text dialog on the pin, its text
     // field locked (a pin's text is its name).

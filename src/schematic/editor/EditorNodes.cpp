@@ -15,9 +15,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 // The point list of the clicked polyline or polygon, or null.
@@ -130,11 +127,8 @@ void TEditor::SplitAtNode()
         q->FillColor = p->FillColor;
         q->NoLine = p->NoLine;
         q->NoFill = p->NoFill;
-        q->Zweifarbig = p->Zweifarbig;
-        q->SecondColor = p->SecondColor;
-        q->PfeilGroesse = p->PfeilGroesse;
+        static_cast<TLineStyle&>(*q) = static_cast<const TLineStyle&>(*p);
         q->StartStyle = 0;
-        q->EndStyle = p->EndStyle;
         p->EndStyle = 0;
         q->SetBackground(p->Background != 0);
         for (int k = i; k < p->Points.Count(); ++k) q->Points.Add(p->Points[k]);
@@ -186,9 +180,7 @@ std::int32_t TEditor::ScaledLineWidth(std::int32_t Width, const TLineWidthSettin
     if (S.Fixed) return S.Width;
     // Half-way cases go to the even neighbour; the product stays within
     // the stored 32-bit range.
-    const double w = std::nearbyint(static_cast<double>(Width) * S.Percent / 100.0);
-    const double lo = std::numeric_limits<std::int32_t>::min(), hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(w < lo ? lo : w > hi ? hi : w);
+    return Round(static_cast<double>(Width) * S.Percent / 100.0);
 }
 
 void TEditor::ApplyLineWidth(const TLineWidthSettings& S)

@@ -169,13 +169,18 @@ void TEditor::EditTextRectProperties(TTextRect* E)
     ShowSelectionFrame();
 }
 
-void TEditor::ReplaceBitmap(TPixelBitmap* E)
+TOpenFileRequest TEditor::PictureOpenRequest()
 {
     TOpenFileRequest r;
     r.Filter = QStringLiteral("Bitmaps (*.BMP;*.JPG)|*.BMP;*.JPG;*.JPEG");
     r.DefaultExt = QStringLiteral("*.BMP");
     if (!BitmapDir.isEmpty() && QDir(BitmapDir).exists()) r.InitialDir = BitmapDir;
-    const QString name = TDialogService::OpenFileName(r, this);
+    return r;
+}
+
+void TEditor::ReplaceBitmap(TPixelBitmap* E)
+{
+    const QString name = TDialogService::OpenFileName(PictureOpenRequest(), this);
     if (name.isEmpty()) return;
     // The state before is taken first and recorded only once the new
     // picture has loaded: a file that fails leaves the element and the

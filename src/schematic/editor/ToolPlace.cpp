@@ -12,7 +12,6 @@
 #include "shared/widgets/DialogService.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,10 +100,7 @@ public:
     void Press(TEditor& E, const TMouseInput& M) override
     {
         E.DeselectAll();
-        TOpenFileRequest r;
-        r.Filter = QStringLiteral("Bitmaps (*.BMP;*.JPG)|*.BMP;*.JPG;*.JPEG");
-        r.DefaultExt = QStringLiteral("*.BMP");
-        if (!BitmapDir.isEmpty() && QDir(BitmapDir).exists()) r.InitialDir = BitmapDir;
+        const TOpenFileRequest r = TEditor::PictureOpenRequest();
         QString name;
         E.RunModal([&] {
             name = TDialogService::OpenFileName(r, &E);

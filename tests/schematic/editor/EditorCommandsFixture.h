@@ -2,7 +2,8 @@
 // A sheet editor at zoom 1 (a widget pixel is a world unit) on a host that
 // notes the mouse grab and the posted mouse moves, with grid and
 // connection snapping off, the clipboard emptied and message boxes
-// answered; and small element makers.
+// answered; with the element makers.
+#include "EditorMakers.h"
 #include "platform/Messages.h"
 #include "schematic/editor/Editor.h"
 #include "schematic/objects/Bauteil.h"
@@ -29,7 +30,7 @@ public:
     void PostMouseMove(const QPoint& At) override { Posted.push_back(At); }
 };
 
-struct TCommandsFixture {
+struct TCommandsFixture : TEditorMakers {
     TCommandsHost Host;
     TEditor Editor;
     TScriptedMessages Messages;
@@ -37,7 +38,7 @@ struct TCommandsFixture {
     Byte SavedConnectionSnap = ConnectionSnap;
     Byte SavedMoveEnds = MoveConnectedEnds;
 
-    TCommandsFixture()
+    TCommandsFixture() : TEditorMakers(Editor)
     {
         GridSnap = 0;
         ConnectionSnap = 0;
@@ -56,32 +57,6 @@ struct TCommandsFixture {
         MoveConnectedEnds = SavedMoveEnds;
     }
 
-    template <class T>
-    T* Add(std::unique_ptr<T> E)
-    {
-        Editor.InstallHooks(E.get());
-        T* raw = E.get();
-        Editor.Elements.push_back(std::move(E));
-        return raw;
-    }
-    TRechteck* Rect(float X1, float Y1, float X2, float Y2)
-    {
-        auto r = std::make_unique<TRechteck>();
-        r->SetRect(TFloatRect(X1, Y1, X2, Y2));
-        return Add(std::move(r));
-    }
-    TPolyline* Line(std::initializer_list<TFloatPoint> Points)
-    {
-        auto p = std::make_unique<TPolyline>();
-        for (const TFloatPoint& q : Points) p->Points.Add(q);
-        return Add(std::move(p));
-    }
-    TPolygon* Polygon(std::initializer_list<TFloatPoint> Points)
-    {
-        auto p = std::make_unique<TPolygon>();
-        for (const TFloatPoint& q : Points) p->Points.Add(q);
-        return Add(std::move(p));
-    }
     TBauteil* Component(const std::string& Prefix, int Number, float X)
     {
         auto b = std::make_unique<TBauteil>();
@@ -99,7 +74,6 @@ struct TCommandsFixture {
         for (TElement* e : L) Editor.SetElementSelected(e, true);
         Editor.ShowSelectionFrame();
     }
-    size_t Undos() const { return Editor.UndoSnapshots.size(); }
     std::vector<TElement*> Order() const
     {
         std::vector<TElement*> v;

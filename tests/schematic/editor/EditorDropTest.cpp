@@ -278,7 +278,9 @@ TEST(EditorDrop, RulerDragAddsAMagnetLine)
         EXPECT_EQ(f.Sheet.RulerDropActive, 0);
         EXPECT_EQ(f.Sheet.UndoSnapshots.size(), 1u);
         ASSERT_EQ(f.Sheet.HMagnetLines.size(), over ? 1u : 0u);
-        if (over) EXPECT_EQ(f.Sheet.HMagnetLines[0]->Marked, 1);
+        if (over) {
+            EXPECT_EQ(f.Sheet.HMagnetLines[0]->Marked, 1);
+        }
         EXPECT_TRUE(f.Sheet.VMagnetLines.empty());
     }
 }

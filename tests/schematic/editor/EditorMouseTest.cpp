@@ -142,7 +142,9 @@ TEST(EditorMouse, DraggedShapesBelowTheMinimumAreGivenUp)
         } else {
             EXPECT_EQ(f.Editor.ChangeSnapshot->Size(), 0);
         }
-        if (c.Mode == 9) EXPECT_EQ(f.Editor.Edited.size(), c.Kept ? 1u : 0u);
+        if (c.Mode == 9) {
+            EXPECT_EQ(f.Editor.Edited.size(), c.Kept ? 1u : 0u);
+        }
     }
 }
 
@@ -246,9 +248,11 @@ TEST(EditorMouse, PointByPointElementsKeepWhatTheyNeed)
         EXPECT_EQ(f.Undos(), 1u);
         // The points are where the presses were.
         auto* line = dynamic_cast<TPolyline*>(f.Last());
-        if (line)
-            for (int i = 0; i < c.Kept; ++i)
+        if (line) {
+            for (int i = 0; i < c.Kept; ++i) {
                 EXPECT_EQ(line->Points[i], TFloatPoint(pts[i].X, pts[i].Y));
+            }
+        }
     }
 }
 

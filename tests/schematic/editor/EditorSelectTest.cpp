@@ -1,6 +1,7 @@
 // The selection tool driven through the three mouse handlers at zoom 1 (a
 // widget pixel is a world unit), with the whole sheet in view and grid and
 // connection snapping off unless a test says otherwise.
+#include "EditorMakers.h"
 #include "platform/Numerics.h"
 #include "schematic/editor/Editor.h"
 #include "schematic/editor/WertEingabeDlg.h"
@@ -30,7 +31,7 @@ public:
     TSelectHost() { Client = QSize(3000, 2200); }
 };
 
-struct TSelectFixture {
+struct TSelectFixture : TEditorMakers {
     TSelectHost Host;
     TEditor Editor;
     Byte SavedGridSnap = GridSnap;
@@ -38,7 +39,7 @@ struct TSelectFixture {
     Byte SavedMoveEnds = MoveConnectedEnds;
     Byte SavedModified = DocumentModified;
 
-    TSelectFixture()
+    TSelectFixture() : TEditorMakers(Editor)
     {
         GridSnap = 0;
         ConnectionSnap = 0;
@@ -70,26 +71,6 @@ struct TSelectFixture {
         Move(X2, Y2, S);
         Release(X2, Y2, S);
     }
-    template <class T>
-    T* Add(std::unique_ptr<T> E)
-    {
-        Editor.InstallHooks(E.get());
-        T* raw = E.get();
-        Editor.Elements.push_back(std::move(E));
-        return raw;
-    }
-    TRechteck* Rect(float X1, float Y1, float X2, float Y2)
-    {
-        auto r = std::make_unique<TRechteck>();
-        r->SetRect(TFloatRect(X1, Y1, X2, Y2));
-        return Add(std::move(r));
-    }
-    TPolyline* Line(std::initializer_list<TFloatPoint> Points)
-    {
-        auto p = std::make_unique<TPolyline>();
-        for (const TFloatPoint& q : Points) p->Points.Add(q);
-        return Add(std::move(p));
-    }
     // The middle of a frame handle as it is drawn now.
     TPoint HandlePoint(int Index)
     {
@@ -98,7 +79,6 @@ struct TSelectFixture {
         Editor.Sizer->GetHandleRect(Editor.ActiveCanvas(), Index, r, Editor.RotateMode);
         return TPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
     }
-    size_t Undos() const { return Editor.UndoSnapshots.size(); }
 };
 
 std::array<TFloatPoint, 4> CornersOf(const TRechteck* R)

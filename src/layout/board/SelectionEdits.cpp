@@ -11,7 +11,6 @@
 
 namespace {
 
-bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
 
 // The box of the area an object covers (its bounds when the region is empty).
 TRect RegionBox(const TObjekt& O)

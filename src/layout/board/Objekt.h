@@ -160,6 +160,8 @@ void ObjektAppendPoint(TObjekt& O, TPoint P);
 TObjekt& ObjektFreeLists(TObjekt& O);
 // The object's top-level group id, or 0 when it belongs to no group.
 inline std::int32_t TopGroup(const TObjekt& O) { return O.Groups.empty() ? 0 : O.Groups.back(); }
+// Through-hole and SMD pads: the only targets of connections, twins and route ends.
+inline bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
 
 // ---- the stored 75 bytes
 void ObjektWriteFileRecord(TStream& S, const TObjekt& O);

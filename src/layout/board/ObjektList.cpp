@@ -4,7 +4,6 @@
 
 namespace {
 
-bool IsPad(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
 
 // Where each copied source pad went: its rank among the copied objects.
 // Links name pads, so only pads are looked up.
@@ -14,7 +13,7 @@ TObjektPtrMap CopiedPadRanks(const TObjektList& Source)
     std::int32_t rank = 0;
     for (const auto& o : Source) {
         if (!o->Copied) continue;
-        if (IsPad(*o)) ranks.Insert(o.get(), rank);
+        if (IsPadKind(*o)) ranks.Insert(o.get(), rank);
         ++rank;
     }
     return ranks;
@@ -104,7 +103,7 @@ void CopyObjektList(TObjektList& Dest, TObjektList& Source)
         TObjekt& s = *Source[i];
         copies.push_back(CopyObjekt(s));
         copies.back()->Selected = 0;
-        if (IsPad(s)) pads.Insert(&s, static_cast<std::int32_t>(i));
+        if (IsPadKind(s)) pads.Insert(&s, static_cast<std::int32_t>(i));
     }
     // Twins: the copy at a pad's index gets the copy at its twin's index.
     for (size_t i = 0; i < Source.size(); ++i) {
@@ -127,7 +126,7 @@ void RelinkConnections(const TObjektList& Source, TObjektList& Dest, int First)
     const TObjektPtrMap ranks = CopiedPadRanks(Source);
     for (size_t i = static_cast<size_t>(First); i < Dest.size(); ++i) {
         TObjekt& d = *Dest[i];
-        if (!IsPad(d) || d.Connections.empty()) continue;
+        if (!IsPadKind(d) || d.Connections.empty()) continue;
         std::vector<TObjekt*> linked;
         linked.reserve(d.Connections.size());
         for (const TObjekt* e : d.Connections)

@@ -328,7 +328,6 @@ std::unique_ptr<TObjekt> DecodeRecord(TObjektRecord* R)
     return o;
 }
 
-bool IsPad(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
 
 // How many objects ahead a pass over a list fetches the object, and half
 // as far ahead the record and lists that the object points to: a pass
@@ -353,7 +352,7 @@ void PrefetchLists(const TObjekt& O)
 {
     if (!O.Groups.empty()) __builtin_prefetch(O.Groups.data());
     if (kKeepsPoints[O.Kind] && !O.Points.empty()) __builtin_prefetch(O.Points.data());
-    if (IsPad(O) && !O.Connections.empty()) __builtin_prefetch(O.Connections.data());
+    if (IsPadKind(O) && !O.Connections.empty()) __builtin_prefetch(O.Connections.data());
     if (kKeepsChildren[O.Kind])
         for (const auto& c : O.Children) PrefetchObjekt(c.get());
 }
@@ -380,7 +379,7 @@ inline void ClearToCopy(TObjekt& O, bool Links = true)
     clear(O.Copied, Byte(0));
     clear(O.RunTimeSpare, Byte(0));
     clear(O.Closed, Byte(O.Kind == okArea ? 1 : 0));
-    if (IsPad(O)) {
+    if (IsPadKind(O)) {
         clear(O.TwinIndex, 0);
         if (!Links) return;
         clear(O.Twin, static_cast<TObjekt*>(nullptr));
@@ -518,8 +517,8 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
             if (!SameAsRecord(o, o.UndoRecord.get())) o.UndoRecord = TObjektRecordRef(NewRecord(o));
             records[i - begin] = o.UndoRecord.get();
             if (shared && before->Records[i - begin] != records[i - begin]) shared = false;
-            padAt[i] = IsPad(o);
-            const bool links = (o.Kind == okPad && o.Twin) || (IsPad(o) && !o.Connections.empty()) ||
+            padAt[i] = IsPadKind(o);
+            const bool links = (o.Kind == okPad && o.Twin) || (IsPadKind(o) && !o.Connections.empty()) ||
                                (o.Kind == okTrack && o.Autorouted && (o.RouteStart || o.RouteEnd));
             // An undo step keeps an object that is what the snapshot being
             // restored holds at its place, made what a fresh copy is here.
@@ -529,9 +528,9 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
             // The rubber bands are copied out while the pad is at hand: read
             // later, every pad would be fetched from memory a second time.
             if (links) {
-                const std::uint32_t n = IsPad(o) ? static_cast<std::uint32_t>(o.Connections.size()) : 0;
+                const std::uint32_t n = IsPadKind(o) ? static_cast<std::uint32_t>(o.Connections.size()) : 0;
                 linked.push_back({static_cast<std::int32_t>(i), n, bandList.size(), &o, o.Twin, o.RouteStart,
-                                  o.RouteEnd, IsPad(o)});
+                                  o.RouteEnd, IsPadKind(o)});
                 if (n) bandList.insert(bandList.end(), o.Connections.begin(), o.Connections.end());
             }
             // A kept object's links stay until the restore, which

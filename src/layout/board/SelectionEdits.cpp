@@ -11,30 +11,14 @@
 
 namespace {
 
-bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
-
-void Normalized(TRect& R) { NormalizeRect(R); }
 
 // The box of the area an object covers (its bounds when the region is empty).
 TRect RegionBox(const TObjekt& O)
 {
     const TRegion r = ObjektRegion(O, nullptr);
     TRect b = r.IsEmpty() ? ObjektBounds(O) : r.Bounds();
-    Normalized(b);
+    NormalizeRect(b);
     return b;
-}
-
-void Unite(TRect& Into, bool& Has, const TRect& R)
-{
-    if (!Has) {
-        Into = R;
-        Has = true;
-        return;
-    }
-    Into.Left = std::min(Into.Left, R.Left);
-    Into.Top = std::min(Into.Top, R.Top);
-    Into.Right = std::max(Into.Right, R.Right);
-    Into.Bottom = std::max(Into.Bottom, R.Bottom);
 }
 
 void MoveInvalidated(TLayoutDocument& Doc, int I, int DX, int DY)
@@ -158,11 +142,11 @@ void DeleteOutsideBoard(TLayoutDocument& Doc)
 {
     if (!Doc.Objekte) return;
     TRect board(0, -Doc.BoardHeight, Doc.BoardWidth, 0);
-    Normalized(board);
+    NormalizeRect(board);
     std::vector<Byte> goes(Doc.Objekte->size());
     for (size_t i = 0; i < goes.size(); ++i) {
         TRect b = ObjektBounds(*(*Doc.Objekte)[i]);
-        Normalized(b);
+        NormalizeRect(b);
         // As the window system intersects: a shared edge alone is no overlap.
         const bool meets = std::max(b.Left, board.Left) < std::min(b.Right, board.Right) &&
                            std::max(b.Top, board.Top) < std::min(b.Bottom, board.Bottom);
@@ -285,36 +269,32 @@ void AlignSelection(TLayoutDocument& Doc, int Side)
     if (!Doc.Objekte || Side < 1 || Side > 6) return;
     TObjektList& list = *Doc.Objekte;
     std::vector<TRect> box(list.size());
-    std::unordered_map<std::int32_t, std::pair<TRect, bool>> groupBox;
-    TRect all;
-    bool has = false;
+    std::unordered_map<std::int32_t, TBoundsUnion> groupBox;
+    TBoundsUnion all;
     for (size_t i = 0; i < list.size(); ++i) {
         TObjekt& o = *list[i];
         o.Marked = o.Selected;
         if (!o.Selected) continue;
         box[i] = RegionBox(o);
-        Unite(all, has, box[i]);
-        if (const std::int32_t g = TopGroup(o)) {
-            auto& [r, h] = groupBox[g];
-            Unite(r, h, box[i]);
-        }
+        all.Add(box[i]);
+        if (const std::int32_t g = TopGroup(o)) groupBox[g].Add(box[i]);
     }
-    if (!has) return;
+    if (!all.Has) return;
     // Normalised boxes: Top holds the smaller y, Bottom the larger.
     auto middle = [](long long A, long long B) { return A + (B - A) / 2.0; };
     for (size_t i = 0; i < list.size(); ++i) {
         TObjekt& o = *list[i];
         if (!o.Marked) continue;
         const std::int32_t g = TopGroup(o);
-        const TRect b = g ? groupBox[g].first : box[i];
+        const TRect b = g ? groupBox[g].R : box[i];
         int dx = 0, dy = 0;
         switch (Side) {
-        case 1: dy = all.Bottom - b.Bottom; break;
-        case 2: dy = all.Top - b.Top; break;
-        case 3: dx = all.Left - b.Left; break;
-        case 4: dx = all.Right - b.Right; break;
-        case 5: dx = Round(middle(all.Left, all.Right) - middle(b.Left, b.Right)); break;
-        case 6: dy = Round(middle(all.Top, all.Bottom) - middle(b.Top, b.Bottom)); break;
+        case 1: dy = all.R.Bottom - b.Bottom; break;
+        case 2: dy = all.R.Top - b.Top; break;
+        case 3: dx = all.R.Left - b.Left; break;
+        case 4: dx = all.R.Right - b.Right; break;
+        case 5: dx = Round(middle(all.R.Left, all.R.Right) - middle(b.Left, b.Right)); break;
+        case 6: dy = Round(middle(all.R.Top, all.R.Bottom) - middle(b.Top, b.Bottom)); break;
         }
         for (size_t j = i; j < list.size(); ++j) {
             TObjekt& m = *list[j];

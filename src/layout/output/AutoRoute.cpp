@@ -18,7 +18,6 @@ constexpr int kMaxPasses = 80;
 // Block sizes of the classification, coarse to fine.
 constexpr int kBlockSizes[] = {10, 5, 2, 1};
 
-bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
 
 std::unordered_map<const TObjekt*, int> IndexMap(const TObjektList& List)
 {

@@ -8,7 +8,6 @@
 
 namespace {
 
-bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
 bool IsKeepOutArea(const TObjekt& O) { return O.Kind == okArea && O.Sperrflaeche; }
 
 } // namespace

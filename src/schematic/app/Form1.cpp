@@ -158,7 +158,7 @@ void TForm1::FormCreate()
     ScrollBox_Bibo->setWidget(LibraryPanel);
     LibraryPanel->OnEntryEndDrag = [this](TBibo* S, QObject* T, int X, int Y) { BiboEndDrag(S, T, X, Y); };
     LibraryPanel->OnPageChanged = [this](TEditor* S) { SaveLibraryPage(S); };
-    LibraryPanel->OnElementNotify = [this](TElement* E) { UpdateDisplayText(E); };
+    LibraryPanel->OnElementNotify = [this](TElement* E) { UpdateDisplayTextFrom(LibraryPanel, E); };
     LibraryPanel->OnHintText = [this](TEditor* S, const QString& I, const QString& V, TColor C) {
         SetHintLabels(S, I, V, C);
     };

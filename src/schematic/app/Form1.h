@@ -18,7 +18,9 @@
 // - Form1Status.cpp: the status line and rulers;
 // - Form1Commands.cpp: commands forwarded to the sheet (undo, redo, zoom);
 // - Form1Pending.cpp: routines whose work comes with later parts of the
-//   program (settings file, library pages, placeholders);
+//   program;
+// - Form1Placeholders.cpp: display texts; Form1AutoNum.cpp: renumbering
+//   components across sheets;
 // - Form1Document.cpp: the document file, the sheet record, the user
 //   variables;
 // - Form1Settings.cpp: the settings file, the defaults dialog, the text
@@ -33,6 +35,7 @@
 #include "schematic/app/TavloSettings.h"
 #include "schematic/editor/Editor.h"
 #include "schematic/editor/TextDlg.h"
+#include "schematic/sheet/SheetPlaceholders.h"
 #include "schematic/sheet/UserVariables.h"
 
 #include <QFont>
@@ -389,8 +392,25 @@ public:
     // tab order; Targets is not cleared.
     void WMCollectLinkTargets(std::vector<AnsiString>& Targets);
 
-    // ---- Routines whose work comes later (Form1Pending.cpp).
+    // ---- Display texts (Form1Placeholders.cpp).
+    // Sets a text's display text from what was typed: the handler of
+    // OnElementNotify of every sheet and of the library panel.
     void UpdateDisplayText(TElement* Sender);
+    // The same for a text that Reporter's hook reported: that sheet is
+    // looked at first.
+    void UpdateDisplayTextFrom(const TSheet* Reporter, TElement* Sender);
+    // What the expansion reads, brought up to date for each text; tests
+    // set its clock and locale.
+    TPlaceholderContext Placeholders;
+    // While a document is read: the sheet being read.
+    const TSheet* LoadingSheet = nullptr;
+
+    // ---- Renumbering across sheets (Form1AutoNum.cpp).
+    void ConnectAutoNumHandlers();
+    void TB_AutoNumClick();
+    void PageNoBauteileClick();
+
+    // ---- Routines whose work comes later (Form1Pending.cpp).
     void SpeichernClick();
     // Saves the document as the save command does; true when it was
     // written. The save question counts anything else as Cancel.

@@ -48,6 +48,7 @@ public:
         FForm.LoadingLastIndex = -1;
         FForm.LoadingSheetIndex = -1;
         FForm.LoadingVariables = nullptr;
+        FForm.LoadingSheet = nullptr;
     }
     TLoadingState(const TLoadingState&) = delete;
     TLoadingState& operator=(const TLoadingState&) = delete;
@@ -213,7 +214,8 @@ bool TForm1::LoadDocumentFile(const QString& Name, bool IsLibrary, bool Append, 
             LoadingLastIndex = Last;
             LoadingSheetIndex = IsLibrary ? -1 : firstIndex + Index;
             LoadingVariables = &SoFar.Variables;
-            Fresh.OnElementNotify = [this](TElement* E) { UpdateDisplayText(E); };
+            LoadingSheet = &Fresh;
+            Fresh.OnElementNotify = [this, &Fresh](TElement* E) { UpdateDisplayTextFrom(&Fresh, E); };
         };
         try {
             data = ReadContainer(stream, mode, UserVariables, hooks);

@@ -8,11 +8,6 @@
 
 namespace tavlo {
 
-
-// A text's placeholders are expanded into its display text; until they
-// are, a text shows what was typed.
-void TForm1::UpdateDisplayText(TElement* Sender) {}
-
 void TForm1::SpeichernClick() { SaveChanges(); }
 
 // Nothing can be written yet: the save question then keeps the changes.

@@ -100,7 +100,7 @@ void TForm1::AddSheet(const AnsiString& Name)
     s->OnChange = [this, s](TSheet*) { UpdateMenuState(s); };
     s->OnCreatingChange = [this](TEditor* S) { EnableMainControls(S); };
     s->OnHintText = [this](TEditor* S, const QString& I, const QString& V, TColor C) { SetHintLabels(S, I, V, C); };
-    s->OnElementNotify = [this](TElement* E) { UpdateDisplayText(E); };
+    s->OnElementNotify = [this, s](TElement* E) { UpdateDisplayTextFrom(s, E); };
     s->OnComponentEdited = [this](TEditor* S) { RestoreAfterComponentEdit(S); };
     s->TransferStream = &TransferStream;
     s->SpecialForm = &SpecialForms;

@@ -14,19 +14,6 @@
 
 namespace {
 
-// A sheet painted as the editor paints its back buffer: one painter canvas
-// over an image the size of the visible area, kept between repaints.
-class TImageSheet : public TSheet {
-public:
-    explicit TImageSheet(QSize Size) : Image(Size, QImage::Format_RGB32), FCanvas(&Image) {}
-    QImage Image;
-    TCanvas& ActiveCanvas() override { return FCanvas; }
-    TSize ClientSize() const override { return TSize{Image.width(), Image.height()}; }
-
-private:
-    TPainterCanvas FCanvas;
-};
-
 constexpr QSize kView(1600, 1000);
 
 // The zoom at which an A3 landscape sheet fits the view with a margin.

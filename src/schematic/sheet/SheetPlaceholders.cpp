@@ -161,6 +161,11 @@ int TSheetElementIndex::SheetIndexOfElement(const TElement* Element, const std::
                                             const TSheet* Hint)
 {
     if (!Element) return -1;
+    // What is remembered of sheets that left the document goes with them.
+    if (FSheets.size() > Sheets.size())
+        std::erase_if(FSheets, [&Sheets](const auto& S) {
+            return std::find(Sheets.begin(), Sheets.end(), S.first) == Sheets.end();
+        });
     if (Hint) {
         const auto it = std::find(Sheets.begin(), Sheets.end(), Hint);
         if (it == Sheets.end()) {

@@ -88,6 +88,8 @@ void TForm1::FormCreate()
     LoadingLastIndex = -1;
     LineDefaultGlyph = QImage(SB_LineDefault->size(), QImage::Format_RGB32);
     LineDefaultGlyph.fill(palette().color(QPalette::Button));
+    FillDefaultGlyph = QImage(21, 17, QImage::Format_RGB32);
+    FillDefaultGlyph.fill(palette().color(QPalette::Button));
     SchematicFileVersion = 62;
     SetLanguageCaptions();
     ProgramDir = ProgramFolder();
@@ -150,9 +152,10 @@ void TForm1::FormCreate()
     Sheets.clear();
     AddSheet(QStringToAnsi(StartSheetName(Language)));
 
-    RulerFont = QFont(QStringLiteral("Arial"));
-    RulerFont.setPixelSize(12);
-    RulerFont.setWeight(QFont::Normal);
+    RulerFont = TFont();
+    RulerFont.Name = QStringLiteral("Arial");
+    RulerFont.Height = 12;
+    RulerFont.Escapement = 900;
 
     LibraryPanel = new TBibo(ScrollBox_Bibo);
     ScrollBox_Bibo->setWidget(LibraryPanel);
@@ -186,6 +189,8 @@ void TForm1::FormCreate()
     UpdateConnectionSnapGlyph();
     UpdateAngleSnapCaption();
     UpdateRotationSnapCaption();
+    UpdateLineDefaultGlyph();
+    UpdateFillDefaultGlyph();
     Nachvornestellen1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
     Nachhintenstellen1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     L_Bezeichner->clear();
@@ -221,8 +226,7 @@ void TForm1::SplashTimerTimer()
     ZoomBlatt1Click();
     AfterSplashStart();
     if (CurrentSheet) ShowSheet(CurrentSheet);
-    PB_Horz->update();
-    PB_Vert->update();
+    RepaintRulers();
 }
 
 void TForm1::AfterSplashStart()
@@ -343,6 +347,8 @@ void TForm1::RestoreAfterComponentEdit(TEditor* Sender)
     UpdateConnectionSnapGlyph();
     UpdateAngleSnapCaption();
     UpdateRotationSnapCaption();
+    UpdateLineDefaultGlyph();
+    UpdateFillDefaultGlyph();
 }
 
 bool TForm1::eventFilter(QObject* Watched, QEvent* Event)

@@ -15,7 +15,8 @@
 //   locking while an element is drawn, the hint labels;
 // - Form1Captions.cpp: the texts of the controls in the three languages;
 // - Form1ToolBitmaps.cpp: the pictures of the buttons;
-// - Form1Status.cpp: the status line and rulers;
+// - Form1Rulers.cpp: the rulers, their markers and the origin;
+// - Form1Status.cpp: the status line;
 // - Form1Commands.cpp: commands forwarded to the sheet (undo, redo, zoom);
 // - Form1Pending.cpp: routines whose work comes with later parts of the
 //   program;
@@ -85,8 +86,8 @@ public:
 
     // ---- Document and window state.
     std::unique_ptr<TIniFile> IniFile;
-    // 12-pixel Arial, drawn turned by 90 degrees in the vertical ruler.
-    QFont RulerFont;
+    // 12-pixel Arial, turned by 90 degrees, for the vertical ruler.
+    TFont RulerFont;
     TMemoryStream TransferStream;   // the library drag's elements
     // The special-form dialog's settings for the run; every sheet reads them.
     TSpecialFormSettings SpecialForms;
@@ -200,8 +201,10 @@ public:
     TFileDialog OpenDialog = DocumentDialog(false), SaveDialog = DocumentDialog(true);
     TFileDialog OpenDialog_Blatt = SheetDialog(false), SaveDialog_Blatt = SheetDialog(true);
     TFileDialog OpenDialog_BK = FormDialog(false), SaveDialog_BK = FormDialog(true);
-    // The default line's preview on SB_LineDefault.
+    // The previews of the default line and fill on SB_LineDefault and
+    // SB_FillDefault.
     QImage LineDefaultGlyph;
+    QImage FillDefaultGlyph;
     // The start screen while the program starts.
     TInfoDlg* StartScreen = nullptr;
 
@@ -267,20 +270,52 @@ public:
     void Bauteil1Click();
     void Optionen1Click();
 
-    // ---- Status line and rulers (Form1Status.cpp).
+    // ---- Rulers and the origin (Form1Rulers.cpp).
     void EditorScrolled(TEditor* Sender, bool Horz, bool Vert);
-    void EditorStatusInfo(TEditor* Sender, const QString& KX, const QString& KY, const QString& DX,
-                          const QString& DY, float Zoom, const TPoint& Pt);
     void DrawRulerMarkers(bool Horz, bool Vert);
     void ScrollBox_EditorScroll(bool Horizontal);
-    void PB_HorzPaint(QPainter& Painter);
-    void PB_VertPaint(QPainter& Painter);
-    void PB_CenterPaint(QPainter& Painter);
+    void PB_HorzPaint(TCanvas& Canvas);
+    void PB_VertPaint(TCanvas& Canvas);
+    void PB_CenterPaint(TCanvas& Canvas);
+    // Both rulers painted again (their markers stay).
+    void RepaintRulers();
+    // The origin drag with SB_Nullpunkt (left button; Global is the mouse
+    // in screen coordinates). Losing the window's focus ends it as a
+    // release would.
+    void SB_NullpunktMouseDown(Qt::MouseButton Button);
+    void SB_NullpunktMouseMove(const QPoint& Global);
+    void SB_NullpunktMouseUp(Qt::MouseButton Button);
+    // The origin menu's items, by their Tag.
+    void Untenrechts1Click(QObject* Sender);
+    void ConnectRulerHandlers();
+
+    // ---- Status line (Form1Status.cpp).
+    void EditorStatusInfo(TEditor* Sender, const QString& KX, const QString& KY, const QString& DX,
+                          const QString& DY, float Zoom, const TPoint& Pt);
+    void L_RasterMouseEnter();
+    void L_RasterMouseExit();
+    void L_RasterClick();
+    void L_ZoomfaktorMouseEnter();
+    void L_ZoomfaktorMouseExit();
+    void L_ZoomfaktorClick();
+    void SB_RasterfangClick();
+    void SB_GummibandClick();
+    void SB_AnschlussFangClick();
     void UpdateGridSnapGlyph();
     void UpdateRubberBandGlyph();
     void UpdateConnectionSnapGlyph();
+    void SB_WinkelfangMouseDown();
+    void SB_DrehwinkelfangMouseDown();
+    void Popup_WinkelPopup();
+    void Popup_WinkelfangClick(QObject* Sender);
+    void NEditWinkelFangClick();
     void UpdateAngleSnapCaption();
     void UpdateRotationSnapCaption();
+    void SB_LineDefaultClick();
+    void SB_FillDefaultClick();
+    void UpdateLineDefaultGlyph();
+    void UpdateFillDefaultGlyph();
+    void ConnectStatusHandlers();
 
     // ---- Commands forwarded to the sheet (Form1Commands.cpp).
     void UndoClick();

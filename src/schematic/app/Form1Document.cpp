@@ -254,8 +254,7 @@ bool TForm1::LoadDocumentFile(const QString& Name, bool IsLibrary, bool Append, 
         SetTabIndex(static_cast<int>(Sheets.size()) - 1);
         DocumentModified = 1;
     }
-    PB_Horz->update();
-    PB_Vert->update();
+    RepaintRulers();
     DocumentDir = FolderOf(Name);
     return true;
 }

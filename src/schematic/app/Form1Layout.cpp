@@ -693,11 +693,8 @@ void TForm1::ConnectHandlers()
     ScrollBox_Editor->OnScroll = [this](QObject*, unsigned short, bool Horz) { ScrollBox_EditorScroll(Horz); };
     ScrollBox_Editor->installEventFilter(this);
     ScrollBox_Bibo->installEventFilter(this);
-    PB_Horz->OnPaint = [this](TPaintBox*, QPainter& P) { PB_HorzPaint(P); };
-    PB_Vert->OnPaint = [this](TPaintBox*, QPainter& P) { PB_VertPaint(P); };
-    PB_Horz->OnMouseDown = [this](TPaintBox* S, Qt::MouseButton B, const QPoint& G) { RulerMouseDown(S, B, G); };
-    PB_Vert->OnMouseDown = [this](TPaintBox* S, Qt::MouseButton B, const QPoint& G) { RulerMouseDown(S, B, G); };
-    PB_Center->OnPaint = [this](TPaintBox*, QPainter& P) { PB_CenterPaint(P); };
+    ConnectRulerHandlers();
+    ConnectStatusHandlers();
     ConnectSettingsHandlers();
     ConnectTransformHandlers();
     ConnectViewHandlers();

@@ -144,8 +144,7 @@ void TForm1::DeleteSheet(int Index)
     if (TabIndex() < 0) {
         CurrentSheet = nullptr;
         FTabSheet = nullptr;
-        PB_Horz->update();
-        PB_Vert->update();
+        RepaintRulers();
     } else {
         SelectSheet(TabIndex());
         FTabSheet = CurrentSheet;
@@ -158,8 +157,7 @@ void TForm1::SelectSheet(int Index)
     DrawScaleX = DrawScaleY = CurrentSheet->Zoom;
     ShowSheet(CurrentSheet);
     ScrollBox_Editor->SetPositions(CurrentSheet->ScrollPosX, CurrentSheet->ScrollPosY);
-    PB_Horz->update();
-    PB_Vert->update();
+    RepaintRulers();
     UpdateMenuState(CurrentSheet);
     UpdateGridLabel(Index);
 }

@@ -26,19 +26,13 @@ using namespace mobrik;
 
 namespace {
 
-class MouseTools : public MobrikWindow {
+class MouseTools : public GridWindow {
 protected:
-    TForm1* F = nullptr;
-    TPoint Mid;   // a grid point in the middle of the visible area
     size_t Base = 0;   // undo steps before the test
 
     void SetUp() override
     {
-        MobrikWindow::SetUp();
-        F = &Start();
-        F->SetZoom(1.0);
-        F->SetRaster(50.0);
-        Mid = ViewMiddle(*F, true);
+        GridWindow::SetUp();
         Base = F->Doc.UndoList->size();
     }
 
@@ -69,7 +63,6 @@ protected:
         p.Height = 5.0;
         return Strokes(*(*doc.Objekte)[static_cast<size_t>(CreateLineText(doc, *doc.Objekte, TPoint(), p))]);
     }
-    TPoint Pb(TPoint Board) const { return BoardToPaintBox(F->Doc, Board); }
     void Move(TPoint P, bool Ctrl = false, bool Left = false)
     {
         const TPoint p = Pb(P);
@@ -96,8 +89,6 @@ protected:
         const TPoint p = Pb(P);
         F->PaintBox1MouseDown(Qt::RightButton, Keys(), p.X, p.Y);
     }
-    // Grid points around the middle (the grid is 0.5 mm).
-    TPoint G(int X, int Y) const { return TPoint(Mid.X + 50 * X, Mid.Y + 50 * Y); }
     size_t Undos() const { return F->Doc.UndoList->size(); }
     TObjektList& List() const { return *F->Doc.Objekte; }
 };
@@ -547,11 +538,18 @@ TEST_F(MouseTools, EraseFeedbackRestoresTheBackBuffer)
     m.BendMode = 1;
     m.ConnectFirst = 0;
     m.ConnectFirstObjekt = List()[0].get();
-    for (auto toggle : {&TForm1::ToggleBendFigure, &TForm1::ToggleDotFigure, &TForm1::TogglePadFigure,
-                        &TForm1::ToggleSmdFigure, &TForm1::ToggleTextFigure, &TForm1::TogglePolygonFigure,
-                        &TForm1::ToggleRingFigure, &TForm1::ToggleMeasureFigure, &TForm1::ToggleFrameFigure,
-                        &TForm1::ToggleRubberBandFigure})
-        (F->*toggle)();
+    // Called one by one: GCC 12's vptr check on a call through a member
+    // function pointer reads a stale stack slot in the sanitizer build.
+    F->ToggleBendFigure();
+    F->ToggleDotFigure();
+    F->TogglePadFigure();
+    F->ToggleSmdFigure();
+    F->ToggleTextFigure();
+    F->TogglePolygonFigure();
+    F->ToggleRingFigure();
+    F->ToggleMeasureFigure();
+    F->ToggleFrameFigure();
+    F->ToggleRubberBandFigure();
     EXPECT_EQ(F->PaintBox1->Buffer().Figures().Count(), 10);
     EXPECT_NE(F->PaintBox1->BackBuffer(), before);
     // A repaint under the figures keeps them.

@@ -13,9 +13,4 @@ namespace tavlo {
 // are, a text shows what was typed.
 void TForm1::UpdateDisplayText(TElement* Sender) {}
 
-void TForm1::SpeichernClick() { SaveChanges(); }
-
-// Nothing can be written yet: the save question then keeps the changes.
-bool TForm1::SaveChanges() { return false; }
-
 } // namespace tavlo

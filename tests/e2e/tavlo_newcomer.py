@@ -221,14 +221,14 @@ def run(exe, folder, shots):
     # The recent files stand just above "Beenden", the last item.
     xdo("key", "Up", "Up", "Return")
     wait_for("the reopened document", lambda: title() == "Tavlo 6.0 - [%s]" % saved.lower())
-    time.sleep(0.5)
-    screenshot(shots, "reopened")
     inode = os.stat(saved).st_ino
     keys(p.main, "ctrl+s")
     # A save writes a new file in the old one's place.
     wait_for("the second save", lambda: os.stat(saved).st_ino != inode)
     if read(saved) != first:
         raise Failure("the reopened document saves other elements than were saved")
+    time.sleep(0.5)
+    screenshot(shots, "reopened")
     p.menu_exit()
     p.wait_exit()
 

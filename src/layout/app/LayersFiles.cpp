@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Streams.h"
+#include "shared/BackupName.h"
 
 #include <QAction>
 #include <QApplication>
@@ -207,11 +208,8 @@ bool TForm1::AutoSaveMustWait() const
 
 void TForm1::AutoSaveTimerTimer()
 {
-    const QFileInfo info(Doc.FileName);
-    if (Doc.FileName.isEmpty() || info.suffix().toLower() == QLatin1String("bak")) return;
-    if (AutoSaveMustWait()) return;
-    // The backup replaces the name's own extension, whatever dots the folders hold.
-    const QString backup = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bak");
+    const QString backup = BackupFileName(Doc.FileName);
+    if (backup.isEmpty() || AutoSaveMustWait()) return;
     THourglass wait;
     const QString previous = L_Hilfetext->text();
     L_Hilfetext->setText(QStringLiteral("Autosave..."));

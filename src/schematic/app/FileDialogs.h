@@ -5,6 +5,8 @@
 // with; the language texts choose it.
 #include <QString>
 
+class QWidget;
+
 namespace tavlo {
 
 struct TFileDialog {
@@ -12,6 +14,8 @@ struct TFileDialog {
     QString Filter;
     int FilterIndex = 1;
     bool Save = false;
+    // The folder the dialog starts in; kept from one use to the next.
+    QString InitialDir = {};
 };
 
 inline TFileDialog DocumentDialog(bool Save)
@@ -32,5 +36,11 @@ inline TFileDialog FormDialog(bool Save)
     return {QStringLiteral("*.FRQ"),
             QString::fromUtf8("Formblätter (*.frq)|*.frq|Forms (*.frq)|*.frq|Formulaires (*.frq)|*.frq"), 1, Save};
 }
+
+// Runs Dialog through the chooser service and returns the chosen name,
+// empty when cancelled. Folder becomes the start folder only when it
+// exists; otherwise the dialog starts where it did last time. FileName is
+// the name proposed.
+QString RunFileDialog(TFileDialog& Dialog, const QString& Folder, QWidget* Parent, const QString& FileName = {});
 
 } // namespace tavlo

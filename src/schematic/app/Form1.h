@@ -18,8 +18,6 @@
 // - Form1Rulers.cpp: the rulers, their markers and the origin;
 // - Form1Status.cpp: the status line;
 // - Form1Commands.cpp: commands forwarded to the sheet (undo, redo, zoom);
-// - Form1Pending.cpp: routines whose work comes with later parts of the
-//   program;
 // - Form1Placeholders.cpp: display texts; Form1AutoNum.cpp: renumbering
 //   components across sheets;
 // - Form1Document.cpp: the document file, the sheet record, the user
@@ -445,11 +443,35 @@ public:
     void TB_AutoNumClick();
     void PageNoBauteileClick();
 
-    // ---- Routines whose work comes later (Form1Pending.cpp).
-    void SpeichernClick();
+    // ---- File and form commands, autosave (Form1Files.cpp, Form1AutoSave.cpp).
+    void ConnectFileHandlers();
+    void Neu1Click();
+    void OeffnenClick();
+    // Both save commands: true when the document was written.
+    bool SpeichernClick();
+    bool SpeichernunterClick();
     // Saves the document as the save command does; true when it was
     // written. The save question counts anything else as Cancel.
     bool SaveChanges();
+    void Datei1Click();
+    void Beenden1Click();
+    void Blattspeichernunter1Click();
+    void Blattladen1Click();
+    void Hintergrundspeichern1Click();
+    void Hintergrundladen1Click();
+    void Formblattentfernen1Click();
+    void HintergrundbearbeitenClick();
+    void Panel_FormblattDblClick();
+    void AutoSpeichern1Click();
+    void AutoSaveTimerTimer();
+    // A gesture, a modal window or a backup already being written: the
+    // backup waits for the next interval.
+    bool AutoSaveMustWait() const;
+    // The last backup failed (and said so).
+    bool AutoSaveFailed = false;
+    // Reads FileName as the document; on success it becomes the
+    // document's name, unmodified. A refused file changes nothing.
+    bool OpenDocument(const QString& FileName);
 
     // ---- The document file (Form1Document.cpp).
     // The document's user variables: the rows of the user-variables
@@ -467,8 +489,8 @@ public:
     // clears the undo histories and the modified flag.
     bool SaveDocumentFile(const QString& Name, bool IsLibrary, bool IsSingleSheet, bool IsForm);
     // The autosave's copy of the document: the same bytes, no state
-    // changed.
-    bool SaveDocumentCopy(const QString& Name);
+    // changed. A failure is shown unless ShowFailure is false.
+    bool SaveDocumentCopy(const QString& Name, bool ShowFailure = true);
     // Reads a document (no switch; it replaces the sheets), single sheets
     // appended (Append), a form into the current sheet, replacing its form
     // (IsForm), or a library page into the library panel (IsLibrary). True
@@ -556,6 +578,9 @@ private:
     int FTabUpdate = 0;
     QHash<QString, QObject*> FControls;
     std::vector<QToolButton*> FModeButtons;
+
+    // Form1AutoSave.cpp: set while a backup is written.
+    bool FAutoSaving = false;
 
     // Form1Print.cpp.
     std::unique_ptr<TPrinterService> FPrinter;

@@ -119,11 +119,12 @@ bool TForm1::SaveDocumentFile(const QString& Name, bool IsLibrary, bool IsSingle
 
 // The autosave's copy: the document's bytes, and no state touched, so
 // that the document still counts as changed and the folders stay.
-bool TForm1::SaveDocumentCopy(const QString& Name)
+bool TForm1::SaveDocumentCopy(const QString& Name, bool ShowFailure)
 {
     if (Sheets.empty()) return false;
     THourglass wait;
-    return SaveContainerBytes(Name, DocumentFileBytes(false, false, false));
+    const QByteArray bytes = DocumentFileBytes(false, false, false);
+    return ShowFailure ? SaveContainerBytes(Name, bytes) : SaveBytesAtomically(Name, bytes);
 }
 
 void TForm1::WriteSheetRecord(TStream& Stream, int Index, bool IsLibrary)

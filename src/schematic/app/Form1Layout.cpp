@@ -653,9 +653,6 @@ void TForm1::ConnectHandlers()
     OnClick(Redo, [this] { TB_RedoClick(); });
     connect(TB_Undo, &QToolButton::clicked, this, [this] { UndoClick(); });
     connect(TB_Redo, &QToolButton::clicked, this, [this] { TB_RedoClick(); });
-    connect(TB_Save, &QToolButton::clicked, this, [this] { SpeichernClick(); });
-    OnClick(Speichern, [this] { SpeichernClick(); });
-    OnClick(Beenden1, [this] { close(); });
     for (QAction* a : {NeuesBlatt1, NeuesBlatt2}) OnClick(a, [this] { NeuesBlatt1Click(); });
     for (QAction* a : {Blattkopieren1, Blattkopieren2}) OnClick(a, [this] { Blattkopieren1Click(); });
     for (QAction* a : {Blattlschen1, Blattlschen2}) OnClick(a, [this] { Blattlschen1Click(); });
@@ -700,6 +697,7 @@ void TForm1::ConnectHandlers()
     ConnectViewHandlers();
     ConnectClipboardHandlers();
     ConnectAutoNumHandlers();
+    ConnectFileHandlers();
 }
 
 } // namespace tavlo

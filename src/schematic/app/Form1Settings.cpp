@@ -241,23 +241,16 @@ void TForm1::UpdateMRUMenu()
     }
     FMRUItems.clear();
     for (const QString& name : MRUList.Items()) {
-        // "&" doubled, so the item shows the name as it is.
-        auto* a = new QAction(TRecentFiles::Caption(name).replace(QLatin1Char('&'), QLatin1String("&&")), Datei1);
+        // Shown in lower case like the title; "&" doubled, so the item
+        // shows the name as it is.
+        auto* a = new QAction(TRecentFiles::Caption(name.toLower()).replace(QLatin1Char('&'), QLatin1String("&&")),
+                              Datei1);
         a->setObjectName(QStringLiteral("MRUList"));
         a->setData(name);
         connect(a, &QAction::triggered, this, [this, name] { MRUListClick(name); });
         Datei1->insertAction(Beenden1, a);
         FMRUItems.push_back(a);
     }
-}
-
-void TForm1::MRUListClick(const QString& FileName)
-{
-    // Opening the file comes with the file commands; the entry moves to
-    // the top in any case.
-    MRUList.Add(FileName);
-    // Later: the item's own action is gone once the menu is rebuilt.
-    QTimer::singleShot(0, this, [this] { UpdateMRUMenu(); });
 }
 
 } // namespace tavlo

@@ -366,7 +366,9 @@ bool TForm1::WillsteNeu()
         if (r == mrCancel) goOn = false;
         else if (r == mrYes) goOn = SaveChanges();
     }
-    if (goOn) DocumentModified = 0;
+    // The modified flag stays: the caller clears it once the document is
+    // really replaced, so an open that fails still leaves a document whose
+    // changes are asked about.
     return goOn;
 }
 

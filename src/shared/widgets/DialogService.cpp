@@ -135,12 +135,21 @@ QString TDialogService::OpenFileName(const TOpenFileRequest& Request, QWidget* P
 {
     if (fileHandlerRef()) return fileHandlerRef()(Request);
     QFileDialog d(Parent, Request.Title, Request.InitialDir, QtNameFilters(Request.Filter));
-    d.setObjectName(QStringLiteral("OpenDialog"));
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    d.setFileMode(QFileDialog::ExistingFile);
+    // The descriptions name their patterns already; the any-case patterns
+    // behind them would only repeat those, harder to read.
+    d.setOption(QFileDialog::HideNameFilterDetails);
+    d.setObjectName(Request.Save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
+    d.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // A save chooser asks before it overwrites (QFileDialog's default) and
+    // accepts only names in existing folders.
+    d.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QString ext = Request.DefaultExt;
     if (ext.startsWith(QLatin1String("*."))) ext = ext.mid(2);
     d.setDefaultSuffix(ext);
+    const QStringList filters = d.nameFilters();
+    if (Request.FilterIndex >= 1 && Request.FilterIndex <= filters.size())
+        d.selectNameFilter(filters[Request.FilterIndex - 1]);
+    if (!Request.FileName.isEmpty()) d.selectFile(Request.FileName);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
     return d.selectedFiles().front();
 }

@@ -23,6 +23,9 @@ struct TOpenFileRequest {
     QString Filter;
     QString DefaultExt;   // "*.BMP": added to a name typed without one
     QString InitialDir;   // empty: wherever the chooser starts
+    int FilterIndex = 1;  // the filter pair shown first, counted from 1
+    QString FileName;     // the name proposed (save choosers)
+    bool Save = false;    // a name to save under: the folder must exist, overwriting is asked
 };
 
 // The font a font chooser shows and gives back: family, style, colour.
@@ -60,7 +63,8 @@ public:
     static void SetHandler(Handler H);
     static const Handler& GetHandler();
 
-    // An existing file to open; empty when the user cancelled.
+    // An existing file to open, or with Request.Save a name to save under;
+    // empty when the user cancelled.
     static QString OpenFileName(const TOpenFileRequest& Request, QWidget* Parent = nullptr);
     static void SetFileHandler(FileHandler H);
     static const FileHandler& GetFileHandler();

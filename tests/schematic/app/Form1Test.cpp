@@ -373,7 +373,6 @@ TEST_F(Form1Test, SaveQuestionWhenClosing)
     EXPECT_EQ(DocumentModified, 1);
     messages.Answer(mrNo);
     EXPECT_TRUE(f.close());
-    EXPECT_EQ(DocumentModified, 0);
 }
 
 TEST_F(Form1Test, CommandLineDocumentThatCannotBeRead)

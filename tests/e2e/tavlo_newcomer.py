@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""The schematic editor end to end, in a real X server, driven with xdotool.
+
+A newcomer starts the program on an empty settings folder, draws a
+rectangle, a polyline and a text, saves with Ctrl+S under a new name and
+closes. Started again, the program opens the file from the recent list and
+shows the drawing; saving it again writes the same bytes.
+
+Then two saves that cannot finish must leave the previous file byte for
+byte: one killed part-way (the file-size limit below the new file's size),
+and one whose write fails (the limit's signal ignored), after which the
+message shows, the title stays and closing asks.
+
+Usage: tavlo_newcomer.py <tavlo60 executable>. Exits 77 (skipped) when
+Xvfb, xvfb-run or xdotool are missing. Screenshots go to $TM_E2E_SHOTS
+(default: e2e-shots in the working folder).
+"""
+import os
+import resource
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+MAIN = "^Tavlo 6.0"
+MESSAGE = "^Tavlo$"
+
+# Window points of the controls (the window sits at 0,0 without a window
+# manager; its layout is fixed by the program).
+TB_RECT = (16, 89)
+TB_POLYLINE = (16, 184)
+TB_TEXT = (16, 257)
+
+
+class Failure(Exception):
+    pass
+
+
+def xdo(*args, check=True):
+    r = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
+    if check and r.returncode != 0:
+        raise Failure("xdotool %s: %s" % (" ".join(map(str, args)), r.stderr.strip()))
+    return r.stdout.strip()
+
+
+def visible(pattern):
+    out = xdo("search", "--onlyvisible", "--name", pattern, check=False)
+    return [w for w in out.split() if w]
+
+
+def wait_for(what, test, timeout=20.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        got = test()
+        if got:
+            return got
+        time.sleep(0.1)
+    raise Failure("timed out waiting for " + what)
+
+
+def window(pattern, timeout=20.0):
+    return wait_for("a window named " + pattern, lambda: (visible(pattern) or [None])[0], timeout)
+
+
+def gone(pattern, timeout=10.0):
+    wait_for("no window named " + pattern, lambda: not visible(pattern), timeout)
+
+
+def keys(win, *names):
+    xdo("windowfocus", "--sync", win)
+    xdo("key", "--clearmodifiers", *names)
+
+
+def type_text(win, text):
+    xdo("windowfocus", "--sync", win)
+    xdo("type", "--delay", 10, text)
+
+
+def click(x, y, button=1):
+    xdo("mousemove", "--sync", x, y, "click", button)
+    time.sleep(0.15)
+
+
+def drag(x0, y0, x1, y1):
+    xdo("mousemove", "--sync", x0, y0, "mousedown", 1)
+    for i in range(1, 5):
+        xdo("mousemove", "--sync", x0 + (x1 - x0) * i // 4, y0 + (y1 - y0) * i // 4)
+        time.sleep(0.05)
+    xdo("mouseup", 1)
+    time.sleep(0.15)
+
+
+def title():
+    return xdo("getwindowname", window(MAIN))
+
+
+def screenshot(shots, name):
+    os.makedirs(shots, exist_ok=True)
+    path = os.path.join(shots, name)
+    if shutil.which("import"):
+        subprocess.run(["import", "-window", "root", path + ".png"], check=False)
+    elif shutil.which("xwd"):
+        subprocess.run(["xwd", "-root", "-silent", "-out", path + ".xwd"], check=False)
+
+
+class Program:
+    """One run of the program in the test's folders."""
+
+    started = []
+
+    def __init__(self, exe, folder, args=(), file_limit=None, ignore_limit_signal=False):
+        env = dict(os.environ)
+        env.update(
+            TAVLO60_DIR=os.path.join(folder, "program"),
+            XDG_CONFIG_HOME=os.path.join(folder, "config"),
+            XDG_DATA_HOME=os.path.join(folder, "data"),
+            XDG_RUNTIME_DIR=os.path.join(folder, "runtime"),
+            HOME=folder,
+            QT_QPA_PLATFORM="xcb",
+            # The unit tests look for leaks; here the window system's
+            # libraries would only add noise.
+            ASAN_OPTIONS="detect_leaks=0",
+        )
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+
+        def limits():
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            if file_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, file_limit))
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN if ignore_limit_signal else signal.SIG_DFL)
+
+        self.log = open(os.path.join(folder, "program.log"), "ab")
+        self.proc = subprocess.Popen([exe, *args], env=env, preexec_fn=limits, stdout=self.log, stderr=self.log)
+        Program.started.append(self)
+        # No library folder yet: the program says so while it starts.
+        keys(window(MESSAGE, 30), "Return")
+        gone(MESSAGE)
+        self.main = window(MAIN)
+        xdo("windowfocus", "--sync", self.main)
+        # The start finishes after the message (the sheet is fitted and
+        # shown); clicks before that would land on a window still moving.
+        time.sleep(1.0)
+
+    def menu_exit(self):
+        keys(self.main, "alt+d")
+        time.sleep(0.3)
+        xdo("key", "b")
+
+    def wait_exit(self, timeout=20):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end")
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(10)
+
+
+def element_count(data):
+    # The first sheet record starts at 25; its element field, the last
+    # index, follows name, size, format, grid and view.
+    return struct.unpack_from("<i", data, 82)[0] + 1
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def draw_rectangle(x0, y0, x1, y1):
+    click(*TB_RECT)
+    drag(x0, y0, x1, y1)
+
+
+def run(exe, folder, shots):
+    docs = os.path.join(folder, "docs")
+    os.makedirs(docs)
+    os.makedirs(os.path.join(folder, "program"))
+    typed = os.path.join(docs, "Mein Plan")
+    saved = typed + ".TVL"
+
+    print("step: a newcomer draws and saves", flush=True)
+    # ---- A newcomer draws and saves.
+    p = Program(exe, folder)
+    draw_rectangle(350, 150, 500, 250)
+    click(*TB_POLYLINE)
+    for x, y in ((550, 150), (650, 250), (750, 150)):
+        click(x, y)
+    click(750, 150, 3)
+    click(*TB_TEXT)
+    click(400, 400)
+    text_dlg = window("^Texteigenschaften$")
+    type_text(text_dlg, "Hallo Welt")
+    keys(text_dlg, "Return")
+    gone("^Texteigenschaften$")
+    keys(p.main, "ctrl+s")
+    chooser = window("^Save As$")
+    type_text(chooser, typed)
+    keys(chooser, "Return")
+    wait_for("the saved file", lambda: os.path.isfile(saved))
+    wait_for("the title with the name", lambda: title() == "Tavlo 6.0 - [%s]" % saved.lower())
+    first = read(saved)
+    if element_count(first) != 3:
+        raise Failure("saved %d elements, not 3" % element_count(first))
+    p.menu_exit()
+    p.wait_exit()
+    if os.listdir(docs) != ["Mein Plan.TVL"]:
+        raise Failure("files written: %s" % os.listdir(docs))
+
+    print("step: started again, open from the recent list", flush=True)
+    # ---- Started again: the recent list brings the drawing back.
+    p = Program(exe, folder)
+    keys(p.main, "alt+d")
+    time.sleep(0.3)
+    # The recent files stand just above "Beenden", the last item.
+    xdo("key", "Up", "Up", "Return")
+    wait_for("the reopened document", lambda: title() == "Tavlo 6.0 - [%s]" % saved.lower())
+    inode = os.stat(saved).st_ino
+    keys(p.main, "ctrl+s")
+    # A save writes a new file in the old one's place.
+    wait_for("the second save", lambda: os.stat(saved).st_ino != inode)
+    if read(saved) != first:
+        raise Failure("the reopened document saves other elements than were saved")
+    time.sleep(0.5)
+    screenshot(shots, "reopened")
+    p.menu_exit()
+    p.wait_exit()
+
+    print("step: a save killed part-way", flush=True)
+    # ---- A save killed part-way leaves the file as it was.
+    p = Program(exe, folder, [saved], file_limit=len(first))
+    draw_rectangle(300, 450, 450, 520)
+    keys(p.main, "ctrl+s")
+    code = p.wait_exit()
+    if code != -signal.SIGXFSZ:
+        raise Failure("the save over the limit ended with %s, not the limit's signal" % code)
+    if read(saved) != first:
+        raise Failure("a killed save changed the previous file")
+
+    print("step: a write that fails", flush=True)
+    # ---- A write that fails: message, title kept, the file as it was,
+    # and closing asks about the changes.
+    p = Program(exe, folder, [saved], file_limit=len(first), ignore_limit_signal=True)
+    try:
+        draw_rectangle(300, 450, 450, 520)
+        before = title()
+        keys(p.main, "ctrl+s")
+        message = window(MESSAGE)
+        time.sleep(0.3)
+        screenshot(shots, "failed-save")
+        keys(message, "Return")
+        gone(MESSAGE)
+        if title() != before:
+            raise Failure("the title changed after a failed save: " + title())
+        if read(saved) != first:
+            raise Failure("a failed save changed the previous file")
+        p.menu_exit()
+        question = window(MESSAGE)
+        screenshot(shots, "close-asks")
+        keys(question, "Escape")
+        gone(MESSAGE)
+        time.sleep(0.3)
+        if p.proc.poll() is not None or not visible(MAIN):
+            raise Failure("the window closed although the question was cancelled")
+    finally:
+        p.kill()
+    leftovers = [n for n in os.listdir(docs) if n != "Mein Plan.TVL" and not n.startswith("Mein Plan.TVL.")]
+    if leftovers:
+        raise Failure("unexpected files: %s" % leftovers)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__)
+        return 2
+    exe = os.path.abspath(sys.argv[1])
+    missing = [t for t in ("Xvfb", "xvfb-run", "xdotool") if not shutil.which(t)]
+    if missing:
+        print("SKIPPED: %s not installed" % ", ".join(missing))
+        return SKIP
+    if not os.environ.get("TM_E2E_IN_XVFB"):
+        env = dict(os.environ, TM_E2E_IN_XVFB="1")
+        return subprocess.call(
+            ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable, os.path.abspath(__file__), exe],
+            env=env)
+    shots = os.environ.get("TM_E2E_SHOTS") or os.path.abspath("e2e-shots")
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="tavlo-e2e-") as folder:
+        try:
+            run(exe, folder, shots)
+        except Failure as e:
+            screenshot(shots, "failure")
+            for p in Program.started:
+                print("program ended with", p.proc.poll())
+                p.kill()
+            print("FAILED:", e)
+            log = os.path.join(folder, "program.log")
+            if os.path.exists(log):
+                sys.stdout.write(open(log, errors="replace").read()[-4000:])
+            return 1
+    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -145,6 +145,23 @@ QString TDialogService::OpenFileName(const TOpenFileRequest& Request, QWidget* P
     return d.selectedFiles().front();
 }
 
+QString TDialogService::SaveFileName(const TOpenFileRequest& Request, QWidget* Parent)
+{
+    TOpenFileRequest r = Request;
+    r.Save = true;
+    if (fileHandlerRef()) return fileHandlerRef()(r);
+    QFileDialog d(Parent, r.Title, r.InitialDir, QtNameFilters(r.Filter));
+    d.setObjectName(QStringLiteral("SaveDialog"));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+    QString ext = r.DefaultExt;
+    if (ext.startsWith(QLatin1String("*."))) ext = ext.mid(2);
+    d.setDefaultSuffix(ext);
+    if (!r.FileName.isEmpty() && !r.FileName.contains(QLatin1Char('*'))) d.selectFile(r.FileName);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
+    return d.selectedFiles().front();
+}
+
 void TDialogService::SetFileHandler(FileHandler H) { fileHandlerRef() = std::move(H); }
 
 const TDialogService::FileHandler& TDialogService::GetFileHandler() { return fileHandlerRef(); }

@@ -23,6 +23,10 @@ struct TOpenFileRequest {
     QString Filter;
     QString DefaultExt;   // "*.BMP": added to a name typed without one
     QString InitialDir;   // empty: wherever the chooser starts
+    // Save choosers: the name proposed (a pattern such as "*.BMP" only
+    // shows which files are meant), and whether the request is one.
+    QString FileName;
+    bool Save = false;
 };
 
 // The font a font chooser shows and gives back: family, style, colour.
@@ -62,6 +66,10 @@ public:
 
     // An existing file to open; empty when the user cancelled.
     static QString OpenFileName(const TOpenFileRequest& Request, QWidget* Parent = nullptr);
+    // A file to write, asking before an existing one is replaced; empty
+    // when the user cancelled. Answered by the same handler as
+    // OpenFileName, with Request.Save set.
+    static QString SaveFileName(const TOpenFileRequest& Request, QWidget* Parent = nullptr);
     static void SetFileHandler(FileHandler H);
     static const FileHandler& GetFileHandler();
 

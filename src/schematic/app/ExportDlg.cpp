@@ -23,7 +23,12 @@ namespace tavlo {
 namespace {
 // A figure of the dialog: rounded half to even, kept within an Integer
 // (a sheet read from a file may hold elements far apart).
-int IntegerFigure(double V) { return static_cast<int>(std::clamp(std::nearbyint(V), 0.0, double{INT_MAX})); }
+int IntegerFigure(double V)
+{
+    const double r = std::nearbyint(V);
+    if (!(r >= 0)) return 0;   // NaN too
+    return r >= INT_MAX ? INT_MAX : static_cast<int>(r);
+}
 } // namespace
 
 TExportDlg::TExportDlg(QWidget* Owner) : THelpDialog(Owner, HelpTopic)

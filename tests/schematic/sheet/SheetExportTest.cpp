@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -270,6 +271,33 @@ TEST(SheetExport, RefusalsLeaveNoFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("old.pic")});
     TSheet empty;
     EXPECT_EQ(WriteSheetPicture(empty, Options(TExportFormat::Gif), old).Status, TWriteStatus::Empty);
+}
+
+// Coordinates a damaged file may hold end in a refusal or a picture, never
+// in a crash or a hang.
+TEST(SheetExport, HostileCoordinatesEndCleanly)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const TFloatPoint points[][2] = {
+        {{-1e30f, -1e30f}, {-1e30f, -1e30f}}, {{0, 0}, {nan, 5}}, {{-inf, 0}, {inf, 0}}, {{3e38f, 3e38f}, {-3e38f, 0}}};
+    QTemporaryDir dir;
+    for (const auto& p : points) {
+        TSheet s;
+        AddLine(s, p[0], p[1]);
+        TExportArea a;
+        if (BitmapExportArea(s, a)) {
+            const QImage img = s.RenderBitmap(a.Origin, 100, false, 50, 150);
+            EXPECT_EQ(img.size(), QSize(100, 50));
+        }
+        for (TExportFormat f : {TExportFormat::Bmp, TExportFormat::Emf}) {
+            const QString file = dir.filePath(QStringLiteral("hostile"));
+            const TWriteResult r = WriteSheetPicture(s, Options(f), file);
+            EXPECT_EQ(QFile::exists(file), r.Ok());
+            QFile::remove(file);
+        }
+        EXPECT_EQ(ExportRender, 0);
+        EXPECT_EQ(s.MetafileMode, 0);
+    }
 }
 
 // Each bitmap format read back by Pillow (BMP, GIF) and djpeg (JPEG): its

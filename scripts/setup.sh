@@ -12,7 +12,7 @@ TM_PACKAGES=(
   libgtest-dev libgmock-dev
   gerbv libgtk2.0-dev
   clang libclang-rt-14-dev
-  poppler-utils python3-pil libjpeg-turbo-progs emf2svg libreoffice-draw-nogui
+  poppler-utils python3-pil libjpeg-turbo-progs emf2svg printemf libreoffice-draw-nogui
   xvfb xdotool imagemagick
 )
 

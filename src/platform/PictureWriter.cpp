@@ -177,9 +177,8 @@ TWriteResult WriteBmpRows(QIODevice& Out, const QImage& Image, int DpiX, int Dpi
             std::fill(row.begin(), row.end(), 0);
             for (int x = 0; x < w; ++x) {
                 const QRgb p = line[x];
-                // White (index 1) from half intensity up: the mean of the
-                // three at least 127.5.
-                if (qRed(p) + qGreen(p) + qBlue(p) >= 383) row[static_cast<size_t>(x / 8)] |= 0x80 >> (x % 8);
+                // White (index 1) from half intensity up.
+                if (!DarkerThanHalf(p)) row[static_cast<size_t>(x / 8)] |= 0x80 >> (x % 8);
             }
         } else {
             for (int x = 0; x < w; ++x) {

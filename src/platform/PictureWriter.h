@@ -33,6 +33,10 @@ struct TWriteResult {
     bool Ok() const { return Status == TWriteStatus::Ok; }
 };
 
+// The one-bit rule: a pixel is black where it is darker than half
+// intensity (the mean of red, green and blue below 127.5).
+inline bool DarkerThanHalf(QRgb P) { return qRed(P) + qGreen(P) + qBlue(P) < 383; }
+
 // Whether a picture of Width x Height pixels fits the format: ask before
 // rendering it.
 TWriteStatus CheckPictureSize(TPictureFormat Format, std::int64_t Width, std::int64_t Height);

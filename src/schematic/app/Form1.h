@@ -67,6 +67,7 @@ namespace tavlo {
 
 class TBibo;
 class TDruckVorschau;
+class TExportDlg;
 class TExTextDlg;
 class TPreviewOwner;
 class TInfoDlg;
@@ -515,6 +516,14 @@ public:
     // between uses); the print command fills and shows it.
     TDruckVorschau& Vorschau();
     TDruckVorschau* DruckVorschau = nullptr;
+
+    // ---- Picture export (Form1Export.cpp).
+    // The export options, made on first use and kept while the program
+    // runs, so the choices stay.
+    TExportDlg* ExportDlg = nullptr;
+    TExportDlg& ExportDialog();
+    void BitmapExport1Click();
+    void ConnectExportHandlers();
 
 protected:
     void showEvent(QShowEvent* Event) override;

@@ -698,6 +698,7 @@ void TForm1::ConnectHandlers()
     ConnectClipboardHandlers();
     ConnectAutoNumHandlers();
     ConnectFileHandlers();
+    ConnectExportHandlers();
 }
 
 } // namespace tavlo

@@ -103,8 +103,12 @@ int TSheet::SheetPixelHeight() const { return Round(SheetHeight * static_cast<do
 
 void TSheet::PrepareCanvas()
 {
-    if (MetafileMode || ExportRender) {
-        if (OnExportMapping) OnExportMapping(this, ActiveCanvas());
+    if (MetafileMode) {
+        SetMetafileExportMapping();
+        return;
+    }
+    if (ExportRender) {
+        SetBitmapExportMapping();
         return;
     }
     if (!PrintRender) {

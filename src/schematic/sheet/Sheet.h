@@ -39,6 +39,9 @@
 #include "schematic/objects/Overlays.h"
 #include "schematic/sheet/SheetPaintIndex.h"
 
+#include <QByteArray>
+#include <QImage>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,7 +68,6 @@ class TSheet {
 public:
     using TSheetNotifyEvent = std::function<void(TSheet* Sender)>;
     using TElementNotifyEvent = std::function<void(TElement* Sender)>;
-    using TExportMappingEvent = std::function<void(TSheet* Sender, TCanvas& Canvas)>;
 
     // ---- Sheet settings (the sheet record of the document stores them).
     AnsiString SheetName;   // string[30]
@@ -177,9 +179,6 @@ public:
     TSheetNotifyEvent OnChange;
     // A text element's text was set (the main window expands placeholders).
     TElementNotifyEvent OnElementNotify;
-    // The picture export sets its own mapping while MetafileMode or
-    // ExportRender is set.
-    TExportMappingEvent OnExportMapping;
 
     TSheet();
     virtual ~TSheet();
@@ -444,6 +443,28 @@ public:
     void NumberComponentsInRect(const TFloatRect& R, const std::vector<TBauteil*>& Components,
                                 TAutoNumList& NextNumbers);
 
+    // ---- Picture export (SheetExport.cpp). The elements are never moved
+    // to be drawn: the export mappings carry the picture's corner, so the
+    // sheet's coordinates stay exactly as they were.
+    // Draws every element (both layers, list order) onto a white picture
+    // of Width x Height pixels at Dpi dots per inch whose top-left corner
+    // is the world point Origin. The selection frame and node handles are
+    // hidden and nothing stays selected. A monochrome picture is reduced to
+    // black and white as a one-bit bitmap holds it. Null when the pixels
+    // cannot be had.
+    QImage RenderBitmap(const TFloatPoint& Origin, int Width, bool Monochrome, int Height, int Dpi);
+    // The bitmap export's mapping on the canvas being exported to; also
+    // what PrepareCanvas applies while ExportRender is set.
+    void SetBitmapExportMapping();
+    // Draws every element into an enhanced metafile whose frame is ten
+    // times the elements' bounds (one world unit of 0.1 mm becomes 1 mm),
+    // recorded on a reference screen. Empty when there is nothing to draw
+    // or the frame does not fit the format.
+    QByteArray ExportMetafile();
+    // The metafile export's mapping (what PrepareCanvas applies while
+    // MetafileMode is set).
+    void SetMetafileExportMapping();
+
     // ---- Zoom limits (the view does the zooming).
     static constexpr float MinZoom = 0.05f;
     // The zoom at which the larger side of the sheet is about 30000
@@ -495,4 +516,9 @@ private:
     std::vector<std::uint32_t> FPaintCandidates;
     // Paint's element pass: every element meeting Clip, in list order.
     void PaintElements(TCanvas& Canvas, const TRect& Clip);
+    // The canvas a picture export draws on, and the device position of
+    // world (0, 0) there; set only while an export draws.
+    TCanvas* FExportCanvas = nullptr;
+    TPoint FExportOffset;
+    int FExportDpi = 0;
 };

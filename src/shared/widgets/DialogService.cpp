@@ -149,9 +149,19 @@ QString TDialogService::OpenFileName(const TOpenFileRequest& Request, QWidget* P
     const QStringList filters = d.nameFilters();
     if (Request.FilterIndex >= 1 && Request.FilterIndex <= filters.size())
         d.selectNameFilter(filters[Request.FilterIndex - 1]);
-    if (!Request.FileName.isEmpty()) d.selectFile(Request.FileName);
+    // A proposed pattern such as "*.BMP" only says which files are meant;
+    // it is no name to fill in.
+    if (!Request.FileName.isEmpty() && !Request.FileName.contains(QLatin1Char('*')))
+        d.selectFile(Request.FileName);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return QString();
     return d.selectedFiles().front();
+}
+
+QString TDialogService::SaveFileName(const TOpenFileRequest& Request, QWidget* Parent)
+{
+    TOpenFileRequest r = Request;
+    r.Save = true;
+    return OpenFileName(r, Parent);
 }
 
 void TDialogService::SetFileHandler(FileHandler H) { fileHandlerRef() = std::move(H); }

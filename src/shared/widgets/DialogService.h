@@ -66,6 +66,10 @@ public:
     // An existing file to open, or with Request.Save a name to save under;
     // empty when the user cancelled.
     static QString OpenFileName(const TOpenFileRequest& Request, QWidget* Parent = nullptr);
+    // A file to write, asking before an existing one is replaced; empty
+    // when the user cancelled. Answered by the same handler as
+    // OpenFileName, with Request.Save set.
+    static QString SaveFileName(const TOpenFileRequest& Request, QWidget* Parent = nullptr);
     static void SetFileHandler(FileHandler H);
     static const FileHandler& GetFileHandler();
 

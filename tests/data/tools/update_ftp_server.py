@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""A loopback FTP server for the updater tests.
+
+Usage: update_ftp_server.py ROOT USER PASSWORD [--cert PEM] [--rate BYTES_PER_S]
+
+Serves ROOT to one account. Listings come in the DOS form
+("01-15-08  03:22PM              5242880 name"); a file ".listing" in a
+folder replaces that folder's listing with its own bytes, so that a test
+can offer any line it likes. With --cert the server offers AUTH TLS with
+that certificate and key. With --rate every data transfer is throttled.
+
+Prints "PORT <n>" when it listens, then one line per event: CONNECT,
+AUTH, LOGIN <user>, SENT <file>, INCOMPLETE <file>, DISCONNECT.
+"""
+import os
+import sys
+import time
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def event(text):
+    sys.stdout.write(text + "\n")
+    sys.stdout.flush()
+
+
+class DosFS(AbstractedFS):
+    def listdir(self, path):
+        return [n for n in super().listdir(path) if n != ".listing"]
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        override = os.path.join(basedir, ".listing")
+        if os.path.isfile(override):
+            with open(override, "rb") as f:
+                yield f.read()
+            return
+        for name in listing:
+            st = os.stat(os.path.join(basedir, name))
+            stamp = time.strftime("%m-%d-%y  %I:%M%p", time.localtime(st.st_mtime))
+            size = "<DIR>" if os.path.isdir(os.path.join(basedir, name)) else str(st.st_size)
+            yield ("%s %20s %s\r\n" % (stamp, size, name)).encode("latin-1")
+
+
+def main():
+    args = sys.argv[1:]
+    root, user, password = args[0], args[1], args[2]
+    cert = args[args.index("--cert") + 1] if "--cert" in args else None
+    rate = int(args[args.index("--rate") + 1]) if "--rate" in args else 0
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elr")
+
+    base = FTPHandler
+    if cert:
+        from pyftpdlib.handlers import TLS_FTPHandler
+        base = TLS_FTPHandler
+
+    class Handler(base):
+        def on_connect(self):
+            event("CONNECT")
+
+        def on_disconnect(self):
+            event("DISCONNECT")
+
+        def on_login(self, username):
+            event("LOGIN " + username)
+
+        def on_file_sent(self, file):
+            event("SENT " + os.path.basename(file))
+
+        def on_incomplete_file_sent(self, file):
+            event("INCOMPLETE " + os.path.basename(file))
+
+        if cert:
+            def ftp_AUTH(self, line):
+                event("AUTH")
+                return super().ftp_AUTH(line)
+
+    Handler.authorizer = authorizer
+    Handler.abstracted_fs = DosFS
+    Handler.banner = "update server ready"
+    if cert:
+        Handler.certfile = cert
+    if rate:
+        class Throttled(ThrottledDTPHandler):
+            read_limit = rate
+            write_limit = rate
+        Handler.dtp_handler = Throttled
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    event("PORT %d" % server.socket.getsockname()[1])
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    import logging
+    logging.disable(logging.CRITICAL)
+    main()

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """A loopback FTP server for the updater tests.
 
-Usage: update_ftp_server.py ROOT USER PASSWORD [--cert PEM] [--rate BYTES_PER_S]
+Usage: update_ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--rate BYTES_PER_S]
 
 Serves ROOT to one account. Listings come in the DOS form
 ("01-15-08  03:22PM              5242880 name"); a file ".listing" in a
 folder replaces that folder's listing with its own bytes, so that a test
-can offer any line it likes. With --cert the server offers AUTH TLS with
-that certificate and key. With --rate every data transfer is throttled.
+can offer any line it likes. With --tls the server offers AUTH TLS with a
+self-signed certificate for 127.0.0.1, made and written to CERT and KEY
+(PEM) unless CERT exists. With --rate every data transfer is throttled.
 
 Prints "PORT <n>" when it listens, then one line per event: CONNECT,
 AUTH, LOGIN <user>, SENT <file>, INCOMPLETE <file>, DISCONNECT.
@@ -44,10 +45,38 @@ class DosFS(AbstractedFS):
             yield ("%s %20s %s\r\n" % (stamp, size, name)).encode("latin-1")
 
 
+def make_certificate(cert_path, key_path):
+    if os.path.exists(cert_path):
+        return
+    from OpenSSL import crypto
+    key = crypto.PKey()
+    key.generate_key(crypto.TYPE_RSA, 2048)
+    cert = crypto.X509()
+    cert.set_version(2)
+    cert.get_subject().CN = "127.0.0.1"
+    cert.set_serial_number(int.from_bytes(os.urandom(8), "big"))
+    cert.gmtime_adj_notBefore(-3600)
+    cert.gmtime_adj_notAfter(24 * 3600)
+    cert.set_issuer(cert.get_subject())
+    cert.set_pubkey(key)
+    cert.add_extensions([
+        crypto.X509Extension(b"basicConstraints", True, b"CA:TRUE"),
+        crypto.X509Extension(b"subjectAltName", False, b"IP:127.0.0.1,DNS:localhost"),
+    ])
+    cert.sign(key, "sha256")
+    with open(key_path, "wb") as f:
+        f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+    with open(cert_path, "wb") as f:
+        f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+
+
 def main():
     args = sys.argv[1:]
     root, user, password = args[0], args[1], args[2]
-    cert = args[args.index("--cert") + 1] if "--cert" in args else None
+    cert = key = None
+    if "--tls" in args:
+        cert, key = args[args.index("--tls") + 1], args[args.index("--tls") + 2]
+        make_certificate(cert, key)
     rate = int(args[args.index("--rate") + 1]) if "--rate" in args else 0
 
     authorizer = DummyAuthorizer()
@@ -84,6 +113,22 @@ def main():
     Handler.banner = "update server ready"
     if cert:
         Handler.certfile = cert
+        Handler.keyfile = key
+        # Clients resume the control channel's session on the data
+        # channel, which needs a session id context on the server.
+        Handler.get_ssl_context().set_session_id(b"update-test")
+        from pyftpdlib.handlers import TLS_DTPHandler
+
+        class SecureData(TLS_DTPHandler):
+            # The library closes a data channel that is not yet told what
+            # to send once it is polled, and that happens while its TLS
+            # handshake still waits for the client's hello.
+            def readable(self):
+                if self._ssl_accepting or self._ssl_want_read:
+                    return True
+                return self.receive
+
+        Handler.dtp_handler = SecureData
     if rate:
         class Throttled(ThrottledDTPHandler):
             read_limit = rate

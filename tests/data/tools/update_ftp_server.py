@@ -111,6 +111,8 @@ def main():
     Handler.authorizer = authorizer
     Handler.abstracted_fs = DosFS
     Handler.banner = "update server ready"
+    # A wrong password is answered at once, not after the usual pause.
+    Handler.auth_failed_timeout = 0.01
     if cert:
         Handler.certfile = cert
         Handler.keyfile = key

@@ -152,3 +152,180 @@ TEST_F(UpdaterServerTest, TlsWithATrustedCertificateOnly)
 }
 
 } // namespace
+
+// The whole way from the menu: the signed installer (a script named with
+// parentheses) starts directly, only once the main window has closed with
+// its save question answered and its settings written, then the program
+// ends with 18. The password shows up nowhere.
+TEST_F(UpdaterServerTest, SignedInstallerStartsAfterTheMainWindowClosed)
+{
+    const QString marker = Dir.filePath(QStringLiteral("installer-ran"));
+    const QByteArray script = "#!/bin/sh\necho \"$0\" > '" + marker.toLocal8Bit() + "'\n";
+    PutSigned(script);
+    ASSERT_TRUE(Server.Start());
+    const QString iniName = Dir.filePath(QStringLiteral("TAVLO60.INI"));
+    const QByteArray ini = "[Update]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(Server.Port) + "\r\nPassword="
+                           + TUpdateFtpServer::Password + "\r\n";
+    {
+        QFile f(iniName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    QStringList diagnostics;
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    static QStringList* sink = nullptr;
+    sink = &diagnostics;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& M) { sink->append(M); });
+
+    TForm1 f;
+    f.show();
+    DocumentModified = 1;
+    Messages->Answer(mrOk);   // exit and start the update
+    Messages->Answer(mrNo);   // do not save the document
+    bool visibleAtStart = true;
+    size_t questionsAtStart = 0;
+    QByteArray iniAtStart;
+    TDialogService::SetHandler([&](QDialog& D) {
+        auto& u = dynamic_cast<TIUpdater&>(D);
+        EXPECT_EQ(u.InstallerName, QStringLiteral("Tavlo60(Update).exe"));
+        Record(u);
+        u.StartInstaller = [&](const QString& Program, const QString& Folder) {
+            visibleAtStart = f.isVisible();
+            questionsAtStart = Messages->Shown().size();
+            QFile i(iniName);
+            if (i.open(QIODevice::ReadOnly)) iniAtStart = i.readAll();
+            ++StartCount;
+            return TIUpdater::StartDirectly(Program, Folder);
+        };
+        EXPECT_TRUE(Search(u));
+        EXPECT_TRUE(Download(u));
+        return static_cast<int>(mrCancel);
+    });
+    f.InternetUpdate1->trigger();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(StartCount, 1);
+    EXPECT_EQ(QuitCode, 18);
+    EXPECT_FALSE(visibleAtStart);
+    // The update question, then the save question, both before the start.
+    ASSERT_EQ(questionsAtStart, 2u);
+    EXPECT_EQ(Messages->Shown()[0].Text, QStringLiteral("Programm beenden und Update starten?"));
+    EXPECT_EQ(Messages->Shown()[0].Buttons, mbOKCancel);
+    EXPECT_NE(iniAtStart, ini);   // the settings were written
+    // The installer ran from the private folder, which it keeps.
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(marker); }));
+    QFile m(marker);
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    const QString ran = QString::fromLocal8Bit(m.readAll()).trimmed();
+    EXPECT_TRUE(ran.startsWith(Tmp.path() + QStringLiteral("/tavlo-update-"))) << ran.toStdString();
+    EXPECT_TRUE(ran.endsWith(QStringLiteral("/Tavlo60(Update).exe"))) << ran.toStdString();
+    EXPECT_EQ(Server.Count(QStringLiteral("CONNECT")), 1);
+
+    // The password: in the settings file only where the user put it, in
+    // no diagnostic and no message.
+    QFile after(iniName);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll().count(TUpdateFtpServer::Password), 1);
+    for (const QString& line : diagnostics) EXPECT_FALSE(line.contains(QLatin1String(TUpdateFtpServer::Password)));
+    for (const TMessageRequest& r : Messages->Shown())
+        EXPECT_FALSE(r.Text.contains(QLatin1String(TUpdateFtpServer::Password)));
+    EXPECT_FALSE(Server.Output().contains(TUpdateFtpServer::Password));
+}
+
+// Every way a download can go wrong starts nothing and leaves no file.
+TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
+{
+    const QString transfer = QStringLiteral("Bei der Übertragung ist ein Fehler aufgetreten.");
+    const QString size = QStringLiteral("Die übertragene Datei hat nicht die angegebene Grösse.");
+    const QString signature = QStringLiteral("Das Update ist nicht gültig signiert und wird nicht gestartet.");
+    const QString folder = QStringLiteral("UPDATE_DE");
+    const QString name = QStringLiteral("Tavlo60(Update).exe");
+    const QByteArray installer(256 * 1024, 'i');
+    const auto listing = [&](qint64 Size) {
+        Server.Put(folder, QStringLiteral(".listing"),
+                   "01-15-08  03:22PM " + QByteArray::number(Size).rightJustified(20, ' ') + " " + name.toLatin1() + "\r\n");
+    };
+    enum TDuring { Nothing, AbortClick, ServerDies };
+    const struct {
+        const char* Why;
+        std::function<void()> Prepare;
+        TDuring During;
+        std::vector<TModalResult> Answers;
+        QString Message;            // empty: no message after the transfer
+        TUpdaterState End;
+    } cases[] = {
+        {"signed with another key",
+         [&] {
+             PutSigned(installer);
+             Server.Put(folder, QStringLiteral("Tavlo60(Update).sig"), TTestKeys().Sign(installer));
+         },
+         Nothing, {}, signature, TUpdaterState::Idle},
+        {"no signature",
+         [&] {
+             PutSigned(installer);
+             QFile::remove(Server.Root.filePath(QStringLiteral("UPDATE_DE/Tavlo60(Update).sig")));
+         },
+         Nothing, {}, signature, TUpdaterState::Idle},
+        {"signature file too long",
+         [&] {
+             PutSigned(installer);
+             Server.Put(folder, QStringLiteral("Tavlo60(Update).sig"), Keys.Sign(installer) + "\n");
+         },
+         Nothing, {}, signature, TUpdaterState::Idle},
+        {"listed larger than it is",
+         [&] {
+             PutSigned(installer);
+             listing(installer.size() + 1);
+         },
+         Nothing, {}, size, TUpdaterState::Idle},
+        {"listed smaller than it is",
+         [&] {
+             PutSigned(installer);
+             listing(installer.size() - 1);
+         },
+         Nothing, {}, size, TUpdaterState::Idle},
+        {"update declined", [&] { PutSigned(installer); }, Nothing, {mrCancel}, QString(), TUpdaterState::Found},
+        {"aborted", [&] { PutSigned(installer); }, AbortClick, {}, QString(), TUpdaterState::Found},
+        {"connection dropped", [&] { PutSigned(installer); }, ServerDies, {}, transfer, TUpdaterState::Idle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Server.Reset();
+        c.Prepare();
+        // Slow enough that the abort and the drop come mid-transfer.
+        ASSERT_TRUE(Server.Start(c.During == Nothing ? QStringList{} : QStringList{"--rate", "65536"}));
+        auto d = MakeDialog(Account());
+        ASSERT_TRUE(Search(*d));
+        ASSERT_EQ(d->State(), TUpdaterState::Found);
+        const size_t shown = Messages->Shown().size();
+        for (TModalResult a : c.Answers) Messages->Answer(a);
+        if (c.During != Nothing) {
+            QObject::connect(d->FTP.get(), &TFtpClient::Work, d.get(), [&, During = c.During](qint64 Bytes) {
+                if (Bytes <= 0 || d->State() != TUpdaterState::Transferring) return;
+                if (During == AbortClick && d->B_DownloadAbbruch->isEnabled()) d->B_DownloadAbbruch->click();
+                if (During == ServerDies) Server.Stop();
+            });
+        }
+        d->B_Download->click();
+        EXPECT_FALSE(d->B_Beenden->isEnabled());
+        EXPECT_FALSE(d->B_SucheUpdates->isEnabled());
+        EXPECT_TRUE(d->B_DownloadAbbruch->isEnabled());
+        EXPECT_FALSE(d->DownloadFolder().isEmpty());
+        ASSERT_TRUE(WaitUntil([&] { return d->State() != TUpdaterState::Transferring; }));
+        EXPECT_EQ(StartCount, 0);
+        EXPECT_EQ(QuitCode, -1);
+        EXPECT_TRUE(NothingLeft());
+        EXPECT_TRUE(d->DownloadFolder().isEmpty());
+        EXPECT_EQ(d->State(), c.End);
+        EXPECT_EQ(d->Aborted, 0);
+        EXPECT_EQ(d->ProgressBar->value(), 0);
+        EXPECT_TRUE(d->B_Beenden->isEnabled());
+        EXPECT_FALSE(d->B_DownloadAbbruch->isEnabled());
+        EXPECT_EQ(d->B_Download->isEnabled(), c.End == TUpdaterState::Found);
+        const size_t expected = shown + c.Answers.size() + (c.Message.isEmpty() ? 0 : 1);
+        ASSERT_EQ(Messages->Shown().size(), expected);
+        if (!c.Message.isEmpty()) EXPECT_EQ(LastMessage(), c.Message);
+        d.reset();
+        Server.Stop();
+    }
+}

@@ -63,6 +63,7 @@ public:
 
     bool Start(const QStringList& Extra = {})
     {
+        FOut.clear();
         FProc.setProcessChannelMode(QProcess::SeparateChannels);
         FProc.start(Python(), QStringList{QStringLiteral(TM_TEST_DATA "/tools/update_ftp_server.py"), Root.path(),
                                           QString::fromLatin1(User), QString::fromLatin1(Password)}
@@ -94,6 +95,19 @@ public:
         if (!FCert.isEmpty()) {
             QFile::remove(FCert);
             QFile::remove(FCert + QStringLiteral(".key"));
+        }
+    }
+
+    // Stopped, no events, an empty root.
+    void Reset()
+    {
+        Stop();
+        FOut.clear();
+        QDir root(Root.path());
+        for (const QString& e : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+            QDir sub(root.filePath(e));
+            if (sub.exists()) sub.removeRecursively();
+            else root.remove(e);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "shared/widgets/DialogService.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -302,7 +303,11 @@ TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
         if (c.During != Nothing) {
             QObject::connect(d->FTP.get(), &TFtpClient::Work, d.get(), [&, During = c.During](qint64 Bytes) {
                 if (Bytes <= 0 || d->State() != TUpdaterState::Transferring) return;
-                if (During == AbortClick && d->B_DownloadAbbruch->isEnabled()) d->B_DownloadAbbruch->click();
+                // Escape is the abort button's key.
+                if (During == AbortClick && !d->Aborted) {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(d.get(), &escape);
+                }
                 if (During == ServerDies) Server.Stop();
             });
         }

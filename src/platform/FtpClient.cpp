@@ -35,7 +35,7 @@ struct TFtpWorker {
     std::shared_ptr<std::atomic<bool>> AbortFlag;
     std::atomic<bool> IsConnected{false};
     TFtpAccount Account;
-    int ConnectTimeoutMs = 15000;
+    static constexpr long kConnectTimeoutMs = 15000;
     QString Folder;
     CURL* Handle = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
@@ -120,7 +120,7 @@ struct TFtpWorker {
         const QByteArray user = Account.User.toUtf8(), password = Account.Password.toUtf8();
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeoutMs));
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
         // A server that stops answering or sending ends the operation
         // rather than hanging it.
         curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
@@ -259,12 +259,6 @@ void TFtpClient::SetAccount(const TFtpAccount& Account)
 {
     TFtpWorker* w = FWorker.get();
     Post([w, Account] { w->Account = Account; });
-}
-
-void TFtpClient::SetConnectTimeout(int Ms)
-{
-    TFtpWorker* w = FWorker.get();
-    Post([w, Ms] { w->ConnectTimeoutMs = Ms; });
 }
 
 void TFtpClient::Connect(const QString& Folder)

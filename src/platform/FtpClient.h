@@ -52,8 +52,6 @@ public:
     ~TFtpClient() override;
 
     void SetAccount(const TFtpAccount& Account);
-    // 15 s unless changed; applies to the next connection.
-    void SetConnectTimeout(int Ms);
 
     // Each of these starts one operation and returns at once; Finished
     // follows. Operations queue behind each other in the order asked.

@@ -265,6 +265,11 @@ void TIUpdater::B_DownloadClick()
             EndDownload();
             return;
         }
+        // The connection failed and said so: no second message.
+        if (!FTP->Connected()) {
+            ResetDownload(TUpdaterState::Idle);
+            return;
+        }
         ProgressBar->setRange(0, UpdateSize);
         ProgressBar->setValue(0);
         FTP->Get(InstallerName, FDownload->filePath(InstallerName), UpdateSize);
@@ -344,22 +349,26 @@ void TIUpdater::AskAndStart()
     if (Quit) Quit(18);
 }
 
-void TIUpdater::EndDownload()
+void TIUpdater::ResetDownload(TUpdaterState S)
 {
     FDownload.reset();
     Aborted = 0;
     ProgressBar->setValue(0);
-    SetState(TUpdaterState::Found);
+    if (S == TUpdaterState::Idle) {
+        L_UpdateDatum->setText(QStringLiteral("???"));
+        L_UpdateSize->setText(QStringLiteral("???"));
+    }
+    SetState(S);
+}
+
+void TIUpdater::EndDownload()
+{
+    ResetDownload(TUpdaterState::Found);
 }
 
 void TIUpdater::FailDownload(const char* De, const char* En)
 {
-    FDownload.reset();
-    Aborted = 0;
-    ProgressBar->setValue(0);
-    L_UpdateDatum->setText(QStringLiteral("???"));
-    L_UpdateSize->setText(QStringLiteral("???"));
-    SetState(TUpdaterState::Idle);
+    ResetDownload(TUpdaterState::Idle);
     TMessageService::Show(Text2(De, En), kTitle, mtError, mbOK, mrOk);
 }
 

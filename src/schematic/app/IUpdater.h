@@ -125,6 +125,9 @@ private:
     void InstallerReceived(const TFtpResult& R);
     void SignatureReceived(const TFtpResult& R);
     void AskAndStart();
+    // Nothing of the download kept, the progress at 0, then state S
+    // (idle also forgets what the search found).
+    void ResetDownload(TUpdaterState S);
     // Step 6 of a download: back to the found state, nothing kept.
     void EndDownload();
     // A failed download: the message, nothing kept, back to idle.

@@ -56,7 +56,8 @@ public:
     // Each of these starts one operation and returns at once; Finished
     // follows. Operations queue behind each other in the order asked.
     // Connect: logs in and enters Folder (the later List and Get work
-    // there). List and Get fail at once when not connected.
+    // there); it gives up after 15 s without a connection. List and Get
+    // fail at once when not connected.
     void Connect(const QString& Folder);
     void List();
     // Copies the remote file into LocalFile (created or replaced). More

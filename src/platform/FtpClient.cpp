@@ -178,6 +178,8 @@ struct TFtpWorker {
         }
         if (!Prepare(r)) return r;
         Listing.clear();
+        // The whole folder, without a "*.*" mask: servers differ in how
+        // they glob, and the caller picks its line by name anyway.
         const QByteArray url = Url(QString());
         curl_easy_setopt(Handle, CURLOPT_URL, url.constData());
         curl_easy_setopt(Handle, CURLOPT_WRITEFUNCTION, &TFtpWorker::WriteListing);

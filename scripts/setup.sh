@@ -7,11 +7,12 @@ TM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
-  libjpeg62-turbo-dev libgif-dev libcurl4-openssl-dev
+  libjpeg62-turbo-dev libgif-dev libcurl4-openssl-dev libsodium-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   libgtest-dev libgmock-dev
   gerbv libgtk2.0-dev
   clang libclang-rt-14-dev
+  python3-pyftpdlib python3-openssl
   poppler-utils python3-pil libjpeg-turbo-progs emf2svg printemf libreoffice-draw-nogui
   xvfb xdotool imagemagick
 )

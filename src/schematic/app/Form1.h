@@ -328,6 +328,10 @@ public:
     // The sheet of the selected tab; nullptr without one.
     TEditor* TabSheet() const;
 
+    // ---- Internet update (Form1Updater.cpp).
+    void InternetUpdate1Click();
+    void ConnectUpdaterHandlers();
+
     // ---- Cut, copy, paste and duplicate (Form1Clipboard.cpp).
     void ConnectClipboardHandlers();
     void Ausschneiden1Click();

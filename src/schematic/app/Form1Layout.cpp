@@ -699,6 +699,7 @@ void TForm1::ConnectHandlers()
     ConnectAutoNumHandlers();
     ConnectFileHandlers();
     ConnectExportHandlers();
+    ConnectUpdaterHandlers();
 }
 
 } // namespace tavlo

@@ -1,0 +1,42 @@
+#include "platform/FtpSignature.h"
+
+#include <QFile>
+
+#include <sodium.h>
+
+#ifndef TM_UPDATE_PUBLIC_KEY
+#define TM_UPDATE_PUBLIC_KEY ""
+#endif
+
+QByteArray UpdatePublicKey()
+{
+    const QByteArray hex(TM_UPDATE_PUBLIC_KEY);
+    const QByteArray key = QByteArray::fromHex(hex);
+    if (hex.size() != 2 * crypto_sign_PUBLICKEYBYTES || key.size() != crypto_sign_PUBLICKEYBYTES) return {};
+    return key;
+}
+
+bool VerifyEd25519(const QByteArray& Message, const QByteArray& Signature, const QByteArray& Key)
+{
+    if (sodium_init() < 0) return false;
+    if (Signature.size() != crypto_sign_BYTES || Key.size() != crypto_sign_PUBLICKEYBYTES) return false;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(Signature.constData()),
+                                       reinterpret_cast<const unsigned char*>(Message.constData()),
+                                       static_cast<unsigned long long>(Message.size()),
+                                       reinterpret_cast<const unsigned char*>(Key.constData())) == 0;
+}
+
+bool VerifySignedFile(const QString& File, const QString& SignatureFile, const QByteArray& Key)
+{
+    QFile sig(SignatureFile);
+    if (!sig.open(QIODevice::ReadOnly) || sig.size() != kSignatureFileSize) return false;
+    const QByteArray signature = sig.readAll();
+    // The whole file is signed as one message: installers are a few
+    // megabytes, and a streaming (prehashed) variant would be a different
+    // signature scheme for the maker's signing tool.
+    QFile f(File);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray data = f.readAll();
+    if (data.size() != f.size()) return false;
+    return VerifyEd25519(data, signature, Key);
+}

@@ -1,0 +1,336 @@
+// The updater dialog against an FTP server on loopback: searching,
+// languages, failures to connect, TLS, and downloads that must start
+// nothing unless everything about them is right.
+#include "UpdateServerFixture.h"
+#include "schematic/app/Form1.h"
+#include "shared/widgets/DialogService.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace tavlo;
+
+namespace {
+
+QString ShortDate(const QDate& D) { return QLocale::system().toString(D, QLocale::ShortFormat); }
+
+TEST_F(UpdaterServerTest, SearchReadsTheListingAndKeepsOneConnection)
+{
+    // The French installer first, then the installer in capitals, then a
+    // later line that must not count.
+    Server.Put(QStringLiteral("UPDATE_DE"), QStringLiteral(".listing"),
+               "02-01-09  10:00AM              1000000 Tavlo60(Update)_FR.exe\r\n"
+               "01-15-08  03:22PM              5242880 TAVLO60(UPDATE).EXE\r\n"
+               "05-06-11  10:00AM                 4096 Tavlo60(Update).exe\r\n");
+    ASSERT_TRUE(Server.Start());
+    auto d = MakeDialog(Account());
+    EXPECT_EQ(d->L_UpdateDatum->text(), QStringLiteral("???"));
+    EXPECT_FALSE(d->B_Download->isEnabled());
+    EXPECT_FALSE(d->B_DownloadAbbruch->isEnabled());
+
+    ASSERT_TRUE(Search(*d));
+    EXPECT_EQ(d->State(), TUpdaterState::Found);
+    EXPECT_EQ(d->UpdateDate, QDate(2008, 1, 15));
+    EXPECT_EQ(d->UpdateSize, 5242880);
+    EXPECT_EQ(d->L_UpdateDatum->text(), ShortDate(QDate(2008, 1, 15)));
+    EXPECT_EQ(d->L_UpdateSize->text(), QStringLiteral("5120 kB"));
+    EXPECT_TRUE(d->B_Download->isEnabled());
+    EXPECT_TRUE(d->B_SucheUpdates->isEnabled());
+    EXPECT_TRUE(Messages->Shown().empty());
+
+    // A second search reuses the connection.
+    ASSERT_TRUE(Search(*d));
+    EXPECT_EQ(Server.Count(QStringLiteral("CONNECT")), 1);
+    EXPECT_EQ(Server.Count(QStringLiteral("DISCONNECT")), 0);
+
+    // Closing the dialog closes the connection.
+    d->B_Beenden->click();
+    EXPECT_EQ(d->result(), mrCancel);
+    EXPECT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("DISCONNECT")) == 1; }));
+    EXPECT_FALSE(d->FTP->Connected());
+}
+
+TEST_F(UpdaterServerTest, EachLanguageUsesItsFolderAndInstaller)
+{
+    // Every folder holds both installers, of different sizes.
+    const char* folders[] = {"UPDATE_DE", "UPDATE_UK", "UPDATE_FR"};
+    for (int i = 0; i < 3; ++i) {
+        const QString f = QString::fromLatin1(folders[i]);
+        Server.Put(f, QStringLiteral("Tavlo60(Update).exe"), QByteArray(1024 * (i + 1), 'a'));
+        Server.Put(f, QStringLiteral("Tavlo60(Update)_FR.exe"), QByteArray(1024 * (i + 10), 'b'));
+    }
+    ASSERT_TRUE(Server.Start());
+    const struct {
+        int Language;
+        const char* Size;
+        const char* Caption;
+    } cases[] = {{0, "1 kB", "Suche nach verfügbarem Update..."},
+                 {1, "2 kB", "Search for update..."},
+                 {2, "12 kB", "Recherche d´une mise à jour..."}};
+    for (const auto& c : cases) {
+        Language = static_cast<Byte>(c.Language);
+        auto d = MakeDialog(Account());
+        EXPECT_EQ(d->B_SucheUpdates->text(), QString::fromUtf8(c.Caption));
+        ASSERT_TRUE(Search(*d));
+        EXPECT_EQ(d->L_UpdateSize->text(), QString::fromLatin1(c.Size)) << c.Language;
+        EXPECT_EQ(d->UpdateDate, QFileInfo(Server.Root.filePath(QStringLiteral("UPDATE_DE/Tavlo60(Update).exe")))
+                                     .lastModified()
+                                     .date());
+    }
+}
+
+TEST_F(UpdaterServerTest, FailedConnectionShowsTheMessageAndFindsNothing)
+{
+    Server.Put(QStringLiteral("UPDATE_DE"), QStringLiteral("Tavlo60(Update).exe"), "x");
+    ASSERT_TRUE(Server.Start());
+    const QString german = QStringLiteral("Es kann keine Verbindung zum Server aufgebaut werden.");
+    const QString english = QStringLiteral("Can´t connect to the server.");
+    const struct {
+        const char* Why;
+        int Language;
+        std::function<void(TUpdateServer&)> Change;
+        QString Message;
+    } cases[] = {
+        {"wrong password", 0, [](TUpdateServer& A) { A.Password = QStringLiteral("wrong"); }, german},
+        {"no such folder", 1, [](TUpdateServer&) {}, english},
+        {"nobody listening", 2, [](TUpdateServer& A) { A.Port = 1; }, english},
+    };
+    for (const auto& c : cases) {
+        Language = static_cast<Byte>(c.Language);
+        TUpdateServer a = Account();
+        c.Change(a);
+        const size_t shown = Messages->Shown().size();
+        auto d = MakeDialog(a);
+        ASSERT_TRUE(Search(*d)) << c.Why;
+        ASSERT_EQ(Messages->Shown().size(), shown + 1) << c.Why;
+        const TMessageRequest& m = Messages->Shown().back();
+        EXPECT_EQ(m.Text, c.Message) << c.Why;
+        EXPECT_EQ(m.Title, QStringLiteral("Update"));
+        EXPECT_EQ(m.Type, mtError);
+        EXPECT_EQ(d->State(), TUpdaterState::Idle) << c.Why;
+        EXPECT_EQ(d->L_UpdateDatum->text(), QStringLiteral("???"));
+        EXPECT_EQ(d->L_UpdateSize->text(), QStringLiteral("???"));
+        EXPECT_TRUE(d->B_SucheUpdates->isEnabled());
+        EXPECT_FALSE(d->B_Download->isEnabled());
+    }
+}
+
+TEST_F(UpdaterServerTest, TlsWithATrustedCertificateOnly)
+{
+    Server.Put(QStringLiteral("UPDATE_DE"), QStringLiteral("Tavlo60(Update).exe"), QByteArray(2048, 'z'));
+    const QString cert = Server.StartTls();
+    ASSERT_FALSE(cert.isEmpty());
+
+    // Trusted through the setting: the login and the listing go over TLS.
+    auto trusted = MakeDialog(Account(cert));
+    ASSERT_TRUE(Search(*trusted));
+    EXPECT_EQ(trusted->State(), TUpdaterState::Found);
+    EXPECT_EQ(trusted->L_UpdateSize->text(), QStringLiteral("2 kB"));
+    QStringList e = Server.Events();
+    ASSERT_GE(e.size(), 4);
+    EXPECT_EQ(e.mid(1, 3), (QStringList{"CONNECT", "AUTH", "LOGIN Software-Update"}));
+    trusted.reset();
+    ASSERT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("DISCONNECT")) == 1; }));
+
+    // Not trusted: refused after the handshake, and no second try in
+    // plain text, so the password never leaves.
+    auto refused = MakeDialog(Account());
+    ASSERT_TRUE(Search(*refused));
+    EXPECT_EQ(refused->State(), TUpdaterState::Idle);
+    EXPECT_EQ(LastMessage(), QStringLiteral("Es kann keine Verbindung zum Server aufgebaut werden."));
+    refused.reset();
+    ASSERT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("DISCONNECT")) == 2; }));
+    EXPECT_EQ(Server.Count(QStringLiteral("CONNECT")), 2);
+    EXPECT_EQ(Server.Count(QStringLiteral("AUTH")), 2);
+    EXPECT_EQ(Server.Count(QStringLiteral("LOGIN Software-Update")), 1);
+}
+
+} // namespace
+
+// The whole way from the menu: the signed installer (a script named with
+// parentheses) starts directly, only once the main window has closed with
+// its save question answered and its settings written, then the program
+// ends with 18. The password shows up nowhere.
+TEST_F(UpdaterServerTest, SignedInstallerStartsAfterTheMainWindowClosed)
+{
+    const QString marker = Dir.filePath(QStringLiteral("installer-ran"));
+    const QByteArray script = "#!/bin/sh\necho \"$0\" > '" + marker.toLocal8Bit() + "'\n";
+    PutSigned(script);
+    ASSERT_TRUE(Server.Start());
+    const QString iniName = Dir.filePath(QStringLiteral("TAVLO60.INI"));
+    const QByteArray ini = "[Update]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(Server.Port) + "\r\nPassword="
+                           + TUpdateFtpServer::Password + "\r\n";
+    {
+        QFile f(iniName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    QStringList diagnostics;
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    static QStringList* sink = nullptr;
+    sink = &diagnostics;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& M) { sink->append(M); });
+
+    TForm1 f;
+    f.show();
+    DocumentModified = 1;
+    Messages->Answer(mrOk);   // exit and start the update
+    Messages->Answer(mrNo);   // do not save the document
+    bool visibleAtStart = true;
+    size_t questionsAtStart = 0;
+    QByteArray iniAtStart;
+    TDialogService::SetHandler([&](QDialog& D) {
+        auto& u = dynamic_cast<TIUpdater&>(D);
+        EXPECT_EQ(u.InstallerName, QStringLiteral("Tavlo60(Update).exe"));
+        Record(u);
+        u.StartInstaller = [&](const QString& Program, const QString& Folder) {
+            visibleAtStart = f.isVisible();
+            questionsAtStart = Messages->Shown().size();
+            QFile i(iniName);
+            if (i.open(QIODevice::ReadOnly)) iniAtStart = i.readAll();
+            ++StartCount;
+            return TIUpdater::StartDirectly(Program, Folder);
+        };
+        EXPECT_TRUE(Search(u));
+        EXPECT_TRUE(Download(u));
+        return static_cast<int>(mrCancel);
+    });
+    f.InternetUpdate1->trigger();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(StartCount, 1);
+    EXPECT_EQ(QuitCode, 18);
+    EXPECT_FALSE(visibleAtStart);
+    // The update question, then the save question, both before the start.
+    ASSERT_EQ(questionsAtStart, 2u);
+    EXPECT_EQ(Messages->Shown()[0].Text, QStringLiteral("Programm beenden und Update starten?"));
+    EXPECT_EQ(Messages->Shown()[0].Buttons, mbOKCancel);
+    EXPECT_NE(iniAtStart, ini);   // the settings were written
+    // The installer ran from the private folder, which it keeps.
+    ASSERT_TRUE(WaitUntil([&] { return QFile::exists(marker); }));
+    QFile m(marker);
+    ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+    const QString ran = QString::fromLocal8Bit(m.readAll()).trimmed();
+    EXPECT_TRUE(ran.startsWith(Tmp.path() + QStringLiteral("/tavlo-update-"))) << ran.toStdString();
+    EXPECT_TRUE(ran.endsWith(QStringLiteral("/Tavlo60(Update).exe"))) << ran.toStdString();
+    EXPECT_EQ(Server.Count(QStringLiteral("CONNECT")), 1);
+
+    // The password: in the settings file only where the user put it, in
+    // no diagnostic and no message.
+    QFile after(iniName);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll().count(TUpdateFtpServer::Password), 1);
+    for (const QString& line : diagnostics) EXPECT_FALSE(line.contains(QLatin1String(TUpdateFtpServer::Password)));
+    for (const TMessageRequest& r : Messages->Shown())
+        EXPECT_FALSE(r.Text.contains(QLatin1String(TUpdateFtpServer::Password)));
+    EXPECT_FALSE(Server.Output().contains(TUpdateFtpServer::Password));
+}
+
+// Every way a download can go wrong starts nothing and leaves no file.
+TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
+{
+    const QString transfer = QStringLiteral("Bei der Übertragung ist ein Fehler aufgetreten.");
+    const QString size = QStringLiteral("Die übertragene Datei hat nicht die angegebene Grösse.");
+    const QString signature = QStringLiteral("Das Update ist nicht gültig signiert und wird nicht gestartet.");
+    const QString folder = QStringLiteral("UPDATE_DE");
+    const QString name = QStringLiteral("Tavlo60(Update).exe");
+    const QByteArray installer(256 * 1024, 'i');
+    const auto listing = [&](qint64 Size) {
+        Server.Put(folder, QStringLiteral(".listing"),
+                   "01-15-08  03:22PM " + QByteArray::number(Size).rightJustified(20, ' ') + " " + name.toLatin1() + "\r\n");
+    };
+    enum TDuring { Nothing, AbortClick, ServerDies };
+    const struct {
+        const char* Why;
+        std::function<void()> Prepare;
+        TDuring During;
+        std::vector<TModalResult> Answers;
+        QString Message;            // empty: no message after the transfer
+        TUpdaterState End;
+    } cases[] = {
+        {"signed with another key",
+         [&] {
+             PutSigned(installer);
+             Server.Put(folder, QStringLiteral("Tavlo60(Update).sig"), TTestKeys().Sign(installer));
+         },
+         Nothing, {}, signature, TUpdaterState::Idle},
+        {"no signature",
+         [&] {
+             PutSigned(installer);
+             QFile::remove(Server.Root.filePath(QStringLiteral("UPDATE_DE/Tavlo60(Update).sig")));
+         },
+         Nothing, {}, signature, TUpdaterState::Idle},
+        {"signature file too long",
+         [&] {
+             PutSigned(installer);
+             Server.Put(folder, QStringLiteral("Tavlo60(Update).sig"), Keys.Sign(installer) + "\n");
+         },
+         Nothing, {}, signature, TUpdaterState::Idle},
+        {"listed larger than it is",
+         [&] {
+             PutSigned(installer);
+             listing(installer.size() + 1);
+         },
+         Nothing, {}, size, TUpdaterState::Idle},
+        {"listed smaller than it is",
+         [&] {
+             PutSigned(installer);
+             listing(installer.size() - 1);
+         },
+         Nothing, {}, size, TUpdaterState::Idle},
+        {"update declined", [&] { PutSigned(installer); }, Nothing, {mrCancel}, QString(), TUpdaterState::Found},
+        {"aborted", [&] { PutSigned(installer); }, AbortClick, {}, QString(), TUpdaterState::Found},
+        {"connection dropped", [&] { PutSigned(installer); }, ServerDies, {}, transfer, TUpdaterState::Idle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Server.Reset();
+        c.Prepare();
+        // Slow enough that the abort and the drop come mid-transfer.
+        ASSERT_TRUE(Server.Start(c.During == Nothing ? QStringList{} : QStringList{"--rate", "65536"}));
+        auto d = MakeDialog(Account());
+        ASSERT_TRUE(Search(*d));
+        ASSERT_EQ(d->State(), TUpdaterState::Found);
+        const size_t shown = Messages->Shown().size();
+        for (TModalResult a : c.Answers) Messages->Answer(a);
+        if (c.During != Nothing) {
+            QObject::connect(d->FTP.get(), &TFtpClient::Work, d.get(), [&, During = c.During](qint64 Bytes) {
+                if (Bytes <= 0 || d->State() != TUpdaterState::Transferring) return;
+                // Escape is the abort button's key.
+                if (During == AbortClick && !d->Aborted) {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QCoreApplication::sendEvent(d.get(), &escape);
+                }
+                if (During == ServerDies) Server.Stop();
+            });
+        }
+        d->B_Download->click();
+        EXPECT_FALSE(d->B_Beenden->isEnabled());
+        EXPECT_FALSE(d->B_SucheUpdates->isEnabled());
+        EXPECT_TRUE(d->B_DownloadAbbruch->isEnabled());
+        EXPECT_FALSE(d->DownloadFolder().isEmpty());
+        ASSERT_TRUE(WaitUntil([&] { return d->State() != TUpdaterState::Transferring; }));
+        EXPECT_EQ(StartCount, 0);
+        EXPECT_EQ(QuitCode, -1);
+        EXPECT_TRUE(NothingLeft());
+        EXPECT_TRUE(d->DownloadFolder().isEmpty());
+        EXPECT_EQ(d->State(), c.End);
+        EXPECT_EQ(d->Aborted, 0);
+        EXPECT_EQ(d->ProgressBar->value(), 0);
+        EXPECT_TRUE(d->B_Beenden->isEnabled());
+        EXPECT_FALSE(d->B_DownloadAbbruch->isEnabled());
+        EXPECT_EQ(d->B_Download->isEnabled(), c.End == TUpdaterState::Found);
+        const size_t expected = shown + c.Answers.size() + (c.Message.isEmpty() ? 0 : 1);
+        ASSERT_EQ(Messages->Shown().size(), expected);
+        if (!c.Message.isEmpty()) EXPECT_EQ(LastMessage(), c.Message);
+        d.reset();
+        Server.Stop();
+    }
+}

@@ -56,6 +56,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TComponentStatusBar;
+class TText;
 class TPrinterService;
 class TPaintBox;
 class TScrollBoxEx;
@@ -388,6 +389,16 @@ public:
     // every text of a sheet's own list marked as a link target, sheets in
     // tab order; Targets is not cleared.
     void WMCollectLinkTargets(std::vector<AnsiString>& Targets);
+    // The text marked as link target whose text is Name exactly (letter
+    // case counts), looked for through groups and components on every
+    // sheet; when several sheets hold one, the last sheet's. False (and
+    // the arguments untouched) for an empty Name or no such text.
+    bool FindLinkTarget(const AnsiString& Name, int& SheetIndex, TText*& Element) const;
+    // F8: a selected web address opens in the browser; a selected text
+    // pointing to a target shows the target's sheet with it selected, or
+    // says the link was not found.
+    void LinkFolgen1Click();
+    void ConnectLinkHandlers();
 
     // ---- Routines whose work comes later (Form1Pending.cpp).
     void UpdateDisplayText(TElement* Sender);

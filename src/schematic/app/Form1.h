@@ -24,7 +24,9 @@
 // - Form1Settings.cpp: the settings file, the defaults dialog, the text
 //   constants and user-variables commands, the recent-file list;
 // - Form1Links.cpp: the link targets and extended text editor the text
-//   dialogs reach through TTextDialogsState.
+//   dialogs reach through TTextDialogsState, following links;
+// - Form1Print.cpp: the print command and the preview's print settings;
+// - Form1Help.cpp: help, the about box, the inscription fonts command.
 // Rules that need no window live in MainWindowTexts and MenuState.
 #include "platform/IniFile.h"
 #include "platform/Streams.h"
@@ -450,11 +452,38 @@ public:
     TDruckVorschau& Vorschau();
     TDruckVorschau* DruckVorschau = nullptr;
 
+    // ---- Help, about box, inscription fonts (Form1Help.cpp).
+    void ConnectHelpHandlers();
+    // F1: the table of contents of the help.
+    void Inhalt1Click();
+    // A window asks for help on Topic (its THelpRequestEvent or the shared
+    // help handler): the topic's page of the help folder opens in the
+    // browser; nothing without the folder, the map or the page.
+    void WMHelpContext(int Topic);
+    void Info1Click();
+    void Beschriftung1Click();
+    // The screen's colour depth; tests set ScreenDepthOverride.
+    int ScreenBitsPerPixel() const;
+    int ScreenDepthOverride = 0;
+    void ConnectPrintHandlers();
+    // Ctrl+P: the preview over every sheet, the selected one shown, with
+    // the main window hidden until it closes.
+    void TB_PrintClick();
+    // The preview's tab change: the sheet left takes the preview's
+    // settings, the new one gives it its own.
+    void PreviewTabsChange(int NewTab, bool& AllowChange);
+    // Sheet OldIndex takes the preview's settings (when the preview shows
+    // a tab) and sheet NewIndex gives its own to the preview; -1: none.
+    void ExchangePrintSettings(int OldIndex, int NewIndex);
+    // The preview's "apply to all pages": every sheet takes its settings.
+    void ApplyPrintSettingsToAll(QObject* Sender);
+
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool event(QEvent* Event) override;
 
 private:
     // Form1Layout.cpp.
@@ -516,6 +545,10 @@ private:
     // Form1Print.cpp.
     std::unique_ptr<TPrinterService> FPrinter;
     std::unique_ptr<TPreviewOwner> FPreviewOwner;
+    void TakePreviewSettings(TSheet& Sheet) const;
 };
+
+// "TAVLO60.MAP": the help folder's map of topics to pages.
+QString HelpMapName();
 
 } // namespace tavlo

@@ -703,6 +703,8 @@ void TForm1::ConnectHandlers()
     ConnectViewHandlers();
     ConnectClipboardHandlers();
     ConnectLinkHandlers();
+    ConnectPrintHandlers();
+    ConnectHelpHandlers();
 }
 
 } // namespace tavlo

@@ -109,7 +109,7 @@ TEST_F(HelpAbout, HelpTopicOpensItsPageOfTheHelpFolder)
 
 // The folder shipped beside the program has a page for every topic the
 // dialogs ask for, and its contents page.
-TEST(HelpFolder, EveryTopicHasItsPage)
+TEST(TavloHelpFolder, EveryTopicHasItsPage)
 {
     const QString folder = QStringLiteral(TM_TEST_DATA "/../../data/help");
     for (const int topic : {0, 1400, 1500, 2100, 2900, 3000, 3100, 3200, 4200, 4510, 5200, 5600, 5700, 5800, 5900,
@@ -172,6 +172,16 @@ TEST_F(HelpAbout, AboutBoxLayoutAndWebLabel)
         return static_cast<int>(mrOk);
     });
     f.Info1Click();
+
+    // On a screen of 256 colours the sheet is repainted afterwards, its
+    // selection frame shown anew; on a true-colour screen nothing is.
+    TBauteil* k = AddComponent(*f.CurrentSheet, 24, 24, true);
+    ASSERT_TRUE(k->Selected);
+    for (const int depth : {24, 8}) {
+        f.ScreenDepthOverride = depth;
+        f.Info1Click();
+        EXPECT_EQ(f.CurrentSheet->FrameShown, depth == 8 ? 1 : 0) << depth;
+    }
 }
 
 // The last selected component proposes the heights; OK applies them by

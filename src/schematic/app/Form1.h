@@ -451,6 +451,18 @@ public:
     // between uses); the print command fills and shows it.
     TDruckVorschau& Vorschau();
     TDruckVorschau* DruckVorschau = nullptr;
+    void ConnectPrintHandlers();
+    // Ctrl+P: the preview over every sheet, the selected one shown, with
+    // the main window hidden until it closes.
+    void TB_PrintClick();
+    // The preview's tab change: the sheet left takes the preview's
+    // settings, the new one gives it its own.
+    void PreviewTabsChange(int NewTab, bool& AllowChange);
+    // Sheet OldIndex takes the preview's settings (when the preview shows
+    // a tab) and sheet NewIndex gives its own to the preview; -1: none.
+    void ExchangePrintSettings(int OldIndex, int NewIndex);
+    // The preview's "apply to all pages": every sheet takes its settings.
+    void ApplyPrintSettingsToAll(QObject* Sender);
 
     // ---- Help, about box, inscription fonts (Form1Help.cpp).
     void ConnectHelpHandlers();
@@ -465,18 +477,6 @@ public:
     // The screen's colour depth; tests set ScreenDepthOverride.
     int ScreenBitsPerPixel() const;
     int ScreenDepthOverride = 0;
-    void ConnectPrintHandlers();
-    // Ctrl+P: the preview over every sheet, the selected one shown, with
-    // the main window hidden until it closes.
-    void TB_PrintClick();
-    // The preview's tab change: the sheet left takes the preview's
-    // settings, the new one gives it its own.
-    void PreviewTabsChange(int NewTab, bool& AllowChange);
-    // Sheet OldIndex takes the preview's settings (when the preview shows
-    // a tab) and sheet NewIndex gives its own to the preview; -1: none.
-    void ExchangePrintSettings(int OldIndex, int NewIndex);
-    // The preview's "apply to all pages": every sheet takes its settings.
-    void ApplyPrintSettingsToAll(QObject* Sender);
 
 protected:
     void showEvent(QShowEvent* Event) override;

@@ -700,6 +700,9 @@ void TForm1::ConnectHandlers()
     ConnectFileHandlers();
     ConnectExportHandlers();
     ConnectUpdaterHandlers();
+    ConnectLinkHandlers();
+    ConnectPrintHandlers();
+    ConnectHelpHandlers();
 }
 
 } // namespace tavlo

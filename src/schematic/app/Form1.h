@@ -68,6 +68,9 @@ class TDruckVorschau;
 class TExTextDlg;
 class TPreviewOwner;
 class TInfoDlg;
+class TF_Suchen;
+class TKontaktListeDlg;
+class TLinkListeDlg;
 class TUserTexteDlg;
 class TUserVariablenDlg;
 class TVorgabenDlg;
@@ -438,6 +441,23 @@ public:
     // between uses); the print command fills and shows it.
     TDruckVorschau& Vorschau();
     TDruckVorschau* DruckVorschau = nullptr;
+
+    // ---- Component search, pin list and link list (Form1Suchen.cpp).
+    // Made at start (main window only; nullptr in the component editor).
+    TF_Suchen* F_Suchen = nullptr;
+    TKontaktListeDlg* KontaktListeDlg = nullptr;
+    TLinkListeDlg* LinkListeDlg = nullptr;
+    void CreateSearchWindows();
+    void FreeSearchWindows();
+    void TB_SucheClick();
+    void SearchComponents();
+    void ShowFoundComponent();
+    void FoundValueChange();
+    // The sheet and component the search window's event row names; false,
+    // after the not-present message, when either is gone.
+    bool LocateFoundComponent(TEditor*& Sheet, TBauteil*& Component);
+    void Kontaktlisteerstellen1Click();
+    void Linklisteerstellen1Click();
 
 protected:
     void showEvent(QShowEvent* Event) override;

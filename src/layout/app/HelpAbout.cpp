@@ -72,8 +72,7 @@ public:
 void TForm1::WMHelp(int Topic)
 {
     // Nothing is shown and nothing reported when the help is missing.
-    const QString page = HelpPage(ProgramFolder() + QStringLiteral("help"), Topic);
-    if (!page.isEmpty() && HelpOpener()) HelpOpener()(page);
+    OpenHelpTopic(HelpMapName(), Topic);
 }
 
 void TForm1::Index1Click() { WMHelp(0); }

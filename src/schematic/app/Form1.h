@@ -24,7 +24,9 @@
 // - Form1Settings.cpp: the settings file, the defaults dialog, the text
 //   constants and user-variables commands, the recent-file list;
 // - Form1Links.cpp: the link targets and extended text editor the text
-//   dialogs reach through TTextDialogsState.
+//   dialogs reach through TTextDialogsState, following links;
+// - Form1Print.cpp: the print command and the preview's print settings;
+// - Form1Help.cpp: help, the about box, the inscription fonts command.
 // Rules that need no window live in MainWindowTexts and MenuState.
 #include "platform/IniFile.h"
 #include "platform/Streams.h"
@@ -56,6 +58,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TComponentStatusBar;
+class TText;
 class TPrinterService;
 class TPaintBox;
 class TScrollBoxEx;
@@ -391,6 +394,16 @@ public:
     // every text of a sheet's own list marked as a link target, sheets in
     // tab order; Targets is not cleared.
     void WMCollectLinkTargets(std::vector<AnsiString>& Targets);
+    // The text marked as link target whose text is Name exactly (letter
+    // case counts), looked for through groups and components on every
+    // sheet; when several sheets hold one, the last sheet's. False (and
+    // the arguments untouched) for an empty Name or no such text.
+    bool FindLinkTarget(const AnsiString& Name, int& SheetIndex, TText*& Element) const;
+    // F8: a selected web address opens in the browser; a selected text
+    // pointing to a target shows the target's sheet with it selected, or
+    // says the link was not found.
+    void LinkFolgen1Click();
+    void ConnectLinkHandlers();
 
     // ---- Routines whose work comes later (Form1Pending.cpp).
     void UpdateDisplayText(TElement* Sender);
@@ -459,11 +472,38 @@ public:
     void Kontaktlisteerstellen1Click();
     void Linklisteerstellen1Click();
 
+    // ---- Help, about box, inscription fonts (Form1Help.cpp).
+    void ConnectHelpHandlers();
+    // F1: the table of contents of the help.
+    void Inhalt1Click();
+    // A window asks for help on Topic (its THelpRequestEvent or the shared
+    // help handler): the topic's page of the help folder opens in the
+    // browser; nothing without the folder, the map or the page.
+    void WMHelpContext(int Topic);
+    void Info1Click();
+    void Beschriftung1Click();
+    // The screen's colour depth; tests set ScreenDepthOverride.
+    int ScreenBitsPerPixel() const;
+    int ScreenDepthOverride = 0;
+    void ConnectPrintHandlers();
+    // Ctrl+P: the preview over every sheet, the selected one shown, with
+    // the main window hidden until it closes.
+    void TB_PrintClick();
+    // The preview's tab change: the sheet left takes the preview's
+    // settings, the new one gives it its own.
+    void PreviewTabsChange(int NewTab, bool& AllowChange);
+    // Sheet OldIndex takes the preview's settings (when the preview shows
+    // a tab) and sheet NewIndex gives its own to the preview; -1: none.
+    void ExchangePrintSettings(int OldIndex, int NewIndex);
+    // The preview's "apply to all pages": every sheet takes its settings.
+    void ApplyPrintSettingsToAll(QObject* Sender);
+
 protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool event(QEvent* Event) override;
 
 private:
     // Form1Layout.cpp.
@@ -525,6 +565,10 @@ private:
     // Form1Print.cpp.
     std::unique_ptr<TPrinterService> FPrinter;
     std::unique_ptr<TPreviewOwner> FPreviewOwner;
+    void TakePreviewSettings(TSheet& Sheet) const;
 };
+
+// "TAVLO60.MAP": the help folder's map of topics to pages.
+QString HelpMapName();
 
 } // namespace tavlo

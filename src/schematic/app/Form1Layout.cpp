@@ -702,6 +702,9 @@ void TForm1::ConnectHandlers()
     ConnectTransformHandlers();
     ConnectViewHandlers();
     ConnectClipboardHandlers();
+    ConnectLinkHandlers();
+    ConnectPrintHandlers();
+    ConnectHelpHandlers();
 }
 
 } // namespace tavlo

@@ -169,7 +169,11 @@ void TForm1::SaveLibraryPage(TEditor*)
     SaveDocumentFile(LibraryPanel->PageFiles[i], true, false, false);
 }
 
-int TForm1::FindLibraryPage(const QString& Name) const { return CB_Bibo->findText(Name, Qt::MatchExactly); }
+int TForm1::FindLibraryPage(const QString& Name) const
+{
+    // Exactly: Qt's exact match alone ignores letter case.
+    return CB_Bibo->findText(Name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
 
 void TForm1::BiboEndDrag(TBibo*, QObject* Target, int, int)
 {

@@ -220,10 +220,7 @@ void TForm1::UserVariablen1Click()
 void TForm1::UserVariablesChanged(QObject* Sender)
 {
     // Texts with placeholders show the new values.
-    if (!CurrentSheet) return;
-    const TSize size = CurrentSheet->ClientSize();
-    CurrentSheet->InvalidateDeviceRect(TRect(0, 0, size.cx, size.cy));
-    CurrentSheet->update();
+    if (CurrentSheet) CurrentSheet->RefreshFrames();
 }
 
 void TForm1::Lineale1Click()

@@ -191,10 +191,7 @@ void TForm1::Blatt_TabsChange(int NewTab, bool& AllowChange)
 
 void TForm1::KeepTabOffEdges(int NewTab)
 {
-    if (NewTab < 0) return;
-    if (NewTab == Blatt_Tabs->FirstVisibleTab() && NewTab >= 1) Blatt_Tabs->ScrollOneTab(false);
-    while (NewTab == Blatt_Tabs->LastVisibleTab() && NewTab < Blatt_Tabs->count() - 1)
-        if (!Blatt_Tabs->ScrollOneTab(true)) break;
+    Blatt_Tabs->KeepTabInView(NewTab);
 }
 
 void TForm1::UpdateTabCaptions()

@@ -74,3 +74,11 @@ void TTabSet::tabRemoved(int Index)
     QTabBar::tabRemoved(Index);
     updateGeometry();
 }
+
+void TTabSet::KeepTabInView(int Tab)
+{
+    if (Tab < 0) return;
+    if (Tab == FirstVisibleTab() && Tab >= 1) ScrollOneTab(false);
+    while (Tab == LastVisibleTab() && Tab < count() - 1)
+        if (!ScrollOneTab(true)) break;
+}

@@ -16,6 +16,10 @@ public:
     int LastVisibleTab() const;
     // Scrolls the strip one tab to the left or right; false when it cannot.
     bool ScrollOneTab(bool Right);
+    // Keeps Tab off the edges of the strip: one tab to the left when it is
+    // the first in view with tabs hidden before it, to the right until it
+    // is no longer the last in view while tabs follow.
+    void KeepTabInView(int Tab);
 
     // A mouse button went down on the strip (before the tab bar acts).
     std::function<void(Qt::MouseButton Button, int X, int Y)> OnMouseDown;

@@ -1,4 +1,4 @@
-#include "layout/app/HelpRequest.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/ProgramFiles.h"
 
@@ -9,8 +9,6 @@
 #include <QKeyEvent>
 #include <QUrl>
 #include <QWidget>
-
-namespace mobrik {
 
 THelpHandler& HelpHandler()
 {
@@ -53,13 +51,13 @@ void SendHelpOnF1(QWidget* Window, int Topic)
     Window->installEventFilter(new THelpKeyFilter(Window, Topic));
 }
 
-QString HelpPage(const QString& Folder, int Topic)
+QString HelpPage(const QString& Folder, const QString& MapName, int Topic)
 {
     QString page;
     if (Topic == 0) {
         page = QStringLiteral("index.html");
     } else {
-        QFile map(FindFileNoCase(Folder, QStringLiteral("MOBRIK40.MAP")));
+        QFile map(FindFileNoCase(Folder, MapName));
         // The map is a few hundred bytes; a file far larger is no map.
         if (!map.open(QIODevice::ReadOnly) || map.size() > 65536) return QString();
         const QString key = QString::number(Topic) + QLatin1Char('=');
@@ -85,4 +83,13 @@ THelpOpener& HelpOpener()
     return opener;
 }
 
-} // namespace mobrik
+
+bool OpenHelpTopic(const QString& MapName, int Topic)
+{
+    const QString folder = ProgramFolder() + QStringLiteral("help");
+    if (!QFileInfo(folder).isDir()) return false;
+    const QString page = HelpPage(folder, MapName, Topic);
+    if (page.isEmpty() || !HelpOpener()) return false;
+    HelpOpener()(page);
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The help of both programs. Windows ask the main window for help on a
+// topic number (the title bar's help button, F1 in a dialog); the main
+// window installs the handler that opens the topic's page. Without a
+// handler a request does nothing. Tests install their own to see the topic.
+//
+// The help is a folder "help" beside the program: a map file (the
+// program's, e.g. "TAVLO60.MAP") gives topic numbers their pages
+// ("4000=boardsize.html", one a line), "index.html" is the table of
+// contents. Pages open in the desktop's browser; nothing opens without the
+// folder, and nothing but a page of that folder named by the map.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+using THelpHandler = std::function<void(int Topic)>;
+THelpHandler& HelpHandler();
+void RequestHelp(int Topic);
+// The key F1 in Window (or any control of it that leaves the key alone)
+// asks for help on Topic. Our title bars have no help button, so the key
+// is the way a dialog offers its page.
+void SendHelpOnF1(QWidget* Window, int Topic);
+
+// The page of a topic in the help folder Folder, by the map file MapName
+// there; empty when the map, the topic or the page is missing, or the map
+// names anything outside the folder. Topic 0: the index.
+QString HelpPage(const QString& Folder, const QString& MapName, int Topic);
+// Opens a local help page (the desktop's browser by default; tests record).
+using THelpOpener = std::function<void(const QString& Page)>;
+THelpOpener& HelpOpener();
+// The page of Topic in the help folder beside the program, opened through
+// HelpOpener; false (and nothing shown) when there is none.
+bool OpenHelpTopic(const QString& MapName, int Topic);

@@ -201,6 +201,29 @@ void TForm1::Linklisteerstellen1Click()
 {
     if (!LinkListeDlg) return;
     LinkListeDlg->ClearGrid();
+    QTableWidget& grid = *LinkListeDlg->SG1;
+    const auto set = [&grid](int Col, const QString& Text) {
+        grid.setItem(grid.rowCount() - 1, Col, new QTableWidgetItem(Text));
+    };
+    // Only a sheet's own texts point somewhere; the targets are looked for
+    // everywhere, inside groups and components too.
+    for (size_t i = 0; i < Sheets.size(); ++i) {
+        for (const auto& e : Sheets[i]->Elements) {
+            if (e->TypeCode != etText) continue;
+            const auto* t = static_cast<const TText*>(e.get());
+            if (t->LinkTarget.empty()) continue;
+            set(0, Blatt_Tabs->tabText(static_cast<int>(i)));
+            set(1, AnsiToQString(t->DisplayText));
+            set(2, QStringLiteral("->"));
+            int index = -1;
+            TText* target = nullptr;
+            const bool found = FindLinkTarget(t->LinkTarget, index, target);
+            set(3, found ? Blatt_Tabs->tabText(index) : QStringLiteral("???"));
+            set(4, found ? AnsiToQString(target->DisplayText) : QStringLiteral("???"));
+            grid.setRowCount(grid.rowCount() + 1);
+        }
+    }
+    if (grid.rowCount() > 1) grid.setRowCount(grid.rowCount() - 1);
     TDialogService::Execute(*LinkListeDlg);
 }
 

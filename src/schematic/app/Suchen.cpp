@@ -56,7 +56,9 @@ TF_Suchen::TF_Suchen(QWidget* Owner) : THelpDialog(Owner, HelpTopicSearch)
     LB_Found->header()->setStretchLastSection(false);
     // Grid lines between the cells, as the list has always shown them.
     LB_Found->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; border-right: 1px solid #D0D0D0; "
-                                           "border-bottom: 1px solid #D0D0D0; }")
+                                           "border-bottom: 1px solid #D0D0D0; } "
+                                           "QTreeView::item:selected { background: palette(highlight); "
+                                           "color: palette(highlighted-text); }")
                                 .arg(kRowHeight));
     LB_Found->viewport()->installEventFilter(this);
 

@@ -70,6 +70,14 @@ QByteArray ClipboardBytes(const QString& Format)
     return m ? m->data(Format) : QByteArray();
 }
 
+bool SetClipboardText(const QString& Text)
+{
+    QClipboard* c = SystemClipboard();
+    if (!c) return false;
+    c->setText(Text);
+    return true;
+}
+
 bool ClipboardHasText()
 {
     QClipboard* c = SystemClipboard();

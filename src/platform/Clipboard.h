@@ -26,6 +26,9 @@ bool SetClipboardBytes(const QString& Format, const QByteArray& Bytes);
 bool ClipboardHasFormat(const QString& Format);
 // The clipboard's bytes under Format; empty when it offers none.
 QByteArray ClipboardBytes(const QString& Format);
+// Replaces the clipboard's content by plain text. False when there is no
+// clipboard.
+bool SetClipboardText(const QString& Text);
 // True when the clipboard offers plain text.
 bool ClipboardHasText();
 // The clipboard's plain text; empty when it holds none.

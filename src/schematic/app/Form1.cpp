@@ -57,6 +57,7 @@ TForm1::~TForm1()
     // and no tab change reaches a sheet being freed.
     ++FTabUpdate;
     DisconnectTextDialogs();
+    FreeSearchWindows();
     // The kept dialogs go first: the user-variables dialog shows the
     // document's rows.
     delete ExTextDlg;
@@ -180,6 +181,7 @@ void TForm1::FormCreate()
     setWindowState(Qt::WindowMaximized);
     if (!IsComponentEditor) {
         CreateTextDialogs();
+        CreateSearchWindows();
         InstallComponentEditorRun();
     }
     ReadIni();

@@ -74,6 +74,9 @@ class TExportDlg;
 class TExTextDlg;
 class TPreviewOwner;
 class TInfoDlg;
+class TF_Suchen;
+class TKontaktListeDlg;
+class TLinkListeDlg;
 class TUserTexteDlg;
 class TUserVariablenDlg;
 class TVorgabenDlg;
@@ -545,6 +548,23 @@ public:
     void ExchangePrintSettings(int OldIndex, int NewIndex);
     // The preview's "apply to all pages": every sheet takes its settings.
     void ApplyPrintSettingsToAll(QObject* Sender);
+
+    // ---- Component search, pin list and link list (Form1Suchen.cpp).
+    // Made at start (main window only; nullptr in the component editor).
+    TF_Suchen* F_Suchen = nullptr;
+    TKontaktListeDlg* KontaktListeDlg = nullptr;
+    TLinkListeDlg* LinkListeDlg = nullptr;
+    void CreateSearchWindows();
+    void FreeSearchWindows();
+    void TB_SucheClick();
+    void SearchComponents();
+    void ShowFoundComponent();
+    void FoundValueChange();
+    // The sheet and component the search window's event row names; false,
+    // after the not-present message, when either is gone.
+    bool LocateFoundComponent(TEditor*& Sheet, TBauteil*& Component);
+    void Kontaktlisteerstellen1Click();
+    void Linklisteerstellen1Click();
 
     // ---- Help, about box, inscription fonts (Form1Help.cpp).
     void ConnectHelpHandlers();

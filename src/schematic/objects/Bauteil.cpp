@@ -5,8 +5,15 @@
 #include "schematic/objects/RecordIO.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
+
+std::uint64_t TBauteil::NewSerial()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 TBauteil::TBauteil() : TBauteil(std::make_unique<TText>(), std::make_unique<TText>()) {}
 

@@ -14,6 +14,10 @@ constexpr int MaxComponentString = 250;
 
 class TBauteil : public TElement {
 public:
+    // Names the component for its whole life: one made later never gets the
+    // same number, even at the same address (a list row that names a
+    // component deleted since then finds nothing instead of another one).
+    const std::uint64_t Serial = NewSerial();
     std::int32_t Number = 0;                  // the designator number
     std::unique_ptr<TGruppe> Symbol;          // the drawing
     std::unique_ptr<TText> DesignatorLabel;   // its designator-label byte is set
@@ -72,6 +76,7 @@ public:
     void SetHooks(const TElementNotify& TextChange, const TElementNotify& AfterDraw);
 
 private:
+    static std::uint64_t NewSerial();
     TBauteil(std::unique_ptr<TText> Designator, std::unique_ptr<TText> Value);
     template <typename Op, typename PointOp>
     void Transform(Op ElementOp, PointOp InsertionOp);

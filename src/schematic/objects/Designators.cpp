@@ -38,14 +38,24 @@ int CompareDigitRuns(const AnsiString& A, const AnsiString& B)
     return Sign(A.compare(B));
 }
 
+TDesignatorKey DesignatorKey(const AnsiString& S)
+{
+    TDesignatorKey k;
+    SplitDesignator(S, k.Text, k.Leading, k.Trailing);
+    k.Text = AnsiUpperCase(k.Text);
+    return k;
+}
+
+int CompareDesignatorKeys(const TDesignatorKey& A, const TDesignatorKey& B)
+{
+    if (const int t = Sign(A.Text.compare(B.Text))) return t;
+    if (const int r = CompareDigitRuns(A.Trailing, B.Trailing)) return r;
+    return CompareDigitRuns(A.Leading, B.Leading);
+}
+
 int CompareDesignators(const AnsiString& A, const AnsiString& B)
 {
-    AnsiString ta, la, ra, tb, lb, rb;
-    SplitDesignator(A, ta, la, ra);
-    SplitDesignator(B, tb, lb, rb);
-    if (const int t = Sign(AnsiUpperCase(ta).compare(AnsiUpperCase(tb)))) return t;
-    if (const int r = CompareDigitRuns(ra, rb)) return r;
-    return CompareDigitRuns(la, lb);
+    return CompareDesignatorKeys(DesignatorKey(A), DesignatorKey(B));
 }
 
 void SortDesignators(std::vector<AnsiString>& List)

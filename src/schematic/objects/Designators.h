@@ -20,6 +20,16 @@ int CompareDigitRuns(const AnsiString& A, const AnsiString& B);
 // numbers, then the leading numbers: -1, 0 or 1.
 int CompareDesignators(const AnsiString& A, const AnsiString& B);
 
+// A designator split once, for sorting many: keys compare as their
+// designators do under CompareDesignators.
+struct TDesignatorKey {
+    AnsiString Text;       // in upper case
+    AnsiString Leading;
+    AnsiString Trailing;
+};
+TDesignatorKey DesignatorKey(const AnsiString& S);
+int CompareDesignatorKeys(const TDesignatorKey& A, const TDesignatorKey& B);
+
 // Sorts designators (or lines that start with one) by CompareDesignators;
 // equal ones keep their order.
 void SortDesignators(std::vector<AnsiString>& List);

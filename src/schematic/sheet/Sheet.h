@@ -69,6 +69,10 @@ public:
     using TSheetNotifyEvent = std::function<void(TSheet* Sender)>;
     using TElementNotifyEvent = std::function<void(TElement* Sender)>;
 
+    // Names the sheet for its whole life (not stored, not swapped): a sheet
+    // made later never gets the same number.
+    const std::uint64_t Serial = NewSerial();
+
     // ---- Sheet settings (the sheet record of the document stores them).
     AnsiString SheetName;   // string[30]
     int SheetWidth = 297;   // mm
@@ -465,6 +469,13 @@ public:
     // MetafileMode is set).
     void SetMetafileExportMapping();
 
+    // ---- The pin list (SheetContacts.cpp).
+    // Appends one line per pin of every component (those in groups too),
+    // pins inside nested groups of the symbol included: the sheet name,
+    // the designator's display text, the pin name and the pin's display
+    // text, separated by tabs.
+    void ListContacts(std::vector<AnsiString>& Lines) const;
+
     // ---- Zoom limits (the view does the zooming).
     static constexpr float MinZoom = 0.05f;
     // The zoom at which the larger side of the sheet is about 30000
@@ -488,6 +499,7 @@ protected:
     TMeasuringCanvas& MeasuringCanvas();
 
 private:
+    static std::uint64_t NewSerial();
     // Undo and Redo: the current state goes onto To, the last snapshot of
     // From becomes the sheet.
     void RestoreSnapshot(std::vector<std::unique_ptr<TMemoryStream>>& From,

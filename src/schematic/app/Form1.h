@@ -67,6 +67,7 @@ class TBibo;
 class TDruckVorschau;
 class TExTextDlg;
 class TPreviewOwner;
+class TSListForm;
 class TInfoDlg;
 class TUserTexteDlg;
 class TUserVariablenDlg;
@@ -429,6 +430,15 @@ public:
     void WriteUserVariables(TStream& Stream);
     void ReadUserVariables(TStream& Stream);
     bool MergeUserVariable(const AnsiString& Name, const AnsiString& Value);
+
+    // ---- The parts list (Form1PartsList.cpp).
+    // The parts list window, made on first use (its captions need the
+    // language) and kept, so that its options stay between uses.
+    TSListForm* SListForm = nullptr;
+    TSListForm& PartsListForm();
+    void ConnectPartsListHandlers();
+    // Picks the sheets and shows the parts list of their components.
+    void TB_SListClick();
 
     // ---- Printing (Form1Print.cpp).
     // The printer: the installed default, or a PDF file in the documents

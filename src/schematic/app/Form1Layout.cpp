@@ -702,6 +702,7 @@ void TForm1::ConnectHandlers()
     ConnectTransformHandlers();
     ConnectViewHandlers();
     ConnectClipboardHandlers();
+    ConnectPartsListHandlers();
 }
 
 } // namespace tavlo

@@ -258,6 +258,9 @@ TRtfError TRtfParser::Run(TRtfDocument& Doc)
         if (c == '}') {
             if (Stack.empty()) return TRtfError::Malformed;
             if (S.Dest == TDest::FontTable && Stack.back().Dest != TDest::FontTable) FontEntry = -1;
+            // The last paragraph takes the formats in effect at the end of
+            // the document's group.
+            if (Stack.size() == 1 && !Cur.Runs.empty() && !Paragraph()) return Error;
             S = std::move(Stack.back());
             Stack.pop_back();
             GroupStart = false;

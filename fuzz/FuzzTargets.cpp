@@ -20,6 +20,7 @@ const std::vector<TFuzzTarget>& FuzzTargets()
         {"schematic_library", FuzzSchematicLibrary}, {"library_name", FuzzLibraryName},
         {"layout_settings", FuzzLayoutSettings}, {"schematic_settings", FuzzSchematicSettings},
         {"custom_colors", FuzzCustomColors},   {"schematic_paste", FuzzSchematicPaste},
+        {"rtf", FuzzRtf},
     };
     return targets;
 }

@@ -48,3 +48,4 @@ std::string FuzzLayoutSettings(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzSchematicSettings(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzCustomColors(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzSchematicPaste(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzRtf(const std::uint8_t* Data, std::size_t Size);

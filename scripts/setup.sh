@@ -13,6 +13,7 @@ TM_PACKAGES=(
   gerbv libgtk2.0-dev
   clang libclang-rt-14-dev
   poppler-utils python3-pil libjpeg-turbo-progs emf2svg libreoffice-draw-nogui
+  libreoffice-writer-nogui unrtf
 )
 
 tm_install_packages() {

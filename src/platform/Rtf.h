@@ -51,8 +51,8 @@ struct TRtfDocument {
 // with its own tabs and indents and each run with its full format, so
 // that no paragraph depends on the one before. Characters of code page
 // 1252 beyond ASCII are written as \'xx, others as \uN with "?" for
-// readers without Unicode. The last paragraph has no \par (it would read
-// as a further empty paragraph).
+// readers without Unicode. A last paragraph with text has no \par (it
+// would read as a further empty paragraph).
 QByteArray WriteRtf(const TRtfDocument& Doc);
 
 // What the reader accepts at most.

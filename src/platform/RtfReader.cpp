@@ -115,6 +115,9 @@ bool TRtfParser::Byte(unsigned char C)
 bool TRtfParser::Char(char16_t C)
 {
     if (S.Dest != TDest::Text) return true;
+    // Line and paragraph separators and control characters would break a
+    // line where the file has none; an object mark stands for nothing here.
+    if ((C < 0x20 && C != '\t') || C == 0x2028 || C == 0x2029 || C == 0xFFFC) return true;
     const size_t before = Cur.Runs.size();
     TRtfFormat f = S.Format;
     f.FontName = FontNameOf(S.Font);

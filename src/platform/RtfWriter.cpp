@@ -112,7 +112,9 @@ QByteArray WriteRtf(const TRtfDocument& Doc)
             out += ' ';
             AppendText(out, r.Text);
         }
-        if (n + 1 < Doc.Paragraphs.size()) out += "\\par";
+        // A last paragraph with text needs no \par: it would read as one
+        // more, empty paragraph. An empty one needs it to be read at all.
+        if (n + 1 < Doc.Paragraphs.size() || p.Runs.empty()) out += "\\par";
         out += "\r\n";
     }
     out += "}";

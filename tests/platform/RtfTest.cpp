@@ -77,7 +77,9 @@ TEST(Rtf, ReadsBackWhatItWrites)
     twoFonts.Paragraphs[0].Add(QStringLiteral("a"), Format(20, false, true, false, "Courier New"));
     twoFonts.Paragraphs[0].Add(QStringLiteral("b"), Format(20, true));
     twoFonts.Paragraphs[1].Add(QStringLiteral("\t"), Format(16, false, false, true, "Courier New"));
-    for (const TRtfDocument& d : {SampleList(), twoFonts, TRtfDocument()}) {
+    TRtfDocument emptyLast = SampleList();
+    emptyLast.Paragraphs.emplace_back();
+    for (const TRtfDocument& d : {SampleList(), twoFonts, emptyLast, TRtfDocument()}) {
         TRtfDocument back;
         ASSERT_EQ(ReadRtf(WriteRtf(d), back), TRtfError::None);
         EXPECT_EQ(back, d) << WriteRtf(d).constData();

@@ -6,6 +6,7 @@
 #include "schematic/app/SListForm.h"
 #include "schematic/editor/DialogKit.h"
 #include "schematic/editor/PartsListWindow.h"
+#include "schematic/objects/Bauteil.h"
 #include "shared/widgets/DialogService.h"
 #include "shared/widgets/TabSet.h"
 
@@ -48,6 +49,16 @@ void TForm1::TB_SListClick()
     for (size_t i = 0; i < chosen.size() && i < Sheets.size(); ++i) {
         if (!chosen[i]) continue;
         const std::vector<TBauteil*> c = TSheet::CollectComponents(Sheets[i]->Elements);
+        // The list sets every designator again, so that its placeholders
+        // are expanded as of now; done here first, a sheet whose labels
+        // change that way is repainted.
+        bool changed = false;
+        for (TBauteil* k : c) {
+            const AnsiString shown = k->DesignatorLabel->DisplayText;
+            k->DesignatorLabel->SetText(k->DesignatorLabel->Text());
+            changed = changed || k->DesignatorLabel->DisplayText != shown;
+        }
+        if (changed) Sheets[i]->SheetContentReplaced();
         components.insert(components.end(), c.begin(), c.end());
         names.push_back(QStringToAnsi(picker.LB_Seiten->item(static_cast<int>(i))->text()));
     }

@@ -60,8 +60,9 @@ struct TRtfLimits {
     qsizetype MaxBytes = 16 * 1024 * 1024;
     int MaxDepth = 100;            // groups inside groups
     int MaxParagraphs = 200000;
-    int MaxRuns = 1000000;         // runs of all paragraphs together
+    int MaxRuns = 400000;          // runs of all paragraphs together
     int MaxTabs = 64;              // tab stops per paragraph; more are ignored
+    int MaxFonts = 4096;           // font table entries; more are ignored
 };
 
 enum class TRtfError {

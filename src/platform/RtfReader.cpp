@@ -99,7 +99,7 @@ bool TRtfParser::Byte(unsigned char C)
     }
     if (S.Dest == TDest::FontTable) {
         if (C == ';') {
-            if (FontEntry >= 0 && !Fonts.count(FontEntry)) {
+            if (FontEntry >= 0 && !Fonts.count(FontEntry) && static_cast<int>(Fonts.size()) < L.MaxFonts) {
                 QString name = AnsiToQString(FontName).trimmed();
                 Fonts[FontEntry] = name.isEmpty() ? QStringLiteral("Arial") : name;
             }

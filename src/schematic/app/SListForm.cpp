@@ -48,10 +48,8 @@ protected:
     }
 };
 
-QString RtfFilter()
-{
-    return Lang3("Stücklisten (*.rtf)|*.RTF", "Component lists (*.rtf)|*.RTF", "Listes composants (*.rtf)|*.RTF");
-}
+// The list files' filter has one wording in every language.
+QString RtfFilter() { return QString::fromUtf8("Stücklisten (*.rtf)|*.RTF"); }
 
 void ShowError(const QString& Text) { TMessageService::Show(Text, QStringLiteral("Tavlo"), mtError, mbOK, mrOk); }
 

@@ -21,6 +21,7 @@ const std::vector<TFuzzTarget>& FuzzTargets()
         {"layout_settings", FuzzLayoutSettings}, {"schematic_settings", FuzzSchematicSettings},
         {"custom_colors", FuzzCustomColors},   {"schematic_paste", FuzzSchematicPaste},
         {"update_listing", FuzzUpdateListing},
+        {"rtf", FuzzRtf},
     };
     return targets;
 }

@@ -9,6 +9,7 @@
 #include "layout/board/LayoutFile.h"
 #include "platform/BmpFile.h"
 #include "platform/JpegCodec.h"
+#include "platform/Rtf.h"
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/Bezier.h"
 #include "schematic/objects/ElementList.h"
@@ -419,6 +420,24 @@ void SettingsSeeds()
     Put("custom_colors", "damaged.dat",
         "ColorA=FF\r\ncolorb = 00ff00\ncolorQ=123456\r\nColorC=1000000\r\nColorD=-1\r\nnoise\r\n"
         "ColorE=\r\nColorF=zz\r\nColorG=0000000FF\r\n=\r\nColorH=C0C0C0");
+    // RTF files of the parts list: one as we write it, one with what
+    // other writers put in (pictures, \bin, objects, \u, fonts).
+    TRtfDocument list;
+    list.Paragraphs.resize(3);
+    TRtfFormat title;
+    title.HalfPoints = 28;
+    title.Bold = title.Italic = title.Underline = true;
+    list.Paragraphs[0].Add(QString::fromUtf8("St\u00fcckliste"), title);
+    list.Paragraphs[2].Add(QString::fromUtf8("R1,R2\t= 2 x 10k \u20ac \u03a9"), TRtfFormat());
+    list.Paragraphs[2].Tabs = {1400};
+    list.Paragraphs[2].LeftIndent = 1600;
+    list.Paragraphs[2].FirstIndent = -1600;
+    Put("rtf", "written.rtf", WriteRtf(list));
+    Put("rtf", "others.rtf",
+        "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Times{\\*\\falt X};}}{\\info{\\title T}}"
+        "{\\*\\generator g}\\uc1\\pard\\li200\\fi-100\\tx700 a{\\b\\fs30 b{\\i\\f0 c}}\\ul d\\ulnone\\tab "
+        "\\u937?\\'e4\\~\\emdash{\\pict\\wmetafile8 0a0b\\bin3 }}{x}{\\object{\\*\\objdata 00}{\\result R}}\\line "
+        "e\\cell f\\cell\\row{\\field{\\*\\fldinst HYPERLINK}{\\fldrslt z}}\\par}");
 }
 
 // Every seed must pass its target's checks, and the pictures and projects

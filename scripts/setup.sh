@@ -15,6 +15,7 @@ TM_PACKAGES=(
   python3-pyftpdlib python3-openssl
   poppler-utils python3-pil libjpeg-turbo-progs emf2svg printemf libreoffice-draw-nogui
   xvfb xdotool imagemagick
+  libreoffice-writer-nogui unrtf
 )
 
 tm_install_packages() {

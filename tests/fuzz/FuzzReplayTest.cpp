@@ -44,5 +44,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values("layout_project", "layout_macro", "element_list", "bmp", "jpeg",
                                            "ini_file", "language_file", "schematic_document", "schematic_sheet",
                                            "schematic_form", "schematic_library", "library_name", "layout_settings",
-                                           "schematic_settings", "custom_colors", "schematic_paste", "update_listing"),
+                                           "schematic_settings", "custom_colors", "schematic_paste", "update_listing",
+                                           "rtf"),
                          [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });

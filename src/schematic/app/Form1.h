@@ -73,6 +73,7 @@ class TDruckVorschau;
 class TExportDlg;
 class TExTextDlg;
 class TPreviewOwner;
+class TSListForm;
 class TInfoDlg;
 class TF_Suchen;
 class TKontaktListeDlg;
@@ -527,6 +528,15 @@ public:
     void WriteUserVariables(TStream& Stream);
     void ReadUserVariables(TStream& Stream);
     bool MergeUserVariable(const AnsiString& Name, const AnsiString& Value);
+
+    // ---- The parts list (Form1PartsList.cpp).
+    // The parts list window, made on first use (its captions need the
+    // language) and kept, so that its options stay between uses.
+    TSListForm* SListForm = nullptr;
+    TSListForm& PartsListForm();
+    void ConnectPartsListHandlers();
+    // Picks the sheets and shows the parts list of their components.
+    void TB_SListClick();
 
     // ---- Printing (Form1Print.cpp).
     // The printer: the installed default, or a PDF file in the documents

@@ -703,6 +703,7 @@ void TForm1::ConnectHandlers()
     ConnectLinkHandlers();
     ConnectPrintHandlers();
     ConnectHelpHandlers();
+    ConnectPartsListHandlers();
 }
 
 } // namespace tavlo

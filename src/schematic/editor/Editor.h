@@ -260,6 +260,18 @@ public:
     // The component dialog (EditorComponentDialog.cpp).
     void EditComponentProperties(TBauteil* K);
 
+    // ---- The parts list (EditorPartsList.cpp), shown in the window the
+    // program registered (PartsListWindow.h).
+    // Builds the list of Components, keeps both arguments while the window
+    // is shown modally, so that its option clicks rebuild the list, and
+    // forgets them afterwards.
+    void ShowPartsList(const std::vector<TBauteil*>& Components, const std::vector<AnsiString>& SheetNames);
+    // Fills the window's list by its options.
+    void BuildPartsList(const std::vector<TBauteil*>& Components, const std::vector<AnsiString>& SheetNames);
+    void RebuildPartsList();
+    std::vector<TBauteil*> PartsListComponents;
+    std::vector<AnsiString> PartsListSheetNames;
+
     // ---- Property dialogs and style copying (EditorProperties.cpp; the
     // component dialog in EditorComponentDialog.cpp). Every confirmed
     // dialog is one undo step, a cancelled one none.

@@ -86,7 +86,7 @@ void TSListExportDlg::showEvent(QShowEvent* Event)
     if (OnFillGrid) OnFillGrid(this);
 }
 
-void TSListExportDlg::SetRows(const std::vector<TExportRow>& Rows)
+void TSListExportDlg::SetRows(const std::vector<TPartsListExportRow>& Rows)
 {
     StringGrid1->clearContents();
     StringGrid1->setRowCount(static_cast<int>(Rows.size()));
@@ -102,9 +102,9 @@ void TSListExportDlg::SetRows(const std::vector<TExportRow>& Rows)
         }
 }
 
-std::vector<TExportRow> TSListExportDlg::Rows() const
+std::vector<TPartsListExportRow> TSListExportDlg::Rows() const
 {
-    std::vector<TExportRow> rows(static_cast<size_t>(StringGrid1->rowCount()));
+    std::vector<TPartsListExportRow> rows(static_cast<size_t>(StringGrid1->rowCount()));
     for (int r = 0; r < StringGrid1->rowCount(); ++r)
         for (int c = 0; c < 3; ++c)
             if (const QTableWidgetItem* i = StringGrid1->item(r, c))

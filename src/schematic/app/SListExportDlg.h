@@ -38,8 +38,8 @@ public:
 
     void FormCreate();
     // The grid's rows, row 0 the titles.
-    void SetRows(const std::vector<TExportRow>& Rows);
-    std::vector<TExportRow> Rows() const;
+    void SetRows(const std::vector<TPartsListExportRow>& Rows);
+    std::vector<TPartsListExportRow> Rows() const;
     // Asks for the file and writes every row from row 1 on; the dialog
     // closes when the file is written. A failed write says so and leaves
     // any file of that name as it was.

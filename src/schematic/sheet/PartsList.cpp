@@ -187,16 +187,16 @@ TRtfDocument PartsListDocument(const std::vector<TBauteil*>& Components, const s
 
 // ---------------------------------------------------------------- export
 
-std::vector<TExportRow> PartsListExportRows(const QStringList& Lines, const TExportOptions& Options)
+std::vector<TPartsListExportRow> PartsListExportRows(const QStringList& Lines, const TPartsListExportOptions& Options)
 {
     const int L = Options.Language;
-    const TExportRow titles =
+    const TPartsListExportRow titles =
         Options.Combine
-            ? TExportRow{Lang3(L, "Bezeichner", "Identifier", "Identificateur"), Lang3(L, "Anzahl", "Number", "Quantité"),
+            ? TPartsListExportRow{Lang3(L, "Bezeichner", "Identifier", "Identificateur"), Lang3(L, "Anzahl", "Number", "Quantité"),
                          Lang3(L, "Wert", "Value", "Valeur")}
-            : TExportRow{Lang3(L, "Bezeichner", "Identifier", "Identificateur"), Lang3(L, "Wert", "Value", "Valeur"),
+            : TPartsListExportRow{Lang3(L, "Bezeichner", "Identifier", "Identificateur"), Lang3(L, "Wert", "Value", "Valeur"),
                          Lang3(L, "Kommentar", "Comment", "Commentaire")};
-    std::vector<TExportRow> rows{titles, TExportRow{}};
+    std::vector<TPartsListExportRow> rows{titles, TPartsListExportRow{}};
     if (Options.FieldNames) {
         rows[1] = titles;
         rows.emplace_back();
@@ -222,7 +222,7 @@ std::vector<TExportRow> PartsListExportRows(const QStringList& Lines, const TExp
             if (Options.Combine) collected += l;
             continue;
         }
-        TExportRow& row = rows.back();
+        TPartsListExportRow& row = rows.back();
         if (Options.Combine) {
             row[0] = (collected + l.left(std::max<qsizetype>(0, p - 1))).trimmed();
             collected.clear();
@@ -252,7 +252,7 @@ std::vector<TExportRow> PartsListExportRows(const QStringList& Lines, const TExp
     return rows;
 }
 
-QByteArray PartsListExportBytes(const std::vector<TExportRow>& Rows, bool Tab)
+QByteArray PartsListExportBytes(const std::vector<TPartsListExportRow>& Rows, bool Tab)
 {
     const QString sep = Tab ? QStringLiteral("\t") : QStringLiteral(";");
     QByteArray out;

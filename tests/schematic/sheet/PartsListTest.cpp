@@ -153,10 +153,10 @@ TEST(PartsList, DocumentHeaderFormatsTabsAndIndents)
 
 namespace {
 
-std::vector<TExportRow> Rows(const QStringList& Lines, bool FileData, bool Combine, bool FieldNames = false,
+std::vector<TPartsListExportRow> Rows(const QStringList& Lines, bool FileData, bool Combine, bool FieldNames = false,
                              bool EmptyLines = false)
 {
-    TExportOptions o;
+    TPartsListExportOptions o;
     o.FileData = FileData;
     o.Combine = Combine;
     o.FieldNames = FieldNames;
@@ -176,7 +176,7 @@ TEST(PartsListExport, SkipsTheWholeHeaderAndReadsCombinedLines)
         PartsListDocument(p.List, {"Blatt 1", "Blatt 2", "Blatt 3"}, Options(true, false, true)).Lines();
     ASSERT_EQ(lines.size(), 12);   // 7 header lines, R in two lines, Qx in one
     EXPECT_EQ(Rows(lines, true, true),
-              (std::vector<TExportRow>{{"Bezeichner", "Anzahl", "Wert"},
+              (std::vector<TPartsListExportRow>{{"Bezeichner", "Anzahl", "Wert"},
                                        {"Qx1,Qx2", "2", "BC547"},
                                        {"R1,R2,R3,R4,R5,R6,R7,R8,R9", "9", "10k"}}));
 }
@@ -189,19 +189,19 @@ TEST(PartsListExport, PutsValueAndTextInTheirColumns)
     p.Add("C", 1, "100n");
     const QStringList lines = PartsListDocument(p.List, {}, Options(false, false)).Lines();
     EXPECT_EQ(Rows(lines, false, false),
-              (std::vector<TExportRow>{{"Bezeichner", "Wert", "Kommentar"},
+              (std::vector<TPartsListExportRow>{{"Bezeichner", "Wert", "Kommentar"},
                                        {"C1", "100n", ""},
                                        {"R1", "10k", "1%"},
                                        {"R2", "4k7", ""}}));
     // Field names and empty lines; the empty row at the end goes.
-    const std::vector<TExportRow> rows = Rows(lines, false, false, true, true);
+    const std::vector<TPartsListExportRow> rows = Rows(lines, false, false, true, true);
     EXPECT_EQ(PartsListExportBytes(rows, false),
               "Bezeichner;Wert;Kommentar\r\nC1;100n;\r\n;;\r\nR1;10k;1%\r\nR2;4k7;\r\n");
     EXPECT_EQ(PartsListExportBytes(rows, true),
               "Bezeichner\tWert\tKommentar\r\nC1\t100n\t\r\n\t\t\r\nR1\t10k\t1%\r\nR2\t4k7\t\r\n");
     // An empty list writes one empty row; the text goes out in code page 1252.
     EXPECT_EQ(PartsListExportBytes(Rows({QString::fromUtf8("Stückliste")}, false, false), false), ";;\r\n");
-    TExportOptions fr;
+    TPartsListExportOptions fr;
     fr.Combine = true;
     fr.FieldNames = true;
     fr.Language = 2;

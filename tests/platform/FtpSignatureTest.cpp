@@ -2,37 +2,14 @@
 // test.
 #include "platform/FtpSignature.h"
 
+#include "common/Ed25519TestKeys.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 namespace {
-
-struct TKeyPair {
-    QByteArray Public, Secret;
-};
-
-TKeyPair MakeKeys()
-{
-    EXPECT_GE(sodium_init(), 0);
-    TKeyPair k;
-    k.Public.resize(crypto_sign_PUBLICKEYBYTES);
-    k.Secret.resize(crypto_sign_SECRETKEYBYTES);
-    crypto_sign_keypair(reinterpret_cast<unsigned char*>(k.Public.data()), reinterpret_cast<unsigned char*>(k.Secret.data()));
-    return k;
-}
-
-QByteArray Sign(const QByteArray& Message, const QByteArray& Secret)
-{
-    QByteArray sig(crypto_sign_BYTES, 0);
-    crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
-                         reinterpret_cast<const unsigned char*>(Message.constData()),
-                         static_cast<unsigned long long>(Message.size()),
-                         reinterpret_cast<const unsigned char*>(Secret.constData()));
-    return sig;
-}
 
 void Write(const QString& Name, const QByteArray& Bytes)
 {
@@ -43,9 +20,9 @@ void Write(const QString& Name, const QByteArray& Bytes)
 
 TEST(FtpSignature, VerifiesOnlyTheSignedBytesWithTheRightKey)
 {
-    const TKeyPair k = MakeKeys(), other = MakeKeys();
+    const TTestKeys k, other;
     const QByteArray data = QByteArray("MZ installer bytes ") + QByteArray(5000, '\x90');
-    const QByteArray sig = Sign(data, k.Secret);
+    const QByteArray sig = k.Sign(data);
     EXPECT_TRUE(VerifyEd25519(data, sig, k.Public));
     EXPECT_FALSE(VerifyEd25519(data, sig, other.Public));
     QByteArray changed = data;
@@ -59,13 +36,13 @@ TEST(FtpSignature, VerifiesOnlyTheSignedBytesWithTheRightKey)
 
 TEST(FtpSignature, SignatureFileMustHoldExactlyTheSignature)
 {
-    const TKeyPair k = MakeKeys();
+    const TTestKeys k;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("Tavlo60(Update).exe"));
     const QString sigFile = dir.filePath(QStringLiteral("Tavlo60(Update).sig"));
     const QByteArray data(70000, 'x');
     Write(file, data);
-    const QByteArray sig = Sign(data, k.Secret);
+    const QByteArray sig = k.Sign(data);
     Write(sigFile, sig);
     EXPECT_TRUE(VerifySignedFile(file, sigFile, k.Public));
     Write(sigFile, sig + "\n");

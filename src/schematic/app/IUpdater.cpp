@@ -62,8 +62,7 @@ TIUpdater::TIUpdater(QWidget* Owner, const TUpdateServer& Server)
           // before the exit code is seen.
           QGuiApplication::setQuitOnLastWindowClosed(false);
           QCoreApplication::exit(Code);
-      }),
-      FServer(Server)
+      })
 {
     setObjectName(QStringLiteral("IUpdater"));
     setWindowTitle(QStringLiteral("Internet Update"));
@@ -123,7 +122,7 @@ TIUpdater::TIUpdater(QWidget* Owner, const TUpdateServer& Server)
     column->addLayout(foot);
 
     FTP = std::make_unique<TFtpClient>();
-    FTP->SetAccount({Server.Host, Server.Port, Server.User, Server.Password, Server.CAFile});
+    FTP->SetAccount(Server);
     connect(FTP.get(), &TFtpClient::Work, this, &TIUpdater::FTPWork);
     connect(FTP.get(), &TFtpClient::Finished, this, [this](const TFtpResult& R) {
         if (!FNext) return;

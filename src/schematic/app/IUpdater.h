@@ -29,13 +29,7 @@ namespace tavlo {
 
 // Where the updates come from: [Update] of the settings file. Read only;
 // the program never writes these keys (the password stays the user's).
-struct TUpdateServer {
-    QString Host;
-    int Port = 21;
-    QString User;
-    QString Password;
-    QString CAFile;
-};
+using TUpdateServer = TFtpAccount;
 TUpdateServer ReadUpdateServer(const TIniFile* Ini);
 
 // The installer's line of a server listing: the first line holding Name,
@@ -133,7 +127,6 @@ private:
     // A failed download: the message, nothing kept, back to idle.
     void FailDownload(const char* De, const char* En);
 
-    TUpdateServer FServer;
     TUpdaterState FState = TUpdaterState::Idle;
     std::function<void(const TFtpResult&)> FNext;
     std::unique_ptr<QTemporaryDir> FDownload;

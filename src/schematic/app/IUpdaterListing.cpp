@@ -1,5 +1,6 @@
 // The updater's reading of the server listing and of its settings.
 #include "platform/IniFile.h"
+#include "platform/Numerics.h"
 #include "schematic/app/IUpdater.h"
 
 #include <QFileInfo>
@@ -72,10 +73,8 @@ bool FindInstallerInListing(const QStringList& Lines, const QString& Name, TList
 
 QString SizeInKB(qint64 Bytes)
 {
-    qint64 q = Bytes / 1024;
-    const qint64 twice = 2 * (Bytes % 1024);
-    if (twice > 1024 || (twice == 1024 && q % 2 != 0)) ++q;
-    return QString::number(q) + QStringLiteral(" kB");
+    // Exact in a double: the size is an Integer, the divisor a power of two.
+    return QString::number(Round64(static_cast<double>(Bytes) / 1024.0)) + QStringLiteral(" kB");
 }
 
 QString SignatureName(const QString& InstallerName)

@@ -329,7 +329,9 @@ TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
         EXPECT_EQ(d->B_Download->isEnabled(), c.End == TUpdaterState::Found);
         const size_t expected = shown + c.Answers.size() + (c.Message.isEmpty() ? 0 : 1);
         ASSERT_EQ(Messages->Shown().size(), expected);
-        if (!c.Message.isEmpty()) EXPECT_EQ(LastMessage(), c.Message);
+        if (!c.Message.isEmpty()) {
+            EXPECT_EQ(LastMessage(), c.Message);
+        }
         d.reset();
         Server.Stop();
     }

@@ -4,6 +4,7 @@
 // made for the test to sign installers with, downloads redirected to a
 // temporary folder of the test's own, and the dialog's exits recorded.
 #include "TavloProgramTest.h"
+#include "common/Ed25519TestKeys.h"
 #include "platform/Messages.h"
 #include "schematic/app/IUpdater.h"
 
@@ -20,8 +21,6 @@
 
 #include <functional>
 #include <memory>
-
-#include <sodium.h>
 
 // Runs the event loop until Done holds; false after TimeoutMs.
 inline bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 15000)
@@ -133,26 +132,6 @@ private:
     QProcess FProc;
     QByteArray FOut;
     QString FCert;
-};
-
-struct TTestKeys {
-    QByteArray Public, Secret;
-    TTestKeys()
-    {
-        if (sodium_init() < 0) return;
-        Public.resize(crypto_sign_PUBLICKEYBYTES);
-        Secret.resize(crypto_sign_SECRETKEYBYTES);
-        crypto_sign_keypair(reinterpret_cast<unsigned char*>(Public.data()), reinterpret_cast<unsigned char*>(Secret.data()));
-    }
-    QByteArray Sign(const QByteArray& Message) const
-    {
-        QByteArray sig(crypto_sign_BYTES, 0);
-        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(Message.constData()),
-                             static_cast<unsigned long long>(Message.size()),
-                             reinterpret_cast<const unsigned char*>(Secret.constData()));
-        return sig;
-    }
 };
 
 class UpdaterServerTest : public TavloProgramTest {

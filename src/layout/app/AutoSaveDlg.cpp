@@ -2,37 +2,16 @@
 
 #include "layout/app/AppCommon.h"
 #include "layout/app/HelpRequest.h"
+#include "shared/widgets/ClickLabel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace mobrik {
-
-namespace {
-
-// The explanation beside the check box answers a click like the box's own
-// caption would.
-class TClickLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> OnClick;
-
-protected:
-    void mousePressEvent(QMouseEvent* Event) override
-    {
-        if (Event->button() == Qt::LeftButton && OnClick) OnClick();
-    }
-};
-
-} // namespace
 
 TAutoSaveDlg::TAutoSaveDlg(QWidget* Parent) : QDialog(Parent)
 {

@@ -2,35 +2,18 @@
 
 #include "platform/Messages.h"
 #include "schematic/objects/ElementSettings.h"
+#include "shared/widgets/ClickLabel.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace tavlo {
 
 namespace {
-
-// The explanation beside the check box answers a click as the box's own
-// caption would.
-class TClickLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    std::function<void()> OnClick;
-
-protected:
-    void mousePressEvent(QMouseEvent* Event) override
-    {
-        if (Event->button() == Qt::LeftButton && OnClick) OnClick();
-    }
-};
 
 template <class T> T* Named(T* W, const char* Name)
 {

@@ -629,6 +629,9 @@ private:
     void MoveSheet(int From, int To);
     void KeepTabOffEdges(int NewTab);
     void StoreScrollPosition();
+    // Asks where a new sheet goes: its index, or -1 when cancelled. Keeps
+    // the current sheet's scroll position for the switch that follows.
+    int AskInsertPosition();
     // Adds a sheet (new or copied) where the insert-position dialog says.
     void InsertSheet(bool Copy);
 

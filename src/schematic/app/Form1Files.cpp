@@ -10,11 +10,9 @@
 
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
-#include "schematic/app/BlattEinfuegenDlg.h"
 #include "schematic/app/MainWindowTexts.h"
 #include "schematic/app/UserVariablenDlg.h"
 #include "schematic/objects/ElementSettings.h"
-#include "shared/widgets/DialogService.h"
 #include "shared/widgets/ScrollBoxEx.h"
 #include "shared/widgets/TabSet.h"
 
@@ -23,7 +21,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -193,13 +190,9 @@ void TForm1::Blattspeichernunter1Click()
 
 void TForm1::Blattladen1Click()
 {
-    TBlattEinfuegenDlg dlg(this);
     const int count = static_cast<int>(Sheets.size());
-    dlg.SE_Blatt->setRange(1, std::max(1, count));
-    dlg.SE_Blatt->setValue(TabIndex() + 1);
-    if (TDialogService::Execute(dlg) != mrOk) return;
-    const int target = std::clamp(dlg.TargetIndex(count), 0, count);
-    StoreScrollPosition();
+    const int target = AskInsertPosition();
+    if (target < 0) return;
     const QString name = RunFileDialog(OpenDialog_Blatt, DocumentDir, this);
     if (name.isEmpty()) return;
     // A refused file added no sheet: then nothing moves either.

@@ -228,15 +228,22 @@ void TForm1::MoveSheet(int From, int To)
     Sheets.insert(Sheets.begin() + To, s);
 }
 
-void TForm1::InsertSheet(bool Copy)
+int TForm1::AskInsertPosition()
 {
     TBlattEinfuegenDlg dlg(this);
     const int count = static_cast<int>(Sheets.size());
     dlg.SE_Blatt->setRange(1, std::max(1, count));
     dlg.SE_Blatt->setValue(TabIndex() + 1);
-    if (TDialogService::Execute(dlg) != mrOk) return;
+    if (TDialogService::Execute(dlg) != mrOk) return -1;
     const int target = std::clamp(dlg.TargetIndex(count), 0, count);
     StoreScrollPosition();
+    return target;
+}
+
+void TForm1::InsertSheet(bool Copy)
+{
+    const int target = AskInsertPosition();
+    if (target < 0) return;
     if (Copy) {
         if (!CurrentSheet || TabIndex() < 0) return;
         const AnsiString name = CurrentSheet->SheetName;

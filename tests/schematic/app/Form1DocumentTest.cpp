@@ -15,6 +15,7 @@
 #include "schematic/sheet/DocumentFile.h"
 #include "shared/widgets/ScrollBoxEx.h"
 #include "shared/widgets/TabSet.h"
+#include "SheetFileHelpers.h"
 
 #include <QAction>
 #include <QDir>
@@ -50,30 +51,6 @@ protected:
     }
     QString Path(const char* Name) const { return Dir.filePath(QString::fromLatin1(Name)); }
 };
-
-QByteArray FileBytes(const QString& Name)
-{
-    QFile f(Name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& Name, const QByteArray& B)
-{
-    QFile f(Name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(B);
-}
-
-TLPunkt* AddDot(TEditor* S, float X, bool Background = false)
-{
-    auto d = std::make_unique<TLPunkt>();
-    d->Centre = TFloatPoint(X, X);
-    d->SetBackground(Background);
-    TLPunkt* raw = d.get();
-    S->InstallHooks(raw);
-    S->Elements.push_back(std::move(d));
-    return raw;
-}
 
 void AddComponent(TSheet& S)
 {

@@ -12,6 +12,7 @@
 #include "shared/widgets/DialogService.h"
 #include "shared/widgets/TabSet.h"
 #include "TavloProgramTest.h"
+#include "SheetFileHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,30 +45,6 @@ protected:
     }
     QString Path(const QString& Name) const { return Dir.filePath(Name); }
 };
-
-QByteArray FileBytes(const QString& Name)
-{
-    QFile f(Name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& Name, const QByteArray& B)
-{
-    QFile f(Name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(B);
-}
-
-TLPunkt* AddDot(TEditor* S, float X, bool Background = false)
-{
-    auto d = std::make_unique<TLPunkt>();
-    d->Centre = TFloatPoint(X, X);
-    d->SetBackground(Background);
-    TLPunkt* raw = d.get();
-    S->InstallHooks(raw);
-    S->Elements.push_back(std::move(d));
-    return raw;
-}
 
 // The dots of a sheet as (X, background) in list order.
 std::vector<std::pair<float, int>> Dots(const TEditor* S)

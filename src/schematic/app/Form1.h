@@ -677,4 +677,7 @@ private:
 // "TAVLO60.MAP": the help folder's map of topics to pages.
 QString HelpMapName();
 
+// Invalidates the whole view of S and asks for its repaint.
+void RepaintSheet(TEditor* S);
+
 } // namespace tavlo

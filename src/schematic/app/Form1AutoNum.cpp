@@ -42,10 +42,7 @@ void TForm1::TB_AutoNumClick()
 {
     if (!CurrentSheet || Sheets.empty()) return;
     const auto repaint = qScopeGuard([this] {
-        if (!CurrentSheet) return;
-        const TSize size = CurrentSheet->ClientSize();
-        CurrentSheet->InvalidateDeviceRect(TRect(0, 0, size.cx, size.cy));
-        CurrentSheet->update();
+        if (CurrentSheet) RepaintSheet(CurrentSheet);
     });
 
     TAutoNumDlg picker(this);
@@ -103,10 +100,7 @@ void TForm1::PageNoBauteileClick()
     PageNoBauteile->setChecked(ComponentsWithPageNumber != 0);
     // The option is stored with the document.
     DocumentModified = 1;
-    if (!CurrentSheet) return;
-    const TSize size = CurrentSheet->ClientSize();
-    CurrentSheet->InvalidateDeviceRect(TRect(0, 0, size.cx, size.cy));
-    CurrentSheet->update();
+    if (CurrentSheet) RepaintSheet(CurrentSheet);
 }
 
 } // namespace tavlo

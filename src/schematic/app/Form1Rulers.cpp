@@ -52,13 +52,6 @@ void RulerFrame(TCanvas& C, int W, int H, bool Vertical)
     }
 }
 
-void RepaintSheet(TEditor* S)
-{
-    const TSize size = S->ClientSize();
-    S->InvalidateDeviceRect(TRect(0, 0, size.cx, size.cy));
-    S->update();
-}
-
 QString OriginText(float V) { return QLocale().toString(V / 10.0, 'f', 1); }
 
 // Watches SB_Nullpunkt for the origin drag. The button hears of its
@@ -108,6 +101,13 @@ private:
 };
 
 } // namespace
+
+void RepaintSheet(TEditor* S)
+{
+    const TSize size = S->ClientSize();
+    S->InvalidateDeviceRect(TRect(0, 0, size.cx, size.cy));
+    S->update();
+}
 
 void TForm1::EditorScrolled(TEditor* Sender, bool Horz, bool Vert)
 {

@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavlo {
 
 QString GridClipboardText(const QTableWidget& Grid)
@@ -77,7 +79,8 @@ void TKontaktListeDlg::FormShow()
     SG1->setHorizontalHeaderLabels({Lang3("Blatt", "Page", "Page"), Lang3("Bauteil", "Component", "Composant"),
                                     Lang3("Kontakt", "Contact", "Contact"), Lang3("Name", "Name", "Nom")});
     if (!Lines) return;
-    SG1->setRowCount(static_cast<int>(Lines->size()) + 1);
+    // One row per line; the single row stays, empty, when there are none.
+    SG1->setRowCount(std::max(1, static_cast<int>(Lines->size())));
     int row = 0;
     for (const AnsiString& line : *Lines) {
         // The first three tabs end the first three cells; the rest is the
@@ -95,8 +98,6 @@ void TKontaktListeDlg::FormShow()
         SG1->setItem(row, 3, new QTableWidgetItem(AnsiToQString(line.substr(from))));
         ++row;
     }
-    // The row added after the last line stays only when it is the only one.
-    if (row > 0) SG1->setRowCount(row);
 }
 
 void TKontaktListeDlg::Button2Click()

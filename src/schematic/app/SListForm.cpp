@@ -301,7 +301,7 @@ void TSListForm::B_ExportierenClick()
 
 void TSListForm::FillExportGrid(QObject* Sender)
 {
-    TExportOptions o;
+    TPartsListExportOptions o;
     o.FileData = RB_Dateidaten->isChecked();
     o.Combine = RB_Werte->isChecked();
     o.FieldNames = ExportDlg->CB_Feldnamen->isChecked();

@@ -187,7 +187,7 @@ TRtfDocument PartsListDocument(const std::vector<TBauteil*>& Components, const s
 
 // ---------------------------------------------------------------- export
 
-std::vector<TExportRow> PartsListExportRows(const QStringList& Lines, const TExportOptions& Options)
+std::vector<TExportRow> PartsListExportRows(const QStringList& Lines, const TPartsListExportOptions& Options)
 {
     const int L = Options.Language;
     const TExportRow titles =

@@ -60,7 +60,7 @@ QString PartsListLineCountText(int Count, int Language);
 // ---- The export.
 using TExportRow = std::array<QString, 3>;
 
-struct TExportOptions {
+struct TPartsListExportOptions {
     bool FileData = false;     // the list has the file-data header
     bool Combine = false;      // the list has one line per value
     bool FieldNames = false;   // CB_Feldnamen: the titles as the first row written
@@ -71,7 +71,7 @@ struct TExportOptions {
 // The grid of the export dialog from the list's lines: row 0 the column
 // titles, then the rows that are written. The header (title, and with
 // FileData everything down to the first empty line) is skipped.
-std::vector<TExportRow> PartsListExportRows(const QStringList& Lines, const TExportOptions& Options);
+std::vector<TExportRow> PartsListExportRows(const QStringList& Lines, const TPartsListExportOptions& Options);
 
 // The file: every row from row 1 on as three fields separated by ";" (or
 // a tab), CR LF after each, in code page 1252.

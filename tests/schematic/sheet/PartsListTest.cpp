@@ -156,7 +156,7 @@ namespace {
 std::vector<TExportRow> Rows(const QStringList& Lines, bool FileData, bool Combine, bool FieldNames = false,
                              bool EmptyLines = false)
 {
-    TExportOptions o;
+    TPartsListExportOptions o;
     o.FileData = FileData;
     o.Combine = Combine;
     o.FieldNames = FieldNames;
@@ -201,7 +201,7 @@ TEST(PartsListExport, PutsValueAndTextInTheirColumns)
               "Bezeichner\tWert\tKommentar\r\nC1\t100n\t\r\n\t\t\r\nR1\t10k\t1%\r\nR2\t4k7\t\r\n");
     // An empty list writes one empty row; the text goes out in code page 1252.
     EXPECT_EQ(PartsListExportBytes(Rows({QString::fromUtf8("Stückliste")}, false, false), false), ";;\r\n");
-    TExportOptions fr;
+    TPartsListExportOptions fr;
     fr.Combine = true;
     fr.FieldNames = true;
     fr.Language = 2;

@@ -1,8 +1,8 @@
 #include "schematic/app/SListExportDlg.h"
 
 #include "platform/Messages.h"
-#include "schematic/app/PartsListFiles.h"
 #include "schematic/editor/DialogKit.h"
+#include "shared/widgets/DialogService.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -114,11 +114,11 @@ std::vector<TPartsListExportRow> TSListExportDlg::Rows() const
 
 void TSListExportDlg::OKBtnClick()
 {
-    TSaveFileRequest r;
-    r.Filter = Lang3("Textdateien (*.txt)|*.txt", "Textfiles (*.txt)|*.txt", "Texte (*.txt)|*.txt");
-    r.DefaultExt = QStringLiteral("txt");
-    r.ConfirmOverwrite = true;
-    const QString name = ChooseSaveFile(r, this);
+    const QString name = TDialogService::SaveFileName(
+        TOpenFileRequest{QString(),
+                         Lang3("Textdateien (*.txt)|*.txt", "Textfiles (*.txt)|*.txt", "Texte (*.txt)|*.txt"),
+                         QStringLiteral("txt"), QString()},
+        this);
     if (name.isEmpty()) return;
     if (SaveTo(name)) done(mrOk);
 }

@@ -3,7 +3,6 @@
 #include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/RtfDocument.h"
-#include "schematic/app/PartsListFiles.h"
 #include "schematic/app/SListExportDlg.h"
 #include "schematic/editor/DialogKit.h"
 #include "shared/widgets/DialogService.h"
@@ -250,10 +249,9 @@ void TSListForm::B_OpenClick()
 
 void TSListForm::B_SaveClick()
 {
-    TSaveFileRequest r;
-    r.Filter = RtfFilter();
-    r.DefaultExt = QStringLiteral("RTF");
-    const QString name = ChooseSaveFile(r, this);
+    TOpenFileRequest r{QString(), RtfFilter(), QStringLiteral("*.RTF"), QString()};
+    r.AskOverwrite = false;
+    const QString name = TDialogService::SaveFileName(r, this);
     if (!name.isEmpty()) SaveToFile(name);
 }
 

@@ -140,9 +140,10 @@ QString TDialogService::OpenFileName(const TOpenFileRequest& Request, QWidget* P
     d.setOption(QFileDialog::HideNameFilterDetails);
     d.setObjectName(Request.Save ? QStringLiteral("SaveDialog") : QStringLiteral("OpenDialog"));
     d.setAcceptMode(Request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // A save chooser asks before it overwrites (QFileDialog's default) and
-    // accepts only names in existing folders.
+    // A save chooser asks before it overwrites (QFileDialog's default)
+    // unless told not to, and accepts only names in existing folders.
     d.setFileMode(Request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (Request.Save && !Request.AskOverwrite) d.setOption(QFileDialog::DontConfirmOverwrite);
     QString ext = Request.DefaultExt;
     if (ext.startsWith(QLatin1String("*."))) ext = ext.mid(2);
     d.setDefaultSuffix(ext);

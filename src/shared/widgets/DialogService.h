@@ -25,7 +25,8 @@ struct TOpenFileRequest {
     QString InitialDir;   // empty: wherever the chooser starts
     int FilterIndex = 1;  // the filter pair shown first, counted from 1
     QString FileName;     // the name proposed (save choosers)
-    bool Save = false;    // a name to save under: the folder must exist, overwriting is asked
+    bool Save = false;    // a name to save under: the folder must exist
+    bool AskOverwrite = true; // save choosers: ask before an existing file is replaced
 };
 
 // The font a font chooser shows and gives back: family, style, colour.

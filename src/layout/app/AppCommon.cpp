@@ -97,7 +97,5 @@ TScriptedDialogs::TScriptedDialogs() : FSaved(Dialogs())
 
 TScriptedDialogs::~TScriptedDialogs() { Dialogs() = FSaved; }
 
-THourglass::THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-THourglass::~THourglass() { QApplication::restoreOverrideCursor(); }
 
 } // namespace mobrik

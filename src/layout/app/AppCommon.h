@@ -2,6 +2,8 @@
 // What every window of the layout editor shares: the language byte, the
 // texts by language, and the service through which modal dialogs and file
 // choosers run, so that tests can answer them.
+#include "shared/widgets/Hourglass.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -35,15 +37,6 @@ template <class T> T* Named(T* W, const char* Name)
 // object names, which tests and help look them up by.
 void AddOkCancelRow(QDialog* Dialog, QBoxLayout* Column, QPushButton*& OKBtn, QPushButton*& CancelBtn,
                     const char* OkName = "OKBtn", const char* CancelName = "CancelBtn");
-
-// The hourglass for the length of a command: the cursor returns on every path.
-class THourglass {
-public:
-    THourglass();
-    ~THourglass();
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
 
 // Message box title of the main window's notices and questions.
 inline QString MobrikTitle() { return QStringLiteral("Mobrik"); }

@@ -6,10 +6,10 @@
 #include "schematic/editor/DialogKit.h"
 #include "schematic/editor/SmallDialogs.h"
 #include "shared/widgets/DialogService.h"
+#include "shared/widgets/Hourglass.h"
 #include "shared/widgets/TabSet.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
@@ -68,12 +68,9 @@ void TForm1::TB_AutoNumClick()
     const int band = options.SE_Raster->value() * 10;
     const std::vector<bool> chosen = picker.Selection();
 
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    THourglass wait;
     TF_Fortschritt& progress = F_Fortschritt();
-    const auto done = qScopeGuard([&progress] {
-        progress.hide();
-        QGuiApplication::restoreOverrideCursor();
-    });
+    const auto done = qScopeGuard([&progress] { progress.hide(); });
     progress.L_Titel->clear();
     progress.ProgressBar->setValue(0);
     progress.show();

@@ -9,6 +9,7 @@
 // cursor as they were. A save changes the undo histories, the modified
 // flag and the folders only once the file is committed.
 #include "schematic/app/Form1.h"
+#include "shared/widgets/Hourglass.h"
 
 #include "platform/Messages.h"
 #include "schematic/app/Bibo.h"
@@ -27,15 +28,6 @@
 namespace tavlo {
 
 namespace {
-
-// The hourglass while a file is written or read, whatever way it ends.
-class THourglass {
-public:
-    THourglass() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
 
 // Loading, LoadingLastIndex and the reading context go back to "no file
 // being read" however the reading ends.

@@ -5,6 +5,7 @@
 #include "schematic/app/Form1.h"
 #include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
+#include "shared/widgets/Hourglass.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,15 +19,6 @@
 namespace tavlo {
 
 namespace {
-
-// The hourglass while the picture is made, taken off however that ends.
-class THourglass {
-public:
-    THourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
 
 // The sheet's change event when the command ends, whichever way.
 class TChangeAtEnd {

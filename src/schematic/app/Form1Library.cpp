@@ -4,6 +4,7 @@
 #include "schematic/app/Bibo.h"
 #include "schematic/app/BiboDialogs.h"
 #include "schematic/app/Form1.h"
+#include "shared/widgets/Hourglass.h"
 
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
@@ -41,12 +42,6 @@ QString Pick(const char* De, const char* En, const char* Fr)
 
 const QString Tavlo = QStringLiteral("Tavlo");
 
-// Hourglass while a page is read.
-class TWaitCursor {
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -137,7 +132,7 @@ void TForm1::FillLibraryPageList()
 void TForm1::CB_BiboChange()
 {
     {
-        TWaitCursor wait;
+        THourglass wait;
         LibraryPanel->Clear();
         ScrollBox_Bibo->hide();
         const int i = CB_Bibo->currentIndex();

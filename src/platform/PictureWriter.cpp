@@ -483,3 +483,16 @@ TWriteResult SavePicture(const QString& FileName, const QImage& Image, TPictureF
     if (!f.commit()) return Fail(TWriteStatus::WriteFailed, f.errorString());
     return {};
 }
+
+QImage WhitePicture(int Width, int Height)
+{
+    if (Width <= 0 || Height <= 0) return QImage();
+    QImage image;
+    try {
+        image = QImage(Width, Height, QImage::Format_RGB32);
+    } catch (const std::bad_alloc&) {
+        return QImage();
+    }
+    if (!image.isNull()) image.fill(Qt::white);
+    return image;
+}

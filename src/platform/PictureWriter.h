@@ -61,6 +61,10 @@ TWriteResult WriteJpeg(QIODevice& Out, const QImage& Image, int Quality, int Dpi
 // the GIF library's quantizer.
 TWriteResult WriteGif(QIODevice& Out, const QImage& Image);
 
+// A white picture of Width x Height pixels to draw an export onto; null
+// when the pixels cannot be had (a size of none, or not memory enough).
+QImage WhitePicture(int Width, int Height);
+
 // The whole file in one format at Dpi dots per inch (BMP and JPEG store
 // it), through an atomic save.
 TWriteResult SavePicture(const QString& FileName, const QImage& Image, TPictureFormat Format, int Dpi,

@@ -4,7 +4,6 @@
 #include "platform/EmfCanvas.h"
 #include "platform/Messages.h"
 
-#include <new>
 
 namespace mobrik {
 
@@ -49,15 +48,8 @@ void PaintBoardPicture(TLayoutDocument& Doc, const TBoardPaintView& View, TCanva
 
 QImage BoardPicture(TLayoutDocument& Doc, const TBoardPaintView& View, int Width, int Height, bool Colour)
 {
-    if (Width <= 0 || Height <= 0) return QImage();
-    QImage image;
-    try {
-        image = QImage(Width, Height, QImage::Format_RGB32);
-    } catch (const std::bad_alloc&) {
-        return QImage();
-    }
+    QImage image = WhitePicture(Width, Height);
     if (image.isNull()) return image;
-    image.fill(Qt::white);
     TPainterCanvas c(&image);
     PaintBoardPicture(Doc, View, c, Colour);
     c.End();

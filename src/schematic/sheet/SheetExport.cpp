@@ -11,7 +11,6 @@
 
 #include <climits>
 #include <cmath>
-#include <new>
 
 namespace {
 
@@ -74,14 +73,8 @@ QImage TSheet::RenderBitmap(const TFloatPoint& Origin, int Width, bool Monochrom
     HideNodeHandles();
     DeselectAll();
     if (Width <= 0 || Height <= 0 || static_cast<std::int64_t>(Width) * Height > MaxExportPixels) return QImage();
-    QImage image;
-    try {
-        image = QImage(Width, Height, QImage::Format_RGB32);
-    } catch (const std::bad_alloc&) {
-        return QImage();
-    }
+    QImage image = WhitePicture(Width, Height);
     if (image.isNull()) return image;
-    image.fill(Qt::white);
     {
         TPainterCanvas c(&image);
         const double sx = DrawScaleX, sy = DrawScaleY;

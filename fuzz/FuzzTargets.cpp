@@ -22,6 +22,7 @@ const std::vector<TFuzzTarget>& FuzzTargets()
         {"custom_colors", FuzzCustomColors},   {"schematic_paste", FuzzSchematicPaste},
         {"update_listing", FuzzUpdateListing},
         {"rtf", FuzzRtf},
+        {"help_map", FuzzHelpMap},
     };
     return targets;
 }

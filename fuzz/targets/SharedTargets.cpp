@@ -2,6 +2,7 @@
 #include "FuzzTargets.h"
 
 #include "shared/CustomColors.h"
+#include "shared/widgets/HelpRequest.h"
 
 std::string FuzzCustomColors(const std::uint8_t* Data, std::size_t Size)
 {
@@ -17,4 +18,16 @@ std::string FuzzCustomColors(const std::uint8_t* Data, std::size_t Size)
     if (ParseCustomColors(written, again) != 16) return "a written colour list does not read whole";
     if (again != colors) return "custom colours read back differently";
     return FirstDifference("custom colours", written, CustomColorsText(again));
+}
+
+std::string FuzzHelpMap(const std::uint8_t* Data, std::size_t Size)
+{
+    const QByteArray map(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+    for (int topic : {1, 100, 4000, 5700, 6600}) {
+        const QString page = HelpMapPage(map, topic);
+        if (page.contains(QLatin1Char('/')) || page.contains(QLatin1Char('\\')) || page.startsWith(QLatin1Char('.')))
+            return "a help page outside the help folder";
+        if (page != page.trimmed()) return "a help page with spaces around it";
+    }
+    return {};
 }

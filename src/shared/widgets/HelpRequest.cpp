@@ -44,11 +44,31 @@ private:
     int FTopic;
 };
 
+// The map is a few hundred bytes; a file far larger is no map.
+constexpr qint64 MaxHelpMapBytes = 65536;
+
 } // namespace
 
 void SendHelpOnF1(QWidget* Window, int Topic)
 {
     Window->installEventFilter(new THelpKeyFilter(Window, Topic));
+}
+
+QString HelpMapPage(const QByteArray& Map, int Topic)
+{
+    const QString key = QString::number(Topic) + QLatin1Char('=');
+    QString page;
+    for (const QByteArray& raw : Map.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(key)) {
+            page = line.mid(key.size()).trimmed();
+            break;
+        }
+    }
+    // Only a page inside the help folder opens: the map must not lead elsewhere.
+    if (page.contains(QLatin1Char('/')) || page.contains(QLatin1Char('\\')) || page.startsWith(QLatin1Char('.')))
+        return QString();
+    return page;
 }
 
 QString HelpPage(const QString& Folder, const QString& MapName, int Topic)
@@ -58,21 +78,10 @@ QString HelpPage(const QString& Folder, const QString& MapName, int Topic)
         page = QStringLiteral("index.html");
     } else {
         QFile map(FindFileNoCase(Folder, MapName));
-        // The map is a few hundred bytes; a file far larger is no map.
-        if (!map.open(QIODevice::ReadOnly) || map.size() > 65536) return QString();
-        const QString key = QString::number(Topic) + QLatin1Char('=');
-        for (const QByteArray& raw : map.readAll().split('\n')) {
-            const QString line = QString::fromUtf8(raw).trimmed();
-            if (line.startsWith(key)) {
-                page = line.mid(key.size()).trimmed();
-                break;
-            }
-        }
+        if (!map.open(QIODevice::ReadOnly) || map.size() > MaxHelpMapBytes) return QString();
+        page = HelpMapPage(map.read(MaxHelpMapBytes), Topic);
     }
-    // Only a page inside the help folder opens: the map must not lead elsewhere.
-    if (page.isEmpty() || page.contains(QLatin1Char('/')) || page.contains(QLatin1Char('\\'))
-        || page.startsWith(QLatin1Char('.')))
-        return QString();
+    if (page.isEmpty()) return QString();
     const QString path = FindFileNoCase(Folder, page);
     return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
 }

@@ -23,6 +23,12 @@ void RequestHelp(int Topic);
 // is the way a dialog offers its page.
 void SendHelpOnF1(QWidget* Window, int Topic);
 
+// The page a help map names for Topic ("4000=boardsize.html", one entry a
+// line, the first for a topic wins); empty when the map has none. A page
+// that would leave the help folder (a path, or a name starting with a
+// dot) counts as none.
+QString HelpMapPage(const QByteArray& Map, int Topic);
+
 // The page of a topic in the help folder Folder, by the map file MapName
 // there; empty when the map, the topic or the page is missing, or the map
 // names anything outside the folder. Topic 0: the index.

@@ -104,6 +104,8 @@ TBauteilEditor::TBauteilEditor(QWidget* Parent) : TForm1(true, Parent)
     for (QToolButton* b : {TB_Undo, TB_Redo})
         connect(b, &QToolButton::clicked, this, [this] { MarkPlaceholderLabels(); });
     SetLanguageCaptions();
+    // Its own buttons, like the window's, never take the keyboard.
+    ToolButtonsTakeNoFocus();
 }
 
 TBauteilEditor::~TBauteilEditor()

@@ -49,10 +49,14 @@ TForm1::TForm1(bool AsComponentEditor, QWidget* Parent) : QMainWindow(Parent)
     setObjectName(IsComponentEditor ? QStringLiteral("BauteilEditor") : QStringLiteral("Form1"));
     CreateControls();
     FormCreate();
+    ConnectKeyHandlers();
 }
 
 TForm1::~TForm1()
 {
+    // No key or wheel event reaches a window being taken apart.
+    delete FKeyFilter;
+    FKeyFilter = nullptr;
     // The sheets go while the window's fields they refer to still exist,
     // and no tab change reaches a sheet being freed.
     ++FTabUpdate;

@@ -266,7 +266,9 @@ public:
 
     // ---- Tool modes, command state, hints (Form1ToolModes.cpp).
     void SelectStandardTool();
-    void TB_ModeClick(QToolButton* Sender);
+    // AskSpecialForm: the special form's tool asks for its shape (not
+    // when the space zoom gives the tool back).
+    void TB_ModeClick(QToolButton* Sender, bool AskSpecialForm = true);
     void UpdateMenuState(TEditor* Sheet);
     void EnableMainControls(TEditor* Sender);
     void SetHintLabels(TEditor* Sender, const QString& Ident, const QString& Value, TColor Color);
@@ -334,6 +336,29 @@ public:
     void ConnectViewHandlers();
     // The sheet of the selected tab; nullptr without one.
     TEditor* TabSheet() const;
+
+    // ---- Keys and the mouse wheel (Form1Keys.cpp). A filter on the
+    // application hands these every key and wheel event of the window's
+    // controls before the menus' shortcuts and the control see it.
+    // Key is a virtual-key code. Handled: the key goes no further.
+    void FormShortCut(int Key, TShiftState Shift, bool& Handled);
+    void FormKeyDown(QObject* Sender, int& Key, TShiftState Shift);
+    void FormKeyUp(QObject* Sender, int& Key, TShiftState Shift);
+    // One call per notch; MousePos in screen coordinates.
+    void FormMouseWheelUp(QObject* Sender, TShiftState Shift, const QPoint& MousePos, bool& Handled);
+    void FormMouseWheelDown(QObject* Sender, TShiftState Shift, const QPoint& MousePos, bool& Handled);
+    // A gesture runs on Sheet: a mouse action, an element drawn point by
+    // point, a label or the origin dragged, or a paste floating.
+    bool GestureRuns(const TEditor* Sheet) const;
+    // Installs the filter and takes the focus from the tool buttons.
+    void ConnectKeyHandlers();
+    // Buttons never take the keyboard focus, so that space never clicks one.
+    void ToolButtonsTakeNoFocus();
+    // What the filter does with an event of Watched; true: swallowed.
+    bool KeyPreview(QObject* Watched, QEvent* Event);
+    // Wheel deltas not yet a whole notch of 120 (the sign is the
+    // direction).
+    int WheelRest = 0;
 
     // ---- Internet update (Form1Updater.cpp).
     void InternetUpdate1Click();
@@ -664,6 +689,19 @@ private:
     int FTabUpdate = 0;
     QHash<QString, QObject*> FControls;
     std::vector<QToolButton*> FModeButtons;
+
+    // Form1Keys.cpp.
+    QObject* FKeyFilter = nullptr;
+    // The space key went up while a gesture ran: the tool comes back
+    // when the gesture has ended.
+    bool FSpaceReturnPending = false;
+    void ReturnFromSpaceZoom();
+    void CheckSpaceReturn();
+    // The cursor set to its own position: a mouse move over the sheet.
+    void RefreshSheetCursor();
+    void WheelOverEditor(bool Up, TShiftState Shift, const QPoint& MousePos);
+    void WheelZoom(bool Up, const QPoint& MousePos);
+    void WheelEvent(QObject* Sender, const QPoint& Global, int Delta, TShiftState Shift);
 
     // Form1AutoSave.cpp: set while a backup is written.
     bool FAutoSaving = false;

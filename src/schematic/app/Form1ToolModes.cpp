@@ -30,7 +30,7 @@ void TForm1::SelectStandardTool()
     TB_ModeClick(TB_Standard);
 }
 
-void TForm1::TB_ModeClick(QToolButton* Sender)
+void TForm1::TB_ModeClick(QToolButton* Sender, bool AskSpecialForm)
 {
     TEditor* sheet = TabSheet();
     const int mode = ToolModeOfTag(Sender->property("Tag").toInt());
@@ -44,7 +44,7 @@ void TForm1::TB_ModeClick(QToolButton* Sender)
     sheet->ApplyToolMode();
     // The special form asks for its shape at once; without one the user
     // is back at selecting.
-    if (Sender == TB_Vieleck) {
+    if (Sender == TB_Vieleck && AskSpecialForm) {
         TVieleckDlg& d = VieleckDlg();
         d.LoadSettings(SpecialForms);
         if (TDialogService::Execute(d) == mrOk) d.SaveSettings(SpecialForms);

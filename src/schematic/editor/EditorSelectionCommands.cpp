@@ -69,10 +69,12 @@ void TEditor::DeleteSelection()
     for (const auto& e : Elements)
         if (e->Selected && !e->Undeletable) doomed.push_back(e.get());
     InvalidateTogether(*this, doomed);
+    // The node handles point into an element about to go: they come off
+    // the screen while it is still there.
+    if (NodeHandlesShown) HideNodeHandles();
     Elements.erase(std::remove_if(Elements.begin(), Elements.end(),
                                   [](const auto& E) { return E->Selected && !E->Undeletable; }),
                    Elements.end());
-    if (NodeHandlesShown) HideNodeHandles();
     if (FrameShown) HideSelectionFrame();
     UpdateNow();
     if (OnChange) OnChange(this);

@@ -336,6 +336,10 @@ void TForm1::UpdateFillDefaultGlyph()
 
 void TForm1::ConnectStatusHandlers()
 {
+    // The labels keep the places the status line gives them: a new text
+    // then asks nobody for a new layout, which every mouse move would.
+    for (QLabel* l : {L_KX, L_KY, L_DX, L_DY, L_Raster, L_Zoomfaktor, L_Bezeichner, L_Wert, L_Hint1, L_Hint2})
+        l->setFixedSize(l->size());
     new TStatusLabelFilter(
         L_Raster, [this] { L_RasterMouseEnter(); }, [this] { L_RasterMouseExit(); }, [this] { L_RasterClick(); });
     new TStatusLabelFilter(

@@ -113,9 +113,12 @@ void TForm1::EnableMainControls(TEditor* Sender)
 
 void TForm1::SetHintLabels(TEditor* Sender, const QString& Ident, const QString& Value, TColor Color)
 {
+    // Set only when it changes: the hint comes with every mouse move.
+    const QColor c = ToQColor(Color);
     for (QLabel* l : {L_Bezeichner, L_Wert}) {
+        if (l->palette().color(QPalette::WindowText) == c) continue;
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, ToQColor(Color));
+        p.setColor(QPalette::WindowText, c);
         l->setPalette(p);
     }
     // Only what changed is set: the labels do not flicker while the mouse

@@ -18,6 +18,8 @@
 // - Form1Rulers.cpp: the rulers, their markers and the origin;
 // - Form1Status.cpp: the status line;
 // - Form1Commands.cpp: commands forwarded to the sheet (undo, redo, zoom);
+// - Form1Keys.cpp: the keys the window takes before menus and controls,
+//   the space key's zoom tool and the mouse wheel;
 // - Form1Placeholders.cpp: display texts; Form1AutoNum.cpp: renumbering
 //   components across sheets;
 // - Form1Document.cpp: the document file, the sheet record, the user

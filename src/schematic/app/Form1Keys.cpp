@@ -77,6 +77,14 @@ TKeyCommand KeyCommand(int Key, TShiftState Shift)
     }
 }
 
+// Every key is swallowed: a paste being placed takes them all, the menus'
+// shortcuts too, until it is placed; and while the mouse holds a gesture
+// nothing may take the elements from under it.
+bool KeysLocked(const TForm1& F, const TEditor& S)
+{
+    return S.ToolMode == 10 || S.Busy || S.LabelGrabbed || F.OriginDragging;
+}
+
 // What the window does with a key press: nothing (the menus and the
 // control get it: false), or C (true).
 bool KeyTaken(const TForm1& F, int Key, TShiftState Shift, TKeyCommand& C)
@@ -84,12 +92,7 @@ bool KeyTaken(const TForm1& F, int Key, TShiftState Shift, TKeyCommand& C)
     C = {};
     const TEditor* s = F.TabSheet();
     if (!s) return false;
-    // A paste being placed takes every key, the menus' shortcuts too,
-    // until it is placed.
-    if (s->ToolMode == 10) return true;
-    // While the mouse holds a gesture nothing may take the elements from
-    // under it: no key and no shortcut gets through.
-    if (s->Busy || s->LabelGrabbed || F.OriginDragging) return true;
+    if (KeysLocked(F, *s)) return true;
     C = KeyCommand(Key, Shift);
     if (C.Action == TKeyAction::None) return false;
     // While an element is drawn point by point the window's keys do
@@ -120,6 +123,13 @@ protected:
 private:
     TForm1* FForm;
 };
+
+bool IsOwnedBy(const QObject* O, const QObject* Owner)
+{
+    for (; O; O = O->parent())
+        if (O == Owner) return true;
+    return false;
+}
 
 QPoint GlobalPoint(const QPointF& P) { return QPoint(static_cast<int>(std::floor(P.x())), static_cast<int>(std::floor(P.y()))); }
 
@@ -159,8 +169,17 @@ bool TForm1::KeyPreview(QObject* Watched, QEvent* Event)
     case QEvent::KeyRelease:
     case QEvent::Wheel:
     case QEvent::WindowDeactivate:
-    case QEvent::MouseButtonRelease: break;
+    case QEvent::MouseButtonRelease:
+    case QEvent::Shortcut: break;
     default: return false;
+    }
+    if (type == QEvent::Shortcut) {
+        // The shortcut map asks the focused control first, and the
+        // override above answers there; this catches a shortcut that
+        // reaches one of the window's items another way.
+        if (!IsOwnedBy(Watched, this)) return false;
+        const TEditor* s = TabSheet();
+        return s && KeysLocked(*this, *s);
     }
     if (type == QEvent::KeyRelease) {
         // The space key's release ends the zoom wherever it arrives: a

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -353,6 +354,9 @@ TEST_F(Form1Keys, FloatingPasteSwallowsEveryKeyUntilPlaced)
                                     std::pair{Qt::Key_Right, Qt::NoModifier}, std::pair{Qt::Key_Space, Qt::NoModifier},
                                     std::pair{Qt::Key_F5, Qt::NoModifier}})
         Tap(Focus(), key, mods);
+    // A shortcut that reaches the menu item by another way is refused too.
+    QShortcutEvent shortcut(F->Undo->shortcut(), 0);
+    QApplication::sendEvent(F->Undo, &shortcut);
     EXPECT_EQ(Sheet().ToolMode, 10);
     EXPECT_EQ(Sheet().Elements.size(), 2u);
     EXPECT_EQ(F->SpaceZoomActive, 0);

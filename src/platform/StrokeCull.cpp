@@ -4,6 +4,20 @@
 #include <cmath>
 #include <vector>
 
+namespace {
+
+// The painter draws a path of moves and lines in turn as separate lines,
+// not through its stroker, with pixels of their own.
+bool SeparateLines(const QPainterPath& Path)
+{
+    for (int i = 0; i < Path.elementCount(); ++i)
+        if (Path.elementAt(i).type != (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool CullStrokePath(const QPainterPath& Path, double Reach, const QRectF& Area, QPainterPath& Out)
 {
     const int n = Path.elementCount();
@@ -98,5 +112,6 @@ bool CullStrokePath(const QPainterPath& Path, double Reach, const QRectF& Area, 
                 Out.lineTo(pts[static_cast<size_t>((gone + t) % segs) + 1]);
         }
     }
-    return changed;
+    // What is left must go the same way through the painter.
+    return changed && (Out.isEmpty() || SeparateLines(Out) == SeparateLines(Path));
 }

@@ -100,6 +100,14 @@ TEST(StrokeCull, KeepsTheSegmentsNearTheAreaAndSplitsTheFigureThere)
     curve.lineTo(-400, 0);
     curve.cubicTo(0, 0, 10, 10, 20, 20);
     EXPECT_FALSE(CullStrokePath(curve, 5, QRectF(0, 0, 100, 100), out));
+    // A single segment left of a figure would be drawn as a line, not
+    // stroked: such a path goes as it is.
+    QPainterPath lone(QPointF(10, 10));
+    lone.lineTo(20, 10);
+    lone.moveTo(1000, 1000);
+    lone.lineTo(2000, 1000);
+    lone.lineTo(2000, 2000);
+    EXPECT_FALSE(CullStrokePath(lone, 5, QRectF(0, 0, 100, 100), out));
     QPainterPath huge(QPointF(-1e30, 0));
     huge.lineTo(50, 50);
     huge.lineTo(60, 50);
@@ -148,6 +156,11 @@ TEST(PainterCanvas, WideStrokesLeftOutFarAwayPaintTheSamePixels)
                 C.BeginPath();
                 if (closed) C.Polygon(pts);
                 else C.Polyline(pts);
+                if (figure % 3 == 1) {
+                    // A line of its own in the same path.
+                    C.MoveTo(50, 40);
+                    C.LineTo(90, 60);
+                }
                 C.EndPath();
                 if (filled) C.StrokeAndFillPath();
                 else C.StrokePath();

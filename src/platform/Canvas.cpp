@@ -704,10 +704,12 @@ void TCanvas::InvertRect(const TRect& R)
 
 void TCanvas::FillRgn(const TRegion& Rgn, const TBrush& With)
 {
-    TDrawCall c{TDrawOp::FillRgn, {}, {}, Pen, With, Font, {}, FInPath, Pen.Mode};
-    const TRect b = Rgn.Bounds();
-    c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c{TDrawOp::FillRgn, {}, {}, Pen, With, Font, {}, FInPath, Pen.Mode};
+        const TRect b = Rgn.Bounds();
+        c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
+        Emit(std::move(c));
+    }
     if (With.Style == bsClear && With.Bitmap.isNull()) return;
     TDeviceBrush d = MakeDeviceBrush(With);
     d.Mode = pmCopy;
@@ -716,19 +718,23 @@ void TCanvas::FillRgn(const TRegion& Rgn, const TBrush& With)
 
 void TCanvas::InvertRgn(const TRegion& Rgn)
 {
-    TDrawCall c{TDrawOp::InvertRgn, {}, {}, Pen, Brush, Font, {}, FInPath, Pen.Mode};
-    const TRect b = Rgn.Bounds();
-    c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c{TDrawOp::InvertRgn, {}, {}, Pen, Brush, Font, {}, FInPath, Pen.Mode};
+        const TRect b = Rgn.Bounds();
+        c.Points = {TPoint(b.Left, b.Top), TPoint(b.Right, b.Bottom)};
+        Emit(std::move(c));
+    }
     DeviceInvertRegion(Rgn);
 }
 
 void TCanvas::SetPixel(int X, int Y, TColor Color)
 {
     const TPoint p(X, Y);
-    TDrawCall c = MakeCall(TDrawOp::SetPixel, &p, 1);
-    c.Pen.Color = Color;
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c = MakeCall(TDrawOp::SetPixel, &p, 1);
+        c.Pen.Color = Color;
+        Emit(std::move(c));
+    }
     const TPoint d = LPtoDP(p);
     DeviceSetPixel(d.X, d.Y, ToQColor(ResolveColor(Color)));
 }
@@ -741,9 +747,11 @@ void TCanvas::SetPixel(int X, int Y, TColor Color)
 void TCanvas::TextOut(int X, int Y, const QString& Text)
 {
     const TPoint p(X, Y);
-    TDrawCall c = MakeCall(TDrawOp::TextOut, &p, 1);
-    c.Text = Text;
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c = MakeCall(TDrawOp::TextOut, &p, 1);
+        c.Text = Text;
+        Emit(std::move(c));
+    }
     if (FInPath || Text.isEmpty()) return;
     TTextOutline t;
     if (!GetTextOutline(*this, QStringToAnsi(Text), t)) return;

@@ -356,6 +356,16 @@ public:
     // Finishes painting (the target may then be read or resized).
     void End();
     QPainter* Painter() { return FPainter.get(); }
+    // Solid device rectangles, each filled in turn as FillRect in device
+    // units with a solid brush of its colour would fill it, within the
+    // clip. On an image the rows are written one after the other, all the
+    // rectangles of a row together: a view's paper and its grid lines (a
+    // column of single pixels each) then cost one pass over the pixels.
+    struct TSolidFill {
+        TRect Rect;
+        TColor Color = clWhite;
+    };
+    void FillSolidRects(const std::vector<TSolidFill>& Fills);
 
 protected:
     void DeviceStroke(const QPainterPath& Path, const TDevicePen& P) override;
@@ -375,6 +385,7 @@ private:
     bool PreparePen(const TDevicePen& P);
     bool PrepareBrush(const TDeviceBrush& B);
     void DrawCap(QPointF At, const TDevicePen& P);
+    bool CullWidePen(const TDevicePen& P) const;
     void UsePen(const QColor& Color, int Width, Qt::PenStyle Style, const QList<qreal>& Dashes, Qt::PenCapStyle Cap,
                 Qt::PenJoinStyle Join);
     // The last pen and plain brush made, reused while they stay the same.
@@ -393,6 +404,8 @@ private:
     QPaintDevice* FDevice = nullptr;
     std::unique_ptr<QPainter> FPainter;
     int FDpiX = 96, FDpiY = 96;
+    // Where painting can change pixels (the clip's bounds on the device).
+    QRect FPaintArea;
 };
 
 // Keeps every call for tests; draws nothing.

@@ -52,10 +52,12 @@ std::vector<TPoint> PathPoints(const QPainterPath& P, std::vector<int>& Counts)
 void TCanvas::StrokePath()
 {
     if (!FPathDone) return;
-    TDrawCall c{TDrawOp::StrokePath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
-    c.Pen.Width = GdiRound(DevicePenWidth());
-    c.Points = PathPoints(FPath, c.Counts);
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c{TDrawOp::StrokePath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+        c.Pen.Width = GdiRound(DevicePenWidth());
+        c.Points = PathPoints(FPath, c.Counts);
+        Emit(std::move(c));
+    }
     Output(FPath, false, true);
     AbortPath();
 }
@@ -63,9 +65,11 @@ void TCanvas::StrokePath()
 void TCanvas::FillPath()
 {
     if (!FPathDone) return;
-    TDrawCall c{TDrawOp::FillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
-    c.Points = PathPoints(FPath, c.Counts);
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c{TDrawOp::FillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+        c.Points = PathPoints(FPath, c.Counts);
+        Emit(std::move(c));
+    }
     Output(FPath, true, false);
     AbortPath();
 }
@@ -73,10 +77,12 @@ void TCanvas::FillPath()
 void TCanvas::StrokeAndFillPath()
 {
     if (!FPathDone) return;
-    TDrawCall c{TDrawOp::StrokeAndFillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
-    c.Pen.Width = GdiRound(DevicePenWidth());
-    c.Points = PathPoints(FPath, c.Counts);
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c{TDrawOp::StrokeAndFillPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+        c.Pen.Width = GdiRound(DevicePenWidth());
+        c.Points = PathPoints(FPath, c.Counts);
+        Emit(std::move(c));
+    }
     Output(FPath, true, true);
     AbortPath();
 }
@@ -98,9 +104,11 @@ void TCanvas::WidenPath()
     s.setCapStyle(Pen.EndCap == pecRound ? Qt::RoundCap : Pen.EndCap == pecSquare ? Qt::SquareCap : Qt::FlatCap);
     s.setJoinStyle(Pen.Join == pjRound ? Qt::RoundJoin : Pen.Join == pjBevel ? Qt::BevelJoin : Qt::MiterJoin);
     s.setMiterLimit(10.0);
-    TDrawCall c{TDrawOp::WidenPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
-    c.Pen.Width = GdiRound(DevicePenWidth());
-    Emit(std::move(c));
+    if (FRecording) {
+        TDrawCall c{TDrawOp::WidenPath, {}, {}, Pen, Brush, Font, {}, false, Pen.Mode};
+        c.Pen.Width = GdiRound(DevicePenWidth());
+        Emit(std::move(c));
+    }
     FPath = s.createStroke(FPath);
 }
 

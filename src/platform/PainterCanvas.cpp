@@ -1,19 +1,23 @@
 #include "platform/Canvas.h"
 
+#include "platform/StrokeCull.h"
+
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 TPainterCanvas::TPainterCanvas(QImage* Target)
-    : FImage(Target), FDevice(Target), FPainter(std::make_unique<QPainter>(Target))
+    : FImage(Target), FDevice(Target), FPainter(std::make_unique<QPainter>(Target)), FPaintArea(Target->rect())
 {
     FPainter->setRenderHint(QPainter::Antialiasing, false);
     FPainter->setRenderHint(QPainter::TextAntialiasing, false);
 }
 
 TPainterCanvas::TPainterCanvas(QPaintDevice* Target, int DpiX, int DpiY)
-    : FDevice(Target), FPainter(std::make_unique<QPainter>(Target)), FDpiX(DpiX), FDpiY(DpiY)
+    : FDevice(Target), FPainter(std::make_unique<QPainter>(Target)), FDpiX(DpiX), FDpiY(DpiY),
+      FPaintArea(0, 0, Target->width(), Target->height())
 {
     FPainter->setRenderHint(QPainter::Antialiasing, false);
     FPainter->setRenderHint(QPainter::TextAntialiasing, false);
@@ -155,8 +159,23 @@ void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
         }
     }
     if (!PreparePen(P)) return;
-    FPainter->drawPath(Path);
+    thread_local QPainterPath near;
+    const QPainterPath* path = &Path;
+    if (CullWidePen(P)) {
+        // Round and bevel joins and all caps stay within the pen's width
+        // of their point; a miter reaches out to its limit (10 widths).
+        const double reach = (P.Join == pjMiter ? 11.0 : 1.0) * P.Width + 2;
+        if (CullStrokePath(Path, reach, QRectF(FPaintArea), near)) path = &near;
+    }
+    if (!path->isEmpty()) FPainter->drawPath(*path);
     SetComposition(QPainter::CompositionMode_SourceOver);
+}
+
+// Leaving out the far parts of a wide stroke keeps the pixels only where
+// the scan converter adds up whole pieces: on an image, aliased, unmapped.
+bool TPainterCanvas::CullWidePen(const TDevicePen& P) const
+{
+    return P.Width > 1 && FImage && !Antialias() && FPainter->transform().type() == QTransform::TxNone;
 }
 
 void TPainterCanvas::DevicePolyline(const QPointF* Points, int Count, const TDevicePen& P)
@@ -245,6 +264,54 @@ void TPainterCanvas::DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B)
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
+void TPainterCanvas::FillSolidRects(const std::vector<TSolidFill>& Fills)
+{
+    struct TRun {
+        int Left, Top, Right, Bottom;
+        QColor Color;
+        QRgb Value;
+    };
+    thread_local std::vector<TRun> runs;
+    runs.clear();
+    const QImage::Format format = FImage ? FImage->format() : QImage::Format_Invalid;
+    // Opaque colours on a 32-bit image are stored as they are; anything
+    // else goes through the painter.
+    bool rows = (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                 format == QImage::Format_ARGB32_Premultiplied) &&
+                FPainter->transform().type() == QTransform::TxNone;
+    for (const TSolidFill& f : Fills) {
+        const QColor c = ToQColor(ResolveColor(f.Color));
+        rows = rows && c.alpha() == 255;
+        runs.push_back(TRun{std::min(f.Rect.Left, f.Rect.Right), std::min(f.Rect.Top, f.Rect.Bottom),
+                            std::max(f.Rect.Left, f.Rect.Right), std::max(f.Rect.Top, f.Rect.Bottom), c, c.rgba()});
+    }
+    if (!rows) {
+        for (const TRun& r : runs) {
+            TDeviceBrush b;
+            b.Color = r.Color;
+            DeviceFillRegion(CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom), b);
+        }
+        return;
+    }
+    const QRect all = FImage->rect();
+    const QRegion area = HasClip() ? EffectiveClip().Q().intersected(all) : QRegion(all);
+    // The painter's own pixels, written in place: asking for writable bits
+    // would copy an image that is shared, away from the painter.
+    uchar* const bits = const_cast<uchar*>(FImage->constBits());
+    const qsizetype stride = FImage->bytesPerLine();
+    for (const QRect& a : area) {
+        const int left = a.left(), right = a.right() + 1;
+        for (int y = a.top(); y <= a.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            for (const TRun& r : runs) {
+                if (y < r.Top || y >= r.Bottom) continue;
+                const int x1 = std::max(r.Left, left), x2 = std::min(r.Right, right);
+                if (x1 < x2) std::fill(line + x1, line + x2, r.Value);
+            }
+        }
+    }
+}
+
 void TPainterCanvas::DeviceInvertRegion(const TRegion& Rgn)
 {
     FPainter->setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -285,13 +352,17 @@ void TPainterCanvas::DeviceImage(const QPointF Target[3], const QImage& Image, T
 
 void TPainterCanvas::ClipChanged()
 {
+    const QRect all(QPoint(0, 0), FImage ? FImage->size() : QSize(FDevice->width(), FDevice->height()));
     if (HasClip()) {
         // Clipping is switched on first: Qt keeps a clip region that equals
         // the one set before clipping was switched off as it is, switched
         // off, and would paint everywhere.
+        const QRegion clip = EffectiveClip().Q();
         FPainter->setClipping(true);
-        FPainter->setClipRegion(EffectiveClip().Q());
+        FPainter->setClipRegion(clip);
+        FPaintArea = clip.boundingRect().intersected(all);
     } else {
         FPainter->setClipping(false);
+        FPaintArea = all;
     }
 }

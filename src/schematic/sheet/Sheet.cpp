@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 // The fields start with their documented defaults (see the header); the
@@ -180,10 +181,13 @@ void TSheet::Paint()
     c.Brush.Style = bsSolid;
     c.Brush.Bitmap = QImage();
     c.Brush.Color = PaletteIndex(PaperColorIndex);
-    c.FillRect(TRect(SheetLeft(), SheetTop(), SatAdd(SheetLeft(), SheetPixelWidth()),
-                     SatAdd(SheetTop(), SheetPixelHeight())));
-    PrepareCanvas();
-    if (GridVisible) DrawGrid(c);
+    const TRect paper(SheetLeft(), SheetTop(), SatAdd(SheetLeft(), SheetPixelWidth()),
+                      SatAdd(SheetTop(), SheetPixelHeight()));
+    if (!PaintPaperAndGrid(c, paper)) {
+        c.FillRect(paper);
+        PrepareCanvas();
+        if (GridVisible) DrawGrid(c);
+    }
     TRect clip;
     NormalizeRect(c.LPtoDP(c.GetClipBox()), clip);
     PrepareCanvas();
@@ -257,15 +261,17 @@ void TSheet::PaintElements(TCanvas& Canvas, const TRect& Clip)
     for (std::uint32_t i : FPaintCandidates) paint(static_cast<int>(i));
 }
 
-void TSheet::DrawGrid(TCanvas& Canvas)
+bool TSheet::GridShown() const
 {
     const int g = GridSize;
-    if (g <= 0 || Round(g * static_cast<double>(Zoom)) < 5) return;
-    Canvas.SelectPalette(&ScreenPalette);
-    const TPen saved = Canvas.Pen;
-    Canvas.Pen = TPen();
-    Canvas.Pen.Width = 0;
-    Canvas.Pen.Color = ContrastGrid ? 0xC0C0C0 : PaletteIndex(GridColorIndex);
+    return g > 0 && Round(g * static_cast<double>(Zoom)) >= 5;
+}
+
+TColor TSheet::GridLineColor() const { return ContrastGrid ? 0xC0C0C0 : PaletteIndex(GridColorIndex); }
+
+void TSheet::VisitGridLines(TCanvas& Canvas, const std::function<void(int, int, int, int)>& Line)
+{
+    const int g = GridSize;
     const TSize client = ClientSize();
     const int x0 = Round(HostScrollX() / static_cast<double>(Zoom));
     const int x1 = SatAdd(x0, Round(client.cx / static_cast<double>(Zoom)));
@@ -288,39 +294,57 @@ void TSheet::DrawGrid(TCanvas& Canvas)
     // run away.
     const double width = std::min(SheetWidth, MaxSheetSizeMM) * 10.0;
     const double height = std::min(SheetHeight, MaxSheetSizeMM) * 10.0;
-    // On the view's painter a grid line, one pixel wide along an axis, is
-    // the run of pixels the line covers (its last one left out, as for
-    // every one-pixel line): filled as such it costs a fraction of a
-    // stroke, and a zoomed-in view has dozens of them. A recording canvas
-    // (tests, pictures) keeps the lines.
-    const bool runs = dynamic_cast<TPainterCanvas*>(&Canvas) != nullptr && Canvas.Pen.Mode == pmCopy;
-    std::vector<TRect> fills;
-    auto line = [&](int XA, int YA, int XB, int YB) {
-        if (!runs) {
-            Canvas.MoveTo(XA, YA);
-            Canvas.LineTo(XB, YB);
-            return;
-        }
-        const TPoint a = Canvas.LPtoDP(TPoint(XA, YA)), b = Canvas.LPtoDP(TPoint(XB, YB));
-        if (a.X == b.X && a.Y < b.Y) fills.emplace_back(a.X, a.Y, a.X + 1, b.Y);
-        else if (a.Y == b.Y && a.X < b.X) fills.emplace_back(a.X, a.Y, b.X, a.Y + 1);
-        else {
-            Canvas.MoveTo(XA, YA);
-            Canvas.LineTo(XB, YB);
-        }
-    };
     for (double mm = ox / 10.0;; mm += g / 10.0) {
         const int x = Round(mm * 10);
         if (static_cast<double>(x) - g > width || x > right) break;
         if (x < left) continue;
-        line(x, y0, x, y1);
+        Line(x, y0, x, y1);
     }
     for (double mm = oy / 10.0;; mm += g / 10.0) {
         const int y = Round(mm * 10);
         if (static_cast<double>(y) - g > height || y > bottom) break;
         if (y < top) continue;
-        line(x0, y, x1, y);
+        Line(x0, y, x1, y);
     }
+}
+
+namespace {
+
+// On the view's painter a grid line, one pixel wide along an axis, is the
+// run of pixels the line covers (its last one left out, as for every
+// one-pixel line): filled as such it costs a fraction of a stroke, and a
+// zoomed-in view has dozens of them.
+bool GridRun(TCanvas& Canvas, int XA, int YA, int XB, int YB, TRect& Run)
+{
+    const TPoint a = Canvas.LPtoDP(TPoint(XA, YA)), b = Canvas.LPtoDP(TPoint(XB, YB));
+    if (a.X == b.X && a.Y < b.Y) Run = TRect(a.X, a.Y, a.X + 1, b.Y);
+    else if (a.Y == b.Y && a.X < b.X) Run = TRect(a.X, a.Y, b.X, a.Y + 1);
+    else return false;
+    return true;
+}
+
+} // namespace
+
+void TSheet::DrawGrid(TCanvas& Canvas)
+{
+    if (!GridShown()) return;
+    Canvas.SelectPalette(&ScreenPalette);
+    const TPen saved = Canvas.Pen;
+    Canvas.Pen = TPen();
+    Canvas.Pen.Width = 0;
+    Canvas.Pen.Color = GridLineColor();
+    // A recording canvas (tests, pictures) keeps the lines.
+    const bool runs = dynamic_cast<TPainterCanvas*>(&Canvas) != nullptr && Canvas.Pen.Mode == pmCopy;
+    std::vector<TRect> fills;
+    VisitGridLines(Canvas, [&](int XA, int YA, int XB, int YB) {
+        TRect r;
+        if (runs && GridRun(Canvas, XA, YA, XB, YB, r)) {
+            fills.push_back(r);
+            return;
+        }
+        Canvas.MoveTo(XA, YA);
+        Canvas.LineTo(XB, YB);
+    });
     if (!fills.empty()) {
         const int state = Canvas.SaveDC();
         Canvas.SetMapMode(MM_TEXT);
@@ -333,6 +357,35 @@ void TSheet::DrawGrid(TCanvas& Canvas)
         Canvas.RestoreDC(state);
     }
     Canvas.Pen = saved;
+}
+
+bool TSheet::PaintPaperAndGrid(TCanvas& Canvas, const TRect& Paper)
+{
+    auto* painter = dynamic_cast<TPainterCanvas*>(&Canvas);
+    if (!painter) return false;
+    // The paper, then the grid's runs over it, in one pass over the rows:
+    // each vertical grid line filled on its own touches every row of the
+    // view once more.
+    std::vector<TPainterCanvas::TSolidFill> fills{{Paper, Canvas.Brush.Color}};
+    if (GridVisible && GridShown()) {
+        PrepareCanvas();
+        const TColor color = GridLineColor();
+        bool all = true;
+        VisitGridLines(Canvas, [&](int XA, int YA, int XB, int YB) {
+            TRect r;
+            if (GridRun(Canvas, XA, YA, XB, YB, r)) fills.push_back({r, color});
+            else all = false;
+        });
+        // The paper is given in device units.
+        Canvas.SetMapMode(MM_TEXT);
+        Canvas.SetWindowOrgEx(0, 0);
+        Canvas.SetViewportOrgEx(0, 0);
+        // A line that is no run is drawn as a line, after the paper.
+        if (!all) return false;
+    }
+    painter->FillSolidRects(fills);
+    PrepareCanvas();
+    return true;
 }
 
 // ---------------------------------------------------------------- elements

@@ -528,6 +528,14 @@ private:
     std::vector<std::uint32_t> FPaintCandidates;
     // Paint's element pass: every element meeting Clip, in list order.
     void PaintElements(TCanvas& Canvas, const TRect& Clip);
+    // The grid: whether it shows at this zoom, its colour, and its lines
+    // that can reach the canvas's clip box, in world units.
+    bool GridShown() const;
+    TColor GridLineColor() const;
+    void VisitGridLines(TCanvas& Canvas, const std::function<void(int, int, int, int)>& Line);
+    // Paint's paper and grid in one pass on a painting canvas; false
+    // (nothing painted) where they are drawn one after the other.
+    bool PaintPaperAndGrid(TCanvas& Canvas, const TRect& Paper);
     // The canvas a picture export draws on, and the device position of
     // world (0, 0) there; set only while an export draws.
     TCanvas* FExportCanvas = nullptr;

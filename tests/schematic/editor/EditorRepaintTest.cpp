@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -160,3 +161,62 @@ TEST(EditorRepaint, AnUnannouncedChangeIsReported)
                         "another repaint request (see HACKING.md).");
 }
 #endif
+
+namespace {
+
+// A sheet painting onto a canvas of the test's choosing, as the visible
+// area of a view scrolled to Scroll.
+class TCanvasSheet : public TSheet {
+public:
+    TCanvas* Target = nullptr;
+    TPoint Scroll;
+    TCanvas& ActiveCanvas() override { return *Target; }
+    TPoint SheetOrigin() const override { return TPoint(-Scroll.X, -Scroll.Y); }
+    TSize ClientSize() const override { return Target->DeviceSize(); }
+};
+
+} // namespace
+
+TEST(EditorRepaint, TheViewsShortcutsPaintWhatThePlainPainterPaints)
+{
+    // On its image the view's canvas strokes only the near parts of wide
+    // lines (large circles at a high zoom) and writes the paper and the
+    // grid in one pass; the same canvas on the image taken as a paint
+    // device does neither. Whole views and the strips a scroll repaints.
+    TCanvasSheet sheet;
+    sheet.SheetWidth = 150;
+    sheet.SheetHeight = 100;
+    sheet.Elements = MakeDenseSheet(600, 7, 1500, 1000);
+    for (size_t i = 0; i < sheet.Elements.size(); ++i) {
+        sheet.InstallHooks(sheet.Elements[i].get());
+        if (i % 5 == 0) sheet.Elements[i]->Selected = 1;
+    }
+    const TRegion whole = CreateRectRgn(0, 0, 400, 300);
+    const TRegion strips = CreateRectRgn(0, 260, 400, 300).Combined(CreateRectRgn(370, 0, 400, 300), RGN_OR);
+    const struct {
+        float Zoom;
+        TPoint Scroll;
+        const TRegion* Clip;
+    } states[] = {
+        {0.3f, {0, 0}, &whole},          {2.0f, {900, 500}, &strips},   {5.0f, {3000, 2000}, &whole},
+        {7.0f, {6000, 4000}, &whole},    {7.0f, {4100, 2300}, &strips}, {10.0f, {14600, 9700}, &whole},
+        {10.0f, {8000, 5000}, &strips},
+    };
+    for (const auto& s : states) {
+        QImage fast(400, 300, QImage::Format_RGB32), plain(400, 300, QImage::Format_RGB32);
+        fast.fill(Qt::magenta);
+        plain.fill(Qt::magenta);
+        for (QImage* image : {&fast, &plain}) {
+            const auto c = image == &fast ? std::make_unique<TPainterCanvas>(image)
+                                          : std::make_unique<TPainterCanvas>(static_cast<QPaintDevice*>(image));
+            c->SetSystemClip(s.Clip);
+            sheet.Target = c.get();
+            sheet.Scroll = s.Scroll;
+            sheet.SetZoom(s.Zoom);
+            sheet.Paint();
+        }
+        EXPECT_EQ(fast, plain) << s.Zoom << " at " << s.Scroll.X << ", " << s.Scroll.Y << ": "
+                               << Difference(fast, plain);
+    }
+    sheet.Target = nullptr;
+}

@@ -1,0 +1,210 @@
+// The painter canvas on an image leaves out the far parts of wide strokes
+// and fills solid rectangles row by row. Both must paint exactly what the
+// plain painter paints: the same canvas on the image taken as a paint
+// device, which knows no image and so takes neither shortcut, is the
+// reference.
+#include "platform/Canvas.h"
+#include "platform/StrokeCull.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+// What Draw paints within Clip, on a canvas that may take the shortcuts
+// and on one that cannot.
+struct TPair {
+    QImage Fast, Plain;
+};
+
+TPair PaintBoth(const TRegion& Clip, const std::function<void(TCanvas&)>& Draw)
+{
+    TPair p{QImage(kWidth, kHeight, QImage::Format_RGB32), QImage(kWidth, kHeight, QImage::Format_RGB32)};
+    p.Fast.fill(0x102030);
+    p.Plain.fill(0x102030);
+    {
+        TPainterCanvas fast(&p.Fast);
+        fast.SetSystemClip(&Clip);
+        Draw(fast);
+    }
+    {
+        TPainterCanvas plain(static_cast<QPaintDevice*>(&p.Plain));
+        plain.SetSystemClip(&Clip);
+        Draw(plain);
+    }
+    return p;
+}
+
+int Differing(const QImage& A, const QImage& B)
+{
+    int n = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) n += A.pixel(x, y) != B.pixel(x, y);
+    return n;
+}
+
+} // namespace
+
+TEST(StrokeCull, KeepsTheSegmentsNearTheAreaAndSplitsTheFigureThere)
+{
+    // An open line out of the area, through it, out and back in; the
+    // segments near enough (reach 5 round 0..100 x 0..100) stay.
+    QPainterPath open(QPointF(-300, 50));
+    for (const QPointF p : {QPointF(-200, 50), QPointF(50, 50), QPointF(300, 50), QPointF(300, 300),
+                            QPointF(103, 300), QPointF(103, 90)})
+        open.lineTo(p);
+    QPainterPath out;
+    ASSERT_TRUE(CullStrokePath(open, 5, QRectF(0, 0, 100, 100), out));
+    // (-300, 50)-(-200, 50) and (300, 50)-(300, 300) go. The last segment
+    // would stay alone and keeps its neighbour: the painter draws a path
+    // of single segments as separate lines, with pixels of its own.
+    const struct {
+        QPainterPath::ElementType Type;
+        QPointF At;
+    } want[] = {{QPainterPath::MoveToElement, {-200, 50}}, {QPainterPath::LineToElement, {50, 50}},
+                {QPainterPath::LineToElement, {300, 50}},  {QPainterPath::MoveToElement, {300, 300}},
+                {QPainterPath::LineToElement, {103, 300}}, {QPainterPath::LineToElement, {103, 90}}};
+    ASSERT_EQ(out.elementCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(out.elementAt(i).type, want[i].Type) << i;
+        EXPECT_EQ(QPointF(out.elementAt(i)), want[i].At) << i;
+    }
+
+    // A closed figure whose near part runs over its first point stays one
+    // part through it.
+    QPainterPath closed(QPointF(50, 50));
+    for (const QPointF p : {QPointF(500, 50), QPointF(500, 500), QPointF(50, 500)}) closed.lineTo(p);
+    closed.closeSubpath();
+    ASSERT_TRUE(CullStrokePath(closed, 5, QRectF(0, 0, 100, 100), out));
+    ASSERT_EQ(out.elementCount(), 3);
+    EXPECT_EQ(QPointF(out.elementAt(0)), QPointF(50, 500));
+    EXPECT_EQ(QPointF(out.elementAt(1)), QPointF(50, 50));
+    EXPECT_EQ(QPointF(out.elementAt(2)), QPointF(500, 50));
+
+    // Nothing near: nothing left. All near, curves, or values beyond any
+    // device: stroked as they are.
+    QPainterPath far(QPointF(1000, 1000));
+    far.lineTo(2000, 1000);
+    far.lineTo(2000, 2000);
+    ASSERT_TRUE(CullStrokePath(far, 5, QRectF(0, 0, 100, 100), out));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_FALSE(CullStrokePath(closed, 5, QRectF(0, 0, 1000, 1000), out));
+    QPainterPath curve(QPointF(-500, 0));
+    curve.lineTo(-400, 0);
+    curve.cubicTo(0, 0, 10, 10, 20, 20);
+    EXPECT_FALSE(CullStrokePath(curve, 5, QRectF(0, 0, 100, 100), out));
+    // A single segment left of a figure would be drawn as a line, not
+    // stroked: such a path goes as it is.
+    QPainterPath lone(QPointF(10, 10));
+    lone.lineTo(20, 10);
+    lone.moveTo(1000, 1000);
+    lone.lineTo(2000, 1000);
+    lone.lineTo(2000, 2000);
+    EXPECT_FALSE(CullStrokePath(lone, 5, QRectF(0, 0, 100, 100), out));
+    QPainterPath huge(QPointF(-1e30, 0));
+    huge.lineTo(50, 50);
+    huge.lineTo(60, 50);
+    EXPECT_FALSE(CullStrokePath(huge, 5, QRectF(0, 0, 100, 100), out));
+}
+
+TEST(PainterCanvas, WideStrokesLeftOutFarAwayPaintTheSamePixels)
+{
+    // Long zigzags and rings in and out of a small painted area, in every
+    // join and cap, with sharp turns (the miters reach far) just outside
+    // it, open and closed, filled and not.
+    std::mt19937 random(15);
+    auto coord = [&random](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(random); };
+    const TRegion areas[] = {
+        CreateRectRgn(40, 30, 120, 90),
+        CreateRectRgn(0, 0, kWidth, kHeight),
+        CreateRectRgn(10, 10, 30, 110).Combined(CreateRectRgn(60, 50, 150, 70), RGN_OR),
+    };
+    const TPenJoin joins[] = {pjRound, pjBevel, pjMiter};
+    const TPenEndCap caps[] = {pecRound, pecSquare, pecFlat};
+    for (int figure = 0; figure < 150; ++figure) {
+        std::vector<TPoint> pts;
+        const int n = coord(3, 40);
+        for (int i = 0; i < n; ++i) pts.emplace_back(coord(-400, 560), coord(-300, 420));
+        if (figure % 4 == 0) {
+            // A ring of 224 points round the area, as a large circle is drawn.
+            pts.clear();
+            const double cx = coord(-200, 360), cy = coord(-150, 270), r = coord(60, 400);
+            for (int i = 0; i < 224; ++i)
+                pts.emplace_back(static_cast<int>(std::lround(cx + r * std::cos(i * 6.283185307 / 224))),
+                                 static_cast<int>(std::lround(cy + r * std::sin(i * 6.283185307 / 224))));
+        }
+        const int width = coord(2, 30);
+        const TPenJoin join = joins[figure % 3];
+        const TPenEndCap cap = caps[(figure / 3) % 3];
+        const bool closed = figure % 2 == 0, filled = figure % 5 == 0;
+        for (const TRegion& area : areas) {
+            const TPair p = PaintBoth(area, [&](TCanvas& C) {
+                C.Pen.Width = width;
+                C.Pen.Join = join;
+                C.Pen.EndCap = cap;
+                C.Pen.Color = 0x00C0FF;
+                C.Pen.Mode = figure % 7 == 3 ? pmNotXor : pmCopy;
+                C.Brush.Style = filled ? bsSolid : bsClear;
+                C.Brush.Color = 0x408000;
+                C.BeginPath();
+                if (closed) C.Polygon(pts);
+                else C.Polyline(pts);
+                if (figure % 3 == 1) {
+                    // A line of its own in the same path.
+                    C.MoveTo(50, 40);
+                    C.LineTo(90, 60);
+                }
+                C.EndPath();
+                if (filled) C.StrokeAndFillPath();
+                else C.StrokePath();
+                // Outside a path the canvas strokes the figure straight.
+                if (!closed) C.Polyline(pts);
+            });
+            ASSERT_EQ(p.Fast, p.Plain) << "figure " << figure << ", area " << (&area - areas) << ": "
+                                       << Differing(p.Fast, p.Plain) << " pixels differ";
+        }
+    }
+}
+
+TEST(PainterCanvas, SolidRectanglesFillAsOneAfterTheOther)
+{
+    // Overlapping rectangles (later ones win), reversed corners, an empty
+    // one and one far outside, within an area of two parts.
+    const std::vector<TPainterCanvas::TSolidFill> fills = {
+        {TRect(-5000, -4000, 9000, 8000), 0xF0FBFF},
+        {TRect(20, 0, 21, 120), 0x808080},
+        {TRect(0, 33, 160, 34), 0x808080},
+        {TRect(90, 100, 30, 60), 0x0000FF},
+        {TRect(70, 70, 70, 90), 0x00FF00},
+        {TRect(500, 500, 600, 600), 0xFF0000},
+    };
+    const TRegion area = CreateRectRgn(5, 5, 100, 50).Combined(CreateRectRgn(50, 50, 150, 115), RGN_OR);
+    for (const bool clipped : {false, true}) {
+        const TRegion all = CreateRectRgn(0, 0, kWidth, kHeight);
+        const TPair p = PaintBoth(clipped ? area : all, [&](TCanvas& C) {
+            if (auto* painter = dynamic_cast<TPainterCanvas*>(&C)) painter->FillSolidRects(fills);
+        });
+        EXPECT_EQ(p.Fast, p.Plain) << Differing(p.Fast, p.Plain) << " pixels differ";
+        // And what the sequence of FillRect calls gives.
+        QImage want(kWidth, kHeight, QImage::Format_RGB32);
+        want.fill(0x102030);
+        {
+            TPainterCanvas c(&want);
+            const TRegion clip = clipped ? area : all;
+            c.SetSystemClip(&clip);
+            c.Brush.Style = bsSolid;
+            for (const auto& f : fills) {
+                c.Brush.Color = f.Color;
+                c.FillRect(f.Rect);
+            }
+        }
+        EXPECT_EQ(p.Fast, want) << Differing(p.Fast, want) << " pixels differ";
+    }
+}

@@ -163,6 +163,7 @@ void TForm1::CreateControls()
     AutoSaveTimer->setInterval(60000);
     ConnectHandlers();
     ConnectLibraryHandlers();
+    InstallCommandLock();
 }
 
 void TForm1::CreateMenus()
@@ -649,10 +650,6 @@ void TForm1::CreateStatusLine()
 
 void TForm1::ConnectHandlers()
 {
-    OnClick(Undo, [this] { UndoClick(); });
-    OnClick(Redo, [this] { TB_RedoClick(); });
-    connect(TB_Undo, &QToolButton::clicked, this, [this] { UndoClick(); });
-    connect(TB_Redo, &QToolButton::clicked, this, [this] { TB_RedoClick(); });
     for (QAction* a : {NeuesBlatt1, NeuesBlatt2}) OnClick(a, [this] { NeuesBlatt1Click(); });
     for (QAction* a : {Blattkopieren1, Blattkopieren2}) OnClick(a, [this] { Blattkopieren1Click(); });
     for (QAction* a : {Blattlschen1, Blattlschen2}) OnClick(a, [this] { Blattlschen1Click(); });
@@ -663,16 +660,6 @@ void TForm1::ConnectHandlers()
     for (QAction* a : {Blatteinsnachrechts1, Blatteinsnachrechts2})
         OnClick(a, [this] { Blatteinsnachrechts1Click(); });
     OnClick(BlaetterNumerieren, [this] { BlaetterNumerierenClick(); });
-    OnClick(ZoomBlatt1, [this] { ZoomBlatt1Click(); });
-    OnClick(Eigenschaften1, [this] {
-        if (TEditor* s = TabSheet()) s->EditPropertiesAtLastClick();
-    });
-    OnClick(Rastereinstellen1, [this] {
-        if (TEditor* s = TabSheet()) {
-            s->GridDialog();
-            L_Raster->setText(GridLabelText(s->GridSize, Language));
-        }
-    });
     connect(Bearbeiten1, &QMenu::aboutToShow, this, [this] { Bearbeiten1Click(); });
     connect(Bauteil1, &QMenu::aboutToShow, this, [this] { Bauteil1Click(); });
     connect(Optionen1, &QMenu::aboutToShow, this, [this] { Optionen1Click(); });
@@ -694,7 +681,7 @@ void TForm1::ConnectHandlers()
     ConnectStatusHandlers();
     ConnectSettingsHandlers();
     ConnectTransformHandlers();
-    ConnectViewHandlers();
+    ConnectForwardHandlers();
     ConnectClipboardHandlers();
     ConnectAutoNumHandlers();
     ConnectFileHandlers();

@@ -232,6 +232,15 @@ TEST_F(Form1ForwardTest, EveryItemAndButtonOfTheWindowIsWired)
     TBauteilEditor e;
     ExpectEveryItemWired(e, 80);
     EXPECT_GT(Receivers(e.TB_OK, SIGNAL(clicked(bool))), 0);
+    // Its commands reach its one sheet.
+    TEditor* s = e.EditorSheet;
+    Fill(*s, false);
+    e.UpdateMenuState(s);
+    e.TB_GruppEin->click();
+    ASSERT_EQ(s->Elements.size(), 1u);
+    EXPECT_EQ(s->Elements[0]->TypeCode, etGruppe);
+    e.Undo->trigger();
+    EXPECT_EQ(s->Elements.size(), 5u);
 }
 
 TEST_F(Form1ForwardTest, ForwardedCommandsReachTheSelectedTabsSheet)

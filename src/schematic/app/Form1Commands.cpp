@@ -169,10 +169,14 @@ void TForm1::PopupRasterClick(QObject* Sender)
 void TForm1::Popup_RasterPopup()
 {
     // A spacing the list does not hold (set through the grid dialog)
-    // ticks nothing.
+    // ticks nothing. The status line opens this menu too, and stays usable
+    // while a line is drawn point by point: the sheet's grid waits then.
     const TEditor* s = TabSheet();
-    for (QAction* a : Popup_Raster->actions())
+    const bool locked = CommandsLocked();
+    for (QAction* a : Popup_Raster->actions()) {
         a->setChecked(s && !a->isSeparator() && a->property("Tag").toInt() == s->GridSize);
+        a->setEnabled(!locked);
+    }
 }
 
 // ---------------------------------------------------------------- zoom

@@ -347,6 +347,11 @@ void TForm1::CreateMenus()
     ZoomBlatt1 = Item(Popup_Zoom, "ZoomBlatt1", K(Qt::Key_F5));
     ZoomElemente1 = Item(Popup_Zoom, "ZoomElemente1", K(Qt::Key_F6));
     ZoommarkierteElemente1 = Item(Popup_Zoom, "ZoommarkierteElemente1", K(Qt::Key_F7));
+    // LoadToolBitmaps gives the drop-downs' items the pictures of these
+    // indexes; the zoom button takes over the one used last.
+    ZoomBlatt1->setProperty("ImageIndex", 22);
+    ZoomElemente1->setProperty("ImageIndex", 23);
+    ZoommarkierteElemente1->setProperty("ImageIndex", 24);
 
     Popup_Raster = popup("Popup_Raster");
     const struct {
@@ -370,8 +375,11 @@ void TForm1::CreateMenus()
     HorizontalMittigausrichten1 = Item(Popup_Ausrichten, "HorizontalMittigausrichten1");
     VertikalMittigausrichten1 = Item(Popup_Ausrichten, "VertikalMittigausrichten1");
     for (QAction* a : {Obenausrichten1, Untenausrichten1, Linksausrichten1, Rechtsausrichten1,
-                       HorizontalMittigausrichten1, VertikalMittigausrichten1})
+                       HorizontalMittigausrichten1, VertikalMittigausrichten1}) {
+        // The pictures "A_OBEN" to "A_VMITTE" in the order of the tags.
+        a->setProperty("ImageIndex", 28 + tag);
         a->setProperty("Tag", tag++);
+    }
 
     Popup_Tab = popup("Popup_Tab");
     NeuesBlatt2 = Item(Popup_Tab, "NeuesBlatt2");

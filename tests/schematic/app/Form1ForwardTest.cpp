@@ -243,6 +243,33 @@ TEST_F(Form1ForwardTest, EveryItemAndButtonOfTheWindowIsWired)
     EXPECT_EQ(s->Elements.size(), 5u);
 }
 
+TEST_F(Form1ForwardTest, ItemsCarryTheirShortcuts)
+{
+    TForm1 f;
+    const auto K = [](int Key) { return QKeySequence(Key); };
+    const std::pair<QAction*, QKeySequence> rows[] = {
+        {f.Undo, K(Qt::CTRL | Qt::Key_Z)},
+        {f.Redo, K(Qt::CTRL | Qt::Key_Y)},
+        {f.Ausschneiden1, K(Qt::CTRL | Qt::Key_X)},
+        {f.Kopieren1, K(Qt::CTRL | Qt::Key_C)},
+        {f.Einfuegen1, K(Qt::CTRL | Qt::Key_V)},
+        {f.Duplizieren1, K(Qt::CTRL | Qt::Key_D)},
+        {f.Loeschen1, K(Qt::Key_Delete)},
+        {f.Allesmarkieren1, K(Qt::CTRL | Qt::Key_A)},
+        {f.Rotieren3, K(Qt::CTRL | Qt::Key_R)},
+        {f.Horizontalspiegeln1, K(Qt::CTRL | Qt::Key_M)},
+        {f.Vertikalspiegeln1, K(Qt::CTRL | Qt::ALT | Qt::Key_M)},
+        {f.Gruppebilden1, K(Qt::CTRL | Qt::Key_G)},
+        {f.Gruppeauflsen1, K(Qt::CTRL | Qt::Key_U)},
+        {f.Inhalt1, K(Qt::Key_F1)},
+        {f.ZoomBlatt1, K(Qt::Key_F5)},
+        {f.ZoomElemente1, K(Qt::Key_F6)},
+        {f.ZoommarkierteElemente1, K(Qt::Key_F7)},
+        {f.LinkFolgen1, K(Qt::Key_F8)},
+    };
+    for (const auto& [item, keys] : rows) EXPECT_EQ(item->shortcut(), keys) << item->objectName().toStdString();
+}
+
 TEST_F(Form1ForwardTest, ForwardedCommandsReachTheSelectedTabsSheet)
 {
     using TSetup = std::function<void(TEditor&, const TContent&)>;
@@ -379,6 +406,15 @@ TEST_F(Form1ForwardTest, GridMenuTicksTheSelectedTabsSpacing)
     EXPECT_EQ(second->GridSize, 30);
     EXPECT_EQ(f.L_Raster->text(), GridLabelText(30, Language));
     EXPECT_TRUE(ticked().isEmpty());
+
+    // The status line opens the menu also while a line is drawn point by
+    // point; the spacings wait for it.
+    second->Creating = 1;
+    f.Popup_RasterPopup();
+    for (QAction* a : f.Popup_Raster->actions()) EXPECT_FALSE(a->isEnabled());
+    second->Creating = 0;
+    f.Popup_RasterPopup();
+    for (QAction* a : f.Popup_Raster->actions()) EXPECT_TRUE(a->isEnabled());
 }
 
 TEST_F(Form1ForwardTest, ZoomCommandsLeaveTheirPictureOnTheButton)
@@ -403,6 +439,13 @@ TEST_F(Form1ForwardTest, ZoomCommandsLeaveTheirPictureOnTheButton)
         if (r.Image != 22) EXPECT_EQ(s->Zoom, 2.0f);
     }
     EXPECT_NE(s->Zoom, 2.0f);
+
+    // The drop-downs show the pictures of their functions.
+    int image = 22;
+    for (QAction* a : f.Popup_Zoom->actions()) EXPECT_EQ(a->icon().cacheKey(), f.IL_Tools.at(image++).cacheKey());
+    image = 29;
+    for (QAction* a : f.Popup_Ausrichten->actions())
+        EXPECT_EQ(a->icon().cacheKey(), f.IL_Tools.at(image++).cacheKey());
 }
 
 TEST_F(Form1ForwardTest, MagnetLineMenuFollowsTheSwitches)

@@ -358,15 +358,15 @@ public:
     void Textgltten1Click();
     void Strichstaerkeveraendern1Click();
     void ConnectForwardHandlers();
-    // The sheet of the selected tab; nullptr without one.
-    TEditor* TabSheet() const;
     // True while no command may reach the sheet: an element is drawn point
-    // by point, the mouse holds a gesture on it, a paste floats, or the
-    // origin is dragged. Shortcuts are swallowed then.
+    // by point, the mouse holds a gesture on it, a label is grabbed, a
+    // paste floats, or the origin is dragged. Shortcuts are swallowed then.
     bool CommandsLocked() const;
     // Puts every action of the window (and the menu bar's letters) under
     // that lock; actions made later are taken in on the next call.
     void InstallCommandLock();
+    // The sheet of the selected tab; nullptr without one.
+    TEditor* TabSheet() const;
 
     // ---- Internet update (Form1Updater.cpp).
     void InternetUpdate1Click();
@@ -713,9 +713,5 @@ QString HelpMapName();
 
 // Invalidates the whole view of S and asks for its repaint.
 void RepaintSheet(TEditor* S);
-
-// A gesture runs on S: a mouse action, an element drawn point by point, a
-// component's label held, or a paste floating.
-bool GestureRuns(const TEditor& S);
 
 } // namespace tavlo

@@ -38,8 +38,6 @@ private:
 
 } // namespace
 
-bool GestureRuns(const TEditor& S) { return S.Busy || S.Creating || S.LabelGrabbed || S.ToolMode == 10; }
-
 TEditor* TForm1::TabSheet() const
 {
     const int i = Blatt_Tabs->currentIndex();
@@ -49,8 +47,10 @@ TEditor* TForm1::TabSheet() const
 bool TForm1::CommandsLocked() const
 {
     if (OriginDragging) return true;
-    const TEditor* t = TabSheet();
-    return (t && GestureRuns(*t)) || (CurrentSheet && GestureRuns(*CurrentSheet));
+    const auto gesture = [](const TEditor* S) {
+        return S && (S->Busy || S->Creating || S->LabelGrabbed || S->ToolMode == 10);
+    };
+    return gesture(TabSheet()) || gesture(CurrentSheet);
 }
 
 void TForm1::InstallCommandLock()

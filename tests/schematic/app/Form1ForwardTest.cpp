@@ -103,16 +103,22 @@ void ExpectEveryItemWired(TForm1& F, int AtLeast)
     for (QAction* a : items) {
         const QString name = NameOf(a);
         ASSERT_FALSE(name.isEmpty()) << a->text().toStdString();
-        if (opensMenu.count(name)) EXPECT_TRUE(a->menu()) << name.toStdString();
-        else EXPECT_TRUE(HasHandler(a)) << name.toStdString();
+        if (opensMenu.count(name)) {
+            EXPECT_TRUE(a->menu()) << name.toStdString();
+        } else {
+            EXPECT_TRUE(HasHandler(a)) << name.toStdString();
+        }
         ++checked;
     }
     for (QAction* a : F.ToolBar1->actions()) {
         auto* b = qobject_cast<QToolButton*>(F.ToolBar1->widgetForAction(a));
         if (!b || !a->isVisible()) continue;
         const QString name = b->objectName();
-        if (opensMenu.count(name)) EXPECT_TRUE(b->menu() && b->popupMode() == QToolButton::InstantPopup) << name.toStdString();
-        else EXPECT_GT(Receivers(b, SIGNAL(clicked(bool))), 0) << name.toStdString();
+        if (opensMenu.count(name)) {
+            EXPECT_TRUE(b->menu() && b->popupMode() == QToolButton::InstantPopup) << name.toStdString();
+        } else {
+            EXPECT_GT(Receivers(b, SIGNAL(clicked(bool))), 0) << name.toStdString();
+        }
         ++checked;
     }
     // The walk found the window's items.
@@ -246,7 +252,7 @@ TEST_F(Form1ForwardTest, EveryItemAndButtonOfTheWindowIsWired)
 TEST_F(Form1ForwardTest, ItemsCarryTheirShortcuts)
 {
     TForm1 f;
-    const auto K = [](int Key) { return QKeySequence(Key); };
+    const auto K = [](QKeyCombination Key) { return QKeySequence(Key); };
     const std::pair<QAction*, QKeySequence> rows[] = {
         {f.Undo, K(Qt::CTRL | Qt::Key_Z)},
         {f.Redo, K(Qt::CTRL | Qt::Key_Y)},
@@ -436,7 +442,9 @@ TEST_F(Form1ForwardTest, ZoomCommandsLeaveTheirPictureOnTheButton)
         (f.*r.Handler)();
         EXPECT_EQ(f.TB_ZoomFunction->icon().cacheKey(), f.IL_Tools.at(r.Image).cacheKey());
         // An empty sheet has nothing to zoom to; only the sheet zoom runs.
-        if (r.Image != 22) EXPECT_EQ(s->Zoom, 2.0f);
+        if (r.Image != 22) {
+            EXPECT_EQ(s->Zoom, 2.0f);
+        }
     }
     EXPECT_NE(s->Zoom, 2.0f);
 

@@ -17,7 +17,8 @@
 // - Form1ToolBitmaps.cpp: the pictures of the buttons;
 // - Form1Rulers.cpp: the rulers, their markers and the origin;
 // - Form1Status.cpp: the status line;
-// - Form1Commands.cpp: commands forwarded to the sheet (undo, redo, zoom);
+// - Form1Commands.cpp: menu and tool-bar commands forwarded to the sheet,
+//   the zoom, grid, magnet-line and option commands, the command lock;
 // - Form1Keys.cpp: the keys the window takes before menus and controls,
 //   the space key's zoom tool and the mouse wheel;
 // - Form1Placeholders.cpp: display texts; Form1AutoNum.cpp: renumbering
@@ -327,15 +328,47 @@ public:
     void UpdateFillDefaultGlyph();
     void ConnectStatusHandlers();
 
-    // ---- Commands forwarded to the sheet (Form1Commands.cpp).
+    // ---- Commands forwarded to the sheet, and the zoom, grid, magnet-line
+    // and option commands (Form1Commands.cpp).
     void UndoClick();
     void TB_RedoClick();
+    void Loeschen1Click();
+    void Eigenschaften1Click();
+    void Nachvornestellen1Click();
+    void Nachhintenstellen1Click();
+    void Gruppebilden1Click();
+    void Gruppeauflsen1Click();
+    // The alignment of the item's Tag (1 to 6).
+    void Popup_AusrichtenClick(QObject* Sender);
+    void Bauteilerstellen1Click();
+    void Bauteilauflsen1Click();
+    void Einfrben1Click();
+    void NeuerKnoten1Click();
+    void Knotenentfernen1Click();
+    void Trennen1Click();
+    void TB_RasterClick();
+    // The grid spacing of the item's Tag (in 0.1 mm).
+    void PopupRasterClick(QObject* Sender);
+    void Popup_RasterPopup();
     void ZoomBlatt1Click();
     void ZoomElemente1Click();
     void ZoommarkierteElemente1Click();
     void NeueHilfslinie1Click();
     void NeueHilfslinieHorizontal1Click();
-    void ConnectViewHandlers();
+    void Magnetlinien1Click();
+    void Magnetlinienfixieren1Click();
+    void Magnetlinienausblenden1Click();
+    void Optionen2Click();
+    void Textgltten1Click();
+    void Strichstaerkeveraendern1Click();
+    void ConnectForwardHandlers();
+    // True while no command may reach the sheet: an element is drawn point
+    // by point, the mouse holds a gesture on it, a label is grabbed, a
+    // paste floats, or the origin is dragged. Shortcuts are swallowed then.
+    bool CommandsLocked() const;
+    // Puts every action of the window (and the menu bar's letters) under
+    // that lock; actions made later are taken in on the next call.
+    void InstallCommandLock();
     // The sheet of the selected tab; nullptr without one.
     TEditor* TabSheet() const;
 
@@ -418,6 +451,7 @@ public:
     void SelectLibraryDirectory(int Index);
     void ScrollBox_BiboResize();
     void Bibo_PopupPopup();
+    void Einstellungen1Click();
     void UpdateLibraryPopup();
     void Information1Click();
     // The library part of the settings, as the settings file keeps it.

@@ -37,9 +37,7 @@ bool TForm1::AutoSaveMustWait() const
     // backup taken then could catch a change half made.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return true;
     if (OriginDragging || FAutoSaving) return true;
-    return std::any_of(Sheets.begin(), Sheets.end(), [](const TEditor* S) {
-        return S->Busy || S->Creating || S->LabelGrabbed || S->ToolMode == 10;
-    });
+    return std::any_of(Sheets.begin(), Sheets.end(), [this](const TEditor* S) { return GestureRuns(S); });
 }
 
 void TForm1::AutoSaveTimerTimer()

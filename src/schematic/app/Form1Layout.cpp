@@ -163,6 +163,7 @@ void TForm1::CreateControls()
     AutoSaveTimer->setInterval(60000);
     ConnectHandlers();
     ConnectLibraryHandlers();
+    InstallCommandLock();
 }
 
 void TForm1::CreateMenus()
@@ -346,6 +347,11 @@ void TForm1::CreateMenus()
     ZoomBlatt1 = Item(Popup_Zoom, "ZoomBlatt1", K(Qt::Key_F5));
     ZoomElemente1 = Item(Popup_Zoom, "ZoomElemente1", K(Qt::Key_F6));
     ZoommarkierteElemente1 = Item(Popup_Zoom, "ZoommarkierteElemente1", K(Qt::Key_F7));
+    // LoadToolBitmaps gives the drop-downs' items the pictures of these
+    // indexes; the zoom button takes over the one used last.
+    ZoomBlatt1->setProperty("ImageIndex", 22);
+    ZoomElemente1->setProperty("ImageIndex", 23);
+    ZoommarkierteElemente1->setProperty("ImageIndex", 24);
 
     Popup_Raster = popup("Popup_Raster");
     const struct {
@@ -369,8 +375,11 @@ void TForm1::CreateMenus()
     HorizontalMittigausrichten1 = Item(Popup_Ausrichten, "HorizontalMittigausrichten1");
     VertikalMittigausrichten1 = Item(Popup_Ausrichten, "VertikalMittigausrichten1");
     for (QAction* a : {Obenausrichten1, Untenausrichten1, Linksausrichten1, Rechtsausrichten1,
-                       HorizontalMittigausrichten1, VertikalMittigausrichten1})
+                       HorizontalMittigausrichten1, VertikalMittigausrichten1}) {
+        // The pictures "A_OBEN" to "A_VMITTE" in the order of the tags.
+        a->setProperty("ImageIndex", 28 + tag);
         a->setProperty("Tag", tag++);
+    }
 
     Popup_Tab = popup("Popup_Tab");
     NeuesBlatt2 = Item(Popup_Tab, "NeuesBlatt2");
@@ -649,10 +658,6 @@ void TForm1::CreateStatusLine()
 
 void TForm1::ConnectHandlers()
 {
-    OnClick(Undo, [this] { UndoClick(); });
-    OnClick(Redo, [this] { TB_RedoClick(); });
-    connect(TB_Undo, &QToolButton::clicked, this, [this] { UndoClick(); });
-    connect(TB_Redo, &QToolButton::clicked, this, [this] { TB_RedoClick(); });
     for (QAction* a : {NeuesBlatt1, NeuesBlatt2}) OnClick(a, [this] { NeuesBlatt1Click(); });
     for (QAction* a : {Blattkopieren1, Blattkopieren2}) OnClick(a, [this] { Blattkopieren1Click(); });
     for (QAction* a : {Blattlschen1, Blattlschen2}) OnClick(a, [this] { Blattlschen1Click(); });
@@ -663,16 +668,6 @@ void TForm1::ConnectHandlers()
     for (QAction* a : {Blatteinsnachrechts1, Blatteinsnachrechts2})
         OnClick(a, [this] { Blatteinsnachrechts1Click(); });
     OnClick(BlaetterNumerieren, [this] { BlaetterNumerierenClick(); });
-    OnClick(ZoomBlatt1, [this] { ZoomBlatt1Click(); });
-    OnClick(Eigenschaften1, [this] {
-        if (TEditor* s = TabSheet()) s->EditPropertiesAtLastClick();
-    });
-    OnClick(Rastereinstellen1, [this] {
-        if (TEditor* s = TabSheet()) {
-            s->GridDialog();
-            L_Raster->setText(GridLabelText(s->GridSize, Language));
-        }
-    });
     connect(Bearbeiten1, &QMenu::aboutToShow, this, [this] { Bearbeiten1Click(); });
     connect(Bauteil1, &QMenu::aboutToShow, this, [this] { Bauteil1Click(); });
     connect(Optionen1, &QMenu::aboutToShow, this, [this] { Optionen1Click(); });
@@ -694,7 +689,7 @@ void TForm1::ConnectHandlers()
     ConnectStatusHandlers();
     ConnectSettingsHandlers();
     ConnectTransformHandlers();
-    ConnectViewHandlers();
+    ConnectForwardHandlers();
     ConnectClipboardHandlers();
     ConnectAutoNumHandlers();
     ConnectFileHandlers();

@@ -93,7 +93,7 @@ void TForm1::ConnectLibraryHandlers()
     connect(Seitelschen1, &QAction::triggered, this, [this] { Seitelschen1Click(); });
     connect(Information1, &QAction::triggered, this, [this] { Information1Click(); });
     connect(Bibo_Popup, &QMenu::aboutToShow, this, [this] { Bibo_PopupPopup(); });
-    connect(Einstellungen1, &QMenu::aboutToShow, this, [this] { UpdateLibraryPopup(); });
+    connect(Einstellungen1, &QMenu::aboutToShow, this, [this] { Einstellungen1Click(); });
     connect(SB_BiboSeiteUp, &QToolButton::clicked, this, [this] { SB_BiboSeiteUpClick(); });
     connect(SB_BiboSeiteDown, &QToolButton::clicked, this, [this] { SB_BiboSeiteDownClick(); });
     connect(SB_BiboSpaltenPlus, &QToolButton::clicked, this, [this] { SB_BiboSpaltenPlusClick(); });
@@ -375,6 +375,8 @@ void TForm1::ScrollBox_BiboResize()
 }
 
 void TForm1::Bibo_PopupPopup() { UpdateLibraryPopup(); }
+
+void TForm1::Einstellungen1Click() { UpdateLibraryPopup(); }
 
 void TForm1::UpdateLibraryPopup()
 {

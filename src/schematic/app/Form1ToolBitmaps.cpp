@@ -3,6 +3,7 @@
 // the program needs no picture files.
 #include "schematic/app/Form1.h"
 
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -412,6 +413,12 @@ void TForm1::LoadToolBitmaps()
     };
     apply(ToolBar1, IL_Tools);
     apply(TB_Modus, IL_Modi);
+    for (QMenu* m : {Popup_Zoom, Popup_Ausrichten})
+        for (QAction* a : m->actions()) {
+            const QVariant i = a->property("ImageIndex");
+            if (i.isValid() && i.toInt() >= 0 && i.toInt() < static_cast<int>(IL_Tools.size()))
+                a->setIcon(IL_Tools[static_cast<size_t>(i.toInt())]);
+        }
 }
 
 } // namespace tavlo

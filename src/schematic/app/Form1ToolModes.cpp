@@ -76,19 +76,6 @@ void TForm1::UpdateMenuState(TEditor* Sheet)
     }
 }
 
-namespace {
-
-// Swallows the shortcut events of the actions it watches. A menu that is
-// disabled still lets its items' shortcuts through, so the items are
-// watched while the window is locked.
-class TShortcutLock : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* Event) override { return Event->type() == QEvent::Shortcut; }
-};
-
-} // namespace
-
 void TForm1::EnableMainControls(TEditor* Sender)
 {
     // While a line, polygon or curve is drawn point by point nothing else
@@ -99,16 +86,8 @@ void TForm1::EnableMainControls(TEditor* Sender)
     TB_Modus->setEnabled(on);
     ToolBar1->setEnabled(on);
     Blatt_Tabs->setEnabled(on);
-    static const QString lockName = QStringLiteral("ShortcutLock");
-    auto* lock = findChild<TShortcutLock*>(lockName, Qt::FindDirectChildrenOnly);
-    if (!lock) {
-        lock = new TShortcutLock(this);
-        lock->setObjectName(lockName);
-    }
-    for (QAction* a : findChildren<QAction*>()) {
-        if (on) a->removeEventFilter(lock);
-        else a->installEventFilter(lock);
-    }
+    // Their shortcuts are refused by the command lock, which sees Creating.
+    InstallCommandLock();
 }
 
 void TForm1::SetHintLabels(TEditor* Sender, const QString& Ident, const QString& Value, TColor Color)

@@ -60,6 +60,35 @@ public:
         WriteBufferSlow(Buffer, Count);
     }
 
+    // The next Count bytes, for a reader that takes a record's fixed fields
+    // apart: where the stream holds its bytes in memory, the bytes
+    // themselves (valid until the stream changes), else Spare filled by
+    // ReadBuffer. Copying them aside first made every field wait for the
+    // copy: loads that straddle the copy's stores cannot be forwarded.
+    const void* ReadSpan(void* Spare, std::int64_t Count)
+    {
+        if (FMemRead && Count >= 0 && Count <= FMemSize - FMemPos) {
+            const char* p = FMemRead + FMemPos;
+            FMemPos += Count;
+            return p;
+        }
+        ReadBufferSlow(Spare, Count);
+        return Spare;
+    }
+    // Room for up to Count bytes at the position, in the stream's own
+    // memory, for a writer that puts a record's fixed fields straight
+    // there; null when the stream has none (then WriteBuffer). The bytes
+    // count once CommitSpan says how many were put.
+    char* WriteSpan(std::int64_t Count) const
+    {
+        return FMemWrite && Count >= 0 && Count <= FMemCap - FMemPos ? FMemWrite + FMemPos : nullptr;
+    }
+    void CommitSpan(std::int64_t Count)
+    {
+        FMemPos += Count;
+        if (FMemPos > FMemSize) FMemSize = FMemPos;
+    }
+
     std::uint8_t ReadByte() { return ReadValue<std::uint8_t>(); }
     std::int16_t ReadInt16() { return ReadValue<std::int16_t>(); }
     std::uint16_t ReadWord() { return ReadValue<std::uint16_t>(); }
@@ -154,6 +183,13 @@ public:
 
     void Clear();
     void SetSize(std::int64_t NewSize);
+    // Room for Bytes in all, taken now, for a writer that knows about how
+    // much is coming; the size stays.
+    void Expect(std::int64_t Bytes)
+    {
+        // Not while a gap left by seeking beyond the end waits to be filled.
+        if (Bytes > FData.size() && FMemPos <= FMemSize) Reserve(Bytes);
+    }
     // The stream's bytes. Valid until the stream is next changed.
     const QByteArray& Data() const;
     const char* Memory() const { return FData.constData(); }

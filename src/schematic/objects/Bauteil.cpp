@@ -223,16 +223,25 @@ void TBauteil::SaveToStream(TStream& Stream)
     Symbol->SaveToStream(Stream);
     DesignatorLabel->SaveToStream(Stream);
     ValueLabel->SaveToStream(Stream);
-    Stream.WriteByte(AutoNumber);
-    Stream.WriteByte(AskValue);
-    Stream.WriteByte(ValueShown);
-    Stream.WriteByte(DesignatorShown);
+    {
+        TFieldWriter<4> w(Stream);
+        w.Put(AutoNumber);
+        w.Put(AskValue);
+        w.Put(ValueShown);
+        w.Put(DesignatorShown);
+        w.Flush();
+    }
     WriteCountedString(Stream, Description, MaxComponentString);
     WriteCountedString(Stream, Prefix, MaxComponentString);
-    Stream.WriteInt32(Number);
-    WriteFloatPoint(Stream, RefOffset);
-    Stream.WriteInt32(EditorGrid);
-    Stream.WriteByte(InPartsList);
+    {
+        TFieldWriter<17> w(Stream);
+        w.Put(Number);
+        w.Put(RefOffset.X);
+        w.Put(RefOffset.Y);
+        w.Put(EditorGrid);
+        w.Put(InPartsList);
+        w.Flush();
+    }
     WriteCountedString(Stream, PartsListText, MaxComponentString);
 }
 
@@ -242,16 +251,26 @@ void TBauteil::LoadFromStream(TStream& Stream)
     Symbol->LoadFromStream(Stream);
     DesignatorLabel->LoadFromStream(Stream);
     ValueLabel->LoadFromStream(Stream);
-    AutoNumber = Stream.ReadByte();
-    AskValue = Stream.ReadByte();
-    ValueShown = Stream.ReadByte();
-    DesignatorShown = Stream.ReadByte();
+    {
+        TFieldReader<4> r(Stream);
+        AutoNumber = r.Get<Byte>();
+        AskValue = r.Get<Byte>();
+        ValueShown = r.Get<Byte>();
+        DesignatorShown = r.Get<Byte>();
+    }
     Description = ReadCountedString(Stream, MaxComponentString);
     Prefix = ReadCountedString(Stream, MaxComponentString);
-    const std::int32_t number = Stream.ReadInt32();
-    RefOffset = version < 60 ? ReadRoundedFloatPoint(Stream) : ReadFloatPoint(Stream);
-    EditorGrid = Stream.ReadInt32();
-    InPartsList = Stream.ReadByte();
+    std::int32_t number;
+    {
+        TFieldReader<17> r(Stream);
+        number = r.Get<std::int32_t>();
+        const float x = r.Get<float>();
+        const float y = r.Get<float>();
+        RefOffset = TFloatPoint(x, y);
+        if (version < 60) RefOffset = RoundFloatPoint(RefOffset);
+        EditorGrid = r.Get<std::int32_t>();
+        InPartsList = r.Get<Byte>();
+    }
     PartsListText = version >= 50 ? ReadCountedString(Stream, MaxComponentString) : AnsiString();
     SetNumber(number);
     SetBackground(DesignatorLabel->Background != 0);

@@ -111,7 +111,7 @@ void TElement::ApplyPenBrush(TPen& Pen, TBrush& Brush) const
 
 void TElement::WriteCommon(TStream& Stream) const
 {
-    TFieldWriter<23> w;
+    TFieldWriter<23> w(Stream);
     w.Put(NoLine);
     w.Put(NoFill);
     w.Put(LineWidth);
@@ -122,7 +122,7 @@ void TElement::WriteCommon(TStream& Stream) const
     w.Put(FillStyle);
     w.Put(Padding2);
     w.Put(Background);
-    w.WriteTo(Stream);
+    w.Flush();
 }
 
 void TElement::ReadCommon(TStream& Stream)

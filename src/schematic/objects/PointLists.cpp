@@ -151,13 +151,12 @@ void WritePointList(TStream& S, const TPointList& Points)
 {
     // The count and the points in writes of up to 32 points.
     const int n = Points.Count();
-    TFieldWriter<4 + 32 * 8> w;
+    TFieldWriter<4 + 32 * 8> w(S);
     w.Put(static_cast<std::int32_t>(n - 1));
     int inPart = 0;
     for (int i = 0; i < n; ++i) {
         if (inPart == 32) {
-            w.WriteTo(S);
-            w = {};
+            w.Flush();
             inPart = 0;
         }
         const TFloatPoint& p = Points[i];
@@ -165,7 +164,7 @@ void WritePointList(TStream& S, const TPointList& Points)
         w.Put(p.Y);
         ++inPart;
     }
-    w.WriteTo(S);
+    w.Flush();
 }
 
 void ReadPointList(TStream& S, TPointList& Points, bool Rounded)

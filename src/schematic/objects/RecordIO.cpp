@@ -6,10 +6,10 @@
 
 void WriteFloatPoint(TStream& S, const TFloatPoint& P)
 {
-    TFieldWriter<8> w;
+    TFieldWriter<8> w(S);
     w.Put(P.X);
     w.Put(P.Y);
-    w.WriteTo(S);
+    w.Flush();
 }
 
 TFloatPoint ReadFloatPoint(TStream& S)
@@ -32,27 +32,34 @@ TFloatPoint ReadRoundedFloatPoint(TStream& S)
 
 void WriteCountedString(TStream& S, const AnsiString& Value, int MaxLen)
 {
-    const size_t n = std::min(Value.size(), static_cast<size_t>(MaxLen));
-    // The length, its byte and the characters in one write when they fit.
-    unsigned char buf[5 + MaxCountedString];
+    const size_t n = std::min(Value.size(), static_cast<size_t>(std::max(MaxLen, 0)));
     const auto len = static_cast<std::int32_t>(n);
-    std::memcpy(buf, &len, 4);
-    buf[4] = static_cast<std::uint8_t>(n);
-    if (n <= MaxCountedString) {
-        if (n) std::memcpy(buf + 5, Value.data(), n);
-        S.WriteBuffer(buf, static_cast<std::int64_t>(5 + n));
+    const auto lenByte = static_cast<std::uint8_t>(n);
+    // The length, its byte and the characters straight into the stream's
+    // memory where it has room.
+    if (char* room = S.WriteSpan(static_cast<std::int64_t>(5 + n))) {
+        std::memcpy(room, &len, 4);
+        std::memcpy(room + 4, &lenByte, 1);
+        if (n) std::memcpy(room + 5, Value.data(), n);
+        S.CommitSpan(static_cast<std::int64_t>(5 + n));
         return;
     }
-    S.WriteBuffer(buf, 5);
-    S.WriteBuffer(Value.data(), static_cast<std::int64_t>(n));
+    S.WriteInt32(len);
+    S.WriteByte(lenByte);
+    if (n) S.WriteBuffer(Value.data(), static_cast<std::int64_t>(n));
 }
 
 AnsiString ReadCountedString(TStream& S, int MaxLen)
 {
-    const std::int32_t len = S.ReadInt32();
+    std::int32_t len;
+    {
+        TFieldReader<5> r(S);
+        len = r.Get<std::int32_t>();   // the length byte after it repeats L
+    }
     if (len < 0 || len > MaxLen) throw EReadError("Invalid string length in element record");
-    S.ReadByte();   // the length byte repeats L
-    return S.ReadBytes(len);
+    if (len > MaxCountedString) return S.ReadBytes(len);
+    char spare[MaxCountedString];
+    return AnsiString(static_cast<const char*>(S.ReadSpan(spare, len)), static_cast<size_t>(len));
 }
 
 AnsiString ReadNameField(TStream& S) { return S.ReadShortString(20); }

@@ -11,25 +11,44 @@
 
 constexpr int MaxCountedString = 255;
 
-// Fixed fields of a record put together in memory and written with one
-// stream call, or read with one call and taken apart: records are read and
-// written by the ten thousand, and each call checks and moves the stream.
-// N is the most bytes the part holds.
+// Fixed fields of a record put together and written as one, or read as
+// one and taken apart: records are read and written by the ten thousand,
+// and each stream call checks and moves the stream. Where the stream holds
+// its bytes in memory the fields go straight to and come straight from
+// them. N is the most bytes the part holds.
 template <std::size_t N>
 class TFieldWriter {
 public:
+    explicit TFieldWriter(TStream& S) : FStream(S) { Begin(); }
+    TFieldWriter(const TFieldWriter&) = delete;
+    TFieldWriter& operator=(const TFieldWriter&) = delete;
     template <typename T>
     void Put(const T& V)
     {
         static_assert(sizeof(T) <= N);
-        std::memcpy(FBytes + FAt, &V, sizeof V);
+        std::memcpy(FAt, &V, sizeof V);
         FAt += sizeof V;
     }
-    void WriteTo(TStream& S) const { S.WriteBuffer(FBytes, static_cast<std::int64_t>(FAt)); }
+    // Writes what was put so far (at most N bytes) and starts the next
+    // part.
+    void Flush()
+    {
+        const auto n = static_cast<std::int64_t>(FAt - FStart);
+        if (FStart == FSpare) FStream.WriteBuffer(FSpare, n);
+        else FStream.CommitSpan(n);
+        Begin();
+    }
 
 private:
-    unsigned char FBytes[N];
-    std::size_t FAt = 0;
+    void Begin()
+    {
+        char* room = FStream.WriteSpan(static_cast<std::int64_t>(N));
+        FStart = FAt = room ? reinterpret_cast<unsigned char*>(room) : FSpare;
+    }
+    TStream& FStream;
+    unsigned char* FStart;
+    unsigned char* FAt;
+    unsigned char FSpare[N];
 };
 
 template <std::size_t N>
@@ -37,24 +56,24 @@ class TFieldReader {
 public:
     // Reads N bytes, or raises EReadError as reading the fields one by one
     // would.
-    explicit TFieldReader(TStream& S) { S.ReadBuffer(FBytes, N); }
+    explicit TFieldReader(TStream& S) : FAt(static_cast<const unsigned char*>(S.ReadSpan(FSpare, N))) {}
     template <typename T>
     T Get()
     {
         T v;
-        std::memcpy(&v, FBytes + FAt, sizeof v);
+        std::memcpy(&v, FAt, sizeof v);
         FAt += sizeof v;
         return v;
     }
     void GetBytes(void* Out, std::size_t Count)
     {
-        std::memcpy(Out, FBytes + FAt, Count);
+        std::memcpy(Out, FAt, Count);
         FAt += Count;
     }
 
 private:
-    unsigned char FBytes[N];
-    std::size_t FAt = 0;
+    const unsigned char* FAt;
+    unsigned char FSpare[N];
 };
 
 void WriteFloatPoint(TStream& S, const TFloatPoint& P);

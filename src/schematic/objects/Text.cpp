@@ -633,23 +633,23 @@ void TText::SaveToStream(TStream& Stream)
     if (placeholders) SetTextFont(FText, Font, Round(GetHeight()), RightAligned);
     WriteCommon(Stream);
     {
-        TFieldWriter<32> w;
+        TFieldWriter<32> w(Stream);
         for (const TFloatPoint& p : Corners) {
             w.Put(p.X);
             w.Put(p.Y);
         }
-        w.WriteTo(Stream);
+        w.Flush();
     }
     WriteCountedString(Stream, FText);
     WriteCountedString(Stream, Font.Name);
     {
-        TFieldWriter<11> w;
+        TFieldWriter<11> w(Stream);
         w.Put(Font.Style);
         w.Put(static_cast<std::int32_t>(Font.Color));
         w.Put(static_cast<std::int32_t>(Font.Height));
         w.Put(RightAligned);
         w.Put(LinkFlag);
-        w.WriteTo(Stream);
+        w.Flush();
     }
     WriteCountedString(Stream, LinkTarget);
     if (placeholders || DesignatorLabel) WriteCountedString(Stream, DisplayText);

@@ -517,6 +517,9 @@ private:
     void BuildSnapGrid();
     // Takes over elements read aside: unselected, at the end of Elements.
     void AppendLoaded(TElementList& Read);
+    // Bytes of the last snapshot of the whole sheet: the next one is about
+    // as large and takes its room at once instead of growing to it.
+    std::int64_t FSnapshotBytes = 0;
 
     struct THookTarget {
         TSheet* Sheet = nullptr;

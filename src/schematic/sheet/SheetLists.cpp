@@ -156,8 +156,10 @@ void TSheet::PushUndo()
         snap->CopyFrom(*ChangeSnapshot, ChangeSnapshot->Size());
         ChangeSnapshot->Clear();
     } else {
+        snap->Expect(FSnapshotBytes);
         SaveElements(*snap, false);
         SaveMagnetLines(*snap);
+        FSnapshotBytes = snap->Size();
     }
     UndoSnapshots.push_back(std::move(snap));
     RedoSnapshots.clear();

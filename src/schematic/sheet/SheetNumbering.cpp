@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <unordered_set>
 
@@ -56,6 +57,25 @@ void TSheet::SplitDesignator(const TBauteil& Component, AnsiString& Prefix, std:
 
 namespace {
 
+// Whether the component already carries number N with its designator label
+// reading prefix and N at a whole height: setting the number again would
+// only ask for the label's display text anew, which the repaint after the
+// numbering does anyway. Renumbering a drawn sheet leaves most components
+// as they were.
+bool ShowsNumber(TBauteil& C, std::int32_t N)
+{
+    if (C.Number != N || !C.AutoNumber) return false;
+    TText& d = *C.DesignatorLabel;
+    const double h = d.GetHeight();
+    if (static_cast<double>(Round(h)) != h || d.Font.Height != Round(h)) return false;
+    const AnsiString& text = d.Text();
+    const size_t p = C.Prefix.size();
+    if (text.size() <= p || text.compare(0, p, C.Prefix) != 0) return false;
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(N));
+    return n > 0 && text.size() == p + static_cast<size_t>(n) && text.compare(p, AnsiString::npos, digits) == 0;
+}
+
 // What one numbering pass knows: the designators taken by components with
 // a fixed designator, and the next numbers per prefix.
 class TNumberingPass {
@@ -72,8 +92,8 @@ public:
                                   [&C](const TAutoNumRecord& R) { return R.Prefix == C.Prefix; });
         std::int32_t n = entry != FNext.end() ? entry->Next : 1;
         for (;;) {
-            C.SetNumber(n);
-            const bool taken = FFixed.count(C.DesignatorLabel->Text()) > 0;
+            if (!ShowsNumber(C, n)) C.SetNumber(n);
+            const bool taken = !FFixed.empty() && FFixed.count(C.DesignatorLabel->Text()) > 0;
             // The last number stays the last: a taken one there clashes
             // rather than wrapping round to negative numbers.
             const std::int32_t after = SatAdd(n, 1);

@@ -17,6 +17,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstring>
+
 #include <tuple>
 
 using namespace lt;
@@ -341,6 +344,78 @@ TEST_F(ElementLists, ListsReadWriteBackByteForByte)
     }
     auto& part = dynamic_cast<TBauteil&>(*read[6]);
     EXPECT_EQ(part.DesignatorLabel->Corners, dynamic_cast<TBauteil&>(*sample[6]).DesignatorLabel->Corners);
+}
+
+namespace {
+
+// A stream that shows no bytes in memory: every field goes through the
+// virtual calls.
+class TOpaqueStream : public TStream {
+public:
+    QByteArray Bytes;
+    std::int64_t Pos = 0;
+    std::int64_t Read(void* Buffer, std::int64_t Count) override
+    {
+        const std::int64_t n = std::clamp<std::int64_t>(Bytes.size() - Pos, 0, Count);
+        std::memcpy(Buffer, Bytes.constData() + Pos, static_cast<size_t>(n));
+        Pos += n;
+        return n;
+    }
+    std::int64_t Write(const void* Buffer, std::int64_t Count) override
+    {
+        if (Pos + Count > Bytes.size()) Bytes.resize(Pos + Count);
+        std::memcpy(Bytes.data() + Pos, Buffer, static_cast<size_t>(Count));
+        Pos += Count;
+        return Count;
+    }
+    std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override
+    {
+        Pos = std::max<std::int64_t>(0, Offset + (Origin == TSeekOrigin::Current ? Pos
+                                                  : Origin == TSeekOrigin::End   ? Bytes.size()
+                                                                                 : 0));
+        return Pos;
+    }
+    std::int64_t Size() const override { return Bytes.size(); }
+    std::int64_t Position() const override { return Pos; }
+};
+
+} // namespace
+
+// Records put their fields straight into a memory stream's room and take
+// them straight from its bytes; a stream without memory, and a memory
+// stream whose room ends inside a record (at every offset), give and take
+// the same bytes.
+TEST_F(ElementLists, RecordsAreTheSameBytesInMemoryAndOut)
+{
+    TElementList sample = SampleElements();
+    sample.pop_back();   // the old line comes back as a polyline
+    const QByteArray bytes = Written(sample);
+
+    TOpaqueStream out;
+    WriteElementList(out, sample);
+    EXPECT_EQ(Hex(out.Bytes), Hex(bytes));
+    out.SetPosition(0);
+    TElementList read;
+    ReadElementList(out, read, {}, {});
+    EXPECT_EQ(out.Remaining(), 0);
+    EXPECT_EQ(Hex(Written(read)), Hex(bytes));
+
+    for (int lead = 0; lead <= 300; ++lead) {
+        TMemoryStream s;
+        for (int i = 0; i < lead; ++i) s.WriteByte(0xA5);
+        WriteElementList(s, sample);
+        ASSERT_EQ(s.Data().mid(lead), bytes) << lead;
+    }
+
+    // Room taken ahead changes neither the size nor a gap still to fill.
+    TMemoryStream s;
+    s.WriteByte(1);
+    s.Expect(1000);
+    EXPECT_EQ(s.Size(), 1);
+    s.Seek(2, TSeekOrigin::Current);
+    s.Expect(4000);
+    s.WriteByte(2);
+    EXPECT_EQ(s.Data(), QByteArray::fromHex("01000002"));
 }
 
 TEST_F(ElementLists, BackgroundGroupsStayOnTheBackgroundLayer)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -139,4 +140,34 @@ TEST(SheetAutoNumber, RectNumbersOnlyWhatIsNotNumberedYet)
     EXPECT_EQ(in->Mark, 1);
     EXPECT_EQ(out->Number, 0);
     EXPECT_EQ(next[0].Next, 6);
+}
+
+// A component that keeps its number keeps its label untouched, unless the
+// label does not read as prefix and number at a whole height: then it is
+// laid out anew as any renumbered one.
+TEST(SheetAutoNumber, KeptNumbersLayOutOnlyLabelsThatAreOff)
+{
+    TSheet s;
+    TBauteil* kept = Add(s.Elements, "R", {100, 100});
+    TBauteil* edited = Add(s.Elements, "R", {200, 100});
+    TBauteil* stretched = Add(s.Elements, "C", {300, 100});
+    TAutoNumList first;
+    s.AutoNumberComponents(first);
+    ASSERT_EQ(kept->DesignatorLabel->Text(), "R1");
+    ASSERT_EQ(stretched->DesignatorLabel->Text(), "C1");
+
+    edited->DesignatorLabel->SetText("R7");   // typed over, number still 2
+    stretched->DesignatorLabel->ScaleToHeight(stretched->DesignatorLabel->GetHeight() + 0.4);
+    int changes = 0;
+    const TElementNotify counter = [&](TElement*) { ++changes; };
+    kept->DesignatorLabel->OnTextChange = counter;
+    const auto keptCorners = kept->DesignatorLabel->Corners;
+    TAutoNumList again;
+    s.AutoNumberComponents(again);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(kept->DesignatorLabel->Corners, keptCorners);
+    EXPECT_EQ(edited->DesignatorLabel->Text(), "R2");
+    const double h = stretched->DesignatorLabel->GetHeight();
+    EXPECT_EQ(h, std::nearbyint(h));
+    EXPECT_EQ(stretched->DesignatorLabel->Text(), "C1");
 }

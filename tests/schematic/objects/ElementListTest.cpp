@@ -1,4 +1,5 @@
 #include "LineTestSupport.h"
+#include "common/OpaqueStream.h"
 #include "TextTestSupport.h"
 #include "platform/Colors.h"
 #include "schematic/objects/Bauteil.h"
@@ -345,41 +346,6 @@ TEST_F(ElementLists, ListsReadWriteBackByteForByte)
     auto& part = dynamic_cast<TBauteil&>(*read[6]);
     EXPECT_EQ(part.DesignatorLabel->Corners, dynamic_cast<TBauteil&>(*sample[6]).DesignatorLabel->Corners);
 }
-
-namespace {
-
-// A stream that shows no bytes in memory: every field goes through the
-// virtual calls.
-class TOpaqueStream : public TStream {
-public:
-    QByteArray Bytes;
-    std::int64_t Pos = 0;
-    std::int64_t Read(void* Buffer, std::int64_t Count) override
-    {
-        const std::int64_t n = std::clamp<std::int64_t>(Bytes.size() - Pos, 0, Count);
-        std::memcpy(Buffer, Bytes.constData() + Pos, static_cast<size_t>(n));
-        Pos += n;
-        return n;
-    }
-    std::int64_t Write(const void* Buffer, std::int64_t Count) override
-    {
-        if (Pos + Count > Bytes.size()) Bytes.resize(Pos + Count);
-        std::memcpy(Bytes.data() + Pos, Buffer, static_cast<size_t>(Count));
-        Pos += Count;
-        return Count;
-    }
-    std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override
-    {
-        Pos = std::max<std::int64_t>(0, Offset + (Origin == TSeekOrigin::Current ? Pos
-                                                  : Origin == TSeekOrigin::End   ? Bytes.size()
-                                                                                 : 0));
-        return Pos;
-    }
-    std::int64_t Size() const override { return Bytes.size(); }
-    std::int64_t Position() const override { return Pos; }
-};
-
-} // namespace
 
 // Records put their fields straight into a memory stream's room and take
 // them straight from its bytes; a stream without memory, and a memory

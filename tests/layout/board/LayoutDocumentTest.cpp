@@ -354,8 +354,11 @@ TEST(LayoutDocument, TwinRepairLeavesNoOneSidedLink)
         c->Twin = b;
         std::rotate(l.begin(), l.begin() + order, l.end());
         EXPECT_TRUE(CheckTwinLinks(l)) << order;
-        for (const auto& o : l)
-            if (o->Twin) EXPECT_EQ(o->Twin->Twin, o.get()) << order;
+        for (const auto& o : l) {
+            if (o->Twin) {
+                EXPECT_EQ(o->Twin->Twin, o.get()) << order;
+            }
+        }
         EXPECT_EQ(c->Twin, nullptr) << order;
     }
 }

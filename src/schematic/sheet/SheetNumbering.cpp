@@ -58,17 +58,20 @@ void TSheet::SplitDesignator(const TBauteil& Component, AnsiString& Prefix, std:
 namespace {
 
 // Whether the component already carries number N with its designator label
-// reading prefix and N at a whole height: setting the number again would
-// only ask for the label's display text anew, which the repaint after the
-// numbering does anyway. Renumbering a drawn sheet leaves most components
-// as they were.
+// reading prefix and N at a whole height, shown as it reads: setting the
+// number again would change nothing. A label whose display text is made
+// from more than its text (a page number in front, placeholders) is laid
+// out anew: the page it is on, or the option, may have changed since, and
+// a sheet not in view is not repainted before it is saved. Renumbering a
+// drawn sheet leaves most components as they were.
 bool ShowsNumber(TBauteil& C, std::int32_t N)
 {
     if (C.Number != N || !C.AutoNumber) return false;
     TText& d = *C.DesignatorLabel;
+    const AnsiString& text = d.Text();
+    if (ComponentsWithPageNumber || d.DisplayText != text || d.HasPlaceholders()) return false;
     const double h = d.GetHeight();
     if (static_cast<double>(Round(h)) != h || d.Font.Height != Round(h)) return false;
-    const AnsiString& text = d.Text();
     const size_t p = C.Prefix.size();
     if (text.size() <= p || text.compare(0, p, C.Prefix) != 0) return false;
     char digits[16];

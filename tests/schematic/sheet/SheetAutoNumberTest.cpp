@@ -5,6 +5,7 @@
 #include "schematic/objects/Gruppe.h"
 #include "schematic/objects/LPunkt.h"
 #include "schematic/sheet/Sheet.h"
+#include "schematic/sheet/SheetPlaceholders.h"
 
 #include <gtest/gtest.h>
 
@@ -170,4 +171,42 @@ TEST(SheetAutoNumber, KeptNumbersLayOutOnlyLabelsThatAreOff)
     const double h = stretched->DesignatorLabel->GetHeight();
     EXPECT_EQ(h, std::nearbyint(h));
     EXPECT_EQ(stretched->DesignatorLabel->Text(), "C1");
+}
+
+// A component that keeps its number but whose label shows the page number
+// in front, or showed it until the option was switched off, gets its
+// display text and box anew: the sheet renumbered need not be in view, and
+// the label is saved as it was last laid out.
+TEST(SheetAutoNumber, KeptNumbersFollowThePageNumberOption)
+{
+    struct TCase {
+        Byte Before, After;
+        const char* Shown;
+    };
+    const TCase cases[] = {{0, 1, "1R1"}, {1, 0, "R1"}};
+    const Byte saved = ComponentsWithPageNumber;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.After));
+        TSheet s;
+        TPlaceholderContext context;
+        context.Sheets = {&s};
+        s.OnElementNotify = [&](TElement* E) {
+            if (auto* t = dynamic_cast<TText*>(E)) UpdateDisplayText(*t, context, &s);
+        };
+        TBauteil* b = Add(s.Elements, "R", {100, 100});
+        s.InstallHooks(b);
+        ComponentsWithPageNumber = c.Before;
+        TAutoNumList first;
+        s.AutoNumberComponents(first);
+        ASSERT_EQ(b->DesignatorLabel->Text(), "R1");
+        const float width = b->DesignatorLabel->Corners[1].X - b->DesignatorLabel->Corners[0].X;
+
+        ComponentsWithPageNumber = c.After;
+        TAutoNumList again;
+        s.AutoNumberComponents(again);
+        EXPECT_EQ(b->DesignatorLabel->DisplayText, c.Shown);
+        const float now = b->DesignatorLabel->Corners[1].X - b->DesignatorLabel->Corners[0].X;
+        EXPECT_EQ(now > width, c.After == 1);
+    }
+    ComponentsWithPageNumber = saved;
 }

@@ -277,17 +277,15 @@ void TForm1::ConnectForwardHandlers()
 {
     using THandler = void (TForm1::*)();
     const auto on = [this](std::initializer_list<QAction*> Items, QToolButton* Button, THandler Handler) {
-        for (QAction* a : Items) connect(a, &QAction::triggered, this, [this, Handler] { (this->*Handler)(); });
-        if (Button) connect(Button, &QToolButton::clicked, this, [this, Handler] { (this->*Handler)(); });
+        for (QAction* a : Items) connect(a, &QAction::triggered, this, Handler);
+        if (Button) connect(Button, &QToolButton::clicked, this, Handler);
     };
     // An item's own tag says what it does.
     const auto byTag = [this](QMenu* Menu, void (TForm1::*Handler)(QObject*)) {
         for (QAction* a : Menu->actions())
             if (!a->isSeparator()) connect(a, &QAction::triggered, this, [this, a, Handler] { (this->*Handler)(a); });
     };
-    const auto onOpen = [this](QMenu* Menu, THandler Handler) {
-        connect(Menu, &QMenu::aboutToShow, this, [this, Handler] { (this->*Handler)(); });
-    };
+    const auto onOpen = [this](QMenu* Menu, THandler Handler) { connect(Menu, &QMenu::aboutToShow, this, Handler); };
 
     on({Undo}, TB_Undo, &TForm1::UndoClick);
     on({Redo}, TB_Redo, &TForm1::TB_RedoClick);

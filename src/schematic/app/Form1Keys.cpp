@@ -79,10 +79,12 @@ TKeyCommand KeyCommand(int Key, TShiftState Shift)
 
 // Every key is swallowed: a paste being placed takes them all, the menus'
 // shortcuts too, until it is placed; and while the mouse holds a gesture
-// nothing may take the elements from under it.
+// nothing may take the elements from under it. An element drawn point by
+// point is the one gesture that leaves the keys the window does not take
+// to the sheet.
 bool KeysLocked(const TForm1& F, const TEditor& S)
 {
-    return S.ToolMode == 10 || S.Busy || S.LabelGrabbed || F.OriginDragging;
+    return !S.Creating && F.GestureRuns(&S);
 }
 
 // What the window does with a key press: nothing (the menus and the
@@ -285,10 +287,9 @@ void TForm1::FormKeyDown(QObject*, int& Key, TShiftState)
         FSpaceReturnPending = false;
         return;
     }
-    if (s->Creating || s->ToolMode == 6 || s->Busy) return;
-    // A label or the origin being dragged, and a paste being placed, keep
-    // their tool.
-    if (s->LabelGrabbed || OriginDragging || s->ToolMode == 10) return;
+    // The zoom tool itself, and any gesture (a label or the origin being
+    // dragged, a paste being placed) keep their tool.
+    if (s->ToolMode == 6 || GestureRuns(s)) return;
     SpaceSavedTool = s->ToolMode;
     TB_Zoom->setChecked(true);
     TB_ModeClick(TB_Zoom);

@@ -399,15 +399,13 @@ public:
     void InternetUpdate1Click();
     void ConnectUpdaterHandlers();
 
-    // ---- Cut, copy, paste and duplicate (Form1Clipboard.cpp).
-    void ConnectClipboardHandlers();
+    // ---- Cut, copy, paste and duplicate (Form1Commands.cpp).
     void Ausschneiden1Click();
     void Kopieren1Click();
     void Einfuegen1Click();
     void Duplizieren1Click();
 
-    // ---- Selecting and transforming the selection (Form1Transform.cpp).
-    void ConnectTransformHandlers();
+    // ---- Selecting and transforming the selection (Form1Commands.cpp).
     void Allesmarkieren1Click();
     void TB_RotierenClick();
     void Rotieren1Click();

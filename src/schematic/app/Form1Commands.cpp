@@ -271,6 +271,56 @@ void TForm1::Strichstaerkeveraendern1Click()
     CurrentSheet->ApplyLineWidth(d.Settings());
 }
 
+void TForm1::Ausschneiden1Click()
+{
+    if (TEditor* s = TabSheet()) s->CutSelection();
+}
+
+void TForm1::Kopieren1Click()
+{
+    if (TEditor* s = TabSheet()) s->CopySelection();
+}
+
+void TForm1::Einfuegen1Click()
+{
+    if (TEditor* s = TabSheet()) s->PasteClipboard();
+}
+
+void TForm1::Duplizieren1Click()
+{
+    if (TEditor* s = TabSheet()) s->DuplicateSelection();
+}
+
+void TForm1::Allesmarkieren1Click()
+{
+    if (TEditor* s = TabSheet()) s->SelectAll();
+}
+
+void TForm1::TB_RotierenClick()
+{
+    if (TEditor* s = TabSheet()) s->RotateSelection(90.0);
+}
+
+void TForm1::Rotieren1Click()
+{
+    if (TEditor* s = TabSheet()) s->RotateByDialog();
+}
+
+void TForm1::Skalieren1Click()
+{
+    if (TEditor* s = TabSheet()) s->ScaleSelection();
+}
+
+void TForm1::TB_SpiegelnHClick()
+{
+    if (TEditor* s = TabSheet()) s->MirrorHorizontal();
+}
+
+void TForm1::TB_SpiegelnVClick()
+{
+    if (TEditor* s = TabSheet()) s->MirrorVertical();
+}
+
 // ---------------------------------------------------------------- wiring
 
 void TForm1::ConnectForwardHandlers()
@@ -289,6 +339,16 @@ void TForm1::ConnectForwardHandlers()
 
     on({Undo}, TB_Undo, &TForm1::UndoClick);
     on({Redo}, TB_Redo, &TForm1::TB_RedoClick);
+    on({Ausschneiden1, Ausschneiden2}, TB_Cut, &TForm1::Ausschneiden1Click);
+    on({Kopieren1, Kopieren2}, TB_Copy, &TForm1::Kopieren1Click);
+    on({Einfuegen1, Einfgen1}, TB_Paste, &TForm1::Einfuegen1Click);
+    on({Duplizieren1, Duplizieren2}, TB_Duplizieren, &TForm1::Duplizieren1Click);
+    on({Allesmarkieren1}, nullptr, &TForm1::Allesmarkieren1Click);
+    on({Rotieren3}, TB_Rotieren, &TForm1::TB_RotierenClick);
+    on({Rotieren1, Rotieren2}, nullptr, &TForm1::Rotieren1Click);
+    on({Skalieren1, Skalieren2}, nullptr, &TForm1::Skalieren1Click);
+    on({Horizontalspiegeln1, Horizontalspiegeln2}, TB_SpiegelnH, &TForm1::TB_SpiegelnHClick);
+    on({Vertikalspiegeln1, Vertikalspiegeln2}, TB_SpiegelnV, &TForm1::TB_SpiegelnVClick);
     on({Loeschen1, Lschen1}, TB_Delete, &TForm1::Loeschen1Click);
     on({Eigenschaften1}, nullptr, &TForm1::Eigenschaften1Click);
     on({Nachvornestellen1, Nachvornestellen2}, TB_NachVorn, &TForm1::Nachvornestellen1Click);

@@ -688,9 +688,7 @@ void TForm1::ConnectHandlers()
     ConnectRulerHandlers();
     ConnectStatusHandlers();
     ConnectSettingsHandlers();
-    ConnectTransformHandlers();
     ConnectForwardHandlers();
-    ConnectClipboardHandlers();
     ConnectAutoNumHandlers();
     ConnectFileHandlers();
     ConnectExportHandlers();

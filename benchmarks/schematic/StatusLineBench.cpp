@@ -47,23 +47,30 @@ TM_BENCH(RulersAndStatusLine)
     const TEditor::THintTextEvent hint = e.OnHintText;
     // Each move goes a few pixels from the last, so that every move changes
     // the coordinates and moves the markers; the window then shows what
-    // changed.
-    int step = 0;
-    auto move = [&] {
-        ++step;
-        DrawScaleX = DrawScaleY = e.Zoom;
-        e.MouseMove(0, 300 + (step % 40) * 7, 200 + (step % 30) * 5);
-        QApplication::processEvents();
+    // changed. The hit test under the mouse, most of a move, costs from a
+    // few microseconds to a millisecond depending on where the mouse is: a
+    // timed call is therefore one whole sweep over the same 120 points, so
+    // that both sides time exactly the same places (a handful of moves
+    // from a shared counter gave each side different points, and the ratio
+    // swung with them).
+    constexpr int kPoints = 120;
+    auto sweep = [&] {
+        for (int step = 0; step < kPoints; ++step) {
+            DrawScaleX = DrawScaleY = e.Zoom;
+            e.MouseMove(0, 300 + (step % 40) * 7, 200 + (step % 30) * 5);
+            QApplication::processEvents();
+        }
     };
-    B.Note(std::to_string(count) + " elements; the sheet fitted into a 1600 x 1000 window");
+    B.Note(std::to_string(count) + " elements; the sheet fitted into a 1600 x 1000 window; " +
+           std::to_string(kPoints) + " moves a call");
     B.Compare(
-        "mouse moves with rulers and status line vs both hidden", 1.5, [&](TBenchTimer&) { move(); },
+        "mouse moves with rulers and status line vs both hidden", 1.5, [&](TBenchTimer&) { sweep(); },
         [&](TBenchTimer& T) {
             T.Pause();
             e.OnStatusInfo = nullptr;
             e.OnHintText = nullptr;
             T.Resume();
-            move();
+            sweep();
             T.Pause();
             e.OnStatusInfo = status;
             e.OnHintText = hint;

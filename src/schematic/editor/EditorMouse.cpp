@@ -4,6 +4,7 @@
 
 #include "platform/KeyState.h"
 #include "platform/Numerics.h"
+#include "platform/VectorState.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Geometry.h"
 
@@ -113,6 +114,9 @@ void TEditor::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TEditor::MouseMove(TShiftState Shift, int X, int Y)
 {
+    // A move usually follows a repaint of the window; the hit test below is
+    // long plain floating-point work.
+    ReleaseWideVectorState();
     TEditorTool& tool = Tool();
     const TMouseInput m{Shift, X, Y};
     PrepareCanvas();

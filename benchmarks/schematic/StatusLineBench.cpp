@@ -45,32 +45,38 @@ TM_BENCH(RulersAndStatusLine)
     e.UpdateNow();
     const TEditor::TStatusInfoEvent status = e.OnStatusInfo;
     const TEditor::THintTextEvent hint = e.OnHintText;
-    // Each move goes a few pixels from the last, so that every move changes
-    // the coordinates and moves the markers; the window then shows what
-    // changed. The hit test under the mouse, most of a move, costs from a
-    // few microseconds to a millisecond depending on where the mouse is: a
-    // timed call is therefore one whole sweep over the same 120 points, so
-    // that both sides time exactly the same places (a handful of moves
-    // from a shared counter gave each side different points, and the ratio
-    // swung with them).
-    constexpr int kPoints = 120;
-    auto sweep = [&] {
-        for (int step = 0; step < kPoints; ++step) {
+    // Every move changes the coordinates and moves the markers; the window
+    // then shows what changed. The hit test under the mouse, most of a
+    // move, costs from a few microseconds to a millisecond depending on
+    // where the mouse is, so both sides go over the same 120 points: a
+    // timed call is 24 of them, every fifth, and each side keeps its own
+    // count of calls, so that its n-th call moves over the same points as
+    // the other side's n-th. Spread over the whole sheet, the five sets of
+    // a cycle cost nearly alike; short calls let the harness alternate the
+    // sides often, so that a change of the machine's load falls on both.
+    // (A handful of neighbouring points from one shared counter gave each
+    // side different places, and the ratio swung with them.)
+    constexpr int kPoints = 120, kStride = 5;
+    auto sweep = [&](int& Calls) {
+        const int first = Calls++ % kStride;
+        for (int step = first; step < kPoints; step += kStride) {
             DrawScaleX = DrawScaleY = e.Zoom;
             e.MouseMove(0, 300 + (step % 40) * 7, 200 + (step % 30) * 5);
             QApplication::processEvents();
         }
     };
+    int shownCalls = 0, hiddenCalls = 0;
     B.Note(std::to_string(count) + " elements; the sheet fitted into a 1600 x 1000 window; " +
-           std::to_string(kPoints) + " moves a call");
+           std::to_string(kPoints / kStride) + " moves a call");
     B.Compare(
-        "mouse moves with rulers and status line vs both hidden", 1.5, [&](TBenchTimer&) { sweep(); },
+        "mouse moves with rulers and status line vs both hidden", 1.5,
+        [&](TBenchTimer&) { sweep(shownCalls); },
         [&](TBenchTimer& T) {
             T.Pause();
             e.OnStatusInfo = nullptr;
             e.OnHintText = nullptr;
             T.Resume();
-            sweep();
+            sweep(hiddenCalls);
             T.Pause();
             e.OnStatusInfo = status;
             e.OnHintText = hint;

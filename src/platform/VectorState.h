@@ -1,12 +1,13 @@
 #pragma once
-// Qt's raster painting and some of the C library run wide vector code
-// (AVX) and may return with the upper halves of the vector registers still
-// in use. Until something clears them, every plain (SSE) floating-point
-// instruction of ours that follows pays for merging into those halves: the
-// hit test of a mouse move right after a repaint of the status line or the
-// rulers measured twice as slow as the same test with nothing painted
-// before it. Clearing the halves costs a single instruction; it leaves the
-// low halves, which our code uses, as they are.
+// Painting with Qt (the raster engine, the text and font code) runs wide
+// vector code (AVX) and can return with the upper halves of the vector
+// registers still marked in use: the processor's in-use bits say so right
+// after a repaint of the status line or the rulers. Until something clears
+// them, the plain (SSE) floating-point code of ours that follows pays for
+// merging into those halves on every instruction: the hit test of a mouse
+// move right after such a repaint measured twice as slow as the same test
+// with nothing painted before it. Clearing them is a single instruction and
+// leaves the low halves, all that our code uses, as they are.
 #if defined(__x86_64__) || defined(__i386__)
 
 inline void ReleaseWideVectorState()

@@ -323,9 +323,9 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     if (!Doc.Objekte) return;
     TObjektList& list = *Doc.Objekte;
     TObjektList& clip = Doc.ClipObjekte;
-    const size_t n = list.size();
+    const size_t n = list.size(), m = clip.size();
     TDamage damage;
-    TGroupRanks ranks(n + clip.size());
+    TGroupRanks ranks(n + m);
     long long top = 0;
     std::int32_t highestId = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -345,49 +345,41 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     auto shifted = [g](std::int32_t Id) {
         return static_cast<std::int32_t>(std::min<long long>(static_cast<long long>(Id) + g, INT32_MAX));
     };
-    // Whether the pasted objects are one group already: after compacting,
-    // every id is at least 1, and ids equal after the shift stay equal.
-    TObjektPtrMap rank;
-    bool oneGroup = !clip.empty() && !clip.front()->Groups.empty();
-    const std::int32_t pastedTop = oneGroup ? shifted(clip.front()->Groups.back()) : 0;
-    std::int32_t highestPastedTop = 0;
-    for (size_t k = 0; k < clip.size(); ++k) {
-        const TObjekt& c = *clip[k];
-        if (IsPadKind(c)) rank.Insert(&c, static_cast<std::int32_t>(k));
-        for (std::int32_t id : c.Groups) ranks.Use(shifted(id));
-        if (!c.Groups.empty()) highestPastedTop = std::max(highestPastedTop, shifted(c.Groups.back()));
-        oneGroup = oneGroup && !c.Groups.empty() && shifted(c.Groups.back()) == pastedTop;
-    }
-    // With the table the pasted copies take their compacted ids and the
-    // new group's id as they are made; the board's own objects keep theirs
-    // unless a gap below their highest id closes.
-    std::int32_t newGroup = 0;
-    const bool ranked = ranks.Usable();
-    if (ranked) {
-        ranks.Rank();
-        // Ranks never exceed ids; the board's highest id keeps its number
-        // only when every id below it is in use, and then so do all.
-        if (highestId > 0 && ranks[highestId] != highestId)
-            for (size_t i = 0; i < n; ++i)
-                for (std::int32_t& id : list[i]->Groups) id = ranks[id];
-        // Ranks keep the order of ids: the highest top stays the highest.
-        std::int32_t highest = top > 0 ? ranks[static_cast<std::int32_t>(top)] : 0;
-        if (highestPastedTop > 0) highest = std::max(highest, ranks[highestPastedTop]);
-        if (!oneGroup) newGroup = static_cast<std::int32_t>(std::min<long long>(highest + 1LL, INT32_MAX));
-    }
     const bool otherSide = (IsSide1Layer(Doc.ActiveLayer) && IsSide2Layer(CopyLayer)) ||
                            (IsSide2Layer(Doc.ActiveLayer) && IsSide1Layer(CopyLayer));
+    // The copies take their shifted ids and a place for the id of the group
+    // the paste may add; both are settled once every id is known.
+    TObjektPtrMap rank;
     std::vector<size_t> linked;
-    list.reserve(n + clip.size());
-    for (auto& c : clip) {
-        ObjektMove(*c, Offset.X, Offset.Y);
-        // Room for the id of the group the paste may add.
+    std::vector<std::vector<std::int32_t>*> groups;
+    groups.reserve(m);
+    // Whether the pasted objects are one group already: after compacting,
+    // every id is at least 1, and ids equal after the shift stay equal.
+    bool oneGroup = m != 0;
+    std::int32_t pastedTop = 0, highestPastedTop = 0;
+    list.reserve(n + m);
+    for (size_t k = 0; k < m; ++k) {
+        TObjekt& c = *clip[k];
+        if (IsPadKind(c)) rank.Insert(&c, static_cast<std::int32_t>(k));
+        ObjektMove(c, Offset.X, Offset.Y);
         auto o = std::make_unique<TObjekt>();
-        CopyInto(*c, *o, oneGroup ? 0 : 1);
+        CopyInto(c, *o, 1);
         o->Selected = 1;
         o->OldGroup = 0;
-        for (std::int32_t& id : o->Groups) id = ranked ? ranks[shifted(id)] : shifted(id);
-        if (newGroup) o->Groups.push_back(newGroup);
+        for (std::int32_t& id : o->Groups) {
+            id = shifted(id);
+            ranks.Use(id);
+        }
+        if (o->Groups.empty()) {
+            oneGroup = false;
+        } else {
+            const std::int32_t t = o->Groups.back();
+            if (k == 0) pastedTop = t;
+            oneGroup = oneGroup && t == pastedTop;
+            highestPastedTop = std::max(highestPastedTop, t);
+        }
+        o->Groups.push_back(0);
+        groups.push_back(&o->Groups);
         if (otherSide && !(o->Kind == okPad && o->Twin)) {
             static constexpr Byte swap[5] = {0, lyCopper2, lyPrint2, lyCopper1, lyPrint1};
             if (o->Layer >= 1 && o->Layer <= 4) o->Layer = swap[o->Layer];
@@ -398,7 +390,25 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     }
     // A twin joins only a through-hole pad that has one itself.
     RelinkCopies(rank, list, n, linked, [&](size_t R) { return clip[R]->Kind == okPad && clip[R]->Twin; });
-    if (!ranked) {
+    if (ranks.Usable()) {
+        // Every id is a small number: each becomes its rank at once. Ranks
+        // never exceed ids; the board's highest id keeps its number only
+        // when every id below it is in use, and then so do all.
+        ranks.Rank();
+        if (highestId > 0 && ranks[highestId] != highestId)
+            for (size_t i = 0; i < n; ++i)
+                for (std::int32_t& id : list[i]->Groups) id = ranks[id];
+        // Ranks keep the order of ids: the highest top stays the highest.
+        std::int32_t highest = top > 0 ? ranks[static_cast<std::int32_t>(top)] : 0;
+        if (highestPastedTop > 0) highest = std::max(highest, ranks[highestPastedTop]);
+        const std::int32_t newGroup = static_cast<std::int32_t>(std::min<long long>(highest + 1LL, INT32_MAX));
+        for (std::vector<std::int32_t>* v : groups) {
+            for (size_t j = 0; j + 1 < v->size(); ++j) (*v)[j] = ranks[(*v)[j]];
+            if (oneGroup) v->pop_back();
+            else v->back() = newGroup;
+        }
+    } else {
+        for (std::vector<std::int32_t>* v : groups) v->pop_back();
         CompactGroupIds(Doc);
         // The pasted objects become one group unless they already are one.
         if (!oneGroup && n < list.size()) {

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -91,16 +90,16 @@ void DeleteObjekte(TLayoutDocument& Doc, TObjektList& List, const std::vector<By
     const size_t n = std::min(List.size(), Goes.size());
     const bool current = &List == Doc.Objekte;
     // Only pads are link targets (connections, twins, route ends).
-    std::unordered_set<const TObjekt*> goingPads;
+    TObjektPtrMap goingPads;
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
         if (!Goes[i]) continue;
         any = true;
-        if (IsPadKind(*List[i])) goingPads.insert(List[i].get());
+        if (IsPadKind(*List[i])) goingPads.Insert(List[i].get(), 1);
     }
     if (!any) return;
-    if (!goingPads.empty()) {
-        auto goes = [&](const TObjekt* O) { return O && goingPads.count(O) != 0; };
+    if (goingPads.size() != 0) {
+        auto goes = [&](const TObjekt* O) { return goingPads.Find(O) >= 0; };
         for (size_t i = 0; i < List.size(); ++i) {
             if (i < n && Goes[i]) continue;
             TObjekt& o = *List[i];

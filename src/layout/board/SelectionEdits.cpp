@@ -308,8 +308,9 @@ void CopySelection(TLayoutDocument& Doc)
     for (const auto& o : list) {
         if (!o->Selected) continue;
         if (IsPadKind(*o)) rank.Insert(o.get(), static_cast<std::int32_t>(k));
-        if (k < had) CopyInto(*o, *clip[k]);
-        else clip.push_back(CopyObjekt(*o));
+        if (k >= had) clip.push_back(CopyObjekt(*o));
+        else if (clip[k]) CopyInto(*o, *clip[k]);
+        else clip[k] = CopyObjekt(*o);
         if (HasLinks(*clip[k])) linked.push_back(k);
         ++k;
     }

@@ -292,20 +292,14 @@ void CopySelection(TLayoutDocument& Doc)
     }
     TObjektList& list = *Doc.Objekte;
     // The records the clipboard held are refilled rather than released and
-    // allocated again.
-    size_t count = 0;
-    for (const auto& o : list) {
-        o->Copied = 0;
-        count += o->Selected ? 1 : 0;
-    }
+    // allocated again; those left over go at the end.
     const size_t had = clip.size();
-    if (had > count) clip.resize(count);
-    clip.reserve(count);
     // Where each copied pad's copy stands: links map through it.
     TObjektPtrMap rank;
     std::vector<size_t> linked;
     size_t k = 0;
     for (const auto& o : list) {
+        o->Copied = 0;
         if (!o->Selected) continue;
         if (IsPadKind(*o)) rank.Insert(o.get(), static_cast<std::int32_t>(k));
         if (k >= had) clip.push_back(CopyObjekt(*o));
@@ -314,6 +308,7 @@ void CopySelection(TLayoutDocument& Doc)
         if (HasLinks(*clip[k])) linked.push_back(k);
         ++k;
     }
+    if (k < had) clip.resize(k);
     // A copy has its source's kind: twins join through-hole pads only.
     RelinkCopies(rank, clip, 0, linked, [&](size_t R) { return clip[R]->Kind == okPad; });
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <unordered_map>
 
 TPoint SnapToRaster(TPoint P, double Raster)
 {
@@ -57,18 +56,39 @@ void CompactGroupIds(TObjektList& List)
     // Every id in use, in order; each becomes its rank. Nesting and the
     // order of groups stay as they were, only the unused numbers between
     // them disappear, so compacting twice changes nothing.
+    long long lo = LLONG_MAX, hi = LLONG_MIN;
+    size_t entries = 0;
+    for (const auto& o : List)
+        for (std::int32_t id : o->Groups) {
+            lo = std::min<long long>(lo, id);
+            hi = std::max<long long>(hi, id);
+            ++entries;
+        }
+    if (entries == 0) return;
+    // Ids of a board lie close together: a table over their range ranks
+    // them in two passes. Scattered ids (a damaged file) are sorted.
+    const long long span = hi - lo + 1;
+    if (span <= static_cast<long long>(4 * entries + 4096)) {
+        std::vector<std::int32_t> rank(static_cast<size_t>(span), 0);
+        for (const auto& o : List)
+            for (std::int32_t id : o->Groups) rank[static_cast<size_t>(id - lo)] = 1;
+        std::int32_t next = 0;
+        for (std::int32_t& r : rank)
+            if (r) r = ++next;
+        // Nothing to do when the ids already run 1, 2, 3...
+        if (lo == 1 && hi == next) return;
+        for (const auto& o : List)
+            for (std::int32_t& id : o->Groups) id = rank[static_cast<size_t>(id - lo)];
+        return;
+    }
     std::vector<std::int32_t> used;
+    used.reserve(entries);
     for (const auto& o : List) used.insert(used.end(), o->Groups.begin(), o->Groups.end());
-    if (used.empty()) return;
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
-    // Nothing to do when the ids already run 1, 2, 3...
-    if (used.front() == 1 && used.back() == static_cast<std::int32_t>(used.size())) return;
-    std::unordered_map<std::int32_t, std::int32_t> rank;
-    rank.reserve(used.size());
-    for (size_t i = 0; i < used.size(); ++i) rank.emplace(used[i], static_cast<std::int32_t>(i + 1));
     for (const auto& o : List)
-        for (std::int32_t& id : o->Groups) id = rank.at(id);
+        for (std::int32_t& id : o->Groups)
+            id = static_cast<std::int32_t>(std::lower_bound(used.begin(), used.end(), id) - used.begin() + 1);
 }
 
 void CompactGroupIds(TLayoutDocument& Doc)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -91,16 +90,16 @@ void DeleteObjekte(TLayoutDocument& Doc, TObjektList& List, const std::vector<By
     const size_t n = std::min(List.size(), Goes.size());
     const bool current = &List == Doc.Objekte;
     // Only pads are link targets (connections, twins, route ends).
-    std::unordered_set<const TObjekt*> goingPads;
+    TObjektPtrMap goingPads;
     bool any = false;
     for (size_t i = 0; i < n; ++i) {
         if (!Goes[i]) continue;
         any = true;
-        if (IsPadKind(*List[i])) goingPads.insert(List[i].get());
+        if (IsPadKind(*List[i])) goingPads.Insert(List[i].get(), 1);
     }
     if (!any) return;
-    if (!goingPads.empty()) {
-        auto goes = [&](const TObjekt* O) { return O && goingPads.count(O) != 0; };
+    if (goingPads.size() != 0) {
+        auto goes = [&](const TObjekt* O) { return goingPads.Find(O) >= 0; };
         for (size_t i = 0; i < List.size(); ++i) {
             if (i < n && Goes[i]) continue;
             TObjekt& o = *List[i];
@@ -157,27 +156,161 @@ void DeleteOutsideBoard(TLayoutDocument& Doc)
 
 // ---------------------------------------------------------------- clipboard
 
+namespace {
+
+// What CopyObjekt makes of Source, written into Dest whatever Dest held
+// before: its lists keep their capacity and its children their records,
+// so that refilling the clipboard or copying onto a fresh record costs
+// no more allocations than the copy's contents need. GroupRoom: room for
+// that many more group ids (a paste adds one). The source is marked
+// Copied, as CopyObjekt marks it.
+void CopyInto(TObjekt& Source, TObjekt& Dest, size_t GroupRoom = 0)
+{
+    static_cast<TObjektFields&>(Dest) = static_cast<const TObjektFields&>(Source);
+    // A fresh copy has none of the run-time bytes but an area's closed mark.
+    Dest.DrawLayer = 0;
+    Dest.Closed = Source.Kind == okArea ? 1 : 0;
+    Dest.PrintMode = 0;
+    Dest.Copied = 0;
+    Dest.RunTimeSpare = 0;
+    Dest.UndoRecord.Reset();
+    Dest.Twin = Source.Twin;
+    // Only routed tracks have route ends; anything else there is stale.
+    const bool routed = Source.Kind == okTrack && Source.Autorouted;
+    Dest.RouteStart = routed ? Source.RouteStart : nullptr;
+    Dest.RouteEnd = routed ? Source.RouteEnd : nullptr;
+    Dest.TwinIndex = 0;
+    if (IsPadKind(Source)) Dest.Connections.assign(Source.Connections.begin(), Source.Connections.end());
+    else Dest.Connections.clear();
+    if (Source.Kind == okArea || Source.Kind == okTrack) Dest.Points.assign(Source.Points.begin(), Source.Points.end());
+    else Dest.Points.clear();
+    if (GroupRoom && Dest.Groups.capacity() < Source.Groups.size() + GroupRoom) {
+        Dest.Groups.clear();
+        Dest.Groups.reserve(Source.Groups.size() + GroupRoom);
+    }
+    Dest.Groups.assign(Source.Groups.begin(), Source.Groups.end());
+    Dest.Text = Source.Text;
+    if (Source.Kind == okLineText) {
+        const size_t m = Source.Children.size();
+        Dest.Children.resize(m);
+        for (size_t i = 0; i < m; ++i) {
+            if (!Dest.Children[i]) Dest.Children[i] = std::make_unique<TObjekt>();
+            CopyInto(*Source.Children[i], *Dest.Children[i]);
+        }
+    } else {
+        Dest.Children.clear();
+    }
+    Source.Copied = 1;
+}
+
+// Whether a copy holds a link that must be made to name a copy.
+bool HasLinks(const TObjekt& O)
+{
+    return O.Twin || (IsPadKind(O) && !O.Connections.empty()) ||
+           (O.Kind == okTrack && O.Autorouted && (O.RouteStart || O.RouteEnd));
+}
+
+// Makes the links of the copies at Linked (their twins, connections and
+// route ends, still naming the sources) name the copies: the copy of
+// source rank k stands at Copies[First + k], and Rank maps a source pad to
+// its rank. A link to anything not copied is dropped. Twins join only
+// those copies for which TwinTarget holds; it is given the rank.
+template <class TTwinTarget>
+void RelinkCopies(const TObjektPtrMap& Rank, TObjektList& Copies, size_t First, const std::vector<size_t>& Linked,
+                  TTwinTarget TwinTarget)
+{
+    const size_t m = Copies.size() - First;
+    auto copyOf = [&](const TObjekt* Link) -> TObjekt* {
+        const std::int32_t k = Rank.Find(Link);
+        return k < 0 || static_cast<size_t>(k) >= m ? nullptr : Copies[First + static_cast<size_t>(k)].get();
+    };
+    for (size_t at : Linked) {
+        TObjekt& d = *Copies[at];
+        if (d.Twin) {
+            const std::int32_t t = Rank.Find(d.Twin);
+            d.Twin = t >= 0 && static_cast<size_t>(t) < m && TwinTarget(static_cast<size_t>(t))
+                         ? Copies[First + static_cast<size_t>(t)].get()
+                         : nullptr;
+        }
+        if (IsPadKind(d) && !d.Connections.empty()) {
+            // In place: each entry maps to at most one copy.
+            size_t out = 0;
+            for (size_t e = 0; e < d.Connections.size(); ++e)
+                if (TObjekt* c = copyOf(d.Connections[e])) d.Connections[out++] = c;
+            d.Connections.resize(out);
+        }
+        if (d.Kind == okTrack && d.Autorouted) {
+            if (d.RouteStart) d.RouteStart = copyOf(d.RouteStart);
+            if (d.RouteEnd) d.RouteEnd = copyOf(d.RouteEnd);
+        }
+    }
+}
+
+// The ids that compacting gives the groups of the board and of a paste,
+// worked out before the copies exist, so that each copy takes its final
+// ids as it is made. Ids of a board are small numbers: a table indexed by
+// id holds them. An id outside it (none, a negative one, one far beyond
+// what the objects could number) turns the table off, and the caller
+// compacts the finished list instead.
+class TGroupRanks {
+public:
+    explicit TGroupRanks(size_t Objects) : FLimit(static_cast<std::int64_t>(4 * Objects + 4096)) {}
+    bool Usable() const { return FUsable; }
+    void Use(std::int32_t Id)
+    {
+        if (!FUsable) return;
+        if (Id < 1 || Id > FLimit) {
+            FUsable = false;
+            return;
+        }
+        if (static_cast<size_t>(Id) >= FRank.size()) FRank.resize(std::max<size_t>(2 * FRank.size(), Id + 1), 0);
+        FRank[static_cast<size_t>(Id)] = 1;
+    }
+    // After every id is used: each becomes its rank among them.
+    void Rank()
+    {
+        std::int32_t next = 0;
+        for (std::int32_t& r : FRank)
+            if (r) r = ++next;
+    }
+    std::int32_t operator[](std::int32_t Id) const { return FRank[static_cast<size_t>(Id)]; }
+
+private:
+    std::int64_t FLimit;
+    bool FUsable = true;
+    std::vector<std::int32_t> FRank;
+};
+
+} // namespace
+
 void CopySelection(TLayoutDocument& Doc)
 {
-    FreeObjektList(Doc.ClipObjekte);
-    if (!Doc.Objekte) return;
+    TObjektList& clip = Doc.ClipObjekte;
+    if (!Doc.Objekte) {
+        FreeObjektList(clip);
+        return;
+    }
     TObjektList& list = *Doc.Objekte;
-    for (const auto& o : list) o->Copied = 0;
-    // Where each copied pad's copy stands: twins map through it.
-    TObjektPtrMap copyOf;
+    // The records the clipboard held are refilled rather than released and
+    // allocated again; those left over go at the end.
+    const size_t had = clip.size();
+    // Where each copied pad's copy stands: links map through it.
+    TObjektPtrMap rank;
+    std::vector<size_t> linked;
+    size_t k = 0;
     for (const auto& o : list) {
+        o->Copied = 0;
         if (!o->Selected) continue;
-        if (o->Kind == okPad) copyOf.Insert(o.get(), static_cast<std::int32_t>(Doc.ClipObjekte.size()));
-        Doc.ClipObjekte.push_back(CopyObjekt(*o));
+        if (IsPadKind(*o)) rank.Insert(o.get(), static_cast<std::int32_t>(k));
+        if (k >= had) clip.push_back(CopyObjekt(*o));
+        else if (clip[k]) CopyInto(*o, *clip[k]);
+        else clip[k] = CopyObjekt(*o);
+        if (HasLinks(*clip[k])) linked.push_back(k);
+        ++k;
     }
-    // A twin not copied leaves the copy without one.
-    for (auto& c : Doc.ClipObjekte) {
-        if (!c->Twin) continue;
-        const std::int32_t t = copyOf.Find(c->Twin);
-        c->Twin = t < 0 ? nullptr : Doc.ClipObjekte[static_cast<size_t>(t)].get();
-    }
-    RelinkConnections(list, Doc.ClipObjekte, 0);
-    RelinkRouteEnds(list, Doc.ClipObjekte, 0);
+    if (k < had) clip.resize(k);
+    // A copy has its source's kind: twins join through-hole pads only.
+    RelinkCopies(rank, clip, 0, linked, [&](size_t R) { return clip[R]->Kind == okPad; });
 }
 
 void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
@@ -185,53 +318,99 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     if (!Doc.Objekte) return;
     TObjektList& list = *Doc.Objekte;
     TObjektList& clip = Doc.ClipObjekte;
-    const std::int32_t g = Doc.NextGroupId();
-    const size_t n = list.size();
+    const size_t n = list.size(), m = clip.size();
     TDamage damage;
-    for (size_t i = 0; i < n; ++i)
-        if (list[i]->Selected) {
-            list[i]->Selected = 0;
-            damage.Add(*list[i]);
+    TGroupRanks ranks(n + m);
+    long long top = 0;
+    std::int32_t highestId = 0;
+    for (size_t i = 0; i < n; ++i) {
+        TObjekt& o = *list[i];
+        for (std::int32_t id : o.Groups) {
+            ranks.Use(id);
+            highestId = std::max(highestId, id);
         }
+        top = std::max<long long>(top, TopGroup(o));
+        if (o.Selected) {
+            o.Selected = 0;
+            damage.Add(o);
+        }
+    }
+    // The next free group id, as NextGroupId gives it.
+    const std::int32_t g = static_cast<std::int32_t>(std::clamp<long long>(top + 1, 1, INT32_MAX));
+    auto shifted = [g](std::int32_t Id) {
+        return static_cast<std::int32_t>(std::min<long long>(static_cast<long long>(Id) + g, INT32_MAX));
+    };
     const bool otherSide = (IsSide1Layer(Doc.ActiveLayer) && IsSide2Layer(CopyLayer)) ||
                            (IsSide2Layer(Doc.ActiveLayer) && IsSide1Layer(CopyLayer));
-    TObjektPtrMap position;
-    for (size_t k = 0; k < clip.size(); ++k) {
+    // The copies take their shifted ids and a place for the id of the group
+    // the paste may add; both are settled once every id is known.
+    TObjektPtrMap rank;
+    std::vector<size_t> linked;
+    std::vector<std::vector<std::int32_t>*> groups;
+    groups.reserve(m);
+    // Whether the pasted objects are one group already: after compacting,
+    // every id is at least 1, and ids equal after the shift stay equal.
+    bool oneGroup = m != 0;
+    std::int32_t pastedTop = 0, highestPastedTop = 0;
+    list.reserve(n + m);
+    for (size_t k = 0; k < m; ++k) {
         TObjekt& c = *clip[k];
-        c.Copied = 0;
-        if (c.Kind == okPad && c.Twin) position.Insert(&c, static_cast<std::int32_t>(k));
-    }
-    list.reserve(n + clip.size());
-    for (auto& c : clip) {
-        ObjektMove(*c, Offset.X, Offset.Y);
-        std::unique_ptr<TObjekt> o = CopyObjekt(*c);
+        if (IsPadKind(c)) rank.Insert(&c, static_cast<std::int32_t>(k));
+        ObjektMove(c, Offset.X, Offset.Y);
+        auto o = std::make_unique<TObjekt>();
+        CopyInto(c, *o, 1);
         o->Selected = 1;
         o->OldGroup = 0;
-        for (std::int32_t& id : o->Groups) id = static_cast<std::int32_t>(std::min<long long>(
-                                              static_cast<long long>(id) + g, INT32_MAX));
+        for (std::int32_t& id : o->Groups) {
+            id = shifted(id);
+            ranks.Use(id);
+        }
+        if (o->Groups.empty()) {
+            oneGroup = false;
+        } else {
+            const std::int32_t t = o->Groups.back();
+            if (k == 0) pastedTop = t;
+            oneGroup = oneGroup && t == pastedTop;
+            highestPastedTop = std::max(highestPastedTop, t);
+        }
+        o->Groups.push_back(0);
+        groups.push_back(&o->Groups);
         if (otherSide && !(o->Kind == okPad && o->Twin)) {
             static constexpr Byte swap[5] = {0, lyCopper2, lyPrint2, lyCopper1, lyPrint1};
             if (o->Layer >= 1 && o->Layer <= 4) o->Layer = swap[o->Layer];
         }
+        damage.Add(*o);
+        if (HasLinks(*o)) linked.push_back(list.size());
         list.push_back(std::move(o));
     }
-    for (size_t k = 0; k < clip.size(); ++k) {
-        TObjekt& o = *list[n + k];
-        if (!o.Twin) continue;
-        const std::int32_t t = position.Find(o.Twin);
-        o.Twin = t < 0 ? nullptr : list[n + static_cast<size_t>(t)].get();
+    // A twin joins only a through-hole pad that has one itself.
+    RelinkCopies(rank, list, n, linked, [&](size_t R) { return clip[R]->Kind == okPad && clip[R]->Twin; });
+    if (ranks.Usable()) {
+        // Every id is a small number: each becomes its rank at once. Ranks
+        // never exceed ids; the board's highest id keeps its number only
+        // when every id below it is in use, and then so do all.
+        ranks.Rank();
+        if (highestId > 0 && ranks[highestId] != highestId)
+            for (size_t i = 0; i < n; ++i)
+                for (std::int32_t& id : list[i]->Groups) id = ranks[id];
+        // Ranks keep the order of ids: the highest top stays the highest.
+        std::int32_t highest = top > 0 ? ranks[static_cast<std::int32_t>(top)] : 0;
+        if (highestPastedTop > 0) highest = std::max(highest, ranks[highestPastedTop]);
+        const std::int32_t newGroup = static_cast<std::int32_t>(std::min<long long>(highest + 1LL, INT32_MAX));
+        for (std::vector<std::int32_t>* v : groups) {
+            for (size_t j = 0; j + 1 < v->size(); ++j) (*v)[j] = ranks[(*v)[j]];
+            if (oneGroup) v->pop_back();
+            else v->back() = newGroup;
+        }
+    } else {
+        for (std::vector<std::int32_t>* v : groups) v->pop_back();
+        CompactGroupIds(Doc);
+        // The pasted objects become one group unless they already are one.
+        if (!oneGroup && n < list.size()) {
+            const std::int32_t id = Doc.NextGroupId();
+            for (size_t i = n; i < list.size(); ++i) ObjektAddGroup(*list[i], id);
+        }
     }
-    RelinkConnections(clip, list, static_cast<int>(n));
-    RelinkRouteEnds(clip, list, static_cast<int>(n));
-    CompactGroupIds(Doc);
-    // The pasted objects become one group unless they already are one.
-    bool oneGroup = n < list.size() && TopGroup(*list[n]) != 0;
-    for (size_t i = n; i < list.size() && oneGroup; ++i) oneGroup = TopGroup(*list[i]) == TopGroup(*list[n]);
-    if (!oneGroup && n < list.size()) {
-        const std::int32_t id = Doc.NextGroupId();
-        for (size_t i = n; i < list.size(); ++i) ObjektAddGroup(*list[i], id);
-    }
-    for (size_t i = n; i < list.size(); ++i) damage.Add(*list[i]);
     damage.Flush(Doc);
     Doc.ObjekteChanged();
 }

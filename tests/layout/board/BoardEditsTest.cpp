@@ -24,6 +24,24 @@ TEST(BoardEdits, CompactGroupIdsClosesEveryGapAndKeepsOrderAndNesting)
     for (size_t i = 0; i < l.size(); ++i) EXPECT_EQ(l[i]->Groups, after[i]);
 }
 
+TEST(BoardEdits, CompactGroupIdsRanksScatteredAndDamagedIds)
+{
+    // Ids far apart, zero and negative (a damaged file) still become their
+    // ranks: ids close together take another way there than these.
+    TLayoutDocument doc;
+    AddCurrentBoard(doc);
+    TObjektList& l = *doc.Objekte;
+    const std::vector<std::vector<std::int32_t>> before = {{-5}, {2000000000, 3}, {3}, {0}, {}};
+    for (const auto& g : before) {
+        l.push_back(MakePad(TPoint(0, 0)));
+        l.back()->Groups = g;
+    }
+    CompactGroupIds(doc);
+    std::vector<std::vector<std::int32_t>> after;
+    for (const auto& o : l) after.push_back(o->Groups);
+    EXPECT_EQ(after, (std::vector<std::vector<std::int32_t>>{{1}, {4, 3}, {3}, {2}, {}}));
+}
+
 TEST(BoardEdits, DeletingAPadLeavesNoLinkToIt)
 {
     TLayoutDocument doc;

@@ -283,3 +283,123 @@ TEST(SelectionEdits, SelectAllTakesVisibleLayersOnly)
     EXPECT_TRUE(a.Selected);
     EXPECT_FALSE(hidden.Selected);
 }
+
+namespace {
+
+using TGroupLists = std::vector<std::vector<std::int32_t>>;
+
+// What a paste makes of the group ids, worked out plainly on the id lists:
+// the copies' ids move above every top-level id, every id in use becomes
+// its rank, and copies that are not one group already join a new one.
+TGroupLists PastedGroups(TGroupLists Board, const std::vector<size_t>& Selected)
+{
+    auto next = [](const TGroupLists& B) {
+        long long top = 0;
+        for (const auto& g : B) top = std::max<long long>(top, g.empty() ? 0 : g.back());
+        return static_cast<std::int32_t>(std::clamp<long long>(top + 1, 1, INT32_MAX));
+    };
+    const std::int32_t shift = next(Board);
+    const size_t n = Board.size();
+    for (size_t i : Selected) {
+        std::vector<std::int32_t> g = Board[i];
+        for (std::int32_t& id : g)
+            id = static_cast<std::int32_t>(std::min<long long>(static_cast<long long>(id) + shift, INT32_MAX));
+        Board.push_back(g);
+    }
+    std::vector<std::int32_t> used;
+    for (const auto& g : Board) used.insert(used.end(), g.begin(), g.end());
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (auto& g : Board)
+        for (std::int32_t& id : g)
+            id = static_cast<std::int32_t>(std::lower_bound(used.begin(), used.end(), id) - used.begin() + 1);
+    bool one = Board.size() > n;
+    for (size_t i = n; i < Board.size(); ++i) one = one && !Board[i].empty() && Board[i].back() == Board[n].back();
+    if (!one) {
+        const std::int32_t id = next(Board);
+        for (size_t i = n; i < Board.size(); ++i) Board[i].push_back(id);
+    }
+    return Board;
+}
+
+} // namespace
+
+TEST(SelectionEdits, PastedGroupIdsAreCompactedWithTheBoards)
+{
+    struct TCase {
+        const char* Name;
+        TGroupLists Board;
+        std::vector<size_t> Selected;
+    };
+    const std::vector<TCase> cases = {
+        {"one group already", {{1}, {1}, {2}, {}}, {0, 1}},
+        {"gaps on the board close", {{3}, {9, 12}, {}, {12}}, {0, 1, 2}},
+        {"an inner id above every top", {{5, 2}, {2}, {}}, {0}},
+        {"grouped and ungrouped", {{1}, {1}, {2}, {2}, {}}, {1, 2, 4}},
+        {"zero and negative ids", {{-4}, {0}, {}}, {0, 1, 2}},
+        {"ids meeting the top", {{INT32_MAX - 1}, {7}}, {0, 1}},
+        {"ids far apart", {{1}, {100000000}, {}}, {0, 2}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTestBoard b;
+        for (size_t i = 0; i < c.Board.size(); ++i) {
+            TObjekt& o = b.Add(MakePad({static_cast<int>(i) * 500, 0}));
+            o.Groups = c.Board[i];
+        }
+        for (size_t i : c.Selected) (*b.Doc.Objekte)[i]->Selected = 1;
+        CopySelection(b.Doc);
+        PlaceClipboard(b.Doc, TPoint(0, -1000), 1);
+        TGroupLists got;
+        for (const auto& o : *b.Doc.Objekte) got.push_back(o->Groups);
+        EXPECT_EQ(got, PastedGroups(c.Board, c.Selected));
+    }
+}
+
+TEST(SelectionEdits, ARefilledClipboardHoldsWhatAFreshCopyHolds)
+{
+    // The clipboard's records are reused: a record that held a layout text,
+    // a routed track or a linked pad must keep nothing of it.
+    TLinkedBoard b;
+    TObjekt& text = b.Add(std::make_unique<TObjekt>());
+    text.Kind = okLineText;
+    text.Layer = lyPrint1;
+    text.Text = "R1";
+    text.Children.push_back(MakeTrack({{0, 0}, {0, 100}}, 20, lyPrint1));
+    text.Children.push_back(MakeTrack({{0, 100}, {50, 100}}, 20, lyPrint1));
+    TObjekt& area = b.Add(MakeArea({{0, 0}, {100, 0}, {100, 100}}));
+    area.Groups = {4, 9};
+    for (const auto& o : *b.Doc.Objekte) o->Selected = 1;
+    CopySelection(b.Doc);
+    ASSERT_EQ(b.Doc.ClipObjekte.size(), b.Doc.Objekte->size());
+
+    // Now the area lands on the pad's record and the partner on its twin's.
+    for (const auto& o : *b.Doc.Objekte) o->Selected = 0;
+    area.Selected = b.Partner->Selected = 1;
+    CopySelection(b.Doc);
+    const TObjektList& clip = b.Doc.ClipObjekte;
+    ASSERT_EQ(clip.size(), 2u);
+    const TObjekt* sources[] = {b.Partner, &area};
+    for (size_t k = 0; k < 2; ++k) {
+        const std::unique_ptr<TObjekt> fresh = CopyObjekt(const_cast<TObjekt&>(*sources[k]));
+        EXPECT_EQ(Snapshot(*clip[k]), Snapshot(*fresh)) << k;
+        EXPECT_EQ(clip[k]->Groups, fresh->Groups) << k;
+        EXPECT_EQ(clip[k]->Closed, fresh->Closed) << k;
+        EXPECT_EQ(clip[k]->Text, fresh->Text) << k;
+        EXPECT_TRUE(clip[k]->Children.empty()) << k;
+        EXPECT_EQ(clip[k]->Twin, nullptr) << k;
+        EXPECT_EQ(clip[k]->RouteStart, nullptr) << k;
+        EXPECT_EQ(clip[k]->UndoRecord.get(), nullptr) << k;
+    }
+    // The partner's band went to a pad that was not copied.
+    EXPECT_TRUE(clip[0]->Connections.empty());
+    EXPECT_TRUE(clip[1]->Points == area.Points);
+
+    // A text copied onto a pad's record gets its strokes back.
+    area.Selected = b.Partner->Selected = 0;
+    text.Selected = 1;
+    CopySelection(b.Doc);
+    ASSERT_EQ(clip.size(), 1u);
+    EXPECT_EQ(Snapshot(*clip[0]), Snapshot(*CopyObjekt(text)));
+    EXPECT_TRUE(clip[0]->Connections.empty());
+}

@@ -531,6 +531,7 @@ struct TObjektSnapshot::TKept {
     std::vector<unsigned char> At;        // per place of the list Take was given
     std::vector<TLinkCapture> Links;      // in the order of the list
     std::vector<const TObjekt*> Bands;
+    bool Resolved = true;                 // every link captured names a pad of the list
 };
 
 void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied, bool Restoring,
@@ -643,7 +644,9 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
                 if (padAt[i]) pads.Insert(List[i].get(), static_cast<std::int32_t>(i));
             padsMapped = true;
         }
-        return pads.Find(P);
+        const std::int32_t at = pads.Find(P);
+        if (at < 0 && Kept) Kept->Resolved = false;
+        return at;
     };
     static const TLinks none;
     const TLinks& before = Previous && Previous->FLinks ? *Previous->FLinks : none;
@@ -699,8 +702,14 @@ std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) co
     size_t first;
     TKept kept;
     left->Take(List, this, false, true, first, &kept);
-    if (first == SIZE_MAX && List.size() == FSize) RelinkKept(List, kept);
-    else RestoreFrom(List, std::min(first, List.size()), &kept);
+    if (first == SIZE_MAX && List.size() == FSize) {
+        // Every object kept in place: when the links read from them are the
+        // ones this snapshot holds (the table is shared only when equal)
+        // and none was dropped, each already points where it should.
+        if (!kept.Resolved || left->FLinks != FLinks) RelinkKept(List, kept);
+    } else {
+        RestoreFrom(List, std::min(first, List.size()), &kept);
+    }
     return left;
 }
 

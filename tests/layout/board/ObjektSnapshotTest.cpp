@@ -204,6 +204,15 @@ TEST(ObjektSnapshot, LinksLeavingTheListOrNamingNoPadAreDropped)
     TObjektList plain;
     CopyObjektList(plain, board);
     EXPECT_EQ(Image(plain), Image(copy));
+    // An undo step to a snapshot of the same board keeps both objects and
+    // drops those links from them too, though its links equal the board's.
+    const TObjekt* pad = board[0].get();
+    TObjektSnapshot(board).StepInto(board);
+    EXPECT_EQ(board[0].get(), pad);
+    EXPECT_EQ(board[0]->Twin, nullptr);
+    EXPECT_TRUE(board[0]->Connections.empty());
+    EXPECT_EQ(board[1]->RouteStart, board[0].get());
+    EXPECT_EQ(board[1]->RouteEnd, nullptr);
 }
 
 TEST(ObjektSnapshot, DocumentHistorySharesRecordsAndRestoresBytes)

@@ -2,6 +2,7 @@
 
 #include "layout/board/ObjektPtrMap.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -236,7 +237,16 @@ inline bool SameHead(const TObjekt& O, const unsigned char* P, std::ptrdiff_t Ro
 #endif
     if (Room - static_cast<std::ptrdiff_t>(kHeadSize) < static_cast<std::ptrdiff_t>(sizeof(TPoint) * points + 4 * groups + text))
         return false;
-    if (points && !EqualBytes(O.Points.data(), P + kHeadSize, sizeof(TPoint) * points)) return false;
+    if (points == 2) {
+        // A track: its two points in two words, without the general loop.
+        static_assert(sizeof(TPoint) == 8, "a point is two 32-bit coordinates");
+        std::uint64_t a[2], b[2];
+        std::memcpy(a, O.Points.data(), 16);
+        std::memcpy(b, P + kHeadSize, 16);
+        if ((a[0] ^ b[0]) | (a[1] ^ b[1])) return false;
+    } else if (points && !EqualBytes(O.Points.data(), P + kHeadSize, sizeof(TPoint) * points)) {
+        return false;
+    }
     Points = points;
     Rest = 4 * groups + text;
     Children = children;
@@ -277,14 +287,23 @@ inline bool SameAsRecord(const TObjekt& O, const TObjektRecord* R)
     size_t points, rest, children;
     if (!SameHead(O, p, end - p, points, rest, children)) return false;
     p += kHeadSize + sizeof(TPoint) * points;
-    // The usual rest: one group id and no text (the members of a footprint).
-    if (rest == 4 && children == 0 && O.Text.empty()) {
+    if (children) [[unlikely]]
+        return SameRest(O, p, end, children) && p == end;
+    // The usual rest, compared here: no group or one (the members of a
+    // footprint), no text or a short one (a pad's name). SameHead made sure
+    // the record holds them.
+    const size_t groups = 4 * O.Groups.size();
+    if (groups == 4) {
         std::int32_t g;
         std::memcpy(&g, p, 4);
-        return g == O.Groups[0] && p + 4 == end;
+        if (g != O.Groups[0]) return false;
+    } else if (groups && !EqualBytes(O.Groups.data(), p, groups)) {
+        return false;
     }
-    if ((rest || children) && !SameRest(O, p, end, children)) return false;
-    return p == end;
+    p += groups;
+    const size_t text = O.Text.size();
+    if (text && !EqualBytes(O.Text.data(), p, text)) return false;
+    return p + text == end;
 }
 
 TObjektRecord* NewRecord(const TObjekt& O)
@@ -347,13 +366,25 @@ void PrefetchRecordBytes(const TObjektRecord* R)
     __builtin_prefetch(p + 64);
 }
 
-// The lists an object points to; its own lines must have arrived.
-void PrefetchLists(const TObjekt& O)
+// Where the fetch of an empty list goes: a list that points nowhere is
+// fetched from here rather than tested first, which costs a branch per list
+// on a pass that is short of instructions, not of memory.
+alignas(64) const unsigned char kNowhere[64] = {};
+
+template <typename T>
+inline void PrefetchData(const T* P)
 {
-    if (!O.Groups.empty()) __builtin_prefetch(O.Groups.data());
-    if (kKeepsPoints[O.Kind] && !O.Points.empty()) __builtin_prefetch(O.Points.data());
-    if (IsPadKind(O) && !O.Connections.empty()) __builtin_prefetch(O.Connections.data());
-    if (kKeepsChildren[O.Kind])
+    __builtin_prefetch(P ? static_cast<const void*>(P) : kNowhere);
+}
+
+// The lists an object points to; its own lines must have arrived. Lists
+// its kind never has are empty and cost only the fetch of kNowhere.
+inline void PrefetchLists(const TObjekt& O)
+{
+    PrefetchData(O.Groups.data());
+    PrefetchData(O.Points.data());
+    PrefetchData(O.Connections.data());
+    if (kKeepsChildren[O.Kind]) [[unlikely]]
         for (const auto& c : O.Children) PrefetchObjekt(c.get());
 }
 
@@ -397,6 +428,26 @@ inline void ClearToCopy(TObjekt& O, bool Links = true)
 void ClearChildren(TObjekt& O)
 {
     for (auto& c : O.Children) ClearToCopy(*c);
+}
+
+// Whether ClearToCopy(O, Links) would leave O as it is, told from the
+// selection and the run-time bytes in two loads. Most objects an undo step
+// keeps are, and the byte by byte test costs a dozen branches each.
+static_assert(offsetof(TObjektFields, Selected) == 1 && offsetof(TObjektFields, DrawLayer) == 11 &&
+                  offsetof(TObjektFields, Closed) == 12 && offsetof(TObjektFields, PrintMode) == 13 &&
+                  offsetof(TObjektFields, Copied) == 14 && offsetof(TObjektFields, RunTimeSpare) == 15,
+              "the run-time bytes end the first 16 bytes of the fields");
+inline bool ClearAsCopy(const TObjekt& O, bool Links)
+{
+    const unsigned char* f = FieldBytes(O);
+    std::uint64_t low, high;
+    std::memcpy(&low, f, 8);
+    std::memcpy(&high, f + 8, 8);
+    const std::uint64_t closed = static_cast<std::uint64_t>(O.Kind == okArea) << 32;
+    if ((low & 0xFF00u) | ((high & 0xFFFFFFFFFF000000ull) ^ closed)) return false;
+    if (IsPadKind(O)) return O.TwinIndex == 0 && (!Links || (!O.Twin && O.Connections.empty()));
+    if (O.Kind == okTrack) return !Links || (!O.RouteStart && !O.RouteEnd);
+    return O.Kind != okLineText || O.Children.empty();
 }
 
 // Which object of a list from some place on holds a record: open
@@ -458,7 +509,7 @@ inline TObjektRecord* TObjektSnapshot::Record(size_t I) const
 TObjektSnapshot::TObjektSnapshot(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied)
 {
     size_t unused;
-    Take(List, Previous, MarkCopied, nullptr, unused);
+    Take(List, Previous, MarkCopied, false, unused);
 }
 
 TObjektSnapshot::TObjektSnapshot() = default;
@@ -480,62 +531,89 @@ struct TObjektSnapshot::TKept {
     std::vector<unsigned char> At;        // per place of the list Take was given
     std::vector<TLinkCapture> Links;      // in the order of the list
     std::vector<const TObjekt*> Bands;
+    bool Resolved = true;                 // every link captured names a pad of the list
 };
 
-void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied,
-                           const TObjektSnapshot* Restoring, size_t& FirstMismatch, TKept* Kept)
+void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied, bool Restoring,
+                           size_t& FirstMismatch, TKept* Kept)
 {
     FSize = List.size();
     FirstMismatch = SIZE_MAX;
+    Restoring = Restoring && Previous;
     FRuns.reserve((FSize + kRunLength - 1) / kRunLength);
     std::vector<TLinkCapture> linked;          // objects whose links are to be kept
     linked.reserve(Previous && Previous->FLinks ? Previous->FLinks->Twins.size() / 2 + Previous->FLinks->RouteEnds.size() / 3 + 16 : 0);
     std::vector<const TObjekt*> bandList;
     bandList.reserve(Previous && Previous->FLinks ? Previous->FLinks->Connections.size() : 0);
     std::vector<unsigned char> padAt(FSize);   // which objects are pads, the only targets of links
-    const size_t previousSize = Previous ? Previous->FSize : 0;
     if (Kept) Kept->At.assign(Restoring ? FSize : 0, 0);
+    unsigned char* const keptAt = Kept && Restoring ? Kept->At.data() : nullptr;
+    const std::unique_ptr<TObjekt>* const objekte = List.data();
+    const size_t last = FSize ? FSize - 1 : 0;
+
+    // The records the previous snapshot holds for this run and the next, by
+    // place (none past its end). The record an object most likely holds is
+    // the one the previous snapshot has at its place: fetched ahead from this
+    // compact table, its fetch waits on no object.
+    TObjektRecord* window[2 * kRunLength] = {};
+    auto fill = [Previous](TObjektRecord** To, size_t Run) {
+        const TObjektRecordRun* run = Previous && Run < Previous->FRuns.size() ? Previous->FRuns[Run] : nullptr;
+        const size_t n = run ? run->Count : 0;
+        if (n) std::memcpy(To, run->Records, n * sizeof(TObjektRecord*));
+        std::fill(To + n, To + kRunLength, nullptr);
+    };
+    fill(window + kRunLength, 0);
     for (size_t begin = 0; begin < FSize; begin += kRunLength) {
         const size_t end = std::min(FSize, begin + kRunLength);
         const size_t k = begin / kRunLength;
+        std::memcpy(window, window + kRunLength, kRunLength * sizeof(TObjektRecord*));
+        fill(window + kRunLength, k + 1);
         TObjektRecordRun* before = Previous && k < Previous->FRuns.size() ? Previous->FRuns[k] : nullptr;
         bool shared = before && before->Count == end - begin;
         TObjektRecord* records[kRunLength];
         for (size_t i = begin; i < end; ++i) {
+            const size_t j = i - begin;
             // The objects and their records lie all over the heap: what the
-            // comparison reads is fetched a few objects ahead. The record an
-            // object most likely holds is the one the previous snapshot has
-            // at its place: taken from that snapshot's compact table, its
-            // fetch waits on no object.
-            if (i + kAhead < FSize) {
-                PrefetchObjekt(List[i + kAhead].get());
-                if (i + kAhead < previousSize) PrefetchRecordBytes(Previous->Record(i + kAhead));
-            }
-            if (i + kAhead / 2 < FSize) PrefetchLists(*List[i + kAhead / 2]);
-            TObjekt& o = *List[i];
+            // comparison reads is fetched a few objects ahead (the last
+            // object again near the end, rather than a test per object).
+            PrefetchObjekt(objekte[std::min(i + kAhead, last)].get());
+            const TObjektRecord* ahead = window[j + kAhead];
+            PrefetchRecordBytes(ahead ? ahead : reinterpret_cast<const TObjektRecord*>(kNowhere));
+            PrefetchLists(*objekte[std::min(i + kAhead / 2, last)]);
+            TObjekt& o = *objekte[i];
             if (MarkCopied && !o.Copied) o.Copied = 1;
-            if (!SameAsRecord(o, o.UndoRecord.get())) o.UndoRecord = TObjektRecordRef(NewRecord(o));
-            records[i - begin] = o.UndoRecord.get();
-            if (shared && before->Records[i - begin] != records[i - begin]) shared = false;
-            padAt[i] = IsPadKind(o);
-            const bool links = (o.Kind == okPad && o.Twin) || (IsPadKind(o) && !o.Connections.empty()) ||
-                               (o.Kind == okTrack && o.Autorouted && (o.RouteStart || o.RouteEnd));
-            // An undo step keeps an object that is what the snapshot being
-            // restored holds at its place, made what a fresh copy is here.
-            const bool keep = Restoring && i < Restoring->FSize && o.UndoRecord.get() == Restoring->Record(i);
-            if (!keep && Restoring && FirstMismatch == SIZE_MAX) FirstMismatch = i;
-            if (keep && Kept) Kept->At[i] = 1;
+            TObjektRecord* record = o.UndoRecord.get();
+            if (!SameAsRecord(o, record)) [[unlikely]] {
+                o.UndoRecord = TObjektRecordRef(NewRecord(o));
+                record = o.UndoRecord.get();
+            }
+            records[j] = record;
+            const bool same = window[j] == record;
+            shared = shared && same;
+            const bool pad = IsPadKind(o);
+            padAt[i] = pad;
+            const bool links = pad ? (o.Kind == okPad && o.Twin) || !o.Connections.empty()
+                                   : o.Kind == okTrack && o.Autorouted && (o.RouteStart || o.RouteEnd);
             // The rubber bands are copied out while the pad is at hand: read
             // later, every pad would be fetched from memory a second time.
             if (links) {
-                const std::uint32_t n = IsPadKind(o) ? static_cast<std::uint32_t>(o.Connections.size()) : 0;
+                const std::uint32_t n = pad ? static_cast<std::uint32_t>(o.Connections.size()) : 0;
                 linked.push_back({static_cast<std::int32_t>(i), n, bandList.size(), &o, o.Twin, o.RouteStart,
-                                  o.RouteEnd, IsPadKind(o)});
+                                  o.RouteEnd, pad});
                 if (n) bandList.insert(bandList.end(), o.Connections.begin(), o.Connections.end());
             }
-            // A kept object's links stay until the restore, which
-            // rewrites only those that differ from the snapshot's.
-            if (keep) ClearToCopy(o, !(links && Kept));
+            if (!Restoring) continue;
+            // An undo step keeps an object that is what the snapshot being
+            // restored holds at its place, made what a fresh copy is here.
+            // A kept object's links stay until the restore, which rewrites
+            // only those that differ from the snapshot's.
+            if (same) {
+                if (keptAt) keptAt[i] = 1;
+                const bool clearLinks = !(links && Kept);
+                if (!ClearAsCopy(o, clearLinks)) ClearToCopy(o, clearLinks);
+            } else if (FirstMismatch == SIZE_MAX) {
+                FirstMismatch = i;
+            }
         }
         if (shared) {
             ++before->Refs;
@@ -566,7 +644,9 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
                 if (padAt[i]) pads.Insert(List[i].get(), static_cast<std::int32_t>(i));
             padsMapped = true;
         }
-        return pads.Find(P);
+        const std::int32_t at = pads.Find(P);
+        if (at < 0 && Kept) Kept->Resolved = false;
+        return at;
     };
     static const TLinks none;
     const TLinks& before = Previous && Previous->FLinks ? *Previous->FLinks : none;
@@ -621,9 +701,15 @@ std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) co
     std::unique_ptr<TObjektSnapshot> left(new TObjektSnapshot());
     size_t first;
     TKept kept;
-    left->Take(List, this, false, this, first, &kept);
-    if (first == SIZE_MAX && List.size() == FSize) RelinkKept(List, kept);
-    else RestoreFrom(List, std::min(first, List.size()), &kept);
+    left->Take(List, this, false, true, first, &kept);
+    if (first == SIZE_MAX && List.size() == FSize) {
+        // Every object kept in place: when the links read from them are the
+        // ones this snapshot holds (the table is shared only when equal)
+        // and none was dropped, each already points where it should.
+        if (!kept.Resolved || left->FLinks != FLinks) RelinkKept(List, kept);
+    } else {
+        RestoreFrom(List, std::min(first, List.size()), &kept);
+    }
     return left;
 }
 

@@ -68,8 +68,9 @@ private:
     // the record of their own place, and the links of the linked ones.
     struct TKept;
     TObjektSnapshot();
-    // Kept, when given with Restoring, is filled for the restore.
-    void Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied, const TObjektSnapshot* Restoring,
+    // Restoring: Previous is the snapshot an undo step restores; Kept, when
+    // given with it, is filled for the restore.
+    void Take(TObjektList& List, const TObjektSnapshot* Previous, bool MarkCopied, bool Restoring,
               size_t& FirstMismatch, TKept* Kept = nullptr);
     TObjektRecord* Record(size_t I) const;
     void Relink(TObjektList& L) const;

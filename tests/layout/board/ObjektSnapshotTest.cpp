@@ -139,25 +139,47 @@ TEST(ObjektSnapshot, RestoresExactlyWhateverChangedInBetween)
 
 TEST(ObjektSnapshot, UnchangedObjectsAreKeptAndCopiesAreFresh)
 {
-    TObjektList board = LinkedBoard();
-    std::vector<const TObjekt*> before;
-    for (const auto& o : board) before.push_back(o.get());
-    TObjektSnapshot snapshot(board);
-    for (const auto& o : board) EXPECT_EQ(o->Copied, 1);   // a deep copy marks its sources
+    for (const bool onePass : {false, true}) {
+        TObjektList board = LinkedBoard();
+        std::vector<const TObjekt*> before;
+        for (const auto& o : board) before.push_back(o.get());
+        TObjektSnapshot snapshot(board);
+        for (const auto& o : board) EXPECT_EQ(o->Copied, 1);   // a deep copy marks its sources
 
-    board[7]->Selected = 1;
-    board[7]->PrintMode = 1;
-    ObjektMove(*board[9], 1, 1);
-    TObjektSnapshot current(board, &snapshot, false);
-    snapshot.RestoreInto(board);
-    for (size_t i = 0; i < board.size(); ++i) {
-        // Only the moved object comes back as a new copy; every object is
-        // as a fresh copy would be.
-        EXPECT_EQ(board[i].get() == before[i], i != 9) << i;
-        EXPECT_EQ(board[i]->Selected, 0);
-        EXPECT_EQ(board[i]->PrintMode, 0);
-        EXPECT_EQ(board[i]->Copied, 0);
-        EXPECT_EQ(board[i]->Closed, board[i]->Kind == okArea ? 1 : 0);
+        // Every run-time byte of a kept object set, each on its own object
+        // and the others clean (as after an earlier undo step), one of them
+        // a pad that keeps its twin.
+        for (auto& o : board) o->Copied = 0;
+        board[12]->Copied = 1;
+        board[7]->Selected = 1;
+        board[7]->PrintMode = 1;
+        board[8]->DrawLayer = 3;
+        board[10]->RunTimeSpare = 1;
+        board[11]->Closed = board[11]->Kind == okArea ? 0 : 1;
+        TObjekt& pad = FirstOf(board, okPad);
+        pad.TwinIndex = 4;
+        pad.Selected = 1;
+        ObjektMove(*board[9], 1, 1);
+        if (onePass) {
+            snapshot.StepInto(board);
+        } else {
+            TObjektSnapshot current(board, &snapshot, false);
+            snapshot.RestoreInto(board);
+        }
+        for (size_t i = 0; i < board.size(); ++i) {
+            // Only the moved object comes back as a new copy; every object
+            // is as a fresh copy would be.
+            const std::string at = std::to_string(i) + (onePass ? ", one pass" : "");
+            EXPECT_EQ(board[i].get() == before[i], i != 9) << at;
+            EXPECT_EQ(board[i]->Selected, 0) << at;
+            EXPECT_EQ(board[i]->PrintMode, 0) << at;
+            EXPECT_EQ(board[i]->DrawLayer, 0) << at;
+            EXPECT_EQ(board[i]->RunTimeSpare, 0) << at;
+            EXPECT_EQ(board[i]->Copied, 0) << at;
+            EXPECT_EQ(board[i]->TwinIndex, 0) << at;
+            EXPECT_EQ(board[i]->Closed, board[i]->Kind == okArea ? 1 : 0) << at;
+        }
+        EXPECT_NE(pad.Twin, nullptr);
     }
 }
 
@@ -182,6 +204,15 @@ TEST(ObjektSnapshot, LinksLeavingTheListOrNamingNoPadAreDropped)
     TObjektList plain;
     CopyObjektList(plain, board);
     EXPECT_EQ(Image(plain), Image(copy));
+    // An undo step to a snapshot of the same board keeps both objects and
+    // drops those links from them too, though its links equal the board's.
+    const TObjekt* pad = board[0].get();
+    TObjektSnapshot(board).StepInto(board);
+    EXPECT_EQ(board[0].get(), pad);
+    EXPECT_EQ(board[0]->Twin, nullptr);
+    EXPECT_TRUE(board[0]->Connections.empty());
+    EXPECT_EQ(board[1]->RouteStart, board[0].get());
+    EXPECT_EQ(board[1]->RouteEnd, nullptr);
 }
 
 TEST(ObjektSnapshot, DocumentHistorySharesRecordsAndRestoresBytes)

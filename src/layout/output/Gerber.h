@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -108,7 +109,11 @@ public:
     QString FailureDetail() const { return FFailureDetail; }
 
 private:
-    const TBlende& FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4);
+    // The aperture's position in FBlenden, made when there is none.
+    std::int32_t FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4);
+    std::int32_t FindOrCreateHashed(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4);
+    // Writes the selection line of the aperture at that position.
+    void SelectAt(std::int32_t At);
     TGerberInt OutX(TGerberInt X) const { return Mirror ? MirrorAxis - X : X; }
     // Every line starts with at least LineRoom bytes free in the buffer, far
     // more than any line takes.
@@ -116,7 +121,8 @@ private:
     void PutInt(TGerberInt V);
     void EndLine();
     void Line(std::string_view S);
-    void Coord(TGerberInt X, TGerberInt Y, std::string_view Code);
+    // A coordinate line; Tail is the operation code with its CR LF.
+    void Coord(TGerberInt X, TGerberInt Y, const char (&Tail)[7]);
     void MakeRoom();
     void SpillBody();
     bool CopyBody();
@@ -134,6 +140,13 @@ private:
     // and at most half full.
     std::vector<std::int32_t> FIndex;
     std::int32_t FLast = -1;                     // the last aperture asked for: pens repeat
+    std::array<std::int32_t, 64> FPenSlots{};    // a pen per width, by width (-1 none)
+    // "G54D<code>*" with CR LF of each aperture, in creation order.
+    struct TSelectLine {
+        char Text[23];
+        std::uint8_t Length;
+    };
+    std::vector<TSelectLine> FSelectLines;
     int FNextDCode = 10;
     TGerberInt FPenwidth = 0;
     bool FOpen = false;

@@ -177,11 +177,38 @@ void TLayoutPlotter::PlotteSMD(const TObjekt& O)
     G.FlashRect(Enlarged(Round64(O.X2 / 2.0), O.Freistanz), Enlarged(Round64(O.Y2 / 2.0), O.Freistanz));
 }
 
+namespace {
+
+// A pass over a board waits on memory more than on formatting: the
+// objects and their point lists lie all over the heap. So the objects a
+// few steps ahead are fetched early, and the point lists of those half as
+// far ahead, whose objects have arrived by then.
+constexpr std::size_t Ahead = 16;
+
+// Always inlined: a function that does nothing but prefetch looks to the
+// compiler like one without effect, and it drops the calls.
+[[gnu::always_inline]] inline void PrefetchAhead(const TObjektList& List, std::size_t I)
+{
+    if (I + Ahead < List.size()) {
+        const char* o = reinterpret_cast<const char*>(List[I + Ahead].get());
+        for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(o + line);
+    }
+    if (I + Ahead / 2 < List.size()) {
+        const TObjekt& o = *List[I + Ahead / 2];
+        if (!o.Points.empty()) __builtin_prefetch(o.Points.data());
+    }
+}
+
+} // namespace
+
 void PlotteLayout(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptions& Opt, bool Inverted)
 {
     if (!Doc.Objekte) return;
     TLayoutPlotter p{G, Doc, Inverted};
-    for (const auto& o : *Doc.Objekte) {
+    const TObjektList& list = *Doc.Objekte;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        PrefetchAhead(list, i);
+        const auto& o = list[i];
         if (!GerberSichtbar(*o, Opt.Layer)) continue;
         switch (o->Kind) {
         case okLine: p.PlotteLinie(*o); break;

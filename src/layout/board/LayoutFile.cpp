@@ -527,8 +527,21 @@ void WriteObjekteV4(TStream& S, const TObjektList& List, bool SelectedOnly)
     std::vector<char> spare;
 
     S.WriteInt32(static_cast<std::int32_t>(objs.size()));
-    // Each object is put together in place, in one piece.
-    for (const TObjekt* o : objs) {
+    // Each object is put together in place, in one piece. The objects and
+    // their lists lie all over the heap: those a few steps ahead are
+    // fetched early, their lists once the objects have arrived.
+    constexpr std::size_t ahead = 16;
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        if (i + ahead < objs.size()) {
+            const char* p = reinterpret_cast<const char*>(objs[i + ahead]);
+            for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
+        }
+        if (i + ahead / 2 < objs.size()) {
+            const TObjekt& next = *objs[i + ahead / 2];
+            if (!next.Points.empty()) __builtin_prefetch(next.Points.data());
+            if (!next.Groups.empty()) __builtin_prefetch(next.Groups.data());
+        }
+        const TObjekt* o = objs[i];
         const std::size_t len = StoredTextLength(*o);
         const std::int64_t n = BlockEntrySize(*o, len);
         TEntryRoom room(S, spare, n);

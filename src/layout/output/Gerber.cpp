@@ -36,30 +36,24 @@ struct TSpareBuffer {
 thread_local TSpareBuffer Spare;
 constexpr std::size_t MaxSpare = std::size_t(8) << 20;
 
-// The four digits of every number below 10,000, leading zeros included,
-// as they lie in memory.
-struct TFourDigits {
-    std::uint32_t Text[10000];
-    constexpr TFourDigits() : Text{}
+// The two digits of every number below 100, leading zero included, as
+// they lie in memory: 200 bytes that stay in the first-level cache while
+// the body streams past.
+struct TTwoDigits {
+    std::uint16_t Text[100];
+    constexpr TTwoDigits() : Text{}
     {
-        for (std::uint32_t v = 0; v < 10000; ++v) {
-            std::uint32_t t = 0, rest = v;
-            for (int k = 3; k >= 0; --k) {
-                t |= ('0' + rest % 10) << (8 * k);
-                rest /= 10;
-            }
-            Text[v] = t;
-        }
+        for (int v = 0; v < 100; ++v) Text[v] = static_cast<std::uint16_t>(('0' + v / 10) | ('0' + v % 10) << 8);
     }
 };
-constexpr TFourDigits FourDigits;
+constexpr TTwoDigits TwoDigits;
 
 // Decimal digits of V at P, without leading zeros ("-" first for a
 // negative value); returns the end. Up to 24 bytes may be stored at P.
-// Coordinates are nearly always below 10^8: their eight digits are two
-// table entries, of which the leading zeros are shifted out; larger values
-// take the library's way. Formatting every coordinate this way costs a
-// fraction of dividing digit pair by digit pair.
+// Coordinates are nearly always below 10^8: their eight digits are four
+// independent digit pairs in one word, of which the leading zeros are
+// shifted out; larger values take the library's way, whose pairs wait on
+// one another.
 inline char* PutDecimal(char* P, TGerberInt V)
 {
     std::uint64_t m = static_cast<std::uint64_t>(V);
@@ -70,7 +64,10 @@ inline char* PutDecimal(char* P, TGerberInt V)
     if (m >= 100000000) return std::to_chars(P, P + 22, m).ptr;
     const auto u = static_cast<std::uint32_t>(m);
     const std::uint32_t high = u / 10000, low = u - high * 10000;
-    const std::uint64_t digits = FourDigits.Text[high] | static_cast<std::uint64_t>(FourDigits.Text[low]) << 32;
+    const std::uint32_t a = high / 100, b = high - a * 100, c = low / 100, d = low - c * 100;
+    const std::uint64_t digits = TwoDigits.Text[a] | static_cast<std::uint64_t>(TwoDigits.Text[b]) << 16 |
+                                 static_cast<std::uint64_t>(TwoDigits.Text[c]) << 32 |
+                                 static_cast<std::uint64_t>(TwoDigits.Text[d]) << 48;
     // The number of digits, from the bit length and one comparison.
     static constexpr std::uint32_t Pow10[9] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
     const int guess = std::bit_width(u) * 1233 >> 12;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -185,31 +186,49 @@ namespace {
 // far ahead, whose objects have arrived by then.
 constexpr std::size_t Ahead = 16;
 
+using TShown = std::vector<const TObjekt*>;
+
+// The objects of the chosen layer, in list order: found once for both
+// passes of a ground plane, which then visit only these.
+TShown ShownObjekte(const TLayoutDocument& Doc, TGerberLayer Layer)
+{
+    TShown shown;
+    if (!Doc.Objekte) return shown;
+    const TObjektList& list = *Doc.Objekte;
+    shown.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i + Ahead < list.size()) __builtin_prefetch(list[i + Ahead].get());
+        if (GerberSichtbar(*list[i], Layer)) shown.push_back(list[i].get());
+    }
+    return shown;
+}
+
 // Always inlined: a function that does nothing but prefetch looks to the
 // compiler like one without effect, and it drops the calls.
-[[gnu::always_inline]] inline void PrefetchAhead(const TObjektList& List, std::size_t I)
+[[gnu::always_inline]] inline void PrefetchAhead(const TShown& Shown, std::size_t I)
 {
-    if (I + Ahead < List.size()) {
-        const char* o = reinterpret_cast<const char*>(List[I + Ahead].get());
-        for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(o + line);
+    if (I + Ahead < Shown.size()) {
+        // Only the lines the plotters read: the fields and the point list.
+        const TObjekt* o = Shown[I + Ahead];
+        const char* fields = reinterpret_cast<const char*>(o);
+        const char* points = reinterpret_cast<const char*>(&o->Points);
+        __builtin_prefetch(fields);
+        __builtin_prefetch(fields + sizeof(TObjektFields) - 1);
+        __builtin_prefetch(points);
+        __builtin_prefetch(points + sizeof(o->Points) - 1);
     }
-    if (I + Ahead / 2 < List.size()) {
-        const TObjekt& o = *List[I + Ahead / 2];
+    if (I + Ahead / 2 < Shown.size()) {
+        const TObjekt& o = *Shown[I + Ahead / 2];
         if (!o.Points.empty()) __builtin_prefetch(o.Points.data());
     }
 }
 
-} // namespace
-
-void PlotteLayout(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptions& Opt, bool Inverted)
+void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Shown, bool Inverted)
 {
-    if (!Doc.Objekte) return;
     TLayoutPlotter p{G, Doc, Inverted};
-    const TObjektList& list = *Doc.Objekte;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        PrefetchAhead(list, i);
-        const auto& o = list[i];
-        if (!GerberSichtbar(*o, Opt.Layer)) continue;
+    for (std::size_t i = 0; i < Shown.size(); ++i) {
+        PrefetchAhead(Shown, i);
+        const TObjekt* o = Shown[i];
         switch (o->Kind) {
         case okLine: p.PlotteLinie(*o); break;
         case okPad: p.PlottePad(*o); break;
@@ -224,6 +243,13 @@ void PlotteLayout(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptio
         default: break;   // font texts are never plotted
         }
     }
+}
+
+} // namespace
+
+void PlotteLayout(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptions& Opt, bool Inverted)
+{
+    PlotteObjekte(G, Doc, ShownObjekte(Doc, Opt.Layer), Inverted);
 }
 
 void GerberFreistanzen(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptions& Opt)
@@ -322,13 +348,14 @@ bool PlotteGerberfile(const TLayoutDocument& Doc, const TGerberOptions& Opt, con
     } else {
         const bool groundPlane = (Opt.Layer == TGerberLayer::K1 && Doc.AutoMasse1) ||
                                  (Opt.Layer == TGerberLayer::K2 && Doc.AutoMasse2);
+        const TShown shown = ShownObjekte(Doc, Opt.Layer);
         if (groundPlane) {
             BoardRegion(g, w, h);
             g.ClearPolarity();
-            PlotteLayout(g, Doc, Opt, true);
+            PlotteObjekte(g, Doc, shown, true);
             g.DarkPolarity();
         }
-        PlotteLayout(g, Doc, Opt, false);
+        PlotteObjekte(g, Doc, shown, false);
         if (Opt.BohrungenFrei) GerberFreistanzen(g, Doc, Opt);
     }
     if (!g.Close()) return report();

@@ -136,6 +136,7 @@ bool TGerberFile::Open(std::string_view Title)
     FBody.reset();
     FLen = 0;
     FSpilled = false;
+    FSpilledBytes = 0;
     FHeader.clear();
     FBlenden.clear();
     FIndex.assign(64, -1);
@@ -229,11 +230,23 @@ void TGerberFile::MakeRoom()
 void TGerberFile::SpillBody()
 {
     FSpilled = true;
+    FSpilledBytes += FLen;
     if (FBody && FFailure == gfNone && FLen > 0) {
         const qint64 n = FBody->write(FBuf.get(), static_cast<qint64>(FLen));
         if (n != static_cast<qint64>(FLen)) Fail(gfWrite, FBody->errorString());
     }
     FLen = 0;
+}
+
+bool TGerberFile::RepeatBody(std::uint64_t From, std::uint64_t To)
+{
+    if (From < FSpilledBytes || From > To || To > BodyPosition()) return false;
+    const auto count = static_cast<std::size_t>(To - From);
+    if (FCap - FLen < count + LineRoom) return false;
+    std::memcpy(FBuf.get() + FLen, FBuf.get() + (From - FSpilledBytes), count);
+    FLen += count;
+    if (FCap - FLen < LineRoom) MakeRoom();
+    return true;
 }
 
 void TGerberFile::MoveTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D02*\r\n"); }

@@ -104,6 +104,13 @@ public:
     // then discarded and an earlier file of that name stays as it was.
     bool Close();
 
+    // Where the body stands: the bytes written to it so far.
+    std::uint64_t BodyPosition() const { return FSpilledBytes + FLen; }
+    // Writes once more the body bytes from From to To, positions of bytes
+    // written earlier, while the body still holds them in memory and has
+    // room for them; false (and nothing written) otherwise.
+    bool RepeatBody(std::uint64_t From, std::uint64_t To);
+
     TFailure Failure() const { return FFailure; }
     // The system's words for the failure, when it gave any.
     QString FailureDetail() const { return FFailureDetail; }
@@ -134,6 +141,7 @@ private:
     std::size_t FCap = 0;
     std::size_t FLen = 0;
     bool FSpilled = false;                       // the body file holds the start of the body
+    std::uint64_t FSpilledBytes = 0;             // how many of them
     std::string FHeader;                         // the lines before the body, CR LF included
     std::vector<TBlende> FBlenden;               // creation order
     // Open-addressed index into FBlenden (-1 free), a power of two in size

@@ -168,8 +168,14 @@ void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
     if (!d.Points || d.Points->empty()) return;
     const std::vector<TPoint>& p = *d.Points;
     G.SetPenwidth(Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
+    if (Tracks && Tracks->Replay && Tracks->Next < Tracks->Ranges.size()) {
+        const auto [from, to] = Tracks->Ranges[Tracks->Next++];
+        if (G.RepeatBody(from, to)) return;
+    }
+    const std::uint64_t from = G.BodyPosition();
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
+    if (Tracks && !Tracks->Replay) Tracks->Ranges.emplace_back(from, G.BodyPosition());
 }
 
 void TLayoutPlotter::PlotteSMD(const TObjekt& O)
@@ -223,9 +229,11 @@ TShown ShownObjekte(const TLayoutDocument& Doc, TGerberLayer Layer)
     }
 }
 
-void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Shown, bool Inverted)
+void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Shown, bool Inverted,
+                   TTrackLines* Tracks = nullptr)
 {
     TLayoutPlotter p{G, Doc, Inverted};
+    p.Tracks = Tracks;
     for (std::size_t i = 0; i < Shown.size(); ++i) {
         PrefetchAhead(Shown, i);
         const TObjekt* o = Shown[i];
@@ -349,13 +357,15 @@ bool PlotteGerberfile(const TLayoutDocument& Doc, const TGerberOptions& Opt, con
         const bool groundPlane = (Opt.Layer == TGerberLayer::K1 && Doc.AutoMasse1) ||
                                  (Opt.Layer == TGerberLayer::K2 && Doc.AutoMasse2);
         const TShown shown = ShownObjekte(Doc, Opt.Layer);
+        TTrackLines tracks;
         if (groundPlane) {
             BoardRegion(g, w, h);
             g.ClearPolarity();
-            PlotteObjekte(g, Doc, shown, true);
+            PlotteObjekte(g, Doc, shown, true, &tracks);
             g.DarkPolarity();
+            tracks.Replay = true;
         }
-        PlotteObjekte(g, Doc, shown, false);
+        PlotteObjekte(g, Doc, shown, false, groundPlane ? &tracks : nullptr);
         if (Opt.BohrungenFrei) GerberFreistanzen(g, Doc, Opt);
     }
     if (!g.Close()) return report();

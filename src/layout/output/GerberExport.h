@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The six layer choices of the dialog, in the order of its radio buttons.
 enum class TGerberLayer { K1, B1, LStop1, K2, B2, LStop2 };
@@ -69,6 +71,16 @@ inline bool GerberSichtbar(const TObjekt& O, TGerberLayer Layer)
     return GerberDrillOptions(Layer) && O.Layer == GerberBoardLayer(Layer);
 }
 
+// The coordinate lines of the tracks, which both passes of a ground plane
+// write alike: the clear pass notes where each track's lines lie in the
+// body, and the dark pass, meeting the same tracks in the same order,
+// copies them from there instead of formatting every number again.
+struct TTrackLines {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> Ranges;
+    std::size_t Next = 0;
+    bool Replay = false;
+};
+
 // The plotters of one pass over the chosen layer. In the inverted pass (the
 // clear pass of a ground plane) every object is enlarged by its clearance.
 struct TLayoutPlotter {
@@ -78,6 +90,8 @@ struct TLayoutPlotter {
     // Stands in for a ring with its middle radius as outer radius, so that
     // the ring's own point rule gives the ends and the ring stays untouched.
     TObjekt Mid{};
+    // Set for the two passes of a ground plane.
+    TTrackLines* Tracks = nullptr;
 
     // Output y: the board spans y from -BoardHeight to 0.
     TGerberInt OutY(TGerberInt Y) const { return static_cast<TGerberInt>(Doc.BoardHeight) + Y; }

@@ -237,6 +237,32 @@ TEST_F(GerberWriter, PolarityRegionsAndPunchedPart)
                                     "%LNAUGENFREISTANZEN*%\n%LPC*%\nD03*\nM02*\n"));
 }
 
+// Bytes written once can be written again while the body holds them; once
+// they went to the body file, or for a range not yet written, nothing is.
+TEST_F(GerberWriter, BodyBytesWrittenAgain)
+{
+    const std::uint64_t from = G.BodyPosition();
+    G.MoveTo(1, 2);
+    G.LineTo(30, 40);
+    const std::uint64_t to = G.BodyPosition();
+    EXPECT_EQ(to - from, 22u);
+    EXPECT_TRUE(G.RepeatBody(from, to));
+    EXPECT_FALSE(G.RepeatBody(to, to + 100));
+    EXPECT_FALSE(G.RepeatBody(to, from));
+    EXPECT_EQ(Finish(), Crlf(Head + "%LNT*%\nG71*\nG1*\n%LPD*%\n" + "X1Y2D02*\nX30Y40D01*\nX1Y2D02*\nX30Y40D01*\nM02*\n"));
+
+    TGerberFile spilled;
+    spilled.Path = Dir.filePath("spilled.gbr");
+    spilled.BodyMemory = 0;
+    ASSERT_TRUE(spilled.Open("S"));
+    const std::uint64_t start = spilled.BodyPosition();
+    // More than any buffer the writer keeps between exports: the start
+    // has gone to the body file.
+    for (int i = 0; spilled.BodyPosition() < (std::uint64_t(9) << 20); ++i) spilled.MoveTo(i, i);
+    EXPECT_FALSE(spilled.RepeatBody(start, start + 10));
+    EXPECT_TRUE(spilled.Close());
+}
+
 TEST_F(GerberWriter, LongBodyIsCopiedWhole)
 {
     // Far more than one block, through the body file.

@@ -91,13 +91,36 @@ std::string_view GerberLayerTitle(TGerberLayer Layer, int Language)
 
 // ---------------------------------------------------------------- plotters
 
+bool TLayoutPlotter::Repeat()
+{
+    if (!Lines || !Lines->Replay) return false;
+    const TPassLines::TRange* r = nullptr;
+    if (Stroke) {
+        if (Lines->NextStroke < Lines->Strokes.size()) r = &Lines->Strokes[Lines->NextStroke++];
+    } else if (At < Lines->Objekte.size()) {
+        r = &Lines->Objekte[At];
+    }
+    return r && r->second > r->first && G.RepeatBody(r->first, r->second);
+}
+
+void TLayoutPlotter::Note(std::uint64_t From)
+{
+    if (!Lines || Lines->Replay) return;
+    const TPassLines::TRange r{From, G.BodyPosition()};
+    if (Stroke) Lines->Strokes.push_back(r);
+    else if (At < Lines->Objekte.size()) Lines->Objekte[At] = r;
+}
+
 void TLayoutPlotter::PlotteLinie(const TObjekt& O)
 {
     TLineData d;
     ObjektGetLineData(O, d);
     G.SetPenwidth(Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
+    if (Repeat()) return;
+    const std::uint64_t from = G.BodyPosition();
     G.MoveTo(d.X1, OutY(d.Y1));
     G.LineTo(d.X2, OutY(d.Y2));
+    Note(from);
 }
 
 void TLayoutPlotter::PlottePad(const TObjekt& O)
@@ -109,7 +132,11 @@ void TLayoutPlotter::PlottePad(const TObjekt& O)
     const TGerberInt r = Enlarged(d.OuterRadius, d.Clearance);
     const TGerberInt l = Enlarged(2 * static_cast<TGerberInt>(d.OuterRadius), d.Clearance);
     const TGerberPoint c{d.X, OutY(d.Y)};
-    G.MoveTo(c.X, c.Y);
+    if (!Repeat()) {
+        const std::uint64_t from = G.BodyPosition();
+        G.MoveTo(c.X, c.Y);
+        Note(from);
+    }
     PadShape(G, c, d.Form, d.DrillRadius, r, l);
 }
 
@@ -123,6 +150,8 @@ void TLayoutPlotter::PlotteFlaeche(const TObjekt& O)
     if (!d.Points || d.Points->empty()) return;
     const std::vector<TPoint>& p = *d.Points;
     G.SetPenwidth(keepOut ? d.Width : Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
+    if (Repeat()) return;
+    const std::uint64_t from = G.BodyPosition();
     G.BeginRegion();
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
@@ -130,6 +159,7 @@ void TLayoutPlotter::PlotteFlaeche(const TObjekt& O)
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
     G.LineTo(p[0].X, OutY(p[0].Y));
+    Note(from);
 }
 
 void TLayoutPlotter::PlotteRing(const TObjekt& O)
@@ -149,6 +179,8 @@ void TLayoutPlotter::PlotteRing(const TObjekt& O)
     const TGerberPoint centre{O.X, OutY(O.Y)}, start{s.X, OutY(s.Y)}, end{e.X, OutY(e.Y)};
 
     G.SetPenwidth(pen);
+    if (Repeat()) return;
+    const std::uint64_t from = G.BodyPosition();
     const bool fullRing = ((static_cast<TGerberInt>(O.Width) - O.Angle) % 360) == 0;
     if (fullRing) {
         G.Arc(centre, start, start, m);
@@ -159,6 +191,7 @@ void TLayoutPlotter::PlotteRing(const TObjekt& O)
     } else {
         G.Arc(centre, start, end, m);
     }
+    Note(from);
 }
 
 void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
@@ -168,19 +201,20 @@ void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
     if (!d.Points || d.Points->empty()) return;
     const std::vector<TPoint>& p = *d.Points;
     G.SetPenwidth(Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
-    if (Tracks && Tracks->Replay && Tracks->Next < Tracks->Ranges.size()) {
-        const auto [from, to] = Tracks->Ranges[Tracks->Next++];
-        if (G.RepeatBody(from, to)) return;
-    }
+    if (Repeat()) return;
     const std::uint64_t from = G.BodyPosition();
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
-    if (Tracks && !Tracks->Replay) Tracks->Ranges.emplace_back(from, G.BodyPosition());
+    Note(from);
 }
 
 void TLayoutPlotter::PlotteSMD(const TObjekt& O)
 {
-    G.MoveTo(O.X, OutY(O.Y));
+    if (!Repeat()) {
+        const std::uint64_t from = G.BodyPosition();
+        G.MoveTo(O.X, OutY(O.Y));
+        Note(from);
+    }
     G.FlashRect(Enlarged(Round64(O.X2 / 2.0), O.Freistanz), Enlarged(Round64(O.Y2 / 2.0), O.Freistanz));
 }
 
@@ -202,8 +236,10 @@ TShown ShownObjekte(const TLayoutDocument& Doc, TGerberLayer Layer)
     if (!Doc.Objekte) return shown;
     const TObjektList& list = *Doc.Objekte;
     shown.reserve(list.size());
+    // Each step here is short, so the fetches go further ahead.
+    constexpr std::size_t ahead = 4 * Ahead;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i + Ahead < list.size()) __builtin_prefetch(list[i + Ahead].get());
+        if (i + ahead < list.size()) __builtin_prefetch(list[i + ahead].get());
         if (GerberSichtbar(*list[i], Layer)) shown.push_back(list[i].get());
     }
     return shown;
@@ -230,13 +266,14 @@ TShown ShownObjekte(const TLayoutDocument& Doc, TGerberLayer Layer)
 }
 
 void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Shown, bool Inverted,
-                   TTrackLines* Tracks = nullptr)
+                   TPassLines* Lines = nullptr)
 {
     TLayoutPlotter p{G, Doc, Inverted};
-    p.Tracks = Tracks;
+    p.Lines = Lines;
     for (std::size_t i = 0; i < Shown.size(); ++i) {
         PrefetchAhead(Shown, i);
         const TObjekt* o = Shown[i];
+        p.At = i;
         switch (o->Kind) {
         case okLine: p.PlotteLinie(*o); break;
         case okPad: p.PlottePad(*o); break;
@@ -245,7 +282,9 @@ void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Sho
         case okTrack: p.PlotteLeiterbahn(*o); break;
         case okLineText:
             // The glyph strokes are tracks with their own width and clearance.
+            p.Stroke = true;
             for (const auto& child : o->Children) p.PlotteLeiterbahn(*child);
+            p.Stroke = false;
             break;
         case okSmdPad: p.PlotteSMD(*o); break;
         default: break;   // font texts are never plotted
@@ -357,15 +396,16 @@ bool PlotteGerberfile(const TLayoutDocument& Doc, const TGerberOptions& Opt, con
         const bool groundPlane = (Opt.Layer == TGerberLayer::K1 && Doc.AutoMasse1) ||
                                  (Opt.Layer == TGerberLayer::K2 && Doc.AutoMasse2);
         const TShown shown = ShownObjekte(Doc, Opt.Layer);
-        TTrackLines tracks;
+        TPassLines lines;
         if (groundPlane) {
+            lines.Objekte.assign(shown.size(), {});
             BoardRegion(g, w, h);
             g.ClearPolarity();
-            PlotteObjekte(g, Doc, shown, true, &tracks);
+            PlotteObjekte(g, Doc, shown, true, &lines);
             g.DarkPolarity();
-            tracks.Replay = true;
+            lines.Replay = true;
         }
-        PlotteObjekte(g, Doc, shown, false, groundPlane ? &tracks : nullptr);
+        PlotteObjekte(g, Doc, shown, false, groundPlane ? &lines : nullptr);
         if (Opt.BohrungenFrei) GerberFreistanzen(g, Doc, Opt);
     }
     if (!g.Close()) return report();

@@ -71,14 +71,16 @@ inline bool GerberSichtbar(const TObjekt& O, TGerberLayer Layer)
     return GerberDrillOptions(Layer) && O.Layer == GerberBoardLayer(Layer);
 }
 
-// The coordinate lines of the tracks, which both passes of a ground plane
-// write alike: the clear pass notes where each track's lines lie in the
-// body, and the dark pass, meeting the same tracks in the same order,
-// copies them from there instead of formatting every number again.
-struct TTrackLines {
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> Ranges;
-    std::size_t Next = 0;
-    bool Replay = false;
+// The coordinate lines that both passes of a ground plane write alike:
+// the clear pass notes where each object's lines lie in the body, and the
+// dark pass copies them from there instead of formatting every number
+// again (only the pens and pad shapes differ between the passes).
+struct TPassLines {
+    using TRange = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<TRange> Objekte;   // by position among the shown objects; (0, 0) none
+    std::vector<TRange> Strokes;   // the glyph strokes of layout texts, in plotting order
+    std::size_t NextStroke = 0;
+    bool Replay = false;           // the dark pass
 };
 
 // The plotters of one pass over the chosen layer. In the inverted pass (the
@@ -90,8 +92,11 @@ struct TLayoutPlotter {
     // Stands in for a ring with its middle radius as outer radius, so that
     // the ring's own point rule gives the ends and the ring stays untouched.
     TObjekt Mid{};
-    // Set for the two passes of a ground plane.
-    TTrackLines* Tracks = nullptr;
+    // Set for the two passes of a ground plane, with the position of the
+    // object being plotted and whether a glyph stroke is.
+    TPassLines* Lines = nullptr;
+    std::size_t At = 0;
+    bool Stroke = false;
 
     // Output y: the board spans y from -BoardHeight to 0.
     TGerberInt OutY(TGerberInt Y) const { return static_cast<TGerberInt>(Doc.BoardHeight) + Y; }
@@ -103,6 +108,12 @@ struct TLayoutPlotter {
     void PlotteRing(const TObjekt& O);
     void PlotteLeiterbahn(const TObjekt& O);
     void PlotteSMD(const TObjekt& O);
+
+    // The dark pass: writes the lines the clear pass noted here; true when
+    // it did.
+    bool Repeat();
+    // The clear pass: notes the lines written since From.
+    void Note(std::uint64_t From);
 };
 
 // Every object of the current board's list, in list order, that lies on the

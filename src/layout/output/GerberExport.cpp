@@ -228,30 +228,17 @@ constexpr std::size_t Ahead = 16;
 
 using TShown = std::vector<const TObjekt*>;
 
-// The objects of the chosen layer, in list order: found once for both
-// passes of a ground plane, which then visit only these.
-TShown ShownObjekte(const TLayoutDocument& Doc, TGerberLayer Layer)
-{
-    TShown shown;
-    if (!Doc.Objekte) return shown;
-    const TObjektList& list = *Doc.Objekte;
-    shown.reserve(list.size());
-    // Each step here is short, so the fetches go further ahead.
-    constexpr std::size_t ahead = 4 * Ahead;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i + ahead < list.size()) __builtin_prefetch(list[i + ahead].get());
-        if (GerberSichtbar(*list[i], Layer)) shown.push_back(list[i].get());
-    }
-    return shown;
-}
+inline const TObjekt* Ptr(const std::unique_ptr<TObjekt>& O) { return O.get(); }
+inline const TObjekt* Ptr(const TObjekt* O) { return O; }
 
 // Always inlined: a function that does nothing but prefetch looks to the
 // compiler like one without effect, and it drops the calls.
-[[gnu::always_inline]] inline void PrefetchAhead(const TShown& Shown, std::size_t I)
+template <typename TList>
+[[gnu::always_inline]] inline void PrefetchAhead(const TList& List, std::size_t I)
 {
-    if (I + Ahead < Shown.size()) {
+    if (I + Ahead < List.size()) {
         // Only the lines the plotters read: the fields and the point list.
-        const TObjekt* o = Shown[I + Ahead];
+        const TObjekt* o = Ptr(List[I + Ahead]);
         const char* fields = reinterpret_cast<const char*>(o);
         const char* points = reinterpret_cast<const char*>(&o->Points);
         __builtin_prefetch(fields);
@@ -259,36 +246,65 @@ TShown ShownObjekte(const TLayoutDocument& Doc, TGerberLayer Layer)
         __builtin_prefetch(points);
         __builtin_prefetch(points + sizeof(o->Points) - 1);
     }
-    if (I + Ahead / 2 < Shown.size()) {
-        const TObjekt& o = *Shown[I + Ahead / 2];
+    if (I + Ahead / 2 < List.size()) {
+        const TObjekt& o = *Ptr(List[I + Ahead / 2]);
         if (!o.Points.empty()) __builtin_prefetch(o.Points.data());
     }
 }
 
+void PlotteEines(TLayoutPlotter& P, const TObjekt& O)
+{
+    switch (O.Kind) {
+    case okLine: P.PlotteLinie(O); break;
+    case okPad: P.PlottePad(O); break;
+    case okArea: P.PlotteFlaeche(O); break;
+    case okRing: P.PlotteRing(O); break;
+    case okTrack: P.PlotteLeiterbahn(O); break;
+    case okLineText:
+        // The glyph strokes are tracks with their own width and clearance.
+        P.Stroke = true;
+        for (const auto& child : O.Children) P.PlotteLeiterbahn(*child);
+        P.Stroke = false;
+        break;
+    case okSmdPad: P.PlotteSMD(O); break;
+    default: break;   // font texts are never plotted
+    }
+}
+
+// One pass over the whole list. For the clear pass of a ground plane it
+// also keeps the objects of the layer, so that the dark pass visits only
+// those.
+void PlotteListe(TGerberFile& G, const TLayoutDocument& Doc, TGerberLayer Layer, bool Inverted,
+                 TPassLines* Lines = nullptr, TShown* Shown = nullptr)
+{
+    if (!Doc.Objekte) return;
+    TLayoutPlotter p{G, Doc, Inverted};
+    p.Lines = Lines;
+    const TObjektList& list = *Doc.Objekte;
+    if (Shown) Shown->reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        PrefetchAhead(list, i);
+        const TObjekt& o = *list[i];
+        if (!GerberSichtbar(o, Layer)) continue;
+        if (Shown) {
+            p.At = Shown->size();
+            Shown->push_back(&o);
+            if (Lines) Lines->Objekte.emplace_back();
+        }
+        PlotteEines(p, o);
+    }
+}
+
+// The dark pass over the objects the clear pass kept.
 void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Shown, bool Inverted,
-                   TPassLines* Lines = nullptr)
+                   TPassLines* Lines)
 {
     TLayoutPlotter p{G, Doc, Inverted};
     p.Lines = Lines;
     for (std::size_t i = 0; i < Shown.size(); ++i) {
         PrefetchAhead(Shown, i);
-        const TObjekt* o = Shown[i];
         p.At = i;
-        switch (o->Kind) {
-        case okLine: p.PlotteLinie(*o); break;
-        case okPad: p.PlottePad(*o); break;
-        case okArea: p.PlotteFlaeche(*o); break;
-        case okRing: p.PlotteRing(*o); break;
-        case okTrack: p.PlotteLeiterbahn(*o); break;
-        case okLineText:
-            // The glyph strokes are tracks with their own width and clearance.
-            p.Stroke = true;
-            for (const auto& child : o->Children) p.PlotteLeiterbahn(*child);
-            p.Stroke = false;
-            break;
-        case okSmdPad: p.PlotteSMD(*o); break;
-        default: break;   // font texts are never plotted
-        }
+        PlotteEines(p, *Shown[i]);
     }
 }
 
@@ -296,7 +312,7 @@ void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Sho
 
 void PlotteLayout(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptions& Opt, bool Inverted)
 {
-    PlotteObjekte(G, Doc, ShownObjekte(Doc, Opt.Layer), Inverted);
+    PlotteListe(G, Doc, Opt.Layer, Inverted);
 }
 
 void GerberFreistanzen(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptions& Opt)
@@ -395,17 +411,18 @@ bool PlotteGerberfile(const TLayoutDocument& Doc, const TGerberOptions& Opt, con
     } else {
         const bool groundPlane = (Opt.Layer == TGerberLayer::K1 && Doc.AutoMasse1) ||
                                  (Opt.Layer == TGerberLayer::K2 && Doc.AutoMasse2);
-        const TShown shown = ShownObjekte(Doc, Opt.Layer);
-        TPassLines lines;
         if (groundPlane) {
-            lines.Objekte.assign(shown.size(), {});
+            TShown shown;
+            TPassLines lines;
             BoardRegion(g, w, h);
             g.ClearPolarity();
-            PlotteObjekte(g, Doc, shown, true, &lines);
+            PlotteListe(g, Doc, Opt.Layer, true, &lines, &shown);
             g.DarkPolarity();
             lines.Replay = true;
+            PlotteObjekte(g, Doc, shown, false, &lines);
+        } else {
+            PlotteListe(g, Doc, Opt.Layer, false);
         }
-        PlotteObjekte(g, Doc, shown, false, groundPlane ? &lines : nullptr);
         if (Opt.BohrungenFrei) GerberFreistanzen(g, Doc, Opt);
     }
     if (!g.Close()) return report();

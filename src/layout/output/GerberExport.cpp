@@ -282,6 +282,7 @@ void PlotteListe(TGerberFile& G, const TLayoutDocument& Doc, TGerberLayer Layer,
     p.Lines = Lines;
     const TObjektList& list = *Doc.Objekte;
     if (Shown) Shown->reserve(list.size());
+    if (Lines) Lines->Objekte.reserve(list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         PrefetchAhead(list, i);
         const TObjekt& o = *list[i];

@@ -9,8 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <unordered_set>
 
 static_assert(sizeof(TPoint) == 8, "points are read and written as two 32-bit values");
@@ -386,52 +387,182 @@ void ReadObjekteV2(TStream& S, int Version, TObjektList& List)
     AppendBlock(List, block);
 }
 
+namespace {
+
+// Where each written object stands in its block, for the links: open
+// addressing over the positions in the block, so that neither a heap node
+// per object nor a search per link is needed.
+class TBlockIndex {
+public:
+    explicit TBlockIndex(const std::vector<const TObjekt*>& Objs) : FObjs(Objs)
+    {
+        int bits = 4;
+        while ((std::size_t(1) << bits) < 2 * Objs.size()) ++bits;
+        FShift = 64 - bits;
+        FSlots.assign(std::size_t(1) << bits, -1);
+        FMask = FSlots.size() - 1;
+        for (std::size_t i = 0; i < Objs.size(); ++i) {
+            std::size_t s = Slot(Objs[i]);
+            while (FSlots[s] >= 0) s = (s + 1) & FMask;
+            FSlots[s] = static_cast<std::int32_t>(i);
+        }
+    }
+    // The object's position among the written ones, -1 for none or another.
+    std::int32_t operator()(const TObjekt* O) const
+    {
+        if (!O) return -1;
+        for (std::size_t s = Slot(O);; s = (s + 1) & FMask) {
+            const std::int32_t at = FSlots[s];
+            if (at < 0 || FObjs[static_cast<std::size_t>(at)] == O) return at;
+        }
+    }
+
+private:
+    std::size_t Slot(const TObjekt* O) const
+    {
+        // Heap addresses share their low bits; the multiply spreads the rest.
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(O) >> 4) * 0x9E3779B97F4A7C15ull >> FShift);
+    }
+    const std::vector<const TObjekt*>& FObjs;
+    std::vector<std::int32_t> FSlots;
+    std::size_t FMask = 0;
+    int FShift = 0;
+};
+
+char* Put32(char* P, std::int32_t V)
+{
+    std::memcpy(P, &V, 4);
+    return P + 4;
+}
+
+char* PutBytes(char* P, const void* From, std::size_t Count)
+{
+    if (Count) std::memcpy(P, From, Count);
+    return P + Count;
+}
+
+char* PutPoints(char* P, const TObjekt& O)
+{
+    P = Put32(P, static_cast<std::int32_t>(O.Points.size()));
+    return PutBytes(P, O.Points.data(), O.Points.size() * sizeof(TPoint));
+}
+
+// The reader takes a text up to its first zero byte (old records may carry
+// zeros after a shorter text), so that is what is written.
+std::size_t StoredTextLength(const TObjekt& O)
+{
+    return std::min<std::size_t>(std::min(O.Text.find('\0'), O.Text.size()), MaxObjektText);
+}
+
+// The bytes one object takes in a block: record, text, groups, then by kind
+// its points, its glyph tracks or its twin.
+std::int64_t BlockEntrySize(const TObjekt& O, std::size_t TextLength)
+{
+    std::size_t n = ObjektFileSize + 4 + TextLength + 4 + 4 * O.Groups.size();
+    if (O.Kind == okArea || O.Kind == okTrack) n += 4 + sizeof(TPoint) * O.Points.size();
+    if (O.Kind == okLineText) {
+        n += 4;
+        for (const auto& child : O.Children) n += ObjektFileSize + 4 + sizeof(TPoint) * child->Points.size();
+    }
+    if (O.Kind == okPad) n += 4;
+    return static_cast<std::int64_t>(n);
+}
+
+char* PutBlockEntry(char* P, const TObjekt& O, std::size_t TextLength, std::int32_t Twin)
+{
+    ObjektPutFileRecord(reinterpret_cast<Byte*>(P), O);
+    P += ObjektFileSize;
+    P = Put32(P, static_cast<std::int32_t>(TextLength));
+    P = PutBytes(P, O.Text.data(), TextLength);
+    P = Put32(P, static_cast<std::int32_t>(O.Groups.size()));
+    P = PutBytes(P, O.Groups.data(), O.Groups.size() * 4);
+    if (O.Kind == okArea || O.Kind == okTrack) P = PutPoints(P, O);
+    if (O.Kind == okLineText) {
+        P = Put32(P, static_cast<std::int32_t>(O.Children.size()));
+        for (const auto& child : O.Children) {
+            ObjektPutFileRecord(reinterpret_cast<Byte*>(P), *child);
+            P = PutPoints(P + ObjektFileSize, *child);
+        }
+    }
+    if (O.Kind == okPad) P = Put32(P, Twin);
+    return P;
+}
+
+// Room for Count bytes: straight in the stream's memory where it has
+// them, else in Spare, which Commit then writes.
+class TEntryRoom {
+public:
+    TEntryRoom(TStream& S, std::vector<char>& Spare, std::int64_t Count) : FStream(S), FSpare(Spare)
+    {
+        FAt = S.WriteSpan(Count);
+        if (!FAt) {
+            FSpare.resize(static_cast<std::size_t>(Count));
+            FAt = FSpare.data();
+            FSpared = true;
+        }
+    }
+    char* At() const { return FAt; }
+    void Commit(std::int64_t Count)
+    {
+        if (FSpared) FStream.WriteBuffer(FSpare.data(), Count);
+        else FStream.CommitSpan(Count);
+    }
+
+private:
+    TStream& FStream;
+    std::vector<char>& FSpare;
+    char* FAt = nullptr;
+    bool FSpared = false;
+};
+
+} // namespace
+
 void WriteObjekteV4(TStream& S, const TObjektList& List, bool SelectedOnly)
 {
     std::vector<const TObjekt*> objs;
     objs.reserve(List.size());
     for (const auto& o : List)
         if (!SelectedOnly || o->Selected) objs.push_back(o.get());
-    std::unordered_map<const TObjekt*, std::int32_t> index;
-    index.reserve(objs.size());
-    for (size_t i = 0; i < objs.size(); ++i) index.emplace(objs[i], static_cast<std::int32_t>(i));
-    auto indexOf = [&index](const TObjekt* O) {
-        const auto it = O ? index.find(O) : index.end();
-        return it != index.end() ? it->second : -1;
-    };
-    auto writePoints = [&S](const TObjekt& O) {
-        S.WriteInt32(static_cast<std::int32_t>(O.Points.size()));
-        if (!O.Points.empty()) S.WriteBuffer(O.Points.data(), static_cast<std::int64_t>(O.Points.size()) * 8);
-    };
+    const TBlockIndex indexOf(objs);
+    std::vector<char> spare;
 
     S.WriteInt32(static_cast<std::int32_t>(objs.size()));
-    for (const TObjekt* o : objs) {
-        ObjektWriteFileRecord(S, *o);
-        // The reader takes a text up to its first zero byte (old records may
-        // carry zeros after a shorter text), so that is what is written.
-        const size_t len = std::min<size_t>(std::min(o->Text.find('\0'), o->Text.size()), MaxObjektText);
-        S.WriteInt32(static_cast<std::int32_t>(len));
-        if (len > 0) S.WriteBuffer(o->Text.data(), static_cast<std::int64_t>(len));
-        S.WriteInt32(static_cast<std::int32_t>(o->Groups.size()));
-        if (!o->Groups.empty()) S.WriteBuffer(o->Groups.data(), static_cast<std::int64_t>(o->Groups.size()) * 4);
-        if (o->Kind == okArea || o->Kind == okTrack) writePoints(*o);
-        if (o->Kind == okLineText) {
-            S.WriteInt32(static_cast<std::int32_t>(o->Children.size()));
-            for (const auto& child : o->Children) {
-                ObjektWriteFileRecord(S, *child);
-                writePoints(*child);
-            }
+    // Each object is put together in place, in one piece. The objects and
+    // their lists lie all over the heap: those a few steps ahead are
+    // fetched early, their lists once the objects have arrived.
+    constexpr std::size_t ahead = 16;
+    for (std::size_t i = 0; i < objs.size(); ++i) {
+        if (i + ahead < objs.size()) {
+            const char* p = reinterpret_cast<const char*>(objs[i + ahead]);
+            for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
         }
-        if (o->Kind == okPad) S.WriteInt32(indexOf(o->Twin));
+        if (i + ahead / 2 < objs.size()) {
+            const TObjekt& next = *objs[i + ahead / 2];
+            if (!next.Points.empty()) __builtin_prefetch(next.Points.data());
+            if (!next.Groups.empty()) __builtin_prefetch(next.Groups.data());
+        }
+        const TObjekt* o = objs[i];
+        const std::size_t len = StoredTextLength(*o);
+        const std::int64_t n = BlockEntrySize(*o, len);
+        TEntryRoom room(S, spare, n);
+        [[maybe_unused]] char* const end = PutBlockEntry(room.At(), *o, len, o->Kind == okPad ? indexOf(o->Twin) : -1);
+#ifdef TM_CHECKED
+        if (end - room.At() != n) {
+            std::fprintf(stderr, "BlockEntrySize and PutBlockEntry disagree on an object of kind %d\n", o->Kind);
+            std::abort();
+        }
+#endif
+        room.Commit(n);
     }
-    std::vector<std::int32_t> partners;
     for (const TObjekt* o : objs) {
         if (!IsPadKind(o->Kind)) continue;
-        partners.clear();
-        for (const TObjekt* p : o->Connections)
-            if (const std::int32_t j = indexOf(p); j >= 0) partners.push_back(j);
-        S.WriteInt32(static_cast<std::int32_t>(partners.size()));
-        if (!partners.empty()) S.WriteBuffer(partners.data(), static_cast<std::int64_t>(partners.size()) * 4);
+        TEntryRoom room(S, spare, 4 + 4 * static_cast<std::int64_t>(o->Connections.size()));
+        char* p = room.At() + 4;
+        for (const TObjekt* partner : o->Connections)
+            if (const std::int32_t j = indexOf(partner); j >= 0) p = Put32(p, j);
+        const std::int64_t n = p - room.At();
+        Put32(room.At(), static_cast<std::int32_t>((n - 4) / 4));
+        room.Commit(n);
     }
     for (const TObjekt* o : objs) {
         if (o->Kind != okTrack || !o->Autorouted) continue;

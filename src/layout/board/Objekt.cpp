@@ -1,6 +1,7 @@
 #include "layout/board/Objekt.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -123,40 +124,49 @@ TObjekt& ObjektFreeLists(TObjekt& O)
 
 // ---------------------------------------------------------------- stored part
 
-void ObjektWriteFileRecord(TStream& S, const TObjekt& O)
+static_assert(std::endian::native == std::endian::little, "records are put as little-endian fields");
+
+void ObjektPutFileRecord(Byte* B, const TObjekt& O)
 {
-    std::array<Byte, ObjektFileSize> b{};
-    auto put32 = [&b](int At, std::int32_t V) {
-        const auto u = static_cast<std::uint32_t>(V);
-        b[At] = static_cast<Byte>(u);
-        b[At + 1] = static_cast<Byte>(u >> 8);
-        b[At + 2] = static_cast<Byte>(u >> 16);
-        b[At + 3] = static_cast<Byte>(u >> 24);
-    };
-    b[0] = O.Kind;
+    // Whole fields at once (the format is little-endian, as is the
+    // machine): a block writer puts thousands of these in a row.
+    auto put32 = [B](int At, std::int32_t V) { std::memcpy(B + At, &V, 4); };
+    B[0] = O.Kind;
     put32(1, O.X);
     put32(5, O.Y);
     put32(9, O.X2);
     put32(13, O.Y2);
     put32(17, O.Width);
-    b[21] = O.Selected;
-    b[22] = O.Layer;
-    b[23] = O.Form;
-    // 24..27: points slot, written as zero
-    b[28] = static_cast<Byte>(O.OldGroup);
-    b[29] = static_cast<Byte>(O.OldGroup >> 8);
-    b[30] = O.Marked;
+    B[21] = O.Selected;
+    B[22] = O.Layer;
+    B[23] = O.Form;
+    put32(24, 0);   // points slot
+    B[28] = static_cast<Byte>(O.OldGroup);
+    B[29] = static_cast<Byte>(O.OldGroup >> 8);
+    B[30] = O.Marked;
     put32(31, O.Angle);
-    // 35..38: groups slot
-    b[39] = O.Spare;
-    b[40] = O.Filled;
+    put32(35, 0);   // groups slot
+    B[39] = O.Spare;
+    B[40] = O.Filled;
     put32(41, O.Freistanz);
-    // 45..48: twin slot, 49..52: connections slot
-    b[53] = O.Autorouted;
-    b[54] = O.MirrorH;
-    b[55] = O.MirrorV;
-    b[56] = O.Sperrflaeche;
-    std::copy(O.Reserved.begin(), O.Reserved.end(), b.begin() + 57);
+    put32(45, 0);   // twin slot
+    put32(49, 0);   // connections slot
+    B[53] = O.Autorouted;
+    B[54] = O.MirrorH;
+    B[55] = O.MirrorV;
+    B[56] = O.Sperrflaeche;
+    std::memcpy(B + 57, O.Reserved.data(), O.Reserved.size());
+}
+
+void ObjektWriteFileRecord(TStream& S, const TObjekt& O)
+{
+    if (char* room = S.WriteSpan(ObjektFileSize)) {
+        ObjektPutFileRecord(reinterpret_cast<Byte*>(room), O);
+        S.CommitSpan(ObjektFileSize);
+        return;
+    }
+    std::array<Byte, ObjektFileSize> b;
+    ObjektPutFileRecord(b.data(), O);
     S.WriteBuffer(b.data(), ObjektFileSize);
 }
 

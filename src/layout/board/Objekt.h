@@ -165,6 +165,8 @@ inline bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == ok
 
 // ---- the stored 75 bytes
 void ObjektWriteFileRecord(TStream& S, const TObjekt& O);
+// The same 75 bytes put at B, for a writer that fills a block in memory.
+void ObjektPutFileRecord(Byte* B, const TObjekt& O);
 // Reads the fields of the stored part; the lists and links stay as they are
 // (the block reader builds them from what follows the record).
 void ObjektReadFileRecord(TStream& S, TObjekt& O);

@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -35,6 +36,47 @@ struct TSpareBuffer {
 thread_local TSpareBuffer Spare;
 constexpr std::size_t MaxSpare = std::size_t(8) << 20;
 
+// The two digits of every number below 100, leading zero included, as
+// they lie in memory: 200 bytes that stay in the first-level cache while
+// the body streams past.
+struct TTwoDigits {
+    std::uint16_t Text[100];
+    constexpr TTwoDigits() : Text{}
+    {
+        for (int v = 0; v < 100; ++v) Text[v] = static_cast<std::uint16_t>(('0' + v / 10) | ('0' + v % 10) << 8);
+    }
+};
+constexpr TTwoDigits TwoDigits;
+
+// Decimal digits of V at P, without leading zeros ("-" first for a
+// negative value); returns the end. Up to 24 bytes may be stored at P.
+// Coordinates are nearly always below 10^8: their eight digits are four
+// independent digit pairs in one word, of which the leading zeros are
+// shifted out; larger values take the library's way, whose pairs wait on
+// one another.
+inline char* PutDecimal(char* P, TGerberInt V)
+{
+    std::uint64_t m = static_cast<std::uint64_t>(V);
+    if (V < 0) {
+        *P++ = '-';
+        m = 0 - m;
+    }
+    if (m >= 100000000) return std::to_chars(P, P + 22, m).ptr;
+    const auto u = static_cast<std::uint32_t>(m);
+    const std::uint32_t high = u / 10000, low = u - high * 10000;
+    const std::uint32_t a = high / 100, b = high - a * 100, c = low / 100, d = low - c * 100;
+    const std::uint64_t digits = TwoDigits.Text[a] | static_cast<std::uint64_t>(TwoDigits.Text[b]) << 16 |
+                                 static_cast<std::uint64_t>(TwoDigits.Text[c]) << 32 |
+                                 static_cast<std::uint64_t>(TwoDigits.Text[d]) << 48;
+    // The number of digits, from the bit length and one comparison.
+    static constexpr std::uint32_t Pow10[9] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    const int guess = std::bit_width(u) * 1233 >> 12;
+    const int n = guess + 1 - (u < Pow10[guess]);
+    const std::uint64_t text = digits >> (8 * (8 - n));
+    std::memcpy(P, &text, 8);
+    return P + n;
+}
+
 void AppendInt(std::string& Out, TGerberInt V)
 {
     char buf[24];
@@ -60,6 +102,7 @@ void AppendHundredths(std::string& Out, TGerberInt V)
 
 TGerberFile::TGerberFile()
 {
+    FPenSlots.fill(-1);
     if (Spare.Buf) {
         FBuf = std::move(Spare.Buf);
         FCap = Spare.Cap;
@@ -93,9 +136,12 @@ bool TGerberFile::Open(std::string_view Title)
     FBody.reset();
     FLen = 0;
     FSpilled = false;
+    FSpilledBytes = 0;
     FHeader.clear();
     FBlenden.clear();
     FIndex.assign(64, -1);
+    FSelectLines.clear();
+    FPenSlots.fill(-1);
     FLast = -1;
     FFailure = gfNone;
     FFailureDetail.clear();
@@ -138,7 +184,7 @@ inline void TGerberFile::Put(std::string_view S)
 
 inline void TGerberFile::PutInt(TGerberInt V)
 {
-    FLen = static_cast<std::size_t>(std::to_chars(FBuf.get() + FLen, FBuf.get() + FCap, V).ptr - FBuf.get());
+    FLen = static_cast<std::size_t>(PutDecimal(FBuf.get() + FLen, V) - FBuf.get());
 }
 
 inline void TGerberFile::EndLine()
@@ -154,19 +200,16 @@ void TGerberFile::Line(std::string_view S)
     EndLine();
 }
 
-void TGerberFile::Coord(TGerberInt X, TGerberInt Y, std::string_view Code)
+void TGerberFile::Coord(TGerberInt X, TGerberInt Y, const char (&Tail)[7])
 {
     // The most frequent line, put together in one go.
     char* p = FBuf.get() + FLen;
-    char* const end = FBuf.get() + FCap;
     *p++ = 'X';
-    p = std::to_chars(p, end, OutX(X)).ptr;
+    p = PutDecimal(p, OutX(X));
     *p++ = 'Y';
-    p = std::to_chars(p, end, Y).ptr;
-    std::memcpy(p, Code.data(), Code.size());
-    p += Code.size();
-    *p++ = '\r';
-    *p++ = '\n';
+    p = PutDecimal(p, Y);
+    std::memcpy(p, Tail, 6);
+    p += 6;
     FLen = static_cast<std::size_t>(p - FBuf.get());
     if (FCap - FLen < LineRoom) MakeRoom();
 }
@@ -187,6 +230,7 @@ void TGerberFile::MakeRoom()
 void TGerberFile::SpillBody()
 {
     FSpilled = true;
+    FSpilledBytes += FLen;
     if (FBody && FFailure == gfNone && FLen > 0) {
         const qint64 n = FBody->write(FBuf.get(), static_cast<qint64>(FLen));
         if (n != static_cast<qint64>(FLen)) Fail(gfWrite, FBody->errorString());
@@ -194,8 +238,19 @@ void TGerberFile::SpillBody()
     FLen = 0;
 }
 
-void TGerberFile::MoveTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D02*"); }
-void TGerberFile::LineTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D01*"); }
+bool TGerberFile::RepeatBody(std::uint64_t From, std::uint64_t To)
+{
+    if (From < FSpilledBytes || From > To || To > BodyPosition()) return false;
+    const auto count = static_cast<std::size_t>(To - From);
+    if (FCap - FLen < count + LineRoom) return false;
+    std::memcpy(FBuf.get() + FLen, FBuf.get() + (From - FSpilledBytes), count);
+    FLen += count;
+    if (FCap - FLen < LineRoom) MakeRoom();
+    return true;
+}
+
+void TGerberFile::MoveTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D02*\r\n"); }
+void TGerberFile::LineTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D01*\r\n"); }
 void TGerberFile::Flash() { Line("D03*"); }
 void TGerberFile::BeginRegion() { Line("G36*"); }
 void TGerberFile::EndRegion() { Line("G37*"); }
@@ -221,22 +276,40 @@ const TBlende* TGerberFile::FindBlende(std::uint8_t Kind, TGerberInt S1, TGerber
     }
 }
 
-const TBlende& TGerberFile::FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3,
-                                         TGerberInt S4)
+std::int32_t TGerberFile::FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3,
+                                       TGerberInt S4)
 {
-    if (FLast >= 0 && Same(FBlenden[static_cast<std::size_t>(FLast)], Kind, S1, S2, S3, S4))
-        return FBlenden[static_cast<std::size_t>(FLast)];
+    if (FLast >= 0 && Same(FBlenden[static_cast<std::size_t>(FLast)], Kind, S1, S2, S3, S4)) return FLast;
+    // Pens come in a handful of widths, one asked for per track: a slot
+    // per width spares the hash of all five values.
+    const bool pen = Kind == bkPen && S1 == 0 && S3 == 0 && S4 == 0;
+    std::int32_t* const penSlot = pen ? &FPenSlots[static_cast<std::uint64_t>(S2) % FPenSlots.size()] : nullptr;
+    if (penSlot && *penSlot >= 0 && FBlenden[static_cast<std::size_t>(*penSlot)].Size2 == S2)
+        return FLast = *penSlot;
+    FLast = FindOrCreateHashed(Kind, S1, S2, S3, S4);
+    if (penSlot) *penSlot = FLast;
+    return FLast;
+}
+
+std::int32_t TGerberFile::FindOrCreateHashed(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3,
+                                             TGerberInt S4)
+{
     if (FIndex.empty()) FIndex.assign(64, -1);
     std::size_t mask = FIndex.size() - 1;
     std::size_t i = Hash(Kind, S1, S2, S3, S4) & mask;
     for (; FIndex[i] >= 0; i = (i + 1) & mask)
-        if (Same(FBlenden[static_cast<std::size_t>(FIndex[i])], Kind, S1, S2, S3, S4)) {
-            FLast = FIndex[i];
-            return FBlenden[static_cast<std::size_t>(FLast)];
-        }
-    FLast = static_cast<std::int32_t>(FBlenden.size());
+        if (Same(FBlenden[static_cast<std::size_t>(FIndex[i])], Kind, S1, S2, S3, S4)) return FIndex[i];
+    const auto at = static_cast<std::int32_t>(FBlenden.size());
     FBlenden.push_back(TBlende{Kind, FNextDCode++, S1, S2, S3, S4});
-    FIndex[i] = FLast;
+    // Its selection line, put together once.
+    TSelectLine line{};
+    char* end = line.Text;
+    std::memcpy(end, "G54D", 4);
+    end = PutDecimal(end + 4, FBlenden.back().DCode);
+    std::memcpy(end, "*\r\n", 3);
+    line.Length = static_cast<std::uint8_t>(end + 3 - line.Text);
+    FSelectLines.push_back(line);
+    FIndex[i] = at;
     if (FBlenden.size() * 2 > FIndex.size()) {
         // Grow and place every aperture again.
         FIndex.assign(FIndex.size() * 2, -1);
@@ -248,7 +321,7 @@ const TBlende& TGerberFile::FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerb
             FIndex[j] = static_cast<std::int32_t>(k);
         }
     }
-    return FBlenden[static_cast<std::size_t>(FLast)];
+    return at;
 }
 
 void TGerberFile::SelectBlende(const TBlende& B)
@@ -258,22 +331,30 @@ void TGerberFile::SelectBlende(const TBlende& B)
     Line("*");
 }
 
+void TGerberFile::SelectAt(std::int32_t At)
+{
+    const TSelectLine& line = FSelectLines[static_cast<std::size_t>(At)];
+    std::memcpy(FBuf.get() + FLen, line.Text, sizeof line.Text);
+    FLen += line.Length;
+    if (FCap - FLen < LineRoom) MakeRoom();
+}
+
 void TGerberFile::SetPenwidth(TGerberInt D)
 {
-    const TBlende& b = FindOrCreate(bkPen, 0, D, 0, 0);
+    const std::int32_t at = FindOrCreate(bkPen, 0, D, 0, 0);
     FPenwidth = D;
-    SelectBlende(b);
+    SelectAt(at);
 }
 
 void TGerberFile::FlashRound(TGerberInt R1, TGerberInt R2)
 {
-    SelectBlende(FindOrCreate(bkRoundFlash, R1, R2, 0, 0));
+    SelectAt(FindOrCreate(bkRoundFlash, R1, R2, 0, 0));
     Flash();
 }
 
 void TGerberFile::FlashRect(TGerberInt HalfWidth, TGerberInt HalfHeight)
 {
-    SelectBlende(FindOrCreate(bkRectFlash, 0, 0, HalfWidth, HalfHeight));
+    SelectAt(FindOrCreate(bkRectFlash, 0, 0, HalfWidth, HalfHeight));
     Flash();
 }
 

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,12 +104,23 @@ public:
     // then discarded and an earlier file of that name stays as it was.
     bool Close();
 
+    // Where the body stands: the bytes written to it so far.
+    std::uint64_t BodyPosition() const { return FSpilledBytes + FLen; }
+    // Writes once more the body bytes from From to To, positions of bytes
+    // written earlier, while the body still holds them in memory and has
+    // room for them; false (and nothing written) otherwise.
+    bool RepeatBody(std::uint64_t From, std::uint64_t To);
+
     TFailure Failure() const { return FFailure; }
     // The system's words for the failure, when it gave any.
     QString FailureDetail() const { return FFailureDetail; }
 
 private:
-    const TBlende& FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4);
+    // The aperture's position in FBlenden, made when there is none.
+    std::int32_t FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4);
+    std::int32_t FindOrCreateHashed(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4);
+    // Writes the selection line of the aperture at that position.
+    void SelectAt(std::int32_t At);
     TGerberInt OutX(TGerberInt X) const { return Mirror ? MirrorAxis - X : X; }
     // Every line starts with at least LineRoom bytes free in the buffer, far
     // more than any line takes.
@@ -116,7 +128,8 @@ private:
     void PutInt(TGerberInt V);
     void EndLine();
     void Line(std::string_view S);
-    void Coord(TGerberInt X, TGerberInt Y, std::string_view Code);
+    // A coordinate line; Tail is the operation code with its CR LF.
+    void Coord(TGerberInt X, TGerberInt Y, const char (&Tail)[7]);
     void MakeRoom();
     void SpillBody();
     bool CopyBody();
@@ -128,12 +141,20 @@ private:
     std::size_t FCap = 0;
     std::size_t FLen = 0;
     bool FSpilled = false;                       // the body file holds the start of the body
+    std::uint64_t FSpilledBytes = 0;             // how many of them
     std::string FHeader;                         // the lines before the body, CR LF included
     std::vector<TBlende> FBlenden;               // creation order
     // Open-addressed index into FBlenden (-1 free), a power of two in size
     // and at most half full.
     std::vector<std::int32_t> FIndex;
     std::int32_t FLast = -1;                     // the last aperture asked for: pens repeat
+    std::array<std::int32_t, 64> FPenSlots{};    // a pen per width, by width (-1 none)
+    // "G54D<code>*" with CR LF of each aperture, in creation order.
+    struct TSelectLine {
+        char Text[23];
+        std::uint8_t Length;
+    };
+    std::vector<TSelectLine> FSelectLines;
     int FNextDCode = 10;
     TGerberInt FPenwidth = 0;
     bool FOpen = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -90,13 +91,36 @@ std::string_view GerberLayerTitle(TGerberLayer Layer, int Language)
 
 // ---------------------------------------------------------------- plotters
 
+bool TLayoutPlotter::Repeat()
+{
+    if (!Lines || !Lines->Replay) return false;
+    const TPassLines::TRange* r = nullptr;
+    if (Stroke) {
+        if (Lines->NextStroke < Lines->Strokes.size()) r = &Lines->Strokes[Lines->NextStroke++];
+    } else if (At < Lines->Objekte.size()) {
+        r = &Lines->Objekte[At];
+    }
+    return r && r->second > r->first && G.RepeatBody(r->first, r->second);
+}
+
+void TLayoutPlotter::Note(std::uint64_t From)
+{
+    if (!Lines || Lines->Replay) return;
+    const TPassLines::TRange r{From, G.BodyPosition()};
+    if (Stroke) Lines->Strokes.push_back(r);
+    else if (At < Lines->Objekte.size()) Lines->Objekte[At] = r;
+}
+
 void TLayoutPlotter::PlotteLinie(const TObjekt& O)
 {
     TLineData d;
     ObjektGetLineData(O, d);
     G.SetPenwidth(Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
+    if (Repeat()) return;
+    const std::uint64_t from = G.BodyPosition();
     G.MoveTo(d.X1, OutY(d.Y1));
     G.LineTo(d.X2, OutY(d.Y2));
+    Note(from);
 }
 
 void TLayoutPlotter::PlottePad(const TObjekt& O)
@@ -108,7 +132,11 @@ void TLayoutPlotter::PlottePad(const TObjekt& O)
     const TGerberInt r = Enlarged(d.OuterRadius, d.Clearance);
     const TGerberInt l = Enlarged(2 * static_cast<TGerberInt>(d.OuterRadius), d.Clearance);
     const TGerberPoint c{d.X, OutY(d.Y)};
-    G.MoveTo(c.X, c.Y);
+    if (!Repeat()) {
+        const std::uint64_t from = G.BodyPosition();
+        G.MoveTo(c.X, c.Y);
+        Note(from);
+    }
     PadShape(G, c, d.Form, d.DrillRadius, r, l);
 }
 
@@ -122,6 +150,8 @@ void TLayoutPlotter::PlotteFlaeche(const TObjekt& O)
     if (!d.Points || d.Points->empty()) return;
     const std::vector<TPoint>& p = *d.Points;
     G.SetPenwidth(keepOut ? d.Width : Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
+    if (Repeat()) return;
+    const std::uint64_t from = G.BodyPosition();
     G.BeginRegion();
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
@@ -129,6 +159,7 @@ void TLayoutPlotter::PlotteFlaeche(const TObjekt& O)
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
     G.LineTo(p[0].X, OutY(p[0].Y));
+    Note(from);
 }
 
 void TLayoutPlotter::PlotteRing(const TObjekt& O)
@@ -148,6 +179,8 @@ void TLayoutPlotter::PlotteRing(const TObjekt& O)
     const TGerberPoint centre{O.X, OutY(O.Y)}, start{s.X, OutY(s.Y)}, end{e.X, OutY(e.Y)};
 
     G.SetPenwidth(pen);
+    if (Repeat()) return;
+    const std::uint64_t from = G.BodyPosition();
     const bool fullRing = ((static_cast<TGerberInt>(O.Width) - O.Angle) % 360) == 0;
     if (fullRing) {
         G.Arc(centre, start, start, m);
@@ -158,6 +191,7 @@ void TLayoutPlotter::PlotteRing(const TObjekt& O)
     } else {
         G.Arc(centre, start, end, m);
     }
+    Note(from);
 }
 
 void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
@@ -167,36 +201,119 @@ void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
     if (!d.Points || d.Points->empty()) return;
     const std::vector<TPoint>& p = *d.Points;
     G.SetPenwidth(Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
+    if (Repeat()) return;
+    const std::uint64_t from = G.BodyPosition();
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
+    Note(from);
 }
 
 void TLayoutPlotter::PlotteSMD(const TObjekt& O)
 {
-    G.MoveTo(O.X, OutY(O.Y));
+    if (!Repeat()) {
+        const std::uint64_t from = G.BodyPosition();
+        G.MoveTo(O.X, OutY(O.Y));
+        Note(from);
+    }
     G.FlashRect(Enlarged(Round64(O.X2 / 2.0), O.Freistanz), Enlarged(Round64(O.Y2 / 2.0), O.Freistanz));
 }
 
-void PlotteLayout(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptions& Opt, bool Inverted)
+namespace {
+
+// A pass over a board waits on memory more than on formatting: the
+// objects and their point lists lie all over the heap. So the objects a
+// few steps ahead are fetched early, and the point lists of those half as
+// far ahead, whose objects have arrived by then.
+constexpr std::size_t Ahead = 16;
+
+using TShown = std::vector<const TObjekt*>;
+
+inline const TObjekt* Ptr(const std::unique_ptr<TObjekt>& O) { return O.get(); }
+inline const TObjekt* Ptr(const TObjekt* O) { return O; }
+
+// Always inlined: a function that does nothing but prefetch looks to the
+// compiler like one without effect, and it drops the calls.
+template <typename TList>
+[[gnu::always_inline]] inline void PrefetchAhead(const TList& List, std::size_t I)
+{
+    if (I + Ahead < List.size()) {
+        // Only the lines the plotters read: the fields and the point list.
+        const TObjekt* o = Ptr(List[I + Ahead]);
+        const char* fields = reinterpret_cast<const char*>(o);
+        const char* points = reinterpret_cast<const char*>(&o->Points);
+        __builtin_prefetch(fields);
+        __builtin_prefetch(fields + sizeof(TObjektFields) - 1);
+        __builtin_prefetch(points);
+        __builtin_prefetch(points + sizeof(o->Points) - 1);
+    }
+    if (I + Ahead / 2 < List.size()) {
+        const TObjekt& o = *Ptr(List[I + Ahead / 2]);
+        if (!o.Points.empty()) __builtin_prefetch(o.Points.data());
+    }
+}
+
+void PlotteEines(TLayoutPlotter& P, const TObjekt& O)
+{
+    switch (O.Kind) {
+    case okLine: P.PlotteLinie(O); break;
+    case okPad: P.PlottePad(O); break;
+    case okArea: P.PlotteFlaeche(O); break;
+    case okRing: P.PlotteRing(O); break;
+    case okTrack: P.PlotteLeiterbahn(O); break;
+    case okLineText:
+        // The glyph strokes are tracks with their own width and clearance.
+        P.Stroke = true;
+        for (const auto& child : O.Children) P.PlotteLeiterbahn(*child);
+        P.Stroke = false;
+        break;
+    case okSmdPad: P.PlotteSMD(O); break;
+    default: break;   // font texts are never plotted
+    }
+}
+
+// One pass over the whole list. For the clear pass of a ground plane it
+// also keeps the objects of the layer, so that the dark pass visits only
+// those.
+void PlotteListe(TGerberFile& G, const TLayoutDocument& Doc, TGerberLayer Layer, bool Inverted,
+                 TPassLines* Lines = nullptr, TShown* Shown = nullptr)
 {
     if (!Doc.Objekte) return;
     TLayoutPlotter p{G, Doc, Inverted};
-    for (const auto& o : *Doc.Objekte) {
-        if (!GerberSichtbar(*o, Opt.Layer)) continue;
-        switch (o->Kind) {
-        case okLine: p.PlotteLinie(*o); break;
-        case okPad: p.PlottePad(*o); break;
-        case okArea: p.PlotteFlaeche(*o); break;
-        case okRing: p.PlotteRing(*o); break;
-        case okTrack: p.PlotteLeiterbahn(*o); break;
-        case okLineText:
-            // The glyph strokes are tracks with their own width and clearance.
-            for (const auto& child : o->Children) p.PlotteLeiterbahn(*child);
-            break;
-        case okSmdPad: p.PlotteSMD(*o); break;
-        default: break;   // font texts are never plotted
+    p.Lines = Lines;
+    const TObjektList& list = *Doc.Objekte;
+    if (Shown) Shown->reserve(list.size());
+    if (Lines) Lines->Objekte.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        PrefetchAhead(list, i);
+        const TObjekt& o = *list[i];
+        if (!GerberSichtbar(o, Layer)) continue;
+        if (Shown) {
+            p.At = Shown->size();
+            Shown->push_back(&o);
+            if (Lines) Lines->Objekte.emplace_back();
         }
+        PlotteEines(p, o);
     }
+}
+
+// The dark pass over the objects the clear pass kept.
+void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Shown, bool Inverted,
+                   TPassLines* Lines)
+{
+    TLayoutPlotter p{G, Doc, Inverted};
+    p.Lines = Lines;
+    for (std::size_t i = 0; i < Shown.size(); ++i) {
+        PrefetchAhead(Shown, i);
+        p.At = i;
+        PlotteEines(p, *Shown[i]);
+    }
+}
+
+} // namespace
+
+void PlotteLayout(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptions& Opt, bool Inverted)
+{
+    PlotteListe(G, Doc, Opt.Layer, Inverted);
 }
 
 void GerberFreistanzen(TGerberFile& G, const TLayoutDocument& Doc, const TGerberOptions& Opt)
@@ -296,12 +413,17 @@ bool PlotteGerberfile(const TLayoutDocument& Doc, const TGerberOptions& Opt, con
         const bool groundPlane = (Opt.Layer == TGerberLayer::K1 && Doc.AutoMasse1) ||
                                  (Opt.Layer == TGerberLayer::K2 && Doc.AutoMasse2);
         if (groundPlane) {
+            TShown shown;
+            TPassLines lines;
             BoardRegion(g, w, h);
             g.ClearPolarity();
-            PlotteLayout(g, Doc, Opt, true);
+            PlotteListe(g, Doc, Opt.Layer, true, &lines, &shown);
             g.DarkPolarity();
+            lines.Replay = true;
+            PlotteObjekte(g, Doc, shown, false, &lines);
+        } else {
+            PlotteListe(g, Doc, Opt.Layer, false);
         }
-        PlotteLayout(g, Doc, Opt, false);
         if (Opt.BohrungenFrei) GerberFreistanzen(g, Doc, Opt);
     }
     if (!g.Close()) return report();

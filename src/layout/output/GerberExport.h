@@ -12,6 +12,8 @@
 #include <QString>
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The six layer choices of the dialog, in the order of its radio buttons.
 enum class TGerberLayer { K1, B1, LStop1, K2, B2, LStop2 };
@@ -69,6 +71,18 @@ inline bool GerberSichtbar(const TObjekt& O, TGerberLayer Layer)
     return GerberDrillOptions(Layer) && O.Layer == GerberBoardLayer(Layer);
 }
 
+// The coordinate lines that both passes of a ground plane write alike:
+// the clear pass notes where each object's lines lie in the body, and the
+// dark pass copies them from there instead of formatting every number
+// again (only the pens and pad shapes differ between the passes).
+struct TPassLines {
+    using TRange = std::pair<std::uint64_t, std::uint64_t>;
+    std::vector<TRange> Objekte;   // by position among the shown objects; (0, 0) none
+    std::vector<TRange> Strokes;   // the glyph strokes of layout texts, in plotting order
+    std::size_t NextStroke = 0;
+    bool Replay = false;           // the dark pass
+};
+
 // The plotters of one pass over the chosen layer. In the inverted pass (the
 // clear pass of a ground plane) every object is enlarged by its clearance.
 struct TLayoutPlotter {
@@ -78,6 +92,11 @@ struct TLayoutPlotter {
     // Stands in for a ring with its middle radius as outer radius, so that
     // the ring's own point rule gives the ends and the ring stays untouched.
     TObjekt Mid{};
+    // Set for the two passes of a ground plane, with the position of the
+    // object being plotted and whether a glyph stroke is.
+    TPassLines* Lines = nullptr;
+    std::size_t At = 0;
+    bool Stroke = false;
 
     // Output y: the board spans y from -BoardHeight to 0.
     TGerberInt OutY(TGerberInt Y) const { return static_cast<TGerberInt>(Doc.BoardHeight) + Y; }
@@ -89,6 +108,12 @@ struct TLayoutPlotter {
     void PlotteRing(const TObjekt& O);
     void PlotteLeiterbahn(const TObjekt& O);
     void PlotteSMD(const TObjekt& O);
+
+    // The dark pass: writes the lines the clear pass noted here; true when
+    // it did.
+    bool Repeat();
+    // The clear pass: notes the lines written since From.
+    void Note(std::uint64_t From);
 };
 
 // Every object of the current board's list, in list order, that lies on the

@@ -121,6 +121,42 @@ TEST_F(GerberWriter, ApertureDefinitionsAndReuse)
                                     "G54D15*\nD03*\nM02*\n"));
 }
 
+// Coordinates of every digit count and sign, both sides of the point where
+// the writer stops using its own digit pairs and falls back to the library.
+TEST_F(GerberWriter, CoordinatesOfEveryLength)
+{
+    const TGerberInt values[] = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 16000, 99999, 100000, 1234567,
+                                 9999999, 10000000, 99999999, 100000000, 100000001, 1234567890123,
+                                 -1, -10, -10000, -99999999, -100000000, std::numeric_limits<TGerberInt>::max(),
+                                 std::numeric_limits<TGerberInt>::min()};
+    std::string body;
+    for (const TGerberInt v : values) {
+        G.MoveTo(v, 3);
+        G.LineTo(4, v);
+        body += "X" + std::to_string(v) + "Y3D02*\nX4Y" + std::to_string(v) + "D01*\n";
+    }
+    EXPECT_EQ(Finish(), Crlf(Head + "%LNT*%\nG71*\nG1*\n%LPD*%\n" + body + "M02*\n"));
+}
+
+// Many pens whose widths all fall on one slot of the writer's quick lookup
+// by width: each keeps its own code, codes past 99 and 9999 are selected in
+// full, and asking for a width again selects the pen first made for it.
+TEST_F(GerberWriter, ManyPensKeepTheirCodes)
+{
+    std::string selections;
+    for (int i = 0; i < 10010; ++i) G.SetPenwidth(i * 64);
+    for (const int i : {0, 1, 89, 90, 9989, 9990, 10009}) {
+        G.SetPenwidth(i * 64);
+        selections += "G54D" + std::to_string(10 + i) + "*\r\n";
+    }
+    G.FlashRound(0, 64);   // a flash of a pen's size is an aperture of its own
+    const std::string file = Finish();
+    EXPECT_NE(file.find("%ADD10019C, 6405.76*%\r\n"), std::string::npos);
+    EXPECT_NE(file.find("%ADD10020C, 1.28*%\r\n"), std::string::npos);
+    EXPECT_NE(file.find("G54D10019*\r\n" + selections + "G54D10020*\r\nD03*\r\nM02*\r\n"), std::string::npos);
+    EXPECT_EQ(G.Blenden().size(), 10011u);
+}
+
 TEST(GerberNumbers, HundredthsWithTwoDecimals)
 {
     const std::pair<TGerberInt, const char*> cases[] = {
@@ -199,6 +235,32 @@ TEST_F(GerberWriter, PolarityRegionsAndPunchedPart)
     G.Flash();
     EXPECT_EQ(Finish(), Crlf(Head + "%LNT*%\nG71*\nG1*\n%LPD*%\nG36*\nG37*\n%LPC*%\n%LPD*%\n"
                                     "%LNAUGENFREISTANZEN*%\n%LPC*%\nD03*\nM02*\n"));
+}
+
+// Bytes written once can be written again while the body holds them; once
+// they went to the body file, or for a range not yet written, nothing is.
+TEST_F(GerberWriter, BodyBytesWrittenAgain)
+{
+    const std::uint64_t from = G.BodyPosition();
+    G.MoveTo(1, 2);
+    G.LineTo(30, 40);
+    const std::uint64_t to = G.BodyPosition();
+    EXPECT_EQ(to - from, 22u);
+    EXPECT_TRUE(G.RepeatBody(from, to));
+    EXPECT_FALSE(G.RepeatBody(to, to + 100));
+    EXPECT_FALSE(G.RepeatBody(to, from));
+    EXPECT_EQ(Finish(), Crlf(Head + "%LNT*%\nG71*\nG1*\n%LPD*%\n" + "X1Y2D02*\nX30Y40D01*\nX1Y2D02*\nX30Y40D01*\nM02*\n"));
+
+    TGerberFile spilled;
+    spilled.Path = Dir.filePath("spilled.gbr");
+    spilled.BodyMemory = 0;
+    ASSERT_TRUE(spilled.Open("S"));
+    const std::uint64_t start = spilled.BodyPosition();
+    // More than any buffer the writer keeps between exports: the start
+    // has gone to the body file.
+    for (int i = 0; spilled.BodyPosition() < (std::uint64_t(9) << 20); ++i) spilled.MoveTo(i, i);
+    EXPECT_FALSE(spilled.RepeatBody(start, start + 10));
+    EXPECT_TRUE(spilled.Close());
 }
 
 TEST_F(GerberWriter, LongBodyIsCopiedWhole)

@@ -223,25 +223,10 @@ void TBauteil::SaveToStream(TStream& Stream)
     Symbol->SaveToStream(Stream);
     DesignatorLabel->SaveToStream(Stream);
     ValueLabel->SaveToStream(Stream);
-    {
-        TFieldWriter<4> w(Stream);
-        w.Put(AutoNumber);
-        w.Put(AskValue);
-        w.Put(ValueShown);
-        w.Put(DesignatorShown);
-        w.Flush();
-    }
+    WriteFields(Stream, AutoNumber, AskValue, ValueShown, DesignatorShown);
     WriteCountedString(Stream, Description, MaxComponentString);
     WriteCountedString(Stream, Prefix, MaxComponentString);
-    {
-        TFieldWriter<17> w(Stream);
-        w.Put(Number);
-        w.Put(RefOffset.X);
-        w.Put(RefOffset.Y);
-        w.Put(EditorGrid);
-        w.Put(InPartsList);
-        w.Flush();
-    }
+    WriteFields(Stream, Number, RefOffset.X, RefOffset.Y, EditorGrid, InPartsList);
     WriteCountedString(Stream, PartsListText, MaxComponentString);
 }
 

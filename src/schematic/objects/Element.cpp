@@ -111,18 +111,8 @@ void TElement::ApplyPenBrush(TPen& Pen, TBrush& Brush) const
 
 void TElement::WriteCommon(TStream& Stream) const
 {
-    TFieldWriter<23> w(Stream);
-    w.Put(NoLine);
-    w.Put(NoFill);
-    w.Put(LineWidth);
-    w.Put(static_cast<std::int32_t>(LineColor));
-    w.Put(LinePattern);
-    w.Put(Padding1);
-    w.Put(static_cast<std::int32_t>(FillColor));
-    w.Put(FillStyle);
-    w.Put(Padding2);
-    w.Put(Background);
-    w.Flush();
+    WriteFields(Stream, NoLine, NoFill, LineWidth, static_cast<std::int32_t>(LineColor), LinePattern, Padding1,
+                static_cast<std::int32_t>(FillColor), FillStyle, Padding2, Background);
 }
 
 void TElement::ReadCommon(TStream& Stream)

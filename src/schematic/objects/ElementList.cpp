@@ -123,7 +123,11 @@ void InstallElementHooks(TElement& E, const TElementNotify& TextChange, const TE
     E.OnAfterDraw = AfterDraw;
 }
 
-void WriteElementList(TStream& Stream, const TElementList& List, const std::function<bool(const TElement&)>& Filter)
+namespace {
+
+template <typename TVisit>
+void WriteList(TStream& Stream, const TElementList& List, const std::function<bool(const TElement&)>& Filter,
+               TVisit&& Visit)
 {
     std::int32_t count = static_cast<std::int32_t>(List.size());
     if (Filter) {
@@ -137,11 +141,25 @@ void WriteElementList(TStream& Stream, const TElementList& List, const std::func
         // The elements lie wherever the heap put them: the next ones are
         // fetched while this one is written.
         if (i + 2 < n) Prefetch(List[i + 2].get());
-        const TElement& e = *List[i];
+        TElement& e = *List[i];
+        Visit(e);
         if (Filter && !Filter(e)) continue;
         Stream.WriteByte(e.TypeCode);
-        List[i]->SaveToStream(Stream);
+        e.SaveToStream(Stream);
     }
+}
+
+} // namespace
+
+void WriteElementList(TStream& Stream, const TElementList& List, const std::function<bool(const TElement&)>& Filter)
+{
+    WriteList(Stream, List, Filter, [](TElement&) {});
+}
+
+void WriteElementListVisiting(TStream& Stream, const TElementList& List, const std::function<void(TElement&)>& Visit,
+                              const std::function<bool(const TElement&)>& Filter)
+{
+    WriteList(Stream, List, Filter, Visit);
 }
 
 void ReadElementList(TStream& Stream, TElementList& List, const TElementNotify& TextChange,

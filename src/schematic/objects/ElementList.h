@@ -37,6 +37,11 @@ void InstallElementHooks(TElement& E, const TElementNotify& TextChange, const TE
 // as an element list.
 void WriteElementList(TStream& Stream, const TElementList& List,
                       const std::function<bool(const TElement&)>& Filter = {});
+// The same, showing each element of List (written or not) to Visit just
+// before its record is written: a caller that has to look at every element
+// anyway does so while the element is in the cache.
+void WriteElementListVisiting(TStream& Stream, const TElementList& List, const std::function<void(TElement&)>& Visit,
+                              const std::function<bool(const TElement&)>& Filter = {});
 
 // Reads one element list and appends its elements to List, each with the
 // two hooks installed. Old straight lines come back as polylines; circles

@@ -149,22 +149,21 @@ void TPointList::Reverse()
 
 void WritePointList(TStream& S, const TPointList& Points)
 {
-    // The count and the points in writes of up to 32 points.
+    static_assert(sizeof(TFloatPoint) == 8, "a point is stored as two Singles");
     const int n = Points.Count();
-    TFieldWriter<4 + 32 * 8> w(S);
-    w.Put(static_cast<std::int32_t>(n - 1));
-    int inPart = 0;
-    for (int i = 0; i < n; ++i) {
-        if (inPart == 32) {
-            w.Flush();
-            inPart = 0;
-        }
-        const TFloatPoint& p = Points[i];
-        w.Put(p.X);
-        w.Put(p.Y);
-        ++inPart;
+    const std::int32_t stored = n - 1;
+    const std::int64_t bytes = 4 + 8 * static_cast<std::int64_t>(n);
+    // The count and the points straight into the stream's memory where it
+    // has room, else point by point.
+    if (char* room = S.WriteSpan(bytes)) {
+        std::memcpy(room, &stored, 4);
+        char* at = room + 4;
+        for (int i = 0; i < n; ++i, at += 8) std::memcpy(at, &Points[i], 8);
+        S.CommitSpan(bytes);
+        return;
     }
-    w.Flush();
+    WriteFields(S, stored);
+    for (int i = 0; i < n; ++i) WriteFloatPoint(S, Points[i]);
 }
 
 void ReadPointList(TStream& S, TPointList& Points, bool Rounded)

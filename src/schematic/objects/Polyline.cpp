@@ -81,13 +81,8 @@ void TLineStyle::LoadLineDefaults(TElement& E)
 
 void TLineStyle::WriteLineStyle(TStream& Stream) const
 {
-    TFieldWriter<11> w(Stream);
-    w.Put(static_cast<std::int32_t>(SecondColor));
-    w.Put(Zweifarbig);
-    w.Put(StartStyle);
-    w.Put(EndStyle);
-    w.Put(static_cast<std::int32_t>(PfeilGroesse));
-    w.Flush();
+    WriteFields(Stream, static_cast<std::int32_t>(SecondColor), Zweifarbig, StartStyle, EndStyle,
+                static_cast<std::int32_t>(PfeilGroesse));
 }
 
 void TLineStyle::ReadLineStyle(TStream& Stream, bool HasTwoColour, bool HasEnds)

@@ -6,10 +6,7 @@
 
 void WriteFloatPoint(TStream& S, const TFloatPoint& P)
 {
-    TFieldWriter<8> w(S);
-    w.Put(P.X);
-    w.Put(P.Y);
-    w.Flush();
+    WriteFields(S, P.X, P.Y);
 }
 
 TFloatPoint ReadFloatPoint(TStream& S)

@@ -11,46 +11,29 @@
 
 constexpr int MaxCountedString = 255;
 
-// Fixed fields of a record put together and written as one, or read as
-// one and taken apart: records are read and written by the ten thousand,
-// and each stream call checks and moves the stream. Where the stream holds
-// its bytes in memory the fields go straight to and come straight from
-// them. N is the most bytes the part holds.
-template <std::size_t N>
-class TFieldWriter {
-public:
-    explicit TFieldWriter(TStream& S) : FStream(S) { Begin(); }
-    TFieldWriter(const TFieldWriter&) = delete;
-    TFieldWriter& operator=(const TFieldWriter&) = delete;
-    template <typename T>
-    void Put(const T& V)
-    {
-        static_assert(sizeof(T) <= N);
-        std::memcpy(FAt, &V, sizeof V);
-        FAt += sizeof V;
+// Records are read and written by the ten thousand, and each stream call
+// checks and moves the stream: fixed fields go as one part, and where the
+// stream holds its bytes in memory straight to and from them.
+//
+// WriteFields writes its fields in order and without gaps. The bytes are
+// put together at offsets known when compiling, so that no field waits for
+// the one before it to move a position kept in memory.
+template <typename... T>
+void WriteFields(TStream& S, const T&... V)
+{
+    constexpr std::size_t N = (sizeof(T) + ...);
+    unsigned char bytes[N];
+    unsigned char* at = bytes;
+    ((std::memcpy(at, &V, sizeof V), at += sizeof V), ...);
+    if (char* room = S.WriteSpan(static_cast<std::int64_t>(N))) {
+        std::memcpy(room, bytes, N);
+        S.CommitSpan(static_cast<std::int64_t>(N));
+    } else {
+        S.WriteBuffer(bytes, static_cast<std::int64_t>(N));
     }
-    // Writes what was put so far (at most N bytes) and starts the next
-    // part.
-    void Flush()
-    {
-        const auto n = static_cast<std::int64_t>(FAt - FStart);
-        if (FStart == FSpare) FStream.WriteBuffer(FSpare, n);
-        else FStream.CommitSpan(n);
-        Begin();
-    }
+}
 
-private:
-    void Begin()
-    {
-        char* room = FStream.WriteSpan(static_cast<std::int64_t>(N));
-        FStart = FAt = room ? reinterpret_cast<unsigned char*>(room) : FSpare;
-    }
-    TStream& FStream;
-    unsigned char* FStart;
-    unsigned char* FAt;
-    unsigned char FSpare[N];
-};
-
+// Takes apart N bytes of fixed fields.
 template <std::size_t N>
 class TFieldReader {
 public:

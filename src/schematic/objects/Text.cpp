@@ -632,25 +632,12 @@ void TText::SaveToStream(TStream& Stream)
     const bool placeholders = HasPlaceholders();
     if (placeholders) SetTextFont(FText, Font, Round(GetHeight()), RightAligned);
     WriteCommon(Stream);
-    {
-        TFieldWriter<32> w(Stream);
-        for (const TFloatPoint& p : Corners) {
-            w.Put(p.X);
-            w.Put(p.Y);
-        }
-        w.Flush();
-    }
+    WriteFields(Stream, Corners[0].X, Corners[0].Y, Corners[1].X, Corners[1].Y, Corners[2].X, Corners[2].Y,
+                Corners[3].X, Corners[3].Y);
     WriteCountedString(Stream, FText);
     WriteCountedString(Stream, Font.Name);
-    {
-        TFieldWriter<11> w(Stream);
-        w.Put(Font.Style);
-        w.Put(static_cast<std::int32_t>(Font.Color));
-        w.Put(static_cast<std::int32_t>(Font.Height));
-        w.Put(RightAligned);
-        w.Put(LinkFlag);
-        w.Flush();
-    }
+    WriteFields(Stream, Font.Style, static_cast<std::int32_t>(Font.Color), static_cast<std::int32_t>(Font.Height),
+                RightAligned, LinkFlag);
     WriteCountedString(Stream, LinkTarget);
     if (placeholders || DesignatorLabel) WriteCountedString(Stream, DisplayText);
 }

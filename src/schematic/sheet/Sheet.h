@@ -298,6 +298,11 @@ public:
     // made at once) and is recorded by one PushUndo.
     void BeginChange();
     void PushUndo();
+    // The same, showing every top-level element to Visit before the
+    // change is made, each just before it is written when the snapshot is
+    // written now: a change that measures every element first reads the
+    // sheet once.
+    void PushUndo(const std::function<void(TElement&)>& Visit);
     // Nothing while a mouse action runs or an element is drawn point by
     // point, or when there is nothing to undo or redo.
     void Undo();

@@ -60,20 +60,27 @@ void AppendLines(std::vector<std::unique_ptr<TLine>>& To, std::vector<std::uniqu
     From.clear();
 }
 
-} // namespace
-
-void TSheet::SaveElements(TStream& Stream, bool OnlySelected) const
+// Visit, when given, sees every element just before it is written.
+void WriteSheetElements(TStream& Stream, const TElementList& Elements, bool LabelGrabbed, bool OnlySelected,
+                        const std::function<void(TElement&)>& Visit)
 {
     // A label or pin moved alone sits at the end of the list for the
     // while, but it is its component's: it is written with the component.
     const TElement* grabbed = LabelGrabbed && !Elements.empty() ? Elements.back().get() : nullptr;
-    if (!OnlySelected && !grabbed) {
-        WriteElementList(Stream, Elements);
-        return;
-    }
-    WriteElementList(Stream, Elements, [OnlySelected, grabbed](const TElement& E) {
-        return &E != grabbed && (!OnlySelected || E.Selected != 0);
-    });
+    std::function<bool(const TElement&)> filter;
+    if (OnlySelected || grabbed)
+        filter = [OnlySelected, grabbed](const TElement& E) {
+            return &E != grabbed && (!OnlySelected || E.Selected != 0);
+        };
+    if (Visit) WriteElementListVisiting(Stream, Elements, Visit, filter);
+    else WriteElementList(Stream, Elements, filter);
+}
+
+} // namespace
+
+void TSheet::SaveElements(TStream& Stream, bool OnlySelected) const
+{
+    WriteSheetElements(Stream, Elements, LabelGrabbed, OnlySelected, {});
 }
 
 void TSheet::AppendLoaded(TElementList& Read)
@@ -144,7 +151,9 @@ void TSheet::BeginChange()
     SaveMagnetLines(*ChangeSnapshot);
 }
 
-void TSheet::PushUndo()
+void TSheet::PushUndo() { PushUndo({}); }
+
+void TSheet::PushUndo(const std::function<void(TElement&)>& Visit)
 {
     // One is dropped per push, so at most UndoDepth + 1 are held.
     if (static_cast<int>(UndoSnapshots.size()) > UndoDepth) UndoSnapshots.erase(UndoSnapshots.begin());
@@ -155,9 +164,11 @@ void TSheet::PushUndo()
         ChangeSnapshot->SetPosition(0);
         snap->CopyFrom(*ChangeSnapshot, ChangeSnapshot->Size());
         ChangeSnapshot->Clear();
+        if (Visit)
+            for (const auto& e : Elements) Visit(*e);
     } else {
         snap->Expect(FSnapshotBytes);
-        SaveElements(*snap, false);
+        WriteSheetElements(*snap, Elements, LabelGrabbed, false, Visit);
         SaveMagnetLines(*snap);
         FSnapshotBytes = snap->Size();
     }

@@ -2,14 +2,16 @@
 #include "schematic/sheet/SheetNumbering.h"
 
 #include "schematic/objects/Bauteil.h"
+#include "schematic/objects/Gruppe.h"
 #include "schematic/sheet/Sheet.h"
 
 #include "platform/Numerics.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 void SplitNumberedDesignator(const AnsiString& Designator, AnsiString& Prefix, std::int32_t& Number)
@@ -75,25 +77,99 @@ bool ShowsNumber(TBauteil& C, std::int32_t N)
     const size_t p = C.Prefix.size();
     if (text.size() <= p || text.compare(0, p, C.Prefix) != 0) return false;
     char digits[16];
-    const int n = std::snprintf(digits, sizeof digits, "%d", static_cast<int>(N));
-    return n > 0 && text.size() == p + static_cast<size_t>(n) && text.compare(p, AnsiString::npos, digits) == 0;
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, N);
+    const auto n = static_cast<size_t>(end - digits);
+    return error == std::errc() && text.size() == p + n && text.compare(p, AnsiString::npos, digits, n) == 0;
 }
 
 // What one numbering pass knows: the designators taken by components with
 // a fixed designator, and the next numbers per prefix.
 class TNumberingPass {
 public:
+    // An auto-numbered component as the measuring pass saw it, while it was
+    // in the cache: its cell's rank, its prefix's slot, and whether its
+    // label already shows Number so that giving it that number again
+    // changes nothing. Renumbering a drawn sheet mostly gives each
+    // component the number it has, and the walk in cell order then reads
+    // only these records instead of every component again, scattered over
+    // the heap.
+    struct TPlaced {
+        std::int64_t Rank;
+        TBauteil* C;
+        std::uint32_t Slot;
+        std::int32_t Number;
+        bool Kept;
+    };
+
+    explicit TNumberingPass(TAutoNumList& Next) : FNext(Next) {}
     TNumberingPass(const std::vector<TBauteil*>& Components, TAutoNumList& Next) : FNext(Next)
     {
         for (const TBauteil* c : Components)
-            if (!c->AutoNumber) FFixed.insert(c->DesignatorLabel->Text());
+            if (!c->AutoNumber) AddFixed(*c);
     }
+
+    void AddFixed(const TBauteil& C) { FFixed.insert(C.DesignatorLabel->Text()); }
 
     void Number(TBauteil& C)
     {
-        auto entry = std::find_if(FNext.begin(), FNext.end(),
-                                  [&C](const TAutoNumRecord& R) { return R.Prefix == C.Prefix; });
-        std::int32_t n = entry != FNext.end() ? entry->Next : 1;
+        std::ptrdiff_t entry = EntryOf(C.Prefix);
+        Give(C, entry);
+    }
+
+    TPlaced Place(std::int64_t Rank, TBauteil& C)
+    {
+        return TPlaced{Rank, &C, SlotOf(C.Prefix), C.Number, ShowsNumber(C, C.Number)};
+    }
+
+    // The fixed designators are known once all components were placed.
+    void Number(const TPlaced& P)
+    {
+        TSlot& slot = FSlots[P.Slot];
+        if (P.Kept && (slot.Entry >= 0 ? FNext[static_cast<size_t>(slot.Entry)].Next : 1) == P.Number &&
+            (FFixed.empty() || FFixed.count(P.C->DesignatorLabel->Text()) == 0)) {
+            // Marked when it was placed.
+            Store(slot.Entry, slot.Prefix, SatAdd(P.Number, 1));
+            return;
+        }
+        Give(*P.C, slot.Entry);
+    }
+
+private:
+    struct TSlot {
+        AnsiString Prefix;
+        std::ptrdiff_t Entry;   // in the next-number list; -1 until numbered
+    };
+
+    std::ptrdiff_t EntryOf(const AnsiString& Prefix) const
+    {
+        const auto entry = std::find_if(FNext.begin(), FNext.end(),
+                                        [&Prefix](const TAutoNumRecord& R) { return R.Prefix == Prefix; });
+        return entry != FNext.end() ? entry - FNext.begin() : -1;
+    }
+
+    std::uint32_t SlotOf(const AnsiString& Prefix)
+    {
+        // Neighbours mostly share a prefix.
+        if (!FSlots.empty() && FSlots[FLastSlot].Prefix == Prefix) return FLastSlot;
+        const auto [at, added] = FSlotOf.try_emplace(Prefix, static_cast<std::uint32_t>(FSlots.size()));
+        if (added) FSlots.push_back(TSlot{Prefix, EntryOf(Prefix)});
+        FLastSlot = at->second;
+        return FLastSlot;
+    }
+
+    void Store(std::ptrdiff_t& Entry, const AnsiString& Prefix, std::int32_t Next)
+    {
+        if (Entry >= 0) {
+            FNext[static_cast<size_t>(Entry)].Next = Next;
+            return;
+        }
+        FNext.push_back(TAutoNumRecord{Prefix, Next});
+        Entry = static_cast<std::ptrdiff_t>(FNext.size()) - 1;
+    }
+
+    void Give(TBauteil& C, std::ptrdiff_t& Entry)
+    {
+        std::int32_t n = Entry >= 0 ? FNext[static_cast<size_t>(Entry)].Next : 1;
         for (;;) {
             if (!ShowsNumber(C, n)) C.SetNumber(n);
             const bool taken = !FFixed.empty() && FFixed.count(C.DesignatorLabel->Text()) > 0;
@@ -105,13 +181,14 @@ public:
             if (!taken || stuck) break;
         }
         C.Mark = 1;
-        if (entry != FNext.end()) entry->Next = n;
-        else FNext.push_back(TAutoNumRecord{C.Prefix, n});
+        Store(Entry, C.Prefix, n);
     }
 
-private:
     TAutoNumList& FNext;
     std::unordered_set<AnsiString> FFixed;
+    std::vector<TSlot> FSlots;
+    std::unordered_map<AnsiString, std::uint32_t> FSlotOf;
+    std::uint32_t FLastSlot = 0;
 };
 
 TFloatPoint Centre(TCanvas& Canvas, TBauteil& C)
@@ -147,6 +224,14 @@ void NumberInRect(TCanvas& Canvas, const TFloatRect& R, const std::vector<TBaute
     }
 }
 
+// Components centred off the sheet are numbered too, after the cells, so
+// that none keeps a number that may clash with the new ones.
+void NumberOffSheet(const std::vector<TBauteil*>& Components, TNumberingPass& Pass)
+{
+    for (TBauteil* c : Components)
+        if (!c->Mark && c->AutoNumber) Pass.Number(*c);
+}
+
 } // namespace
 
 void TSheet::NumberComponentsInRect(const TFloatRect& R, const std::vector<TBauteil*>& Components,
@@ -157,58 +242,79 @@ void TSheet::NumberComponentsInRect(const TFloatRect& R, const std::vector<TBaut
     NumberInRect(ActiveCanvas(), R, Components, pass);
 }
 
+namespace {
+
+// The components in E, a top-level element, in the order CollectComponents
+// gives them.
+template <typename TLook>
+void ForEachComponent(TElement& E, TLook& Look)
+{
+    if (auto* b = dynamic_cast<TBauteil*>(&E)) Look(*b);
+    else if (auto* g = dynamic_cast<TGruppe*>(&E))
+        for (auto& c : g->Children) ForEachComponent(*c, Look);
+}
+
+} // namespace
+
 void TSheet::AutoNumberComponents(TAutoNumList& NextNumbers, const std::function<void(int Percent)>& Progress)
 {
-    const std::vector<TBauteil*> all = CollectComponents(Elements);
-    for (TBauteil* c : all) c->Mark = 0;
     const float width = static_cast<float>(SheetWidth) * 10, height = static_cast<float>(SheetHeight) * 10;
-    const bool bands = NumberingOrder == 1 || NumberingOrder == 2;
+    PrepareCanvas();
+    if (NumberingOrder != 1 && NumberingOrder != 2) {
+        const std::vector<TBauteil*> all = CollectComponents(Elements);
+        for (TBauteil* c : all) c->Mark = 0;
+        PushUndo();
+        TNumberingPass pass(all, NextNumbers);
+        PrepareCanvas();
+        NumberInRect(ActiveCanvas(), TFloatRect(0, 0, width, height), all, pass);
+        NumberOffSheet(all, pass);
+        return;
+    }
     // Each component's cell is found from its centre, measured once,
     // instead of asking every cell for every component: the order is the
     // same (cells in visiting order, the list's order within a cell) at the
-    // cost of one pass. The centres are measured before the undo snapshot
-    // is written, while the components are still in the cache.
+    // cost of one pass. The centres are measured as the undo snapshot is
+    // written, each component just before its record, so that the sheet
+    // is read once.
     const int band = std::max(1, NumberingBand);
     const std::int64_t nx = std::max(0, Round(static_cast<double>(width) / band));
     const std::int64_t ny = std::max(0, Round(static_cast<double>(height) / band));
     const bool columns = NumberingOrder == 1;
     const std::int64_t inner = columns ? ny + 1 : nx + 1;
     const double cells = static_cast<double>(nx + 1) * static_cast<double>(ny + 1);
-    PrepareCanvas();
-    std::vector<std::pair<std::int64_t, TBauteil*>> ranked;
-    if (bands) {
-        TCanvas& canvas = ActiveCanvas();
-        for (TBauteil* c : all) {
-            if (!c->AutoNumber) continue;
-            const TFloatPoint m = Centre(canvas, *c);
-            const std::int64_t i = CellOf(m.X, band, nx), j = CellOf(m.Y, band, ny);
-            if (i < 0 || j < 0) continue;
-            ranked.emplace_back(columns ? i * inner + j : j * inner + i, c);
+    TNumberingPass pass(NextNumbers);
+    std::vector<TBauteil*> all;
+    std::vector<TNumberingPass::TPlaced> placed;
+    TCanvas& canvas = ActiveCanvas();
+    auto look = [&](TBauteil& C) {
+        all.push_back(&C);
+        // Nothing reads the marks before the numbers are given, and a
+        // component in a cell is numbered there: marked now, while it is
+        // at hand.
+        C.Mark = 0;
+        if (!C.AutoNumber) {
+            pass.AddFixed(C);
+            return;
         }
-        std::stable_sort(ranked.begin(), ranked.end(),
-                         [](const auto& A, const auto& B) { return A.first < B.first; });
+        const TFloatPoint m = Centre(canvas, C);
+        const std::int64_t i = CellOf(m.X, band, nx), j = CellOf(m.Y, band, ny);
+        if (i < 0 || j < 0) return;
+        C.Mark = 1;
+        placed.push_back(pass.Place(columns ? i * inner + j : j * inner + i, C));
+    };
+    PushUndo([&look](TElement& E) { ForEachComponent(E, look); });
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& A, const auto& B) { return A.Rank < B.Rank; });
+    int shown = -1;
+    auto report = [&](std::int64_t Done) {
+        const int percent = Round(static_cast<double>(Done) / cells * 100);
+        if (Progress && percent != shown) Progress(percent);
+        shown = percent;
+    };
+    for (const TNumberingPass::TPlaced& p : placed) {
+        pass.Number(p);
+        report(p.Rank);
     }
-    PushUndo();
-    TNumberingPass pass(all, NextNumbers);
-    if (!bands) {
-        PrepareCanvas();
-        NumberInRect(ActiveCanvas(), TFloatRect(0, 0, width, height), all, pass);
-    } else {
-        int shown = -1;
-        auto report = [&](std::int64_t Done) {
-            const int percent = Round(static_cast<double>(Done) / cells * 100);
-            if (Progress && percent != shown) Progress(percent);
-            shown = percent;
-        };
-        for (const auto& [rank, c] : ranked) {
-            pass.Number(*c);
-            report(rank);
-        }
-        // The bar ends where the last cell leaves it.
-        report(static_cast<std::int64_t>(cells) - 1);
-    }
-    // Components centred off the sheet are numbered too, after the cells,
-    // so that none keeps a number that may clash with the new ones.
-    for (TBauteil* c : all)
-        if (!c->Mark && c->AutoNumber) pass.Number(*c);
+    // The bar ends where the last cell leaves it.
+    report(static_cast<std::int64_t>(cells) - 1);
+    NumberOffSheet(all, pass);
 }

@@ -160,6 +160,19 @@ TEST(EditorClipboard, PastedComponentsTakeTheNextNumbers)
     f.Editor.ToolMode = 0;
     f.Editor.PasteClipboard();
     EXPECT_EQ(static_cast<TBauteil*>(f.Editor.Elements[10].get())->Number, INT32_MAX);
+
+    // A fixed designator counts with the number its text ends in.
+    TCommandsFixture g;
+    TBauteil* fixed = g.Component("C", 0, 100);
+    fixed->AutoNumber = 0;
+    fixed->DesignatorLabel->SetText("C7");
+    src.Editor.DeselectAll();
+    src.Select({r4, c1});
+    src.Editor.CopySelection();
+    g.Editor.PasteClipboard();
+    ASSERT_EQ(g.Editor.Elements.size(), 3u);
+    EXPECT_EQ(static_cast<TBauteil*>(g.Editor.Elements[1].get())->DesignatorLabel->Text(), "R5");
+    EXPECT_EQ(static_cast<TBauteil*>(g.Editor.Elements[2].get())->DesignatorLabel->Text(), "C8");
 }
 
 // Text from other programs: one line gives a text at (0, 0), line breaks

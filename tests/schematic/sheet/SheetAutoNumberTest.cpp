@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -209,4 +211,46 @@ TEST(SheetAutoNumber, KeptNumbersFollowThePageNumberOption)
         EXPECT_EQ(now > width, c.After == 1);
     }
     ComponentsWithPageNumber = saved;
+}
+
+// In every order: a component whose label already shows the number it is
+// due keeps it only while no fixed designator, wherever in the list, reads
+// the same; the undo step holds the sheet as it was, whether written by
+// the renumbering or taken when a change began; every auto-numbered
+// component ends marked, none with a fixed designator.
+TEST(SheetAutoNumber, KeptNumbersGiveWayToFixedOnesAndUndoHoldsTheSheetBefore)
+{
+    for (const Byte order : {Byte(0), Byte(1), Byte(2)}) {
+        for (const bool changeBegun : {false, true}) {
+            SCOPED_TRACE(std::to_string(order) + (changeBegun ? " change begun" : ""));
+            TSheet s;
+            s.NumberingOrder = order;
+            TBauteil* a = Add(s.Elements, "R", {100, 100});
+            auto g = std::make_unique<TGruppe>();
+            TBauteil* b = Add(g->Children, "R", {100, 200});
+            s.Elements.push_back(std::move(g));
+            TAutoNumList first;
+            s.AutoNumberComponents(first);
+            ASSERT_EQ(a->DesignatorLabel->Text(), "R1");
+            ASSERT_EQ(b->DesignatorLabel->Text(), "R2");
+            TBauteil* fixed = Add(s.Elements, "R", {300, 300}, "R1");
+            s.ClearUndo();
+
+            TMemoryStream before;
+            before.WriteByte(ComponentsWithPageNumber);
+            s.SaveElements(before, false);
+            s.SaveMagnetLines(before);
+            if (changeBegun) s.BeginChange();
+            TAutoNumList again;
+            s.AutoNumberComponents(again);
+            EXPECT_EQ(a->DesignatorLabel->Text(), "R2");
+            EXPECT_EQ(b->DesignatorLabel->Text(), "R3");
+            EXPECT_EQ(fixed->DesignatorLabel->Text(), "R1");
+            EXPECT_EQ(std::vector<int>({a->Mark, b->Mark, fixed->Mark}), std::vector<int>({1, 1, 0}));
+            ASSERT_EQ(s.UndoSnapshots.size(), 1u);
+            EXPECT_EQ(s.UndoSnapshots[0]->Data(), before.Data());
+            s.Undo();
+            EXPECT_EQ(static_cast<TBauteil*>(s.Elements[0].get())->DesignatorLabel->Text(), "R1");
+        }
+    }
 }

@@ -176,9 +176,10 @@ public:
     void MoveTo(int X, int Y);
     void LineTo(int X, int Y);
     // MoveTo the first point, then LineTo each other one: the same calls
-    // are recorded and the same pixels painted. A backend whose one-pixel
-    // line through all the points paints what the segments one by one
-    // paint gets them in one call (a long wire costs one stroke).
+    // are recorded and the same pixels painted. A backend that can stroke
+    // all the segments at once, each with the pixels it has when stroked
+    // alone, gets them in one call (a wire costs one stroke, not one per
+    // segment).
     void LineChain(const TPoint* Points, int Count);
     TPoint PenPos() const { return FPenPos; }
     void Polyline(const TPoint* Points, int Count);

@@ -425,6 +425,22 @@ void TCanvas::LineTo(int X, int Y)
     Output(path, false, true);
 }
 
+void TCanvas::LineChain(const TPoint* Points, int Count)
+{
+    if (Count < 1) return;
+    if (!FRecording && !FInPath && Count >= 3 && Pen.Style != psClear) {
+        thread_local std::vector<QPointF> pts;
+        pts.clear();
+        for (int i = 0; i < Count; ++i) pts.push_back(QP(LPtoDP(Points[i])));
+        if (DeviceLineChain(pts.data(), Count, MakeDevicePen())) {
+            FPenPos = Points[Count - 1];
+            return;
+        }
+    }
+    MoveTo(Points[0].X, Points[0].Y);
+    for (int i = 1; i < Count; ++i) LineTo(Points[i].X, Points[i].Y);
+}
+
 void TCanvas::Polyline(const TPoint* Points, int Count)
 {
     if (Count < 2) return;

@@ -175,6 +175,12 @@ public:
     // Primitives in logical units.
     void MoveTo(int X, int Y);
     void LineTo(int X, int Y);
+    // MoveTo the first point, then LineTo each other one: the same calls
+    // are recorded and the same pixels painted. A backend that can stroke
+    // all the segments at once, each with the pixels it has when stroked
+    // alone, gets them in one call (a wire costs one stroke, not one per
+    // segment).
+    void LineChain(const TPoint* Points, int Count);
     TPoint PenPos() const { return FPenPos; }
     void Polyline(const TPoint* Points, int Count);
     void Polyline(const std::vector<TPoint>& Points) { Polyline(Points.data(), static_cast<int>(Points.size())); }
@@ -267,6 +273,11 @@ protected:
     // An open line through Count device points (no two in a row equal);
     // the same as stroking the path through them.
     virtual void DevicePolyline(const QPointF* Points, int Count, const TDevicePen& P);
+    // The segments from each device point to the next (Count >= 3), as
+    // many strokes of one segment each would paint them, at once. False,
+    // having painted nothing, where the backend cannot promise the same
+    // pixels: the segments are then stroked one by one.
+    virtual bool DeviceLineChain(const QPointF* Points, int Count, const TDevicePen& P) { return false; }
     // A closed polygon through Count device points, filled / outlined: the
     // same as filling / stroking the closed path through them.
     virtual void DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B);
@@ -386,6 +397,7 @@ private:
     bool PrepareBrush(const TDeviceBrush& B);
     void DrawCap(QPointF At, const TDevicePen& P);
     bool CullWidePen(const TDevicePen& P) const;
+    bool DeviceLineChain(const QPointF* Points, int Count, const TDevicePen& P) override;
     void UsePen(const QColor& Color, int Width, Qt::PenStyle Style, const QList<qreal>& Dashes, Qt::PenCapStyle Cap,
                 Qt::PenJoinStyle Join);
     // The last pen and plain brush made, reused while they stay the same.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 TPainterCanvas::TPainterCanvas(QImage* Target)
     : FImage(Target), FDevice(Target), FPainter(std::make_unique<QPainter>(Target)), FPaintArea(Target->rect())
@@ -178,6 +179,30 @@ bool TPainterCanvas::CullWidePen(const TDevicePen& P) const
     return P.Width > 1 && FImage && !Antialias() && FPainter->transform().type() == QTransform::TxNone;
 }
 
+// Wide segments go as one path of separate segments, which the painter
+// strokes each with its own caps, as when stroked alone. Only for a solid
+// pen of an opaque colour, copied, unmapped and aliased: a pixel that two
+// segments share is then the same however often it is set.
+bool TPainterCanvas::DeviceLineChain(const QPointF* Points, int Count, const TDevicePen& P)
+{
+    // One-pixel segments in one path skip a pixel here and there that the
+    // painter took for set by the segment before.
+    if (P.Width <= 1 || P.Style != psSolid || P.Mode != pmCopy || P.Color.alpha() != 255 || Antialias() ||
+        FPainter->transform().type() != QTransform::TxNone)
+        return false;
+    // A wide segment of no length is a cap of its own (DeviceStroke).
+    for (int i = 1; i < Count; ++i)
+        if (Points[i] == Points[i - 1]) return false;
+    thread_local QPainterPath path;
+    path.clear();
+    for (int i = 1; i < Count; ++i) {
+        path.moveTo(Points[i - 1]);
+        path.lineTo(Points[i]);
+    }
+    DeviceStroke(path, P);
+    return true;
+}
+
 void TPainterCanvas::DevicePolyline(const QPointF* Points, int Count, const TDevicePen& P)
 {
     if (P.Mode == pmNop || P.Style == psClear || Count < 1) return;
@@ -299,14 +324,42 @@ void TPainterCanvas::FillSolidRects(const std::vector<TSolidFill>& Fills)
     // would copy an image that is shared, away from the painter.
     uchar* const bits = const_cast<uchar*>(FImage->constBits());
     const qsizetype stride = FImage->bytesPerLine();
+    // The rows fall into bands between the runs' top and bottom edges;
+    // within a band the same runs cover every row, so each row walks only
+    // those, clipped once per band, in their order (a later run paints over
+    // an earlier one). A grid line across the band is one pixel per row.
+    thread_local std::vector<int> edges;
+    struct TSpan {
+        int X1, X2;
+        QRgb Value;
+    };
+    thread_local std::vector<TSpan> spans;
     for (const QRect& a : area) {
-        const int left = a.left(), right = a.right() + 1;
-        for (int y = a.top(); y <= a.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        const int left = a.left(), right = a.right() + 1, top = a.top(), bottom = a.bottom() + 1;
+        edges.clear();
+        edges.push_back(top);
+        edges.push_back(bottom);
+        for (const TRun& r : runs) {
+            if (r.Top > top && r.Top < bottom) edges.push_back(r.Top);
+            if (r.Bottom > top && r.Bottom < bottom) edges.push_back(r.Bottom);
+        }
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        for (size_t b = 0; b + 1 < edges.size(); ++b) {
+            const int y1 = edges[b], y2 = edges[b + 1];
+            spans.clear();
             for (const TRun& r : runs) {
-                if (y < r.Top || y >= r.Bottom) continue;
+                if (y1 < r.Top || y1 >= r.Bottom) continue;
                 const int x1 = std::max(r.Left, left), x2 = std::min(r.Right, right);
-                if (x1 < x2) std::fill(line + x1, line + x2, r.Value);
+                if (x1 < x2) spans.push_back(TSpan{x1, x2, r.Value});
+            }
+            if (spans.empty()) continue;
+            for (int y = y1; y < y2; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+                for (const TSpan& s : spans) {
+                    if (s.X2 - s.X1 == 1) line[s.X1] = s.Value;
+                    else std::fill(line + s.X1, line + s.X2, s.Value);
+                }
             }
         }
     }

@@ -208,3 +208,71 @@ TEST(PainterCanvas, SolidRectanglesFillAsOneAfterTheOther)
         EXPECT_EQ(p.Fast, want) << Differing(p.Fast, want) << " pixels differ";
     }
 }
+
+TEST(PainterCanvas, LineChainPaintsWhatItsSegmentsPaint)
+{
+    // Random chains with repeated points, reversals, near-axis and steep
+    // segments and points far outside, drawn through LineChain and as
+    // MoveTo plus a LineTo per segment, on one-pixel and wide pens of each
+    // cap, in copy and combining modes, unscaled and zoomed, clipped and not.
+    std::mt19937 random(27);
+    auto coord = [&random](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(random); };
+    const TRegion areas[] = {
+        CreateRectRgn(0, 0, kWidth, kHeight),
+        CreateRectRgn(10, 10, 30, 110).Combined(CreateRectRgn(60, 50, 150, 70), RGN_OR),
+    };
+    const TPenMode modes[] = {pmCopy, pmCopy, pmXor, pmNot};
+    for (int figure = 0; figure < 600; ++figure) {
+        std::vector<TPoint> pts;
+        const int n = coord(1, 12);
+        const bool far = figure % 5 == 0;
+        for (int i = 0; i < n; ++i) {
+            if (!pts.empty() && coord(0, 4) == 0) pts.push_back(pts.back());
+            else if (pts.size() >= 2 && coord(0, 5) == 0) pts.push_back(pts[pts.size() - 2]);
+            else if (!pts.empty() && coord(0, 3) == 0) pts.emplace_back(pts.back().X + coord(-2, 2), coord(-20, 140));
+            else pts.emplace_back(coord(far ? -3000 : -20, far ? 3000 : 180), coord(far ? -3000 : -20, far ? 3000 : 140));
+        }
+        const int widths[] = {0, 1, 2, 5, 11, 1, 0};
+        const TPenEndCap caps[] = {pecRound, pecSquare, pecFlat};
+        const int width = widths[figure % 7];
+        const TPenEndCap cap = caps[(figure / 7) % 3];
+        const TPenMode mode = modes[figure % 4];
+        const bool zoomed = figure % 3 == 0;
+        for (const TRegion& area : areas) {
+            QImage chained(kWidth, kHeight, QImage::Format_RGB32), single(kWidth, kHeight, QImage::Format_RGB32);
+            for (QImage* image : {&chained, &single}) {
+                image->fill(0x102030);
+                TPainterCanvas c(image);
+                c.SetSystemClip(&area);
+                if (zoomed) {
+                    c.SetMapMode(MM_ANISOTROPIC);
+                    c.SetWindowExtEx(100, 100);
+                    c.SetViewportExtEx(37, 37);
+                    c.SetViewportOrgEx(3, -2);
+                }
+                c.Pen.Width = width;
+                c.Pen.EndCap = cap;
+                c.Pen.Color = 0x00C0FF;
+                c.Pen.Mode = mode;
+                if (image == &chained) {
+                    c.LineChain(pts.data(), static_cast<int>(pts.size()));
+                } else {
+                    c.MoveTo(pts[0].X, pts[0].Y);
+                    for (size_t i = 1; i < pts.size(); ++i) c.LineTo(pts[i].X, pts[i].Y);
+                }
+                EXPECT_EQ(c.PenPos(), pts.back());
+            }
+            std::string list;
+            for (const TPoint& q : pts) list += " " + std::to_string(q.X) + "," + std::to_string(q.Y);
+            ASSERT_EQ(chained, single) << "figure " << figure << ", area " << (&area - areas) << ", zoomed " << zoomed << ", points" << list << ": "
+                                       << Differing(chained, single) << " pixels differ";
+        }
+    }
+    // A recording canvas keeps the calls of the segments.
+    TRecordingCanvas rec;
+    const TPoint three[] = {TPoint(1, 2), TPoint(30, 2), TPoint(30, 40)};
+    rec.LineChain(three, 3);
+    ASSERT_EQ(rec.Calls.size(), 3u);
+    EXPECT_EQ(rec.Calls[0].Op, TDrawOp::MoveTo);
+    EXPECT_EQ(rec.Calls[2].Op, TDrawOp::LineTo);
+}

@@ -125,13 +125,12 @@ void TPolyline::Draw(TCanvas& Canvas)
     if (n >= 2) {
         if (pattern == 0) {
             std::vector<TPoint> d;
-            d.reserve(static_cast<size_t>(n));
+            d.reserve(static_cast<size_t>(n) + 1);
             for (int i = 0; i < n; ++i) d.push_back(WorldToDevicePoint(Points[i]));
-            Canvas.MoveTo(d[0].X, d[0].Y);
-            for (int i = 1; i < n; ++i) Canvas.LineTo(d[i].X, d[i].Y);
             // Lines leave out their last pixel; drawing the last segment
             // back sets it.
-            if (Canvas.Pen.Mode == pmCopy) Canvas.LineTo(d[n - 2].X, d[n - 2].Y);
+            if (Canvas.Pen.Mode == pmCopy) d.push_back(d[static_cast<size_t>(n) - 2]);
+            Canvas.LineChain(d.data(), static_cast<int>(d.size()));
         } else {
             if (Zweifarbig) DrawPatternLine2(Canvas, Points, LineWidth, SecondColor, pattern);
             else DrawPatternLine(Canvas, Points, LineWidth, pattern);

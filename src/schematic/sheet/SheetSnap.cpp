@@ -302,6 +302,10 @@ public:
         FShift = 64;
         for (size_t s = count; s > 1; s >>= 1) --FShift;
         FSlots.assign(count, Empty());
+        // Sixteen bits per slot: few enough ends meet a set bit by chance
+        // that most never read a slot.
+        FHomeShift = FShift - 4;
+        FHomes.assign(count * 16 / 64, 0);
         for (const TFloatPoint* p : Points) {
             if (!Listed(*p)) {
                 FFar.push_back(p);
@@ -310,6 +314,8 @@ public:
             // Wires meeting at a pin give the same point many times; one
             // copy answers for all, and a dense sheet's runs stay short.
             size_t i = Slot(Key(Cell(p->X), Cell(p->Y)));
+            const size_t h = Home(Key(Cell(p->X), Cell(p->Y)));
+            FHomes[h >> 6] |= std::uint64_t(1) << (h & 63);
             bool known = false;
             for (; Used(FSlots[i]) && !known; i = (i + 1) & FMask) known = FSlots[i].X == p->X && FSlots[i].Y == p->Y;
             if (!known) FSlots[i] = *p;
@@ -325,12 +331,19 @@ public:
         const std::int64_t x1 = Cell(P.X - 1.0), x2 = Cell(P.X + 1.0);
         const std::int64_t y1 = Cell(P.Y - 1.0), y2 = Cell(P.Y + 1.0);
         for (std::int64_t x = x1; x <= x2; ++x)
-            for (std::int64_t y = y1; y <= y2; ++y)
+            for (std::int64_t y = y1; y <= y2; ++y) {
+                // Most ends lie on no point: a clear bit for the cell says
+                // so from a table small enough to stay in the nearest
+                // cache, where on a large sheet the slots no longer do.
+                const std::int64_t key = Key(x, y);
+                const size_t h = Home(key);
+                if (!((FHomes[h >> 6] >> (h & 63)) & 1)) continue;
                 // Points of other cells that share the run are compared
                 // too: the comparison itself decides.
-                for (size_t i = Slot(Key(x, y)); Used(FSlots[i]); i = (i + 1) & FMask)
+                for (size_t i = Slot(key); Used(FSlots[i]); i = (i + 1) & FMask)
                     // SameFloatPoint's test, written here so that it inlines.
                     if (std::abs(P.X - FSlots[i].X) < 1.0f && std::abs(P.Y - FSlots[i].Y) < 1.0f) return true;
+            }
         return false;
     }
 
@@ -352,6 +365,13 @@ private:
         return static_cast<size_t>((static_cast<std::uint64_t>(Key) * 0x9E3779B97F4A7C15ull) >> FShift);
     }
     std::vector<TFloatPoint> FSlots;
+    // A bit per cell hash, set for each cell that holds a listed point.
+    size_t Home(std::int64_t Key) const
+    {
+        return static_cast<size_t>((static_cast<std::uint64_t>(Key) * 0x9E3779B97F4A7C15ull) >> FHomeShift);
+    }
+    std::vector<std::uint64_t> FHomes;
+    int FHomeShift = 56;
     size_t FMask = 0;
     int FShift = 60;
     std::vector<const TFloatPoint*> FFar;
@@ -389,9 +409,12 @@ void TSheet::CollectConnectionPoints()
     const size_t count = Elements.size();
     for (size_t k = 0; k < count; ++k) {
         if (k + ahead < count) {
-            const char* next = reinterpret_cast<const char*>(Elements[k + ahead].get());
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
+            // Only the line (rarely two) of the fields read here: most
+            // elements are neither selected nor wires, and fetching more of
+            // them crowds the cache on a large sheet.
+            const TElement* next = Elements[k + ahead].get();
+            __builtin_prefetch(&next->TypeCode);
+            __builtin_prefetch(&next->Background);
         }
         const auto& e = Elements[k];
         if (e->Selected) {

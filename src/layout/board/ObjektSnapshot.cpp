@@ -1,6 +1,7 @@
 #include "layout/board/ObjektSnapshot.h"
 
 #include "layout/board/ObjektPtrMap.h"
+#include "layout/board/ObjektRecord.h"
 
 #include <algorithm>
 #include <array>
@@ -13,44 +14,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-// One object's content as a snapshot keeps it, in a private byte layout
-// (never written to a file): the fields block with its run-time bytes
-// zeroed, four counts (points, group ids, text bytes, children), then
-// points, group ids, text and the children, each child laid out the same
-// way.
-struct TObjektRecord {
-    std::uint32_t Refs;
-    std::uint32_t Size;
-    unsigned char* Data() { return reinterpret_cast<unsigned char*>(this + 1); }
-    const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(this + 1); }
-};
-static_assert(sizeof(TObjektRecord) == 8, "records keep their bytes 8-aligned");
-
-// The records of up to kRunLength consecutive objects. A run holds one
-// reference to each of its records; snapshots share runs.
-constexpr size_t kRunLength = 64;
-struct TObjektRecordRun {
-    std::uint32_t Refs = 1;
-    std::uint32_t Count = 0;
-    TObjektRecord* Records[kRunLength];
-};
-
-namespace {
-
-void Release(TObjektRecord* R)
-{
-    if (R && --R->Refs == 0) ::operator delete(R);
-}
-
-void Release(TObjektRecordRun* Run)
-{
-    if (!Run || --Run->Refs) return;
-    for (std::uint32_t i = 0; i < Run->Count; ++i) Release(Run->Records[i]);
-    delete Run;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------- references
 
@@ -79,7 +42,7 @@ TObjektRecordRef& TObjektRecordRef::operator=(TObjektRecordRef&& Other) noexcept
 
 void TObjektRecordRef::Reset()
 {
-    Release(FRec);
+    ReleaseRecord(FRec);
     FRec = nullptr;
 }
 
@@ -715,7 +678,7 @@ std::unique_ptr<TObjektSnapshot> TObjektSnapshot::StepInto(TObjektList& List) co
 
 TObjektSnapshot::~TObjektSnapshot()
 {
-    for (TObjektRecordRun* run : FRuns) Release(run);
+    for (TObjektRecordRun* run : FRuns) ReleaseRun(run);
 }
 
 

@@ -40,50 +40,40 @@ int IndexOfObjekt(const TObjektList& List, const TObjekt* O)
     return -1;
 }
 
+// Whatever Dest held is overwritten; its lists keep their room, so that a
+// record refilled again and again (the clipboard's) allocates nothing.
 void CopyObjekt(TObjekt& Source, TObjekt& Dest)
 {
-    Dest = TObjekt();
-    Dest.Kind = Source.Kind;
-    Dest.X = Source.X;
-    Dest.Y = Source.Y;
-    Dest.X2 = Source.X2;
-    Dest.Y2 = Source.Y2;
-    Dest.Width = Source.Width;
-    Dest.Selected = Source.Selected;
-    Dest.Layer = Source.Layer;
-    Dest.Form = Source.Form;
-    Dest.OldGroup = Source.OldGroup;
-    Dest.Marked = Source.Marked;
-    Dest.Angle = Source.Angle;
-    Dest.Spare = Source.Spare;
-    Dest.Filled = Source.Filled;
-    Dest.Freistanz = Source.Freistanz;
-    Dest.Twin = Source.Twin;
-    Dest.Autorouted = Source.Autorouted;
-    Dest.MirrorH = Source.MirrorH;
-    Dest.MirrorV = Source.MirrorV;
-    Dest.Sperrflaeche = Source.Sperrflaeche;
-    Dest.Reserved = Source.Reserved;
-    Dest.Text = Source.Text;
-
-    if (Source.Kind == okArea) {
-        Dest.Closed = 1;
-        Dest.Points = Source.Points;
-    } else if (Source.Kind == okTrack) {
-        Dest.Points = Source.Points;
-    }
-    if (Source.Kind == okLineText) {
-        Dest.Children.reserve(Source.Children.size());
-        for (auto& child : Source.Children) Dest.Children.push_back(CopyObjekt(*child));
-    }
-    if (Source.Kind == okPad || Source.Kind == okSmdPad) Dest.Connections = Source.Connections;
-    Dest.Groups = Source.Groups;
-    // Only routed tracks have route ends; anything else there is stale.
-    if (Source.Kind == okTrack && Source.Autorouted) {
-        Dest.RouteStart = Source.RouteStart;
-        Dest.RouteEnd = Source.RouteEnd;
-    }
+    static_cast<TObjektFields&>(Dest) = static_cast<const TObjektFields&>(Source);
+    // A fresh copy has none of the run-time bytes but an area's closed mark.
+    Dest.DrawLayer = 0;
+    Dest.Closed = Source.Kind == okArea ? 1 : 0;
     Dest.PrintMode = 0;
+    Dest.Copied = 0;
+    Dest.RunTimeSpare = 0;
+    Dest.UndoRecord.Reset();
+    Dest.Twin = Source.Twin;
+    // Only routed tracks have route ends; anything else there is stale.
+    const bool routed = Source.Kind == okTrack && Source.Autorouted;
+    Dest.RouteStart = routed ? Source.RouteStart : nullptr;
+    Dest.RouteEnd = routed ? Source.RouteEnd : nullptr;
+    Dest.TwinIndex = 0;
+    if (IsPadKind(Source)) Dest.Connections.assign(Source.Connections.begin(), Source.Connections.end());
+    else Dest.Connections.clear();
+    if (Source.Kind == okArea || Source.Kind == okTrack) Dest.Points.assign(Source.Points.begin(), Source.Points.end());
+    else Dest.Points.clear();
+    Dest.Groups.assign(Source.Groups.begin(), Source.Groups.end());
+    Dest.Text = Source.Text;
+    if (Source.Kind == okLineText) {
+        const size_t m = Source.Children.size();
+        Dest.Children.resize(m);
+        for (size_t i = 0; i < m; ++i) {
+            if (!Dest.Children[i]) Dest.Children[i] = std::make_unique<TObjekt>();
+            CopyObjekt(*Source.Children[i], *Dest.Children[i]);
+        }
+    } else {
+        Dest.Children.clear();
+    }
     Source.Copied = 1;
 }
 

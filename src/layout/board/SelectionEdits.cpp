@@ -158,51 +158,6 @@ void DeleteOutsideBoard(TLayoutDocument& Doc)
 
 namespace {
 
-// What CopyObjekt makes of Source, written into Dest whatever Dest held
-// before: its lists keep their capacity and its children their records,
-// so that refilling the clipboard or copying onto a fresh record costs
-// no more allocations than the copy's contents need. GroupRoom: room for
-// that many more group ids (a paste adds one). The source is marked
-// Copied, as CopyObjekt marks it.
-void CopyInto(TObjekt& Source, TObjekt& Dest, size_t GroupRoom = 0)
-{
-    static_cast<TObjektFields&>(Dest) = static_cast<const TObjektFields&>(Source);
-    // A fresh copy has none of the run-time bytes but an area's closed mark.
-    Dest.DrawLayer = 0;
-    Dest.Closed = Source.Kind == okArea ? 1 : 0;
-    Dest.PrintMode = 0;
-    Dest.Copied = 0;
-    Dest.RunTimeSpare = 0;
-    Dest.UndoRecord.Reset();
-    Dest.Twin = Source.Twin;
-    // Only routed tracks have route ends; anything else there is stale.
-    const bool routed = Source.Kind == okTrack && Source.Autorouted;
-    Dest.RouteStart = routed ? Source.RouteStart : nullptr;
-    Dest.RouteEnd = routed ? Source.RouteEnd : nullptr;
-    Dest.TwinIndex = 0;
-    if (IsPadKind(Source)) Dest.Connections.assign(Source.Connections.begin(), Source.Connections.end());
-    else Dest.Connections.clear();
-    if (Source.Kind == okArea || Source.Kind == okTrack) Dest.Points.assign(Source.Points.begin(), Source.Points.end());
-    else Dest.Points.clear();
-    if (GroupRoom && Dest.Groups.capacity() < Source.Groups.size() + GroupRoom) {
-        Dest.Groups.clear();
-        Dest.Groups.reserve(Source.Groups.size() + GroupRoom);
-    }
-    Dest.Groups.assign(Source.Groups.begin(), Source.Groups.end());
-    Dest.Text = Source.Text;
-    if (Source.Kind == okLineText) {
-        const size_t m = Source.Children.size();
-        Dest.Children.resize(m);
-        for (size_t i = 0; i < m; ++i) {
-            if (!Dest.Children[i]) Dest.Children[i] = std::make_unique<TObjekt>();
-            CopyInto(*Source.Children[i], *Dest.Children[i]);
-        }
-    } else {
-        Dest.Children.clear();
-    }
-    Source.Copied = 1;
-}
-
 // Whether a copy holds a link that must be made to name a copy.
 bool HasLinks(const TObjekt& O)
 {
@@ -303,7 +258,7 @@ void CopySelection(TLayoutDocument& Doc)
         if (!o->Selected) continue;
         if (IsPadKind(*o)) rank.Insert(o.get(), static_cast<std::int32_t>(k));
         if (k >= had) clip.push_back(CopyObjekt(*o));
-        else if (clip[k]) CopyInto(*o, *clip[k]);
+        else if (clip[k]) CopyObjekt(*o, *clip[k]);
         else clip[k] = CopyObjekt(*o);
         if (HasLinks(*clip[k])) linked.push_back(k);
         ++k;
@@ -358,7 +313,8 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
         if (IsPadKind(c)) rank.Insert(&c, static_cast<std::int32_t>(k));
         ObjektMove(c, Offset.X, Offset.Y);
         auto o = std::make_unique<TObjekt>();
-        CopyInto(c, *o, 1);
+        o->Groups.reserve(c.Groups.size() + 1); // room for the new group's id
+        CopyObjekt(c, *o);
         o->Selected = 1;
         o->OldGroup = 0;
         for (std::int32_t& id : o->Groups) {

@@ -185,10 +185,20 @@ void TBauteilEditor::LoadComponent(TBauteil& K)
     RefMarker->Point = TFloatPoint(static_cast<float>(gx), static_cast<float>(gy));
     RefMarker->PrevPoint = RefMarker->Point;
 
-    K.MoveBy(Shift);
-    Snapshot.Clear();
-    K.Symbol->SaveToStream(Snapshot);
-    K.MoveBy(TFloatPoint(-Shift.X, -Shift.Y));
+    // The component itself is never moved: a copy of its drawing is, so
+    // that opening the editor and leaving it unchanged keeps every bit.
+    Original.Clear();
+    K.Symbol->SaveToStream(Original);
+    {
+        TGruppe shifted;
+        Original.SetPosition(0);
+        LibraryCopyMode = ReadMode(K);
+        shifted.LoadFromStream(Original);
+        LibraryCopyMode = 2;
+        shifted.MoveBy(Shift);
+        Snapshot.Clear();
+        shifted.SaveToStream(Snapshot);
+    }
     Snapshot.SetPosition(0);
 
     e.Elements.clear();
@@ -305,11 +315,10 @@ void TBauteilEditor::StoreComponent(TBauteil& K)
 void TBauteilEditor::RestoreComponent(TBauteil& K)
 {
     K.Symbol->Children.clear();
-    Snapshot.SetPosition(0);
+    Original.SetPosition(0);
     LibraryCopyMode = ReadMode(K);
-    K.Symbol->LoadFromStream(Snapshot);
+    K.Symbol->LoadFromStream(Original);
     LibraryCopyMode = 2;
-    K.Symbol->MoveBy(TFloatPoint(-Shift.X, -Shift.Y));
 }
 
 void TBauteilEditor::TB_KontaktClick()

@@ -31,6 +31,10 @@ public:
     TFloatPoint Shift;
     // The drawing as it was when editing began (already shifted).
     TMemoryStream Snapshot;
+    // The same drawing unshifted, byte for byte as the component held it:
+    // cancelling reads it back, because moving there and back in floats
+    // could leave coordinates a last bit off.
+    TMemoryStream Original;
     TEditor* EditorSheet = nullptr;
     std::unique_ptr<TRPos> RefMarker;
     QToolButton *TB_Kontakt, *TB_Cancel, *TB_OK;

@@ -141,6 +141,30 @@ TEST_F(BauteilEditorTest, CancelAfterEditsRestoresTheDrawing)
     EXPECT_EQ(RecordOf(*k), before);
 }
 
+// Opening the editor moves a copy of the drawing, never the component:
+// wherever it lies, leaving unchanged or cancelling keeps every bit.
+TEST_F(BauteilEditorTest, OpeningAndLeavingKeepsOddCoordinatesExactly)
+{
+    const TFloatPoint places[] = {{37.3f, 52.9f}, {0.1f, 1234.567f}, {-4321.987f, 77.77f}, {9876.543f, -0.3f}};
+    for (const TFloatPoint& at : places) {
+        SCOPED_TRACE(testing::Message() << at.X << ", " << at.Y);
+        auto k = MakeComponent(at.X, at.Y);
+        const QByteArray before = RecordOf(*k);
+        {
+            TBauteilEditor ed;
+            ed.LoadComponent(*k);
+            EXPECT_EQ(RecordOf(*k), before);
+            ed.StoreComponent(*k);
+            EXPECT_EQ(RecordOf(*k), before);
+        }
+        TBauteilEditor ed;
+        ed.LoadComponent(*k);
+        ed.EditorSheet->Elements[0]->MoveBy(TFloatPoint(20, 20));
+        ed.RestoreComponent(*k);
+        EXPECT_EQ(RecordOf(*k), before);
+    }
+}
+
 TEST_F(BauteilEditorTest, StoreTakesTheDrawingBackWithPinTextsThroughUndo)
 {
     auto k = MakeComponent(100, 100);

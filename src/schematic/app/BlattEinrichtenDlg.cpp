@@ -1,4 +1,5 @@
 #include "schematic/app/BlattEinrichtenDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Messages.h"
 #include "platform/Numerics.h"
@@ -37,6 +38,7 @@ int PaperLongSide(int ShortSide) { return Round(ShortSide * std::sqrt(2.0)); }
 
 TBlattEinrichten_Dlg::TBlattEinrichten_Dlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("BlattEinrichten_Dlg"));
     setWindowTitle(QStringLiteral("Blatt einrichten"));
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Blattformat"), this), "GroupBox1");

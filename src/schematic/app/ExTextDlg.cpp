@@ -1,4 +1,5 @@
 #include "schematic/app/ExTextDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
@@ -48,6 +49,7 @@ QString NoTextConstantsText()
 TExTextDlg::TExTextDlg(TUserVariablenDlg& UserVariables, TUserTexteDlg& UserTexts, QWidget* Owner)
     : QDialog(Owner), FUserVariables(UserVariables), FUserTexts(UserTexts)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("ExTextDlg"));
     setWindowTitle(QStringLiteral("Erweiterte Texteingabe"));
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Text"), this), "GroupBox1");

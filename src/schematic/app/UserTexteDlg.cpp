@@ -1,4 +1,5 @@
 #include "schematic/app/UserTexteDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Codec1252.h"
 #include "platform/IniFile.h"
@@ -18,6 +19,7 @@ namespace tavlo {
 TUserTexteDlg::TUserTexteDlg(const QString& FileToRead, const QString& FileToWrite, QWidget* Owner)
     : QDialog(Owner), FFileName(FileToWrite)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("UserTexteDlg"));
     setWindowTitle(QStringLiteral("Textkonstanten"));
     StringGrid1 = Named(new QTableWidget(this), "StringGrid1");

@@ -1,4 +1,5 @@
 #include "schematic/app/UserVariablenDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
@@ -53,6 +54,7 @@ public:
 
 TUserVariablenDlg::TUserVariablenDlg(TUserVariables& Variables, QWidget* Owner) : QDialog(Owner), FVariables(Variables)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("UserVariablenDlg"));
     setWindowTitle(QStringLiteral("Anwender-Variablen"));
     SG_UserVar = Named(new QTableWidget(this), "SG_UserVar");

@@ -1,4 +1,5 @@
 #include "schematic/app/VorgabenDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Codec1252.h"
 #include "platform/Colors.h"
@@ -31,6 +32,7 @@ constexpr int kMaxFontName = 255;
 
 TVorgabenDlg::TVorgabenDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("VorgabenDlg"));
     setWindowTitle(QStringLiteral("Vorgaben"));
     PageControl1 = Named(new QTabWidget(this), "PageControl1");

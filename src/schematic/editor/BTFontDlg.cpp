@@ -1,4 +1,5 @@
 #include "schematic/editor/BTFontDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Colors.h"
 #include "platform/Numerics.h"
@@ -21,6 +22,7 @@ namespace tavlo {
 
 TBTFontDlg::TBTFontDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("BTFontDlg"));
     setWindowTitle(QStringLiteral("Bauteilbeschriftung"));
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Bezeichner"), this), "GroupBox1");

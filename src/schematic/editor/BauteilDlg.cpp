@@ -1,4 +1,5 @@
 #include "schematic/editor/BauteilDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
@@ -91,6 +92,7 @@ const TComponentEditorRun& ComponentEditorRun() { return EditorRun(); }
 
 TBauteilDlg::TBauteilDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("BauteilDlg"));
     GroupBox1 = Named(new QGroupBox(this), "GroupBox1");
     E_Bezeichner = Named(new QLineEdit(GroupBox1), "E_Bezeichner");

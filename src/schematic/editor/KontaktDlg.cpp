@@ -1,4 +1,5 @@
 #include "schematic/editor/KontaktDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
@@ -29,6 +30,7 @@ AnsiString Cut(const QString& S, int Max)
 
 TKontaktDlg::TKontaktDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("KontaktDlg"));
     GroupBox1 = Named(new QGroupBox(this), "GroupBox1");
     Label1 = Named(new QLabel(GroupBox1), "Label1");

@@ -1,4 +1,5 @@
 #include "schematic/editor/LineDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "schematic/objects/Element.h"
 #include "schematic/objects/ElementSettings.h"
@@ -112,6 +113,7 @@ QAction* AddSampleItem(QMenu* Menu, const char* Name, int Tag, QSize Size, TSamp
 
 TLineDlg::TLineDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("LineDlg"));
     setWindowTitle(QStringLiteral("Linieneigenschaften"));
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Linie"), this), "GroupBox1");

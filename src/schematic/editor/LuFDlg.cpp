@@ -1,4 +1,5 @@
 #include "schematic/editor/LuFDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "schematic/objects/Element.h"
 #include "schematic/objects/ElementSettings.h"
@@ -100,6 +101,7 @@ void TFillStyleCombo::paintEvent(QPaintEvent*)
 
 TLuFDlg::TLuFDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("LuFDlg"));
     setWindowTitle(QStringLiteral("Umriss und F\u00fcllung"));
     GB_Umriss = Named(new QGroupBox(QStringLiteral("Umrisslinie"), this), "GB_Umriss");

@@ -1,4 +1,5 @@
 #include "schematic/editor/SmallDialogs.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Messages.h"
 #include "schematic/editor/DialogKit.h"
@@ -32,6 +33,7 @@ void CentreOnScreen(QWidget& W)
 
 TRasterDlg::TRasterDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("RasterDlg"));
     setWindowTitle(QStringLiteral("Raster einrichten"));
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Raster"), this), "GroupBox1");

@@ -1,4 +1,5 @@
 #include "schematic/editor/StrichstaerkeDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "schematic/editor/DialogKit.h"
 #include "schematic/objects/ElementSettings.h"
@@ -19,6 +20,7 @@ TStrichstaerkeDlg& StrichstaerkeDlg() { return KeptDialog<TStrichstaerkeDlg>(); 
 
 TStrichstaerkeDlg::TStrichstaerkeDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("StrichstaerkeDlg"));
     GroupBox1 = Named(new QGroupBox(this), "GroupBox1");
     RB_Fest = Named(new QRadioButton(GroupBox1), "RB_Fest");

@@ -1,4 +1,5 @@
 #include "schematic/editor/TextDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
@@ -66,6 +67,7 @@ TTextDlg& TextDlg() { return KeptDialog<TTextDlg>(); }
 
 TTextDlg::TTextDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("TextDlg"));
     setWindowTitle(QStringLiteral("Texteigenschaften"));
     GroupBox1 = Named(new QGroupBox(QStringLiteral("Text"), this), "GroupBox1");

@@ -1,4 +1,5 @@
 #include "schematic/editor/TextRectDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "platform/Codec1252.h"
 #include "schematic/editor/DialogKit.h"
@@ -22,6 +23,7 @@ TTextRectDlg& TextRectDlg() { return KeptDialog<TTextRectDlg>(); }
 
 TTextRectDlg::TTextRectDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("TextRectDlg"));
     setWindowTitle(QStringLiteral("Mengentext"));
     Memo1 = Named(new QPlainTextEdit(this), "Memo1");

@@ -1,4 +1,5 @@
 #include "schematic/editor/VieleckDlg.h"
+#include "shared/widgets/HelpRequest.h"
 
 #include "schematic/editor/DialogKit.h"
 
@@ -52,6 +53,7 @@ TVieleckDlg& VieleckDlg() { return KeptDialog<TVieleckDlg>(); }
 
 TVieleckDlg::TVieleckDlg(QWidget* Owner) : QDialog(Owner)
 {
+    SendHelpOnF1(this, HelpTopic);
     setObjectName(QStringLiteral("TVieleckDlg"));
     setWindowTitle(Lang3("Spezialform", "Special form", "Formes spéciales"));
     const TSpecialFormSettings d;

@@ -3,10 +3,24 @@
 #include "platform/BmpFile.h"
 #include "platform/Desktop.h"
 #include "schematic/app/AutoNumDlg.h"
+#include "schematic/app/BlattEinrichtenDlg.h"
+#include "schematic/app/ExTextDlg.h"
+#include "schematic/app/UserTexteDlg.h"
+#include "schematic/app/UserVariablenDlg.h"
+#include "schematic/app/VorgabenDlg.h"
 #include "schematic/app/Form1.h"
 #include "schematic/app/InfoDlg.h"
 #include "TavloProgramTest.h"
 #include "schematic/editor/BTFontDlg.h"
+#include "schematic/editor/BauteilDlg.h"
+#include "schematic/editor/KontaktDlg.h"
+#include "schematic/editor/LineDlg.h"
+#include "schematic/editor/LuFDlg.h"
+#include "schematic/editor/SmallDialogs.h"
+#include "schematic/editor/StrichstaerkeDlg.h"
+#include "schematic/editor/TextDlg.h"
+#include "schematic/editor/TextRectDlg.h"
+#include "schematic/editor/VieleckDlg.h"
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Text.h"
@@ -105,6 +119,43 @@ TEST_F(HelpAbout, HelpTopicOpensItsPageOfTheHelpFolder)
     QApplication::processEvents();
     RequestHelp(6200);
     EXPECT_EQ(Opened, (QStringList{"numbering.html", "autosave.html"}));
+}
+
+// Every dialog with a page of its own asks for it on F1 (our title bars
+// have no help button).
+TEST_F(HelpAbout, DialogsAskForTheirPageOnF1)
+{
+    std::vector<int> asked;
+    HelpHandler() = [&asked](int Topic) { asked.push_back(Topic); };
+    TUserVariables variables;
+    TUserVariablenDlg userVariables(variables);
+    TUserTexteDlg userTexts{QString(), QString()};
+    TExTextDlg exText(userVariables, userTexts);
+    TLineDlg line;
+    TTextRectDlg textRect;
+    TRasterDlg grid;
+    TTextDlg text;
+    TLuFDlg lineAndFill;
+    TKontaktDlg pin;
+    TStrichstaerkeDlg lineWidth;
+    TBTFontDlg labelFonts;
+    TBauteilDlg component;
+    TVieleckDlg polygon;
+    TBlattEinrichten_Dlg sheetSetup;
+    TVorgabenDlg defaults;
+    const std::pair<QWidget*, int> dialogs[] = {
+        {&line, 3000},      {&textRect, 3200},   {&grid, 1500},        {&text, 3100},
+        {&lineAndFill, 2900}, {&pin, 7000},      {&lineWidth, 3000},   {&labelFonts, 4510},
+        {&component, 4200}, {&polygon, 2100},    {&userTexts, 6740},   {&sheetSetup, 1400},
+        {&defaults, 7550},  {&userVariables, 6750}, {&exText, 6730},
+    };
+    for (const auto& [dialog, topic] : dialogs) {
+        asked.clear();
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &f1);
+        EXPECT_EQ(asked, std::vector<int>{topic}) << dialog->metaObject()->className();
+    }
+    HelpHandler() = nullptr;
 }
 
 // The folder shipped beside the program has a page for every topic the

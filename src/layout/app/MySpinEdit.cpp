@@ -308,14 +308,15 @@ int TMySpinEdit::MinHeight() const
 void TMySpinEdit::resizeEvent(QResizeEvent* Event)
 {
     QLineEdit::resizeEvent(Event);
+    // Inside the two-pixel frame, from the top to the bottom of the text
+    // area. Placed on every resize: a layout may never come back with the
+    // raised height below, and the buttons must not stay over the text.
+    FButton->setGeometry(width() - kButtonWidth - 2, 2, kButtonWidth, std::max(1, height() - 4));
     if (height() < MinHeight()) {
         // Raised to the height the font needs; the resize comes back here.
         setMinimumHeight(MinHeight());
         if (height() < MinHeight()) resize(width(), MinHeight());
-        return;
     }
-    // Inside the two-pixel frame, from the top to the bottom of the text area.
-    FButton->setGeometry(width() - kButtonWidth - 2, 2, kButtonWidth, std::max(1, height() - 4));
 }
 
 void TMySpinEdit::contextMenuEvent(QContextMenuEvent* Event)

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -228,4 +229,25 @@ TEST(LaySpinEdit, LeavingTheEditReformatsAndReports)
     EXPECT_FLOAT_EQ(e.GetValue(), 2.5f);
     e.StepUp();
     EXPECT_EQ(e.Text(), QStringLiteral("2.6"));
+}
+
+// In a dialog's layout the buttons sit at the right end, clear of the text,
+// whatever height the layout first gives the field.
+TEST(MySpinEdit, ButtonsSitRightOfTheText)
+{
+    for (const int startHeight : {5, 40}) {
+        QWidget w;
+        auto* box = new QVBoxLayout(&w);
+        auto* e = new TMySpinEdit(&w);
+        e->NachkommaStellen = 1;
+        e->SetValue(12.5f);
+        box->addWidget(e);
+        w.resize(120, startHeight);
+        w.show();
+        QApplication::processEvents();
+        const QRect b = e->Button()->geometry();
+        EXPECT_EQ(b.right(), e->width() - 3) << startHeight;
+        EXPECT_GT(b.left(), e->width() / 2) << startHeight;
+        EXPECT_GE(e->height(), e->MinHeight()) << startHeight;
+    }
 }

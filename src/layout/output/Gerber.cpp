@@ -153,20 +153,6 @@ bool TGerberFile::Open(std::string_view Title)
         FOut.reset();
         return false;
     }
-    // The body file, for a body beyond BodyMemory: a private file of its own
-    // in the temporary folder, so that two exports at once cannot mix and a
-    // read-only working folder does no harm. An unusable temporary folder
-    // comes back empty, which would mean the working folder: then there is
-    // no body file.
-    const QString tempDir = QDir::tempPath();
-    FBody = std::make_unique<QTemporaryFile>(QDir(tempDir).filePath(QStringLiteral("mobrik-gerber-XXXXXX.tmp")));
-    if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) || !FBody->open()) {
-        Fail(gfCreateBody, tempDir.isEmpty() ? QString() : FBody->errorString());
-        FBody.reset();
-        FOut->cancelWriting();
-        FOut.reset();
-        return false;
-    }
     FNextDCode = 10;
     FHeader = "%FSLAX32Y32*%\r\n%MOMM*%\r\n%LN";
     FHeader.append(Title);
@@ -226,9 +212,29 @@ void TGerberFile::MakeRoom()
     SpillBody();
 }
 
+// The body file, made when the body first outgrows memory: nearly every
+// board fits, and creating and removing a file costs more than formatting
+// a few thousand lines. It is a private file of its own in the temporary
+// folder, so that two exports at once cannot mix and a read-only working
+// folder does no harm. An unusable temporary folder comes back empty, which
+// would mean the working folder: then there is no body file, and the export
+// fails when it is closed.
+bool TGerberFile::CreateBody()
+{
+    const QString tempDir = QDir::tempPath();
+    FBody = std::make_unique<QTemporaryFile>(QDir(tempDir).filePath(QStringLiteral("mobrik-gerber-XXXXXX.tmp")));
+    if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) || !FBody->open()) {
+        Fail(gfCreateBody, tempDir.isEmpty() ? QString() : FBody->errorString());
+        FBody.reset();
+        return false;
+    }
+    return true;
+}
+
 // Hands what the buffer holds to the body file.
 void TGerberFile::SpillBody()
 {
+    if (!FSpilled && FFailure == gfNone) CreateBody();
     FSpilled = true;
     FSpilledBytes += FLen;
     if (FBody && FFailure == gfNone && FLen > 0) {

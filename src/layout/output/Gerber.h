@@ -4,9 +4,10 @@
 //
 // The apertures are only known once everything is drawn, so the drawing
 // goes into a body first: held in memory, and beyond BodyMemory bytes in a
-// private temporary file of its own (never a fixed name in the working
-// folder, so two exports cannot mix). Close puts the header and one
-// definition per aperture in front of it and commits the output atomically. Coordinates and sizes are board units (1/100 mm) written as
+// private temporary file of its own, made only then (never a fixed name in
+// the working folder, so two exports cannot mix). Close puts the header and
+// one definition per aperture in front of it and commits the output
+// atomically. Coordinates and sizes are board units (1/100 mm) written as
 // they are: the header declares millimetres with two decimals. The caller
 // turns board y into non-negative output y before calling.
 //
@@ -64,9 +65,10 @@ public:
     bool Mirror = false;         // while set, every x written is MirrorAxis - x
     TGerberInt MirrorAxis = 0;
 
-    // Creates the output (through an atomic save) and the private body file,
-    // starts the header and writes "%LPD*%". False when either cannot be
-    // created; the caller then draws nothing.
+    // Creates the output (through an atomic save), starts the header and
+    // writes "%LPD*%". False when the output cannot be created; the caller
+    // then draws nothing. A body file that cannot be created when the body
+    // outgrows memory makes Close fail (gfCreateBody).
     bool Open(std::string_view Title);
 
     void MoveTo(TGerberInt X, TGerberInt Y);
@@ -131,6 +133,7 @@ private:
     // A coordinate line; Tail is the operation code with its CR LF.
     void Coord(TGerberInt X, TGerberInt Y, const char (&Tail)[7]);
     void MakeRoom();
+    bool CreateBody();
     void SpillBody();
     bool CopyBody();
     void Fail(TFailure F, const QString& Detail);

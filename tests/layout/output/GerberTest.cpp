@@ -537,17 +537,41 @@ TEST_F(GerberExport, OutputThatCannotBeCreatedIsReported)
     }
 }
 
-TEST_F(GerberExport, NoBodyFileIsReported)
+// The body file is made only when the body outgrows memory: without a
+// usable temporary folder a board that fits is still written, and one that
+// does not is reported with the earlier file left as it was.
+TEST_F(GerberExport, BodyFileOnlyWhenTheBodyOutgrowsMemory)
 {
+    Add(MakeTrack({{0, 0}, {10, 0}}, 20, 1));
+    {
+        QFile f(Out);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
     const QByteArray before = qgetenv("TMPDIR");
     qputenv("TMPDIR", Dir.filePath("missing").toLocal8Bit());
     TScriptedMessages msgs;
-    const bool written = PlotteGerberfile(Doc, Opt, Out, 1);
+    const QString fits = Dir.filePath("fits.gbr");
+    const bool written = PlotteGerberfile(Doc, Opt, fits, 1);
+    TGerberFile big;
+    big.Path = Out;
+    big.BodyMemory = 0;
+    const bool opened = big.Open("B");
+    // More than any buffer the writer keeps between exports.
+    for (int i = 0; opened && big.BodyPosition() < (std::uint64_t(9) << 20); ++i) big.MoveTo(i, i);
+    const bool closed = big.Close();
     qputenv("TMPDIR", before);
-    EXPECT_FALSE(written);
-    ASSERT_EQ(msgs.Shown().size(), 1u);
-    EXPECT_TRUE(msgs.Shown()[0].Text.contains("No temporary file can be created")) << msgs.Shown()[0].Text.toStdString();
-    EXPECT_FALSE(QFile::exists(Out));
+
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(msgs.Shown().empty());
+    EXPECT_NE(ReadAll(fits).find("X0Y800D02*"), std::string::npos);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(big.Failure(), TGerberFile::gfCreateBody);
+    EXPECT_EQ(ReadAll(Out), "earlier");
+    EXPECT_EQ(GerberFailureText(Out, big.Failure(), big.FailureDetail(), 1),
+              "The Gerber file\r" + Out + "\rwas not written.\rNo temporary file can be created.\rAn earlier file "
+              "of that name is left unchanged.");
 }
 
 TEST_F(GerberExport, FailedWriteKeepsTheEarlierFile)

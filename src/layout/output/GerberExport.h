@@ -112,6 +112,9 @@ struct TLayoutPlotter {
     // The dark pass: writes the lines the clear pass noted here; true when
     // it did.
     bool Repeat();
+    // True when a track or area writes no lines: it has no points. The dark
+    // pass knows that from the clear pass's note, without reading the list.
+    bool NoLines(const std::vector<TPoint>* Points) const;
     // The clear pass: notes the lines written since From.
     void Note(std::uint64_t From);
 };

@@ -121,11 +121,13 @@ TEST_F(GerberWriter, ApertureDefinitionsAndReuse)
                                     "G54D15*\nD03*\nM02*\n"));
 }
 
-// Coordinates of every digit count and sign, both sides of the point where
-// the writer stops using its own digit pairs and falls back to the library.
+// Coordinates of every digit count and sign, zeros inside the number, and
+// both sides of the point where the writer stops working out the digits
+// itself and falls back to the library.
 TEST_F(GerberWriter, CoordinatesOfEveryLength)
 {
     const TGerberInt values[] = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 16000, 99999, 100000, 1234567,
+                                 10203, 100200, 1002003, 70000007, 99990000, 9000900,
                                  9999999, 10000000, 99999999, 100000000, 100000001, 1234567890123,
                                  -1, -10, -10000, -99999999, -100000000, std::numeric_limits<TGerberInt>::max(),
                                  std::numeric_limits<TGerberInt>::min()};
@@ -347,6 +349,27 @@ TEST_F(GerberExport, EveryKindInTheNormalPass)
                                     "X400Y400D02*\nG54D15*\nD03*\n"
                                     "X300Y500D02*\n"
                                     "M02*\n"));
+}
+
+// An area's outline goes through the region's corners again: the same
+// lines, whether they are copied (a small area) or written once more (one
+// larger than the room the writer's buffer has left).
+TEST_F(GerberExport, AreaOutlineRepeatsTheRegionAtAnySize)
+{
+    for (const int n : {3, 300000}) {
+        Doc.Objekte->clear();
+        std::vector<TPoint> pts;
+        std::string corners;
+        for (int i = 0; i < n; ++i) {
+            pts.push_back({i, -(i % 7)});
+            corners += "X" + std::to_string(i) + "Y" + std::to_string(800 - i % 7) + (i ? "D01*\r\n" : "D02*\r\n");
+        }
+        Add(MakeArea(std::move(pts), 10, 1));
+        const std::string file = Export();
+        EXPECT_TRUE(file.ends_with("%LPD*%\r\nG54D10*\r\nG36*\r\n" + corners + "G37*\r\n" + corners +
+                                   "X0Y800D01*\r\nM02*\r\n"))
+            << n << " points";
+    }
 }
 
 TEST_F(GerberExport, PadShapesByForm)

@@ -121,6 +121,13 @@ public:
     // Writes once more the body bytes from From to To, positions of bytes
     // written earlier, while the body still holds them in memory and has
     // room for them; false (and nothing written) otherwise.
+    // True when a pen selection and then RepeatBody(From, To) would write
+    // the bytes again: a non-empty range still in memory, and room for both.
+    bool CanRepeat(std::uint64_t From, std::uint64_t To) const
+    {
+        return From >= FSpilledBytes && From < To && To <= BodyPosition() &&
+               FCap - FLen >= static_cast<std::size_t>(To - From) + LineRoom + sizeof(TSelectLine::Text);
+    }
     bool RepeatBody(std::uint64_t From, std::uint64_t To)
     {
         if (From < FSpilledBytes || From > To || To > BodyPosition()) return false;

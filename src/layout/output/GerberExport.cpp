@@ -114,12 +114,15 @@ bool TLayoutPlotter::Repeat()
     return r && r->second > r->first && G.RepeatBody(r->first, r->second);
 }
 
-void TLayoutPlotter::Note(std::uint64_t From)
+void TLayoutPlotter::Note(std::uint64_t From, TGerberInt DarkPen)
 {
     if (!Lines || Lines->Replay) return;
     const TPassLines::TRange r{From, G.BodyPosition()};
     if (Stroke) Lines->Strokes.push_back(r);
-    else if (At < Lines->Objekte.size()) Lines->Objekte[At] = r;
+    else if (At < Lines->Objekte.size()) {
+        Lines->Objekte[At] = r;
+        Lines->DarkPens[At] = DarkPen;
+    }
 }
 
 void TLayoutPlotter::PlotteLinie(const TObjekt& O)
@@ -131,7 +134,7 @@ void TLayoutPlotter::PlotteLinie(const TObjekt& O)
     const std::uint64_t from = G.BodyPosition();
     G.MoveTo(d.X1, OutY(d.Y1));
     G.LineTo(d.X2, OutY(d.Y2));
-    Note(from);
+    Note(from, d.Width);
 }
 
 void TLayoutPlotter::PlottePad(const TObjekt& O)
@@ -182,7 +185,8 @@ void TLayoutPlotter::PlotteFlaeche(const TObjekt& O)
         for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
     }
     G.LineTo(p[0].X, OutY(p[0].Y));
-    Note(from);
+    // Keep-out areas have no dark lines.
+    Note(from, keepOut ? TPassLines::NoPen : d.Width);
 }
 
 void TLayoutPlotter::PlotteRing(const TObjekt& O)
@@ -214,7 +218,7 @@ void TLayoutPlotter::PlotteRing(const TObjekt& O)
     } else {
         G.Arc(centre, start, end, m);
     }
-    Note(from);
+    Note(from, outer - inner);
 }
 
 void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
@@ -228,7 +232,7 @@ void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
     const std::uint64_t from = G.BodyPosition();
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
-    Note(from);
+    Note(from, d.Width);
 }
 
 void TLayoutPlotter::PlotteSMD(const TObjekt& O)
@@ -309,7 +313,10 @@ void PlotteListe(TGerberFile& G, const TLayoutDocument& Doc, TGerberLayer Layer,
     p.Lines = Lines;
     const TObjektList& list = *Doc.Objekte;
     if (Shown) Shown->reserve(list.size());
-    if (Lines) Lines->Objekte.reserve(list.size());
+    if (Lines) {
+        Lines->Objekte.reserve(list.size());
+        Lines->DarkPens.reserve(list.size());
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
         PrefetchAhead<true>(list, i);
         const TObjekt& o = *list[i];
@@ -317,7 +324,10 @@ void PlotteListe(TGerberFile& G, const TLayoutDocument& Doc, TGerberLayer Layer,
         if (Shown) {
             p.At = Shown->size();
             Shown->push_back(&o);
-            if (Lines) Lines->Objekte.emplace_back();
+            if (Lines) {
+                Lines->Objekte.emplace_back();
+                Lines->DarkPens.push_back(TPassLines::NoPen);
+            }
         }
         PlotteEines(p, o);
     }
@@ -329,8 +339,19 @@ void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Sho
 {
     TLayoutPlotter p{G, Doc, Inverted};
     p.Lines = Lines;
+    const bool noted = Lines && Lines->DarkPens.size() == Shown.size() && Lines->Objekte.size() == Shown.size();
     for (std::size_t i = 0; i < Shown.size(); ++i) {
         PrefetchAhead<false>(Shown, i);
+        // Most objects are a pen and the clear pass's lines, when the body
+        // still holds those: that needs neither the object nor its plotter.
+        if (noted && Lines->DarkPens[i] != TPassLines::NoPen) {
+            const TPassLines::TRange& r = Lines->Objekte[i];
+            if (G.CanRepeat(r.first, r.second)) {
+                G.SetPenwidth(Lines->DarkPens[i]);
+                G.RepeatBody(r.first, r.second);
+                continue;
+            }
+        }
         p.At = i;
         PlotteEines(p, *Shown[i]);
     }

@@ -372,6 +372,28 @@ TEST_F(GerberExport, AreaOutlineRepeatsTheRegionAtAnySize)
     }
 }
 
+// The dark pass of a ground plane draws a track with the same lines as the
+// clear pass, whether it copies them or (a track larger than the room the
+// writer's buffer has left) writes them again.
+TEST_F(GerberExport, GroundPlaneTrackLinesAtAnySize)
+{
+    Doc.AutoMasse1 = 1;
+    for (const int n : {2, 300000}) {
+        Doc.Objekte->clear();
+        std::vector<TPoint> pts;
+        std::string lines;
+        for (int i = 0; i < n; ++i) {
+            pts.push_back({i, -(i % 5)});
+            lines += "X" + std::to_string(i) + "Y" + std::to_string(800 - i % 5) + (i ? "D01*\r\n" : "D02*\r\n");
+        }
+        Add(MakeTrack(std::move(pts), 50, 1), 10);
+        const std::string file = Export();
+        EXPECT_TRUE(file.ends_with("%LPC*%\r\nG54D10*\r\n" + lines + "%LPD*%\r\nG54D11*\r\n" + lines + "M02*\r\n"))
+            << n << " points";
+        EXPECT_NE(file.find("%ADD10C, 0.70*%\r\n%ADD11C, 0.50*%\r\n"), std::string::npos);
+    }
+}
+
 TEST_F(GerberExport, PadShapesByForm)
 {
     // r = 50, R = 100; in the clear pass r = 50 + 40 and R = 100 + 40.

@@ -24,7 +24,6 @@ std::size_t Hash(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3,
 }
 
 constexpr std::size_t FirstBlock = 64 * 1024;
-constexpr std::size_t LineRoom = 1024;
 
 // The body buffer of the last export, kept for the next: fresh memory costs
 // a page fault per page when first written, which is more than formatting
@@ -36,24 +35,13 @@ struct TSpareBuffer {
 thread_local TSpareBuffer Spare;
 constexpr std::size_t MaxSpare = std::size_t(8) << 20;
 
-// The two digits of every number below 100, leading zero included, as
-// they lie in memory: 200 bytes that stay in the first-level cache while
-// the body streams past.
-struct TTwoDigits {
-    std::uint16_t Text[100];
-    constexpr TTwoDigits() : Text{}
-    {
-        for (int v = 0; v < 100; ++v) Text[v] = static_cast<std::uint16_t>(('0' + v / 10) | ('0' + v % 10) << 8);
-    }
-};
-constexpr TTwoDigits TwoDigits;
-
 // Decimal digits of V at P, without leading zeros ("-" first for a
 // negative value); returns the end. Up to 24 bytes may be stored at P.
-// Coordinates are nearly always below 10^8: their eight digits are four
-// independent digit pairs in one word, of which the leading zeros are
-// shifted out; larger values take the library's way, whose pairs wait on
-// one another.
+// Coordinates are nearly always below 10^8: their eight digits are worked
+// out side by side in one 64-bit word, each split halving the width of its
+// lanes (two of four digits, four of two, eight of one), and the leading
+// zeros are shifted out. Nothing waits on a table or on the digit before.
+// Larger values take the library's way.
 inline char* PutDecimal(char* P, TGerberInt V)
 {
     std::uint64_t m = static_cast<std::uint64_t>(V);
@@ -62,19 +50,21 @@ inline char* PutDecimal(char* P, TGerberInt V)
         m = 0 - m;
     }
     if (m >= 100000000) return std::to_chars(P, P + 22, m).ptr;
+    // The high four digits in the low lane: the lowest byte is written first.
     const auto u = static_cast<std::uint32_t>(m);
     const std::uint32_t high = u / 10000, low = u - high * 10000;
-    const std::uint32_t a = high / 100, b = high - a * 100, c = low / 100, d = low - c * 100;
-    const std::uint64_t digits = TwoDigits.Text[a] | static_cast<std::uint64_t>(TwoDigits.Text[b]) << 16 |
-                                 static_cast<std::uint64_t>(TwoDigits.Text[c]) << 32 |
-                                 static_cast<std::uint64_t>(TwoDigits.Text[d]) << 48;
-    // The number of digits, from the bit length and one comparison.
-    static constexpr std::uint32_t Pow10[9] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-    const int guess = std::bit_width(u) * 1233 >> 12;
-    const int n = guess + 1 - (u < Pow10[guess]);
-    const std::uint64_t text = digits >> (8 * (8 - n));
+    std::uint64_t v = high | static_cast<std::uint64_t>(low) << 32;
+    // Lanes below 10,000 divided by 100, then lanes below 100 by 10: the
+    // multipliers are exact in those ranges and no lane carries into the next.
+    const std::uint64_t hundreds = (v * 10486 >> 20) & 0x0000007F0000007Full;
+    v = hundreds | (v - hundreds * 100) << 16;
+    const std::uint64_t tens = (v * 103 >> 10) & 0x000F000F000F000Full;
+    v = tens | (v - tens * 10) << 8;
+    // Leading zero digits are the low zero bytes; zero itself keeps one.
+    const int lead = v ? std::countr_zero(v) >> 3 : 7;
+    const std::uint64_t text = (v + 0x3030303030303030ull) >> (8 * lead);
     std::memcpy(P, &text, 8);
-    return P + n;
+    return P + 8 - lead;
 }
 
 void AppendInt(std::string& Out, TGerberInt V)
@@ -147,23 +137,11 @@ bool TGerberFile::Open(std::string_view Title)
     FFailureDetail.clear();
     FOpen = false;
 
+    // Unbuffered: the header and the body go out as two writes of their
+    // own, and a write cut short shows in the write, not only in a flush.
     FOut = std::make_unique<QSaveFile>(Path);
-    if (!FOut->open(QIODevice::WriteOnly)) {
+    if (!FOut->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         Fail(gfCreateOutput, FOut->errorString());
-        FOut.reset();
-        return false;
-    }
-    // The body file, for a body beyond BodyMemory: a private file of its own
-    // in the temporary folder, so that two exports at once cannot mix and a
-    // read-only working folder does no harm. An unusable temporary folder
-    // comes back empty, which would mean the working folder: then there is
-    // no body file.
-    const QString tempDir = QDir::tempPath();
-    FBody = std::make_unique<QTemporaryFile>(QDir(tempDir).filePath(QStringLiteral("mobrik-gerber-XXXXXX.tmp")));
-    if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) || !FBody->open()) {
-        Fail(gfCreateBody, tempDir.isEmpty() ? QString() : FBody->errorString());
-        FBody.reset();
-        FOut->cancelWriting();
         FOut.reset();
         return false;
     }
@@ -226,9 +204,29 @@ void TGerberFile::MakeRoom()
     SpillBody();
 }
 
+// The body file, made when the body first outgrows memory: nearly every
+// board fits, and creating and removing a file costs more than formatting
+// a few thousand lines. It is a private file of its own in the temporary
+// folder, so that two exports at once cannot mix and a read-only working
+// folder does no harm. An unusable temporary folder comes back empty, which
+// would mean the working folder: then there is no body file, and the export
+// fails when it is closed.
+bool TGerberFile::CreateBody()
+{
+    const QString tempDir = QDir::tempPath();
+    FBody = std::make_unique<QTemporaryFile>(QDir(tempDir).filePath(QStringLiteral("mobrik-gerber-XXXXXX.tmp")));
+    if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) || !FBody->open()) {
+        Fail(gfCreateBody, tempDir.isEmpty() ? QString() : FBody->errorString());
+        FBody.reset();
+        return false;
+    }
+    return true;
+}
+
 // Hands what the buffer holds to the body file.
 void TGerberFile::SpillBody()
 {
+    if (!FSpilled && FFailure == gfNone) CreateBody();
     FSpilled = true;
     FSpilledBytes += FLen;
     if (FBody && FFailure == gfNone && FLen > 0) {
@@ -238,19 +236,6 @@ void TGerberFile::SpillBody()
     FLen = 0;
 }
 
-bool TGerberFile::RepeatBody(std::uint64_t From, std::uint64_t To)
-{
-    if (From < FSpilledBytes || From > To || To > BodyPosition()) return false;
-    const auto count = static_cast<std::size_t>(To - From);
-    if (FCap - FLen < count + LineRoom) return false;
-    std::memcpy(FBuf.get() + FLen, FBuf.get() + (From - FSpilledBytes), count);
-    FLen += count;
-    if (FCap - FLen < LineRoom) MakeRoom();
-    return true;
-}
-
-void TGerberFile::MoveTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D02*\r\n"); }
-void TGerberFile::LineTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D01*\r\n"); }
 void TGerberFile::Flash() { Line("D03*"); }
 void TGerberFile::BeginRegion() { Line("G36*"); }
 void TGerberFile::EndRegion() { Line("G37*"); }
@@ -331,15 +316,7 @@ void TGerberFile::SelectBlende(const TBlende& B)
     Line("*");
 }
 
-void TGerberFile::SelectAt(std::int32_t At)
-{
-    const TSelectLine& line = FSelectLines[static_cast<std::size_t>(At)];
-    std::memcpy(FBuf.get() + FLen, line.Text, sizeof line.Text);
-    FLen += line.Length;
-    if (FCap - FLen < LineRoom) MakeRoom();
-}
-
-void TGerberFile::SetPenwidth(TGerberInt D)
+void TGerberFile::SetPenwidthFound(TGerberInt D)
 {
     const std::int32_t at = FindOrCreate(bkPen, 0, D, 0, 0);
     FPenwidth = D;
@@ -382,18 +359,23 @@ void TGerberFile::RoundRect(TGerberPoint C, TGerberInt HW, TGerberInt HH)
     const TGerberInt i = d / 2;
     const TGerberInt l = C.X - HW + i, r = C.X + HW - i, b = C.Y - HH + i, t = C.Y + HH - i;
     BeginRegion();
+    const std::uint64_t corners = BodyPosition();
     MoveTo(l, b);
     LineTo(r, b);
     LineTo(r, t);
     LineTo(l, t);
+    const std::uint64_t cornersEnd = BodyPosition();
     EndRegion();
     // The round pen on the inner rectangle reaches the outer edge exactly and
-    // rounds the corners with radius d / 2.
+    // rounds the corners with radius d / 2. It goes through the region's
+    // corners again: the same lines.
     SetPenwidth(d);
-    MoveTo(l, b);
-    LineTo(r, b);
-    LineTo(r, t);
-    LineTo(l, t);
+    if (!RepeatBody(corners, cornersEnd)) {
+        MoveTo(l, b);
+        LineTo(r, b);
+        LineTo(r, t);
+        LineTo(l, t);
+    }
     LineTo(l, b);
     SetPenwidth(pen);
 }

@@ -4,9 +4,10 @@
 //
 // The apertures are only known once everything is drawn, so the drawing
 // goes into a body first: held in memory, and beyond BodyMemory bytes in a
-// private temporary file of its own (never a fixed name in the working
-// folder, so two exports cannot mix). Close puts the header and one
-// definition per aperture in front of it and commits the output atomically. Coordinates and sizes are board units (1/100 mm) written as
+// private temporary file of its own, made only then (never a fixed name in
+// the working folder, so two exports cannot mix). Close puts the header and
+// one definition per aperture in front of it and commits the output
+// atomically. Coordinates and sizes are board units (1/100 mm) written as
 // they are: the header declares millimetres with two decimals. The caller
 // turns board y into non-negative output y before calling.
 //
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,13 +66,14 @@ public:
     bool Mirror = false;         // while set, every x written is MirrorAxis - x
     TGerberInt MirrorAxis = 0;
 
-    // Creates the output (through an atomic save) and the private body file,
-    // starts the header and writes "%LPD*%". False when either cannot be
-    // created; the caller then draws nothing.
+    // Creates the output (through an atomic save), starts the header and
+    // writes "%LPD*%". False when the output cannot be created; the caller
+    // then draws nothing. A body file that cannot be created when the body
+    // outgrows memory makes Close fail (gfCreateBody).
     bool Open(std::string_view Title);
 
-    void MoveTo(TGerberInt X, TGerberInt Y);
-    void LineTo(TGerberInt X, TGerberInt Y);
+    void MoveTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D02*\r\n"); }
+    void LineTo(TGerberInt X, TGerberInt Y) { Coord(X, Y, "D01*\r\n"); }
     void Flash();
     void BeginRegion();
     void EndRegion();
@@ -82,7 +85,16 @@ public:
     TGerberInt Penwidth() const { return FPenwidth; }
     // Finds or creates the pen of this diameter and selects it (a selection
     // line every time, also when it is already the selected one).
-    void SetPenwidth(TGerberInt D);
+    void SetPenwidth(TGerberInt D)
+    {
+        // Pens come in a handful of widths, one set per track: the slot of
+        // the width finds nearly every one without a call.
+        const std::int32_t at = FPenSlots[static_cast<std::uint64_t>(D) % FPenSlots.size()];
+        if (at < 0 || FBlenden[static_cast<std::size_t>(at)].Size2 != D) return SetPenwidthFound(D);
+        FLast = at;
+        FPenwidth = D;
+        SelectAt(at);
+    }
     void FlashRound(TGerberInt R1, TGerberInt R2);
     void FlashRect(TGerberInt HalfWidth, TGerberInt HalfHeight);
     // Pad shapes as filled regions; the pen is set back afterwards.
@@ -109,7 +121,23 @@ public:
     // Writes once more the body bytes from From to To, positions of bytes
     // written earlier, while the body still holds them in memory and has
     // room for them; false (and nothing written) otherwise.
-    bool RepeatBody(std::uint64_t From, std::uint64_t To);
+    // True when a pen selection and then RepeatBody(From, To) would write
+    // the bytes again: a non-empty range still in memory, and room for both.
+    bool CanRepeat(std::uint64_t From, std::uint64_t To) const
+    {
+        return From >= FSpilledBytes && From < To && To <= BodyPosition() &&
+               FCap - FLen >= static_cast<std::size_t>(To - From) + LineRoom + sizeof(TSelectLine::Text);
+    }
+    bool RepeatBody(std::uint64_t From, std::uint64_t To)
+    {
+        if (From < FSpilledBytes || From > To || To > BodyPosition()) return false;
+        const auto count = static_cast<std::size_t>(To - From);
+        if (FCap - FLen < count + LineRoom) return false;
+        std::memcpy(FBuf.get() + FLen, FBuf.get() + (From - FSpilledBytes), count);
+        FLen += count;
+        if (FCap - FLen < LineRoom) MakeRoom();
+        return true;
+    }
 
     TFailure Failure() const { return FFailure; }
     // The system's words for the failure, when it gave any.
@@ -120,10 +148,19 @@ private:
     std::int32_t FindOrCreate(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4);
     std::int32_t FindOrCreateHashed(std::uint8_t Kind, TGerberInt S1, TGerberInt S2, TGerberInt S3, TGerberInt S4);
     // Writes the selection line of the aperture at that position.
-    void SelectAt(std::int32_t At);
+    void SelectAt(std::int32_t At)
+    {
+        const TSelectLine& line = FSelectLines[static_cast<std::size_t>(At)];
+        std::memcpy(FBuf.get() + FLen, line.Text, sizeof line.Text);
+        FLen += line.Length;
+        if (FCap - FLen < LineRoom) MakeRoom();
+    }
+    // SetPenwidth when the width's slot does not hold the pen.
+    void SetPenwidthFound(TGerberInt D);
     TGerberInt OutX(TGerberInt X) const { return Mirror ? MirrorAxis - X : X; }
     // Every line starts with at least LineRoom bytes free in the buffer, far
     // more than any line takes.
+    static constexpr std::size_t LineRoom = 1024;
     void Put(std::string_view S);
     void PutInt(TGerberInt V);
     void EndLine();
@@ -131,6 +168,7 @@ private:
     // A coordinate line; Tail is the operation code with its CR LF.
     void Coord(TGerberInt X, TGerberInt Y, const char (&Tail)[7]);
     void MakeRoom();
+    bool CreateBody();
     void SpillBody();
     bool CopyBody();
     void Fail(TFailure F, const QString& Detail);

@@ -51,6 +51,17 @@ void PadShape(TGerberFile& G, TGerberPoint C, int Form, TGerberInt R1, TGerberIn
     }
 }
 
+// Half of V rounded half to even, as Round64(V / 2.0) gives it, without the
+// floating-point round trip: the half of an odd value lies between two
+// integers, and the even one is taken.
+constexpr TGerberInt HalfToEven(TGerberInt V)
+{
+    const TGerberInt q = V >> 1;   // rounds down, negative values too
+    return (V & 1) != 0 ? q + (q & 1) : q;
+}
+static_assert(HalfToEven(5) == 2 && HalfToEven(7) == 4 && HalfToEven(-5) == -2 && HalfToEven(-7) == -4 &&
+              HalfToEven(-1) == 0 && HalfToEven(1) == 0 && HalfToEven(-8) == -4);
+
 // Offsets are entered in mm with two decimals; taken as whole hundredths
 // first so that 0.29 mm is 29 units, not 28.999...
 TGerberInt Hundredths(double Mm) { return Round64(Mm * 100.0); }
@@ -103,12 +114,15 @@ bool TLayoutPlotter::Repeat()
     return r && r->second > r->first && G.RepeatBody(r->first, r->second);
 }
 
-void TLayoutPlotter::Note(std::uint64_t From)
+void TLayoutPlotter::Note(std::uint64_t From, TGerberInt DarkPen)
 {
     if (!Lines || Lines->Replay) return;
     const TPassLines::TRange r{From, G.BodyPosition()};
     if (Stroke) Lines->Strokes.push_back(r);
-    else if (At < Lines->Objekte.size()) Lines->Objekte[At] = r;
+    else if (At < Lines->Objekte.size()) {
+        Lines->Objekte[At] = r;
+        Lines->DarkPens[At] = DarkPen;
+    }
 }
 
 void TLayoutPlotter::PlotteLinie(const TObjekt& O)
@@ -120,7 +134,7 @@ void TLayoutPlotter::PlotteLinie(const TObjekt& O)
     const std::uint64_t from = G.BodyPosition();
     G.MoveTo(d.X1, OutY(d.Y1));
     G.LineTo(d.X2, OutY(d.Y2));
-    Note(from);
+    Note(from, d.Width);
 }
 
 void TLayoutPlotter::PlottePad(const TObjekt& O)
@@ -140,6 +154,13 @@ void TLayoutPlotter::PlottePad(const TObjekt& O)
     PadShape(G, c, d.Form, d.DrillRadius, r, l);
 }
 
+bool TLayoutPlotter::NoLines(const std::vector<TPoint>* Points) const
+{
+    if (Lines && Lines->Replay && !Stroke && At < Lines->Objekte.size())
+        return Lines->Objekte[At].first == Lines->Objekte[At].second;
+    return !Points || Points->empty();
+}
+
 void TLayoutPlotter::PlotteFlaeche(const TObjekt& O)
 {
     // A keep-out area is no copper: it only cuts the ground plane, at its own size.
@@ -147,19 +168,25 @@ void TLayoutPlotter::PlotteFlaeche(const TObjekt& O)
     if (keepOut && !Inverted) return;
     TAreaData d;
     ObjektGetAreaData(O, d);
-    if (!d.Points || d.Points->empty()) return;
-    const std::vector<TPoint>& p = *d.Points;
+    if (NoLines(d.Points)) return;
     G.SetPenwidth(keepOut ? d.Width : Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
-    if (Repeat()) return;
+    if (Repeat() || !d.Points || d.Points->empty()) return;
+    const std::vector<TPoint>& p = *d.Points;
     const std::uint64_t from = G.BodyPosition();
     G.BeginRegion();
+    const std::uint64_t corners = G.BodyPosition();
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
+    const std::uint64_t cornersEnd = G.BodyPosition();
     G.EndRegion();
-    G.MoveTo(p[0].X, OutY(p[0].Y));
-    for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
+    // The outline runs through the region's corners again: the same lines.
+    if (!G.RepeatBody(corners, cornersEnd)) {
+        G.MoveTo(p[0].X, OutY(p[0].Y));
+        for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
+    }
     G.LineTo(p[0].X, OutY(p[0].Y));
-    Note(from);
+    // Keep-out areas have no dark lines.
+    Note(from, keepOut ? TPassLines::NoPen : d.Width);
 }
 
 void TLayoutPlotter::PlotteRing(const TObjekt& O)
@@ -191,21 +218,21 @@ void TLayoutPlotter::PlotteRing(const TObjekt& O)
     } else {
         G.Arc(centre, start, end, m);
     }
-    Note(from);
+    Note(from, outer - inner);
 }
 
 void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
 {
     TTrackData d;
     ObjektGetTrackData(O, d);
-    if (!d.Points || d.Points->empty()) return;
-    const std::vector<TPoint>& p = *d.Points;
+    if (NoLines(d.Points)) return;
     G.SetPenwidth(Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
-    if (Repeat()) return;
+    if (Repeat() || !d.Points || d.Points->empty()) return;
+    const std::vector<TPoint>& p = *d.Points;
     const std::uint64_t from = G.BodyPosition();
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));
-    Note(from);
+    Note(from, d.Width);
 }
 
 void TLayoutPlotter::PlotteSMD(const TObjekt& O)
@@ -215,7 +242,7 @@ void TLayoutPlotter::PlotteSMD(const TObjekt& O)
         G.MoveTo(O.X, OutY(O.Y));
         Note(from);
     }
-    G.FlashRect(Enlarged(Round64(O.X2 / 2.0), O.Freistanz), Enlarged(Round64(O.Y2 / 2.0), O.Freistanz));
+    G.FlashRect(Enlarged(HalfToEven(O.X2), O.Freistanz), Enlarged(HalfToEven(O.Y2), O.Freistanz));
 }
 
 namespace {
@@ -232,21 +259,25 @@ inline const TObjekt* Ptr(const std::unique_ptr<TObjekt>& O) { return O.get(); }
 inline const TObjekt* Ptr(const TObjekt* O) { return O; }
 
 // Always inlined: a function that does nothing but prefetch looks to the
-// compiler like one without effect, and it drops the calls.
-template <typename TList>
+// compiler like one without effect, and it drops the calls. The dark pass
+// copies the clear pass's lines and reads no point lists: it fetches only
+// the fields.
+template <bool WithPoints, typename TList>
 [[gnu::always_inline]] inline void PrefetchAhead(const TList& List, std::size_t I)
 {
     if (I + Ahead < List.size()) {
         // Only the lines the plotters read: the fields and the point list.
         const TObjekt* o = Ptr(List[I + Ahead]);
         const char* fields = reinterpret_cast<const char*>(o);
-        const char* points = reinterpret_cast<const char*>(&o->Points);
         __builtin_prefetch(fields);
         __builtin_prefetch(fields + sizeof(TObjektFields) - 1);
-        __builtin_prefetch(points);
-        __builtin_prefetch(points + sizeof(o->Points) - 1);
+        if constexpr (WithPoints) {
+            const char* points = reinterpret_cast<const char*>(&o->Points);
+            __builtin_prefetch(points);
+            __builtin_prefetch(points + sizeof(o->Points) - 1);
+        }
     }
-    if (I + Ahead / 2 < List.size()) {
+    if (WithPoints && I + Ahead / 2 < List.size()) {
         const TObjekt& o = *Ptr(List[I + Ahead / 2]);
         if (!o.Points.empty()) __builtin_prefetch(o.Points.data());
     }
@@ -282,15 +313,21 @@ void PlotteListe(TGerberFile& G, const TLayoutDocument& Doc, TGerberLayer Layer,
     p.Lines = Lines;
     const TObjektList& list = *Doc.Objekte;
     if (Shown) Shown->reserve(list.size());
-    if (Lines) Lines->Objekte.reserve(list.size());
+    if (Lines) {
+        Lines->Objekte.reserve(list.size());
+        Lines->DarkPens.reserve(list.size());
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
-        PrefetchAhead(list, i);
+        PrefetchAhead<true>(list, i);
         const TObjekt& o = *list[i];
         if (!GerberSichtbar(o, Layer)) continue;
         if (Shown) {
             p.At = Shown->size();
             Shown->push_back(&o);
-            if (Lines) Lines->Objekte.emplace_back();
+            if (Lines) {
+                Lines->Objekte.emplace_back();
+                Lines->DarkPens.push_back(TPassLines::NoPen);
+            }
         }
         PlotteEines(p, o);
     }
@@ -302,8 +339,19 @@ void PlotteObjekte(TGerberFile& G, const TLayoutDocument& Doc, const TShown& Sho
 {
     TLayoutPlotter p{G, Doc, Inverted};
     p.Lines = Lines;
+    const bool noted = Lines && Lines->DarkPens.size() == Shown.size() && Lines->Objekte.size() == Shown.size();
     for (std::size_t i = 0; i < Shown.size(); ++i) {
-        PrefetchAhead(Shown, i);
+        PrefetchAhead<false>(Shown, i);
+        // Most objects are a pen and the clear pass's lines, when the body
+        // still holds those: that needs neither the object nor its plotter.
+        if (noted && Lines->DarkPens[i] != TPassLines::NoPen) {
+            const TPassLines::TRange& r = Lines->Objekte[i];
+            if (G.CanRepeat(r.first, r.second)) {
+                G.SetPenwidth(Lines->DarkPens[i]);
+                G.RepeatBody(r.first, r.second);
+                continue;
+            }
+        }
         p.At = i;
         PlotteEines(p, *Shown[i]);
     }

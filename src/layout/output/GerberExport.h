@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <limits>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,7 +78,13 @@ inline bool GerberSichtbar(const TObjekt& O, TGerberLayer Layer)
 // again (only the pens and pad shapes differ between the passes).
 struct TPassLines {
     using TRange = std::pair<std::uint64_t, std::uint64_t>;
+    // No pen noted: the dark pass plots the object itself.
+    static constexpr TGerberInt NoPen = std::numeric_limits<TGerberInt>::min();
     std::vector<TRange> Objekte;   // by position among the shown objects; (0, 0) none
+    // By the same position: for an object that the dark pass draws as the
+    // noted lines with one pen (lines, tracks, areas, rings), that pen;
+    // NoPen for every other.
+    std::vector<TGerberInt> DarkPens;
     std::vector<TRange> Strokes;   // the glyph strokes of layout texts, in plotting order
     std::size_t NextStroke = 0;
     bool Replay = false;           // the dark pass
@@ -112,8 +119,12 @@ struct TLayoutPlotter {
     // The dark pass: writes the lines the clear pass noted here; true when
     // it did.
     bool Repeat();
-    // The clear pass: notes the lines written since From.
-    void Note(std::uint64_t From);
+    // True when a track or area writes no lines: it has no points. The dark
+    // pass knows that from the clear pass's note, without reading the list.
+    bool NoLines(const std::vector<TPoint>* Points) const;
+    // The clear pass: notes the lines written since From, and the pen the
+    // dark pass draws them with when that is all it does.
+    void Note(std::uint64_t From, TGerberInt DarkPen = TPassLines::NoPen);
 };
 
 // Every object of the current board's list, in list order, that lies on the

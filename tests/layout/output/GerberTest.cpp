@@ -121,11 +121,13 @@ TEST_F(GerberWriter, ApertureDefinitionsAndReuse)
                                     "G54D15*\nD03*\nM02*\n"));
 }
 
-// Coordinates of every digit count and sign, both sides of the point where
-// the writer stops using its own digit pairs and falls back to the library.
+// Coordinates of every digit count and sign, zeros inside the number, and
+// both sides of the point where the writer stops working out the digits
+// itself and falls back to the library.
 TEST_F(GerberWriter, CoordinatesOfEveryLength)
 {
     const TGerberInt values[] = {0, 1, 9, 10, 99, 100, 999, 1000, 9999, 10000, 10001, 16000, 99999, 100000, 1234567,
+                                 10203, 100200, 1002003, 70000007, 99990000, 9000900,
                                  9999999, 10000000, 99999999, 100000000, 100000001, 1234567890123,
                                  -1, -10, -10000, -99999999, -100000000, std::numeric_limits<TGerberInt>::max(),
                                  std::numeric_limits<TGerberInt>::min()};
@@ -349,6 +351,49 @@ TEST_F(GerberExport, EveryKindInTheNormalPass)
                                     "M02*\n"));
 }
 
+// An area's outline goes through the region's corners again: the same
+// lines, whether they are copied (a small area) or written once more (one
+// larger than the room the writer's buffer has left).
+TEST_F(GerberExport, AreaOutlineRepeatsTheRegionAtAnySize)
+{
+    for (const int n : {3, 300000}) {
+        Doc.Objekte->clear();
+        std::vector<TPoint> pts;
+        std::string corners;
+        for (int i = 0; i < n; ++i) {
+            pts.push_back({i, -(i % 7)});
+            corners += "X" + std::to_string(i) + "Y" + std::to_string(800 - i % 7) + (i ? "D01*\r\n" : "D02*\r\n");
+        }
+        Add(MakeArea(std::move(pts), 10, 1));
+        const std::string file = Export();
+        EXPECT_TRUE(file.ends_with("%LPD*%\r\nG54D10*\r\nG36*\r\n" + corners + "G37*\r\n" + corners +
+                                   "X0Y800D01*\r\nM02*\r\n"))
+            << n << " points";
+    }
+}
+
+// The dark pass of a ground plane draws a track with the same lines as the
+// clear pass, whether it copies them or (a track larger than the room the
+// writer's buffer has left) writes them again.
+TEST_F(GerberExport, GroundPlaneTrackLinesAtAnySize)
+{
+    Doc.AutoMasse1 = 1;
+    for (const int n : {2, 300000}) {
+        Doc.Objekte->clear();
+        std::vector<TPoint> pts;
+        std::string lines;
+        for (int i = 0; i < n; ++i) {
+            pts.push_back({i, -(i % 5)});
+            lines += "X" + std::to_string(i) + "Y" + std::to_string(800 - i % 5) + (i ? "D01*\r\n" : "D02*\r\n");
+        }
+        Add(MakeTrack(std::move(pts), 50, 1), 10);
+        const std::string file = Export();
+        EXPECT_TRUE(file.ends_with("%LPC*%\r\nG54D10*\r\n" + lines + "%LPD*%\r\nG54D11*\r\n" + lines + "M02*\r\n"))
+            << n << " points";
+        EXPECT_NE(file.find("%ADD10C, 0.70*%\r\n%ADD11C, 0.50*%\r\n"), std::string::npos);
+    }
+}
+
 TEST_F(GerberExport, PadShapesByForm)
 {
     // r = 50, R = 100; in the clear pass r = 50 + 40 and R = 100 + 40.
@@ -537,17 +582,41 @@ TEST_F(GerberExport, OutputThatCannotBeCreatedIsReported)
     }
 }
 
-TEST_F(GerberExport, NoBodyFileIsReported)
+// The body file is made only when the body outgrows memory: without a
+// usable temporary folder a board that fits is still written, and one that
+// does not is reported with the earlier file left as it was.
+TEST_F(GerberExport, BodyFileOnlyWhenTheBodyOutgrowsMemory)
 {
+    Add(MakeTrack({{0, 0}, {10, 0}}, 20, 1));
+    {
+        QFile f(Out);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
     const QByteArray before = qgetenv("TMPDIR");
     qputenv("TMPDIR", Dir.filePath("missing").toLocal8Bit());
     TScriptedMessages msgs;
-    const bool written = PlotteGerberfile(Doc, Opt, Out, 1);
+    const QString fits = Dir.filePath("fits.gbr");
+    const bool written = PlotteGerberfile(Doc, Opt, fits, 1);
+    TGerberFile big;
+    big.Path = Out;
+    big.BodyMemory = 0;
+    const bool opened = big.Open("B");
+    // More than any buffer the writer keeps between exports.
+    for (int i = 0; opened && big.BodyPosition() < (std::uint64_t(9) << 20); ++i) big.MoveTo(i, i);
+    const bool closed = big.Close();
     qputenv("TMPDIR", before);
-    EXPECT_FALSE(written);
-    ASSERT_EQ(msgs.Shown().size(), 1u);
-    EXPECT_TRUE(msgs.Shown()[0].Text.contains("No temporary file can be created")) << msgs.Shown()[0].Text.toStdString();
-    EXPECT_FALSE(QFile::exists(Out));
+
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(msgs.Shown().empty());
+    EXPECT_NE(ReadAll(fits).find("X0Y800D02*"), std::string::npos);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(big.Failure(), TGerberFile::gfCreateBody);
+    EXPECT_EQ(ReadAll(Out), "earlier");
+    EXPECT_EQ(GerberFailureText(Out, big.Failure(), big.FailureDetail(), 1),
+              "The Gerber file\r" + Out + "\rwas not written.\rNo temporary file can be created.\rAn earlier file "
+              "of that name is left unchanged.");
 }
 
 TEST_F(GerberExport, FailedWriteKeepsTheEarlierFile)

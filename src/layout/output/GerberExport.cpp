@@ -154,7 +154,7 @@ void TLayoutPlotter::PlottePad(const TObjekt& O)
     PadShape(G, c, d.Form, d.DrillRadius, r, l);
 }
 
-bool TLayoutPlotter::NoLines(const std::vector<TPoint>* Points) const
+bool TLayoutPlotter::NoLines(const TObjektPoints* Points) const
 {
     if (Lines && Lines->Replay && !Stroke && At < Lines->Objekte.size())
         return Lines->Objekte[At].first == Lines->Objekte[At].second;
@@ -171,7 +171,7 @@ void TLayoutPlotter::PlotteFlaeche(const TObjekt& O)
     if (NoLines(d.Points)) return;
     G.SetPenwidth(keepOut ? d.Width : Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
     if (Repeat() || !d.Points || d.Points->empty()) return;
-    const std::vector<TPoint>& p = *d.Points;
+    const TObjektPoints& p = *d.Points;
     const std::uint64_t from = G.BodyPosition();
     G.BeginRegion();
     const std::uint64_t corners = G.BodyPosition();
@@ -228,7 +228,7 @@ void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
     if (NoLines(d.Points)) return;
     G.SetPenwidth(Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
     if (Repeat() || !d.Points || d.Points->empty()) return;
-    const std::vector<TPoint>& p = *d.Points;
+    const TObjektPoints& p = *d.Points;
     const std::uint64_t from = G.BodyPosition();
     G.MoveTo(p[0].X, OutY(p[0].Y));
     for (std::size_t i = 1; i < p.size(); ++i) G.LineTo(p[i].X, OutY(p[i].Y));

@@ -121,7 +121,7 @@ struct TLayoutPlotter {
     bool Repeat();
     // True when a track or area writes no lines: it has no points. The dark
     // pass knows that from the clear pass's note, without reading the list.
-    bool NoLines(const std::vector<TPoint>* Points) const;
+    bool NoLines(const TObjektPoints* Points) const;
     // The clear pass: notes the lines written since From, and the pen the
     // dark pass draws them with when that is all it does.
     void Note(std::uint64_t From, TGerberInt DarkPen = TPassLines::NoPen);

@@ -7,7 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 TPainterCanvas::TPainterCanvas(QImage* Target)
     : FImage(Target), FDevice(Target), FPainter(std::make_unique<QPainter>(Target)), FPaintArea(Target->rect())
@@ -289,6 +294,33 @@ void TPainterCanvas::DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B)
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
+namespace {
+
+// Writes Count copies of Value from Line on. The compiler's own loop for
+// std::fill stores one unaligned vector per turn and ran at less than half
+// the speed of Qt's fill of a whole image, which a view's paper is measured
+// against: aligned stores, four to a turn, keep up with it.
+void FillPixels(QRgb* Line, QRgb Value, std::ptrdiff_t Count)
+{
+#if defined(__SSE2__)
+    while (Count > 0 && (reinterpret_cast<std::uintptr_t>(Line) & 15) != 0) {
+        *Line++ = Value;
+        --Count;
+    }
+    const __m128i v = _mm_set1_epi32(static_cast<int>(Value));
+    for (; Count >= 16; Count -= 16, Line += 16) {
+        _mm_store_si128(reinterpret_cast<__m128i*>(Line), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(Line + 4), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(Line + 8), v);
+        _mm_store_si128(reinterpret_cast<__m128i*>(Line + 12), v);
+    }
+    for (; Count >= 4; Count -= 4, Line += 4) _mm_store_si128(reinterpret_cast<__m128i*>(Line), v);
+#endif
+    for (; Count > 0; --Count) *Line++ = Value;
+}
+
+} // namespace
+
 void TPainterCanvas::FillSolidRects(const std::vector<TSolidFill>& Fills)
 {
     struct TRun {
@@ -358,7 +390,7 @@ void TPainterCanvas::FillSolidRects(const std::vector<TSolidFill>& Fills)
                 auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
                 for (const TSpan& s : spans) {
                     if (s.X2 - s.X1 == 1) line[s.X1] = s.Value;
-                    else std::fill(line + s.X1, line + s.X2, s.Value);
+                    else FillPixels(line + s.X1, s.Value, s.X2 - s.X1);
                 }
             }
         }

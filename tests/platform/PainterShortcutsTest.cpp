@@ -209,6 +209,32 @@ TEST(PainterCanvas, SolidRectanglesFillAsOneAfterTheOther)
     }
 }
 
+TEST(PainterCanvas, SolidRunsOfEveryStartAndLengthFillTheirPixelsOnly)
+{
+    // The rows are written in aligned blocks with single pixels before and
+    // after: every start within a block and lengths about the block sizes
+    // must paint exactly their own pixels.
+    QImage got(kWidth, kHeight, QImage::Format_RGB32), want(kWidth, kHeight, QImage::Format_RGB32);
+    for (int start = 0; start < 8; ++start)
+        for (const int length : {2, 3, 4, 5, 7, 15, 16, 17, 19, 33, 64, 71}) {
+            got.fill(0x102030);
+            want.fill(0x102030);
+            const TRect r(start, 3, start + length, 5);
+            {
+                TPainterCanvas c(&got);
+                c.FillSolidRects({{r, 0x3366CC}});
+            }
+            {
+                TPainterCanvas c(&want);
+                c.Brush.Style = bsSolid;
+                c.Brush.Color = 0x3366CC;
+                c.FillRect(r);
+            }
+            ASSERT_EQ(got, want) << "start " << start << ", length " << length << ": " << Differing(got, want)
+                                 << " pixels differ";
+        }
+}
+
 TEST(PainterCanvas, LineChainPaintsWhatItsSegmentsPaint)
 {
     // Random chains with repeated points, reversals, near-axis and steep

@@ -52,7 +52,7 @@ TBenchBoard MakeBoard(int TilesX, int TilesY, bool Small)
         if (++k % 8 == 0) o->Freistanz = 0;
     }
     doc.AutoMasse1 = doc.AutoMasse2 = 1;
-    for (auto& o : list) b.Bands.push_back(o->Connections);
+    for (auto& o : list) b.Bands.emplace_back(o->Connections.begin(), o->Connections.end());
 
     // The largest net, and a pad of it the hit test picks.
     TConnectionFlood flood(doc);
@@ -84,7 +84,7 @@ void Clear(TBenchBoard& B, TBenchTimer& T)
     KeepResult(ClearRealisedConnections(*B.Doc));
     T.Pause();
     TObjektList& list = *B.Doc->Objekte;
-    for (size_t i = 0; i < list.size(); ++i) list[i]->Connections = B.Bands[i];
+    for (size_t i = 0; i < list.size(); ++i) list[i]->Connections.assign(B.Bands[i].begin(), B.Bands[i].end());
     T.Resume();
 }
 

@@ -322,7 +322,7 @@ void TForm1::PaintBox1DblClick()
     Doc.SaveUndo();
     Doc.InvalidateObjekt(i, list);
     const TPoint at0(o.X, o.Y);
-    const std::vector<std::int32_t> groups = o.Groups;
+    const TObjektGroups groups = o.Groups;
     const Byte layer = o.Layer;
     // The rebuilt text is the one the dialog shows: no running number.
     TLineTextParams params = LinienText_Dlg->Params();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -58,8 +59,7 @@ void Rect(TCanvas& C, long long CX, long long CY, long long HW, long long HH)
 
 // The points to draw: the object's own when nothing is shifted or cut
 // (no copy on every paint), else a shifted copy of at most Max points.
-const std::vector<TPoint>& Shifted(const std::vector<TPoint>& Pts, int DX, int DY, size_t Max,
-                                   std::vector<TPoint>& Buffer)
+std::span<const TPoint> Shifted(std::span<const TPoint> Pts, int DX, int DY, size_t Max, std::vector<TPoint>& Buffer)
 {
     if (DX == 0 && DY == 0 && Pts.size() <= Max) return Pts;
     Buffer.clear();
@@ -400,9 +400,9 @@ void TLayoutDocument::DrawArea(TObjekt& O, TCanvas& C, int DX, int DY)
     C.Pen.Width = O.Width;
     C.Pen.Style = psInsideFrame;
     std::vector<TPoint> buffer;
-    const std::vector<TPoint>& pts = Shifted(O.Points, DX, DY, MaxAreaPoints, buffer);
-    if (O.Closed) C.Polygon(pts);
-    else C.Polyline(pts);
+    const std::span<const TPoint> pts = Shifted(O.Points, DX, DY, MaxAreaPoints, buffer);
+    if (O.Closed) C.Polygon(pts.data(), static_cast<int>(pts.size()));
+    else C.Polyline(pts.data(), static_cast<int>(pts.size()));
     SolidBrush(C, clBlack);
     if (O.Selected && O.Groups.empty() && DX == 0 && DY == 0) DrawHandles(O, C);
 }
@@ -413,8 +413,8 @@ void TLayoutDocument::DrawTrack(TObjekt& O, TCanvas& C, int DX, int DY)
     C.Pen.Width = O.Width;
     C.Pen.Style = psInsideFrame;
     std::vector<TPoint> buffer;
-    const std::vector<TPoint>& pts = Shifted(O.Points, DX, DY, O.Points.size(), buffer);
-    C.Polyline(pts);
+    const std::span<const TPoint> pts = Shifted(O.Points, DX, DY, O.Points.size(), buffer);
+    C.Polyline(pts.data(), static_cast<int>(pts.size()));
 
     // A routed track shows a thin centre line in a lighter or darker shade.
     const int pixels = Round(O.Width * AbsScale(C));
@@ -425,7 +425,7 @@ void TLayoutDocument::DrawTrack(TObjekt& O, TCanvas& C, int DX, int DY)
         for (int& v : rgb) v = std::clamp(v + d, 0, 255);
         C.Pen.Color = RGB(rgb[0], rgb[1], rgb[2]);
         C.Pen.Width = Round(O.Width * (static_cast<double>(pixels / 3) / pixels));
-        C.Polyline(pts);
+        C.Polyline(pts.data(), static_cast<int>(pts.size()));
         C.Pen.Style = psSolid;
         C.Pen.Mode = pmCopy;
     }
@@ -513,14 +513,14 @@ void TLayoutDocument::DrawAreaFreistanz(TObjekt& O, TCanvas& C, int DX, int DY)
     C.Pen.Width = Sat(O.Width + (O.Sperrflaeche ? 0LL : 2LL * O.Freistanz));
     C.Pen.Style = psInsideFrame;
     std::vector<TPoint> buffer;
-    const std::vector<TPoint>& pts = Shifted(O.Points, DX, DY, MaxAreaPoints, buffer);
-    if (O.Closed) C.Polygon(pts);
-    else C.Polyline(pts);
+    const std::span<const TPoint> pts = Shifted(O.Points, DX, DY, MaxAreaPoints, buffer);
+    if (O.Closed) C.Polygon(pts.data(), static_cast<int>(pts.size()));
+    else C.Polyline(pts.data(), static_cast<int>(pts.size()));
     if (O.Sperrflaeche && O.Selected && O.Groups.empty() && DX == 0 && DY == 0) {
         C.Pen.Color = kSelectedSameSide;
         C.Brush.Style = bsClear;
-        if (O.Closed) C.Polygon(pts);
-        else C.Polyline(pts);
+        if (O.Closed) C.Polygon(pts.data(), static_cast<int>(pts.size()));
+        else C.Polyline(pts.data(), static_cast<int>(pts.size()));
         SolidBrush(C, c);
         if (!O.PrintMode) DrawHandles(O, C);
     }
@@ -535,7 +535,8 @@ void TLayoutDocument::DrawTrackFreistanz(TObjekt& O, TCanvas& C, int DX, int DY)
     C.Pen.Width = Sat(O.Width + 2LL * O.Freistanz);
     C.Pen.Style = psInsideFrame;
     std::vector<TPoint> buffer;
-    C.Polyline(Shifted(O.Points, DX, DY, O.Points.size(), buffer));
+    const std::span<const TPoint> pts = Shifted(O.Points, DX, DY, O.Points.size(), buffer);
+    C.Polyline(pts.data(), static_cast<int>(pts.size()));
 }
 
 void TLayoutDocument::DrawLineTextFreistanz(TObjekt& O, TCanvas& C, int DX, int DY)

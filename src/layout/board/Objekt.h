@@ -8,6 +8,7 @@
 // four-byte slots of the stored record), so the stored bytes are written and
 // read field by field: pointer slots are written as zero and ignored when
 // read, the spare and reserved bytes travel unchanged.
+#include "layout/board/InlineVec.h"
 #include "platform/Streams.h"
 #include "platform/Types.h"
 
@@ -56,6 +57,10 @@ constexpr int MaxAreaPoints = 241;     // the drawing and region buffers of area
 constexpr int MaxObjektText = 255;
 
 struct TObjekt;
+// A board object's point list (a track's two points kept inline) and its
+// group ids (one or two inline).
+using TObjektPoints = TInlineVec<TPoint, 2>;
+using TObjektGroups = TInlineVec<std::int32_t, 2>;
 using TObjektList = std::vector<std::unique_ptr<TObjekt>>;
 
 // An undo snapshot's immutable copy of one object (ObjektSnapshot.h). An
@@ -121,16 +126,20 @@ static_assert(sizeof(TObjektFields) == 64, "the fields are one gap-free block");
 // written and read field by field (ObjektWriteFileRecord).
 struct TObjekt : TObjektFields {
     // Members in the order passes over a board read them: after the fields
-    // (one cache line), the undo record and the links, then the lists.
+    // (one cache line), the undo record and the short lists, whose first
+    // elements are kept inline (a track's two points, a footprint member's
+    // group, a pad's rubber band), fill the second line; the text (short
+    // ones inline too) and the links the third. A snapshot's comparison then
+    // reads most objects from their own bytes.
     TObjektRecordRef UndoRecord;             // what the latest undo snapshot holds of it
+    TObjektPoints Points;                    // areas and tracks (slot at byte 24)
+    TObjektGroups Groups;                    // innermost first (slot at byte 35)
+    TInlineVec<TObjekt*, 1> Connections;     // stored slot at byte 49; partners are not owned
+    AnsiString Text;
     TObjekt* Twin = nullptr;                 // stored slot at byte 45
     TObjekt* RouteStart = nullptr;           // run-time
     TObjekt* RouteEnd = nullptr;
     std::int32_t TwinIndex = 0;              // the reader's, until it resolves the twins
-    std::vector<TObjekt*> Connections;       // stored slot at byte 49; partners are not owned
-    std::vector<TPoint> Points;              // areas and tracks (slot at byte 24)
-    std::vector<std::int32_t> Groups;        // innermost first (slot at byte 35)
-    AnsiString Text;
     TObjektList Children;                    // layout texts: their glyph tracks
 
     TObjekt() = default;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -134,7 +135,7 @@ double SegmentRectDistance(double AX, double AY, double BX, double BY, const TRe
                      pointRect(AX, AY), pointRect(BX, BY)});
 }
 
-void FlatSegmentOutlines(const TObjekt& O, const std::vector<TPoint>& Pts, const TCanvas* C, const TWindow& W,
+void FlatSegmentOutlines(const TObjekt& O, std::span<const TPoint> Pts, const TCanvas* C, const TWindow& W,
                          std::vector<TPoint>& Flat)
 {
     Flat.clear();
@@ -171,7 +172,7 @@ void FlatSegmentOutlines(const TObjekt& O, const std::vector<TPoint>& Pts, const
     }
 }
 
-std::vector<std::vector<TPoint>> SegmentOutlines(const TObjekt& O, const std::vector<TPoint>& Pts,
+std::vector<std::vector<TPoint>> SegmentOutlines(const TObjekt& O, std::span<const TPoint> Pts,
                                                  const TCanvas* C, const TWindow& W)
 {
     std::vector<TPoint> flat;

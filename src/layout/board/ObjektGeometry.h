@@ -78,7 +78,7 @@ struct TLineData {
 struct TTrackData {
     std::int32_t Width = 0;
     Byte Layer = 0;
-    const std::vector<TPoint>* Points = nullptr;
+    const TObjektPoints* Points = nullptr;
     std::int32_t Clearance = 0;
 };
 using TAreaData = TTrackData;

@@ -118,7 +118,7 @@ void RelinkConnections(const TObjektList& Source, TObjektList& Dest, int First)
     for (size_t i = static_cast<size_t>(First); i < Dest.size(); ++i) {
         TObjekt& d = *Dest[i];
         if (!IsPadKind(d) || d.Connections.empty()) continue;
-        std::vector<TObjekt*> linked;
+        decltype(d.Connections) linked;
         linked.reserve(d.Connections.size());
         for (const TObjekt* e : d.Connections)
             if (TObjekt* c = CopyOf(ranks, e, Dest, First)) linked.push_back(c);

@@ -325,7 +325,7 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     // the paste may add; both are settled once every id is known.
     TObjektPtrMap rank;
     std::vector<size_t> linked;
-    std::vector<std::vector<std::int32_t>*> groups;
+    std::vector<TObjektGroups*> groups;
     groups.reserve(m);
     // Whether the pasted objects are one group already: after compacting,
     // every id is at least 1, and ids equal after the shift stay equal.
@@ -382,13 +382,13 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
         std::int32_t highest = top > 0 ? ranks[static_cast<std::int32_t>(top)] : 0;
         if (highestPastedTop > 0) highest = std::max(highest, ranks[highestPastedTop]);
         const std::int32_t newGroup = static_cast<std::int32_t>(std::min<long long>(highest + 1LL, INT32_MAX));
-        for (std::vector<std::int32_t>* v : groups) {
+        for (TObjektGroups* v : groups) {
             for (size_t j = 0; j + 1 < v->size(); ++j) (*v)[j] = ranks[(*v)[j]];
             if (oneGroup) v->pop_back();
             else v->back() = newGroup;
         }
     } else {
-        for (std::vector<std::int32_t>* v : groups) v->pop_back();
+        for (TObjektGroups* v : groups) v->pop_back();
         CompactGroupIds(Doc);
         // The pasted objects become one group unless they already are one.
         if (!oneGroup && n < list.size()) {

@@ -39,7 +39,7 @@ int FloorDiv(int A, int B)
     return (A % B != 0 && (A < 0) != (B < 0)) ? q - 1 : q;
 }
 
-void RemoveFirst(std::vector<TObjekt*>& List, const TObjekt* O)
+void RemoveFirst(decltype(TObjekt::Connections)& List, const TObjekt* O)
 {
     const auto it = std::find(List.begin(), List.end(), O);
     if (it != List.end()) List.erase(it);
@@ -655,7 +655,7 @@ bool TMazeRouter::RepairClearance()
     FScratch = std::make_unique<TObjekt>();
     InitTrack(*FScratch, FWidth + 2 * FClearance, FTrack->Layer);
     FScratch->Freistanz = FTrack->Freistanz;
-    std::vector<TPoint>& pts = FTrack->Points;
+    TObjektPoints& pts = FTrack->Points;
     const int n = static_cast<int>(pts.size());
     const int step = FClearance / 2;
     bool ok = true;

@@ -338,7 +338,7 @@ TConnectionCounts ClearRealisedConnections(TLayoutDocument& Doc)
             return j >= 0 && flood.ComponentOf(j) == c;
         };
         const size_t before = p.Connections.size();
-        std::erase_if(p.Connections, joined);
+        erase_if(p.Connections, joined);
         counts.Removed += static_cast<int>(before - p.Connections.size());
         counts.Remaining += static_cast<int>(p.Connections.size());
     }

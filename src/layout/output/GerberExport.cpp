@@ -148,7 +148,7 @@ void TLayoutPlotter::PlotteFlaeche(const TObjekt& O)
     TAreaData d;
     ObjektGetAreaData(O, d);
     if (!d.Points || d.Points->empty()) return;
-    const std::vector<TPoint>& p = *d.Points;
+    const TObjektPoints& p = *d.Points;
     G.SetPenwidth(keepOut ? d.Width : Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
     if (Repeat()) return;
     const std::uint64_t from = G.BodyPosition();
@@ -199,7 +199,7 @@ void TLayoutPlotter::PlotteLeiterbahn(const TObjekt& O)
     TTrackData d;
     ObjektGetTrackData(O, d);
     if (!d.Points || d.Points->empty()) return;
-    const std::vector<TPoint>& p = *d.Points;
+    const TObjektPoints& p = *d.Points;
     G.SetPenwidth(Enlarged(d.Width, 2 * static_cast<TGerberInt>(d.Clearance)));
     if (Repeat()) return;
     const std::uint64_t from = G.BodyPosition();

@@ -12,13 +12,13 @@ TEST(BoardEdits, CompactGroupIdsClosesEveryGapAndKeepsOrderAndNesting)
     const std::vector<std::vector<std::int32_t>> before = {{1}, {4, 7}, {7}, {}, {12, 30}};
     for (const auto& g : before) {
         l.push_back(MakePad(TPoint(0, 0)));
-        l.back()->Groups = g;
+        l.back()->Groups.assign(g.begin(), g.end());
     }
     EXPECT_TRUE(GroupIdUsed(doc, 12));
     EXPECT_FALSE(GroupIdUsed(doc, 2));
     CompactGroupIds(doc);
     std::vector<std::vector<std::int32_t>> after;
-    for (const auto& o : l) after.push_back(o->Groups);
+    for (const auto& o : l) after.emplace_back(o->Groups.begin(), o->Groups.end());
     EXPECT_EQ(after, (std::vector<std::vector<std::int32_t>>{{1}, {2, 3}, {3}, {}, {4, 5}}));
     CompactGroupIds(doc);   // nothing left to close
     for (size_t i = 0; i < l.size(); ++i) EXPECT_EQ(l[i]->Groups, after[i]);
@@ -34,11 +34,11 @@ TEST(BoardEdits, CompactGroupIdsRanksScatteredAndDamagedIds)
     const std::vector<std::vector<std::int32_t>> before = {{-5}, {2000000000, 3}, {3}, {0}, {}};
     for (const auto& g : before) {
         l.push_back(MakePad(TPoint(0, 0)));
-        l.back()->Groups = g;
+        l.back()->Groups.assign(g.begin(), g.end());
     }
     CompactGroupIds(doc);
     std::vector<std::vector<std::int32_t>> after;
-    for (const auto& o : l) after.push_back(o->Groups);
+    for (const auto& o : l) after.emplace_back(o->Groups.begin(), o->Groups.end());
     EXPECT_EQ(after, (std::vector<std::vector<std::int32_t>>{{1}, {4, 3}, {3}, {2}, {}}));
 }
 
@@ -91,7 +91,8 @@ TEST(BoardEdits, CreateLineTextTurnsTheStrokesButKeepsTheDialogsOrientation)
     EXPECT_EQ(u.Freistanz, 33);
     EXPECT_EQ(u.Layer, lyPrint2);
     ASSERT_EQ(u.Children.size(), 1u);
-    const std::vector<TPoint> upright = u.Children.front()->Points;   // the L: down, then right
+    const TObjektPoints& strokes = u.Children.front()->Points;
+    const std::vector<TPoint> upright(strokes.begin(), strokes.end());   // the L: down, then right
 
     for (int turns = 0; turns < 4; ++turns)
         for (const bool mirrorH : {false, true}) {

@@ -355,7 +355,7 @@ TEST_F(LayoutFiles, Version1OldGroupNumbersBecomeGroups)
     ASSERT_TRUE(LoadLayoutBytes(doc, f.D, QStringLiteral("v1.lay"), Hooks));
     std::vector<std::vector<std::int32_t>> groups;
     for (const auto& o : *doc.Objekte) {
-        groups.push_back(o->Groups);
+        groups.emplace_back(o->Groups.begin(), o->Groups.end());
         EXPECT_EQ(o->OldGroup, 0);
         EXPECT_EQ(o->Layer, lyCopper1);
     }

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+
 namespace {
 
 int IndexOf(const TLayoutDocument& Doc, const TObjekt* O) { return IndexOfObjekt(*Doc.Objekte, O); }
 
-bool Contains(const std::vector<TObjekt*>& V, const TObjekt* O)
+bool Contains(std::span<TObjekt* const> V, const TObjekt* O)
 {
     return std::find(V.begin(), V.end(), O) != V.end();
 }
@@ -345,13 +348,13 @@ TEST(SelectionEdits, PastedGroupIdsAreCompactedWithTheBoards)
         TTestBoard b;
         for (size_t i = 0; i < c.Board.size(); ++i) {
             TObjekt& o = b.Add(MakePad({static_cast<int>(i) * 500, 0}));
-            o.Groups = c.Board[i];
+            o.Groups.assign(c.Board[i].begin(), c.Board[i].end());
         }
         for (size_t i : c.Selected) (*b.Doc.Objekte)[i]->Selected = 1;
         CopySelection(b.Doc);
         PlaceClipboard(b.Doc, TPoint(0, -1000), 1);
         TGroupLists got;
-        for (const auto& o : *b.Doc.Objekte) got.push_back(o->Groups);
+        for (const auto& o : *b.Doc.Objekte) got.emplace_back(o->Groups.begin(), o->Groups.end());
         EXPECT_EQ(got, PastedGroups(c.Board, c.Selected));
     }
 }

@@ -15,7 +15,7 @@ TLineTextParams Params(const AnsiString& Text, double Height)
 std::vector<std::vector<TPoint>> Strokes(const TObjektList& L)
 {
     std::vector<std::vector<TPoint>> s;
-    for (const auto& t : L) s.push_back(t->Points);
+    for (const auto& t : L) s.emplace_back(t->Points.begin(), t->Points.end());
     return s;
 }
 

@@ -43,7 +43,7 @@ constexpr int P80 = 80;
 std::vector<TPoint> TrackPoints(const TLayoutDocument& Doc)
 {
     for (const auto& o : *Doc.Objekte)
-        if (o->Kind == okTrack && o->Autorouted) return o->Points;
+        if (o->Kind == okTrack && o->Autorouted) return {o->Points.begin(), o->Points.end()};
     return {};
 }
 

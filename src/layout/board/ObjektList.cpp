@@ -51,7 +51,8 @@ void CopyObjekt(TObjekt& Source, TObjekt& Dest)
     Dest.PrintMode = 0;
     Dest.Copied = 0;
     Dest.RunTimeSpare = 0;
-    Dest.UndoRecord.Reset();
+    // Most copies go into fresh records, which hold no undo record to drop.
+    if (Dest.UndoRecord.get()) Dest.UndoRecord.Reset();
     Dest.Twin = Source.Twin;
     // Only routed tracks have route ends; anything else there is stale.
     const bool routed = Source.Kind == okTrack && Source.Autorouted;
@@ -79,7 +80,7 @@ void CopyObjekt(TObjekt& Source, TObjekt& Dest)
 
 std::unique_ptr<TObjekt> CopyObjekt(TObjekt& Source)
 {
-    auto d = std::make_unique<TObjekt>();
+    std::unique_ptr<TObjekt> d(new TObjekt);   // the member initialisers set every field
     CopyObjekt(Source, *d);
     return d;
 }

@@ -69,6 +69,30 @@ void HandConnections(TObjekt& From, TObjekt& To)
     From.Connections.clear();
 }
 
+// A pass over thousands of objects waits on memory, not on arithmetic: it
+// asks for the object kAhead places on, and for the lists of the one half
+// as far, whose own lines have arrived by then. Always inlined: GCC drops
+// the prefetches of a helper that stays a call.
+constexpr size_t kAhead = 16;
+alignas(64) const unsigned char kNowhere[64] = {};
+
+template <typename T>
+[[gnu::always_inline]] inline void FetchList(const T* P)
+{
+    __builtin_prefetch(P ? static_cast<const void*>(P) : kNowhere);
+}
+
+[[gnu::always_inline]] inline void FetchAhead(const TObjektList& List, size_t I)
+{
+    const size_t last = List.size() - 1;
+    const char* p = reinterpret_cast<const char*>(List[std::min(I + kAhead, last)].get());
+    for (size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
+    const TObjekt& o = *List[std::min(I + kAhead / 2, last)];
+    FetchList(o.Points.data());
+    FetchList(o.Groups.data());
+    FetchList(o.Connections.data());
+}
+
 // What many objects covered on screen, invalidated as one rectangle: a
 // command on thousands of objects maps one rectangle, not thousands.
 struct TDamage {
@@ -309,10 +333,15 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     std::int32_t pastedTop = 0, highestPastedTop = 0;
     list.reserve(n + m);
     for (size_t k = 0; k < m; ++k) {
+        // The clipboard's records went cold while the undo snapshot walked the
+        // board: each is fetched a few places ahead, its points half as far.
+        FetchAhead(clip, k);
         TObjekt& c = *clip[k];
         if (IsPadKind(c)) rank.Insert(&c, static_cast<std::int32_t>(k));
         ObjektMove(c, Offset.X, Offset.Y);
-        auto o = std::make_unique<TObjekt>();
+        // Default-initialised: the member initialisers set every field, so
+        // the record is not first cleared as a whole.
+        std::unique_ptr<TObjekt> o(new TObjekt);
         o->Groups.reserve(c.Groups.size() + 1); // room for the new group's id
         CopyObjekt(c, *o);
         o->Selected = 1;

@@ -418,7 +418,8 @@ int TSheet::ComputeSelectionFrame()
 {
     PrepareCanvas();
     int count = 0;
-    UniteElementBounds(ActiveCanvas(), Elements, [](const TElement& E) { return E.Selected != 0; }, Sizer->Frame, count);
+    const auto selected = [](const TElement& E) { return E.Selected != 0; };
+    UniteElementBounds(ActiveCanvas(), Elements, selected, Sizer->Frame, count);
     return count;
 }
 

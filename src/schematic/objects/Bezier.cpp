@@ -7,6 +7,7 @@
 #include "schematic/objects/Polyline.h"
 
 #include <algorithm>
+#include <cmath>
 
 TBezier::TBezier()
 {
@@ -105,6 +106,59 @@ void TBezier::GetBounds(TCanvas& Canvas, TFloatRect& R)
     const TRect l = Canvas.DPtoLP(rgn.Bounds());
     R = TFloatRect(static_cast<float>(std::min(l.Left, l.Right)), static_cast<float>(std::min(l.Top, l.Bottom)),
                    static_cast<float>(std::max(l.Left, l.Right)), static_cast<float>(std::max(l.Top, l.Bottom)));
+}
+
+bool TBezier::GetOuterBounds(TCanvas& Canvas, TFloatRect& R)
+{
+    // Without the region GetBounds is cheap already; line ends add shapes
+    // of their own to the outline.
+    if (ControlPointBounds || Points.Empty() || StartStyle != 0 || EndStyle != 0) return false;
+    // Far-off or non-finite points (a damaged file) are left to GetBounds,
+    // so that nothing below can overflow or reach the scan limits.
+    constexpr double kFar = 1 << 19;
+    for (int i = 0; i < Points.Count(); ++i)
+        if (!(std::abs(Points[i].X) < (1 << 24) && std::abs(Points[i].Y) < (1 << 24))) return false;
+    int rowMin = 0, rowMax = 0;
+    Canvas.RegionRows(rowMin, rowMax);
+    // The widening pen as GetRegion and WidenPath make it: at least one
+    // pixel, at most twice the scanned rows (one pixel more for rounding).
+    const int tolerance = HitTolerance(Canvas, false);
+    const double width = std::min(
+        std::max(1.0, std::abs(static_cast<double>(ScaleWidth(SatAdd(LineWidth, SatMul(2, tolerance)))))) + 1.0,
+        2.0 * (static_cast<double>(rowMax) - rowMin));
+    // How far the outline reaches beyond the curve: half the pen for round
+    // caps and joins, half a diagonal for square caps, up to the miter limit
+    // (ten pen widths) for miter joins; a few pixels more cover the
+    // outline's approximated offset curves and arcs.
+    const double reach = (Canvas.Pen.Join == pjMiter ? 10.0 * width : 0.75 * width) + 4.0;
+    if (reach > kFar) return false;
+    // The curve lies within the hull of its control points, as traced in
+    // device pixels; the handle square around the first point is added.
+    TPoint q;
+    FloatPointToPoint(Points[0], q);
+    const TPoint h = Canvas.LPtoDP(q);
+    if (!(std::abs(static_cast<double>(h.X)) < kFar && std::abs(static_cast<double>(h.Y)) < kFar)) return false;
+    double x1 = h.X - 2.0, y1 = h.Y - 2.0, x2 = h.X + 2.0, y2 = h.Y + 2.0;
+    const int drawn = DrawnCount();
+    for (int i = 0; i < drawn; ++i) {
+        TFloatPoint d;
+        WorldToDevice(Points[i], d);
+        if (!(std::abs(d.X) < kFar && std::abs(d.Y) < kFar)) return false;
+        x1 = std::min(x1, d.X - reach - 1.0);
+        y1 = std::min(y1, d.Y - reach - 1.0);
+        x2 = std::max(x2, d.X + reach + 2.0);
+        y2 = std::max(y2, d.Y + reach + 2.0);
+    }
+    // Mapped back as GetBounds maps the region's box (the mapping keeps the
+    // order of coordinates, or reverses it on a mirrored canvas).
+    const TPoint a = Canvas.DPtoLP(TPoint(static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1))));
+    const TPoint b = Canvas.DPtoLP(TPoint(static_cast<int>(std::ceil(x2)), static_cast<int>(std::ceil(y2))));
+    R = TFloatRect(static_cast<float>(std::min(a.X, b.X)), static_cast<float>(std::min(a.Y, b.Y)),
+                   static_cast<float>(std::max(a.X, b.X)), static_cast<float>(std::max(a.Y, b.Y)));
+    // An empty region makes GetBounds answer the control points' box.
+    bool have = true;
+    UniteFloatRect(R, have, PointListBounds(Points));
+    return true;
 }
 
 void TBezier::GetDeviceRect(TCanvas& Canvas, TRect& R)

@@ -14,6 +14,7 @@ public:
     TRegion GetRegion(TCanvas& Canvas, bool Wide) override;
     void Draw(TCanvas& Canvas) override;
     void GetBounds(TCanvas& Canvas, TFloatRect& R) override;
+    bool GetOuterBounds(TCanvas& Canvas, TFloatRect& R) override;
     void GetDeviceRect(TCanvas& Canvas, TRect& R) override;
     void GetPoints(TPointPtrList& List) override;
     TRegion GetHandleRegion(TCanvas& Canvas) override;

@@ -143,6 +143,11 @@ public:
     virtual int SegmentAt(TCanvas& Canvas, const TPoint& P) { return -1; }
     // Only polylines and polygons answer this; the editor asks no others.
     virtual TRegion GetSegmentRegion(TCanvas& Canvas, bool Wide, int Index) { return TRegion(); }
+    // A rectangle that surely holds what GetBounds answers, for an element
+    // whose GetBounds measures a widened outline: false when there is none
+    // cheaper than GetBounds itself. Unions of bounds (UniteElementBounds)
+    // then measure only the elements that reach beyond the rest.
+    virtual bool GetOuterBounds(TCanvas& Canvas, TFloatRect& R) { return false; }
 
     // Non-virtual parts shared by all types.
     void Init();

@@ -1,6 +1,7 @@
 #include "schematic/sheet/Sheet.h"
 
 #include "platform/Numerics.h"
+#include "schematic/objects/ElementBounds.h"
 #include "schematic/objects/ElementList.h"
 #include "schematic/objects/Geometry.h"
 
@@ -416,16 +417,9 @@ TElement* TSheet::ElementAt(const TPoint& P)
 int TSheet::ComputeSelectionFrame()
 {
     PrepareCanvas();
-    TCanvas& c = ActiveCanvas();
     int count = 0;
-    bool have = false;
-    for (const auto& e : Elements) {
-        if (!e->Selected) continue;
-        TFloatRect b;
-        e->GetBounds(c, b);
-        UniteFloatRect(Sizer->Frame, have, b);
-        ++count;
-    }
+    const auto selected = [](const TElement& E) { return E.Selected != 0; };
+    UniteElementBounds(ActiveCanvas(), Elements, selected, Sizer->Frame, count);
     return count;
 }
 

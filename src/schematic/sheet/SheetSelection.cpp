@@ -4,6 +4,7 @@
 
 #include "platform/Numerics.h"
 #include "schematic/objects/Bauteil.h"
+#include "schematic/objects/ElementBounds.h"
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/Gruppe.h"
 #include "schematic/objects/Text.h"
@@ -87,15 +88,8 @@ template <typename Wanted>
 bool UniteBounds(TSheet& S, TFloatRect& R, Wanted&& W)
 {
     S.PrepareCanvas();
-    TCanvas& c = S.ActiveCanvas();
-    bool have = false;
-    for (const auto& e : S.Elements) {
-        if (!W(*e)) continue;
-        TFloatRect b;
-        e->GetBounds(c, b);
-        UniteFloatRect(R, have, b);
-    }
-    return have;
+    int count = 0;
+    return UniteElementBounds(S.ActiveCanvas(), S.Elements, W, R, count);
 }
 
 } // namespace

@@ -4,17 +4,63 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Streams.h"
+#include "schematic/objects/Bezier.h"
+#include "schematic/objects/Geometry.h"
 #include "schematic/objects/TextRect.h"
+#include "DenseSheet.h"
 
 #include <QMimeData>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <tuple>
 
 namespace {
 
 QByteArray Hex(const char* H) { return QByteArray::fromHex(H); }
+
+// The frame of a paste is the union of every pasted element's bounds in
+// list order, whichever curves it spares measuring: a dense sheet with its
+// curves, and wide curves that bulge beyond everything else, at three zooms.
+TEST(EditorClipboard, PastedFrameIsTheUnionOfAllBounds)
+{
+    for (const float zoom : {0.35f, 1.0f, 3.0f}) {
+        TCommandsFixture a;
+        TCommandsFixture b;
+        a.Editor.Elements = MakeDenseSheet(400, 3, 1500, 1000);
+        const std::tuple<float, float, float, float> bulging[] = {{-40, 500, -40, 600}, {700, -30, 800, 1040}};
+        for (const auto& [x1, y1, x2, y2] : bulging) {
+            auto c = std::make_unique<TBezier>();
+            c->Points.Add(TFloatPoint(x1, y1));
+            c->Points.Add(TFloatPoint(x1 - 60, y1 - 90));
+            c->Points.Add(TFloatPoint(x2 + 70, y2 + 80));
+            c->Points.Add(TFloatPoint(x2, y2));
+            c->LineWidth = 30;
+            a.Editor.Elements.push_back(std::move(c));
+        }
+        for (auto& e : a.Editor.Elements) a.Editor.InstallHooks(e.get());
+        a.Editor.SelectAll();
+        a.Editor.CopySelection();
+        b.Editor.SetZoom(zoom);
+        b.Editor.PasteClipboard();
+        ASSERT_EQ(b.Editor.Elements.size(), a.Editor.Elements.size());
+        b.Editor.PrepareCanvas();
+        TFloatRect plain;
+        bool have = false;
+        for (const auto& e : b.Editor.Elements) {
+            TFloatRect r;
+            e->GetBounds(b.Editor.ActiveCanvas(), r);
+            UniteFloatRect(plain, have, r);
+        }
+        const TFloatRect frame = b.Editor.Sizer->Frame;
+        EXPECT_EQ(std::memcmp(&frame, &plain, sizeof frame), 0) << "zoom " << zoom;
+        TFloatRect all;
+        ASSERT_TRUE(b.Editor.GetAllElementsBounds(all));
+        EXPECT_EQ(std::memcmp(&all, &plain, sizeof all), 0) << "zoom " << zoom;
+    }
+}
 
 // One junction dot at (100, 50) as an element list: count - 1, type 8, the
 // common fields (no line, filled, width 2, black, pattern 0, padding,

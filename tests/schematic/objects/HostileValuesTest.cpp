@@ -234,6 +234,12 @@ TEST_P(HostileValues, EverySlotOfARecord)
                 timed("GetRegion wide", at, [&] { e->GetRegion(c, true); });
                 TFloatRect box;
                 timed("GetBounds", at, [&] { e->GetBounds(c, box); });
+                // Where an element offers an outer box, it holds the bounds.
+                TFloatRect outer;
+                if (e->GetOuterBounds(c, outer)) {
+                    EXPECT_TRUE(outer.X1 <= box.X1 && outer.Y1 <= box.Y1 && box.X2 <= outer.X2 && box.Y2 <= outer.Y2)
+                        << "outer box at " << at;
+                }
                 TRect d;
                 timed("GetDeviceRect", at, [&] { e->GetDeviceRect(c, d); });
                 timed("GetHandleRegion", at, [&] { e->GetHandleRegion(c); });

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 
 void PrefetchForWrite(const void* P, std::size_t Bytes)
@@ -15,7 +17,7 @@ void PrefetchForWrite(const void* P, std::size_t Bytes)
 
 TBlockPool::~TBlockPool()
 {
-    for (void* c : FChunks) ::operator delete(c);
+    for (void* c : FChunks) ::operator delete(c, std::align_val_t(kChunkBytes));
 }
 
 void* TBlockPool::Allocate(std::size_t Size)
@@ -26,16 +28,23 @@ void* TBlockPool::Allocate(std::size_t Size)
     const std::size_t bytes = (cls + 1) * kGranule;
     if (TFree* f = FFree[cls]) {
         FFree[cls] = f->Next;
-        // The next block of the class is fetched while this one is filled:
-        // blocks freed long ago are no longer in the cache, and storing
-        // into them waited for each of their lines in turn.
+        // The next two blocks of the class are fetched while this one is
+        // filled: blocks freed long ago are no longer in the cache, and
+        // storing into them waited for each of their lines in turn. (The
+        // next one is mostly on its way already, asked for as the one two
+        // ahead when the block before this was taken.)
         if (f->Next) PrefetchForWrite(f->Next, bytes);
+        if (f->After) PrefetchForWrite(f->After, bytes);
         return f;
     }
     if (static_cast<std::size_t>(FEnd - FCursor) < bytes) {
         // The rest of the old chunk is too small for this class: left unused.
         FChunks.reserve(FChunks.size() + 1);
-        char* chunk = static_cast<char*>(::operator new(kChunkBytes));
+        char* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kChunkBytes)));
+#ifdef MADV_HUGEPAGE
+        // Only advice: without huge pages the chunk works the same.
+        madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+#endif
         FChunks.push_back(chunk);
         FCursor = chunk;
         FEnd = chunk + kChunkBytes;
@@ -56,7 +65,9 @@ void TBlockPool::Free(void* P, std::size_t Size) noexcept
     }
     const std::size_t cls = (Size - 1) / kGranule;
     auto* f = static_cast<TFree*>(P);
-    f->Next = FFree[cls];
+    TFree* below = FFree[cls];
+    f->Next = below;
+    f->After = below ? below->Next : nullptr;
     FFree[cls] = f;
 }
 

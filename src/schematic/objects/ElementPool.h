@@ -13,7 +13,10 @@ public:
     static constexpr std::size_t kGranule = 16;
     // Larger requests go to the heap.
     static constexpr std::size_t kLargest = 1024;
-    static constexpr std::size_t kChunkBytes = 64 * 1024;
+    // A chunk is one huge page where the system offers them: a sheet's
+    // elements fill tens of megabytes, and with small pages every few
+    // elements cost a walk of the page tables.
+    static constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
 
     TBlockPool() = default;
     // Gives the chunks back, whatever blocks are still handed out.
@@ -44,9 +47,16 @@ public:
 #endif
 
 private:
+    // A free block names the one below it and the one below that: blocks
+    // under a block in its list never change while it is there, so the
+    // second link stays true, and taking a block fetches the block two
+    // ahead. One ahead was too close: a component takes its two labels, or
+    // a symbol its two leads, one right after the other.
     struct TFree {
         TFree* Next;
+        TFree* After;
     };
+    static_assert(sizeof(TFree) <= kGranule, "the smallest block holds both links");
     static constexpr std::size_t kClasses = kLargest / kGranule;
     TFree* FFree[kClasses] = {};
     char* FCursor = nullptr;   // unused rest of the newest chunk

@@ -295,12 +295,20 @@ void TKreis::LoadFromStream(TStream& Stream)
         r.Y2 = static_cast<float>(Round(Stream.ReadSingle()));
         NormalizeFloatRect(r, r);
         SetRect(r);
+        StartAngle = Stream.ReadSingle();
+        EndAngle = Stream.ReadSingle();
     } else {
         ReadPointList(Stream, Points, false);
-        Centre = ReadFloatPoint(Stream);
+        TFieldReader<16> r(Stream);
+        const float x = r.Get<float>();
+        const float y = r.Get<float>();
+        Centre = TFloatPoint(x, y);
+        StartAngle = r.Get<float>();
+        EndAngle = r.Get<float>();
     }
-    StartAngle = Stream.ReadSingle();
-    EndAngle = Stream.ReadSingle();
     GetArcPoint(1, ArcStart);
-    GetArcPoint(2, ArcEnd);
+    // A whole circle, as most are, has both ends at the same angle: the
+    // second search along the outline would find the same point.
+    if (EndAngle == StartAngle) ArcEnd = ArcStart;
+    else GetArcPoint(2, ArcEnd);
 }

@@ -128,6 +128,18 @@ TFloatPoint* TPointList::Insert(int I, const TFloatPoint& P)
     return p;
 }
 
+void TPointList::Append(const TFloatPoint* P, int N)
+{
+    if (N <= 0) return;
+    if (!FItems && N <= kInline - FCount) {
+        std::memcpy(static_cast<void*>(FInline + FCount), P, static_cast<size_t>(N) * sizeof *P);
+        FCount += N;
+        return;
+    }
+    Reserve(FCount + N);
+    for (int i = 0; i < N; ++i) FItems[FCount++] = NewPoint(P[i]);
+}
+
 void TPointList::Delete(int I)
 {
     UsePointers(FCount);
@@ -172,7 +184,18 @@ void ReadPointList(TStream& S, TPointList& Points, bool Rounded)
     S.CheckCount(count, 8, "point count");
     Points.Clear();
     Points.Reserve(static_cast<int>(count));
-    for (std::int64_t i = 0; i < count; ++i) Points.Add(Rounded ? ReadRoundedFloatPoint(S) : ReadFloatPoint(S));
+    // The points go over in parts of up to a circle's worth, each part
+    // read with one check of the stream instead of one per point.
+    constexpr int kPart = 32;
+    TFloatPoint part[kPart];
+    for (std::int64_t at = 0; at < count; at += kPart) {
+        const int n = static_cast<int>(std::min<std::int64_t>(kPart, count - at));
+        const void* bytes = S.ReadSpan(part, 8 * static_cast<std::int64_t>(n));
+        if (bytes != part) std::memcpy(static_cast<void*>(part), bytes, 8 * static_cast<size_t>(n));
+        if (Rounded)
+            for (int i = 0; i < n; ++i) part[i] = RoundFloatPoint(part[i]);
+        Points.Append(part, n);
+    }
 }
 
 TFloatRect PointListBounds(const TPointList& Points)

@@ -14,7 +14,8 @@ constexpr double kMinRounding = 3.0;
 TRechteck::TRechteck()
 {
     R = 0;
-    GetRoundingPoint(RoundingPoint);
+    // Without corners or rounding the rounding point is corner 1, the
+    // origin, as the member starts.
     TypeCode = etRechteck;
     LoadDefaults();
 }
@@ -197,7 +198,12 @@ void TRechteck::LoadFromStream(TStream& Stream)
         GetRoundingPoint(RoundingPoint);
         return;
     }
-    for (TFloatPoint& c : Corners) c = ReadFloatPoint(Stream);
-    RoundingPoint = ReadFloatPoint(Stream);
+    TFieldReader<40> r(Stream);
+    for (TFloatPoint& c : Corners) {
+        c.X = r.Get<float>();
+        c.Y = r.Get<float>();
+    }
+    RoundingPoint.X = r.Get<float>();
+    RoundingPoint.Y = r.Get<float>();
     R = static_cast<float>(CalcRadius());
 }

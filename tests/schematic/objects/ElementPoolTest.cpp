@@ -18,8 +18,10 @@ TEST(ElementPool, BlocksAreDistinctAlignedAndReusedBySizeClass)
     TBlockPool pool;
     std::vector<std::pair<void*, std::size_t>> live;
     std::set<std::uintptr_t> seen;
-    // Sizes across several classes, more than one chunk's worth.
-    for (int i = 0; i < 2000; ++i) {
+    // Sizes across several classes, more than one chunk's worth (blocks
+    // average half the largest class).
+    const int count = static_cast<int>(3 * TBlockPool::kChunkBytes / (TBlockPool::kLargest / 2));
+    for (int i = 0; i < count; ++i) {
         const std::size_t size = 1 + static_cast<std::size_t>(i * 37) % TBlockPool::kLargest;
         void* p = pool.Allocate(size);
         ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % TBlockPool::kGranule, 0u) << size;

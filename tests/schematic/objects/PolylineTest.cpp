@@ -538,3 +538,31 @@ TEST_F(LineElementTest, DamagedPointCountsEndTheRecord)
     EXPECT_TRUE(Strokes(c).empty());
     EXPECT_TRUE(l.GetRegion(c, false).IsEmpty());
 }
+
+// ---------------------------------------------------------------- records
+
+TEST(PolylineRecord, LongPointListsReadBackAcrossPartsAndAShortOneFails)
+{
+    // 70 points: beyond the four held in the list itself and across the
+    // parts the reader takes at a time.
+    TPolyline l;
+    l.Points.Clear();
+    for (int i = 0; i < 70; ++i) l.Points.Add(TFloatPoint(i * 2.5f, -i * 0.25f));
+    TMemoryStream s;
+    l.SaveToStream(s);
+    const QByteArray bytes = s.Data();
+
+    TMemoryStream in(bytes);
+    TPolyline r;
+    r.LoadFromStream(in);
+    ASSERT_EQ(r.Points.Count(), 70);
+    for (int i = 0; i < 70; ++i) EXPECT_EQ(r.Points[i], l.Points[i]) << i;
+    TMemoryStream again;
+    r.SaveToStream(again);
+    EXPECT_EQ(again.Data(), bytes);
+
+    // Cut inside the last part of the points: a damaged record.
+    TMemoryStream cut(bytes.left(23 + 4 + 8 * 65));
+    TPolyline c;
+    EXPECT_THROW(c.LoadFromStream(cut), EReadError);
+}

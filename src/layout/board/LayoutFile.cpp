@@ -1,6 +1,7 @@
 #include "layout/board/LayoutFile.h"
 
 #include "layout/board/BoardEdits.h"
+#include "layout/board/ObjektPrefetch.h"
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
 
@@ -532,15 +533,7 @@ void WriteObjekteV4(TStream& S, const TObjektList& List, bool SelectedOnly)
     // fetched early, their lists once the objects have arrived.
     constexpr std::size_t ahead = 16;
     for (std::size_t i = 0; i < objs.size(); ++i) {
-        if (i + ahead < objs.size()) {
-            const char* p = reinterpret_cast<const char*>(objs[i + ahead]);
-            for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
-        }
-        if (i + ahead / 2 < objs.size()) {
-            const TObjekt& next = *objs[i + ahead / 2];
-            if (!next.Points.empty()) __builtin_prefetch(next.Points.data());
-            if (!next.Groups.empty()) __builtin_prefetch(next.Groups.data());
-        }
+        PrefetchAheadOf(objs, i, ahead);
         const TObjekt* o = objs[i];
         const std::size_t len = StoredTextLength(*o);
         const std::int64_t n = BlockEntrySize(*o, len);

@@ -1,5 +1,6 @@
 #include "layout/board/ObjektSnapshot.h"
 
+#include "layout/board/ObjektPrefetch.h"
 #include "layout/board/ObjektPtrMap.h"
 #include "layout/board/ObjektRecord.h"
 
@@ -316,39 +317,11 @@ std::unique_ptr<TObjekt> DecodeRecord(TObjektRecord* R)
 // waits on memory, not on arithmetic, and these lie all over the heap.
 constexpr size_t kAhead = 24;
 
-void PrefetchObjekt(const TObjekt* O)
-{
-    const char* p = reinterpret_cast<const char*>(O);
-    for (size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
-}
-
 void PrefetchRecordBytes(const TObjektRecord* R)
 {
     const char* p = reinterpret_cast<const char*>(R);
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
-}
-
-// Where the fetch of an empty list goes: a list that points nowhere is
-// fetched from here rather than tested first, which costs a branch per list
-// on a pass that is short of instructions, not of memory.
-alignas(64) const unsigned char kNowhere[64] = {};
-
-template <typename T>
-inline void PrefetchData(const T* P)
-{
-    __builtin_prefetch(P ? static_cast<const void*>(P) : kNowhere);
-}
-
-// The lists an object points to; its own lines must have arrived. Lists
-// its kind never has are empty and cost only the fetch of kNowhere.
-inline void PrefetchLists(const TObjekt& O)
-{
-    PrefetchData(O.Groups.data());
-    PrefetchData(O.Points.data());
-    PrefetchData(O.Connections.data());
-    if (kKeepsChildren[O.Kind]) [[unlikely]]
-        for (const auto& c : O.Children) PrefetchObjekt(c.get());
 }
 
 // What a fresh copy would not have and an object kept by an undo step must
@@ -541,7 +514,7 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
             // object again near the end, rather than a test per object).
             PrefetchObjekt(objekte[std::min(i + kAhead, last)].get());
             const TObjektRecord* ahead = window[j + kAhead];
-            PrefetchRecordBytes(ahead ? ahead : reinterpret_cast<const TObjektRecord*>(kNowhere));
+            PrefetchRecordBytes(ahead ? ahead : reinterpret_cast<const TObjektRecord*>(kPrefetchNowhere));
             PrefetchLists(*objekte[std::min(i + kAhead / 2, last)]);
             TObjekt& o = *objekte[i];
             if (MarkCopied && !o.Copied) o.Copied = 1;

@@ -2,6 +2,7 @@
 
 #include "layout/board/BoardCreators.h"
 #include "layout/board/BoardEdits.h"
+#include "layout/board/ObjektPrefetch.h"
 #include "layout/board/ObjektPtrMap.h"
 #include "platform/Numerics.h"
 
@@ -69,29 +70,8 @@ void HandConnections(TObjekt& From, TObjekt& To)
     From.Connections.clear();
 }
 
-// A pass over thousands of objects waits on memory, not on arithmetic: it
-// asks for the object kAhead places on, and for the lists of the one half
-// as far, whose own lines have arrived by then. Always inlined: GCC drops
-// the prefetches of a helper that stays a call.
+// How far ahead a pass over the clipboard fetches its records.
 constexpr size_t kAhead = 16;
-alignas(64) const unsigned char kNowhere[64] = {};
-
-template <typename T>
-[[gnu::always_inline]] inline void FetchList(const T* P)
-{
-    __builtin_prefetch(P ? static_cast<const void*>(P) : kNowhere);
-}
-
-[[gnu::always_inline]] inline void FetchAhead(const TObjektList& List, size_t I)
-{
-    const size_t last = List.size() - 1;
-    const char* p = reinterpret_cast<const char*>(List[std::min(I + kAhead, last)].get());
-    for (size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
-    const TObjekt& o = *List[std::min(I + kAhead / 2, last)];
-    FetchList(o.Points.data());
-    FetchList(o.Groups.data());
-    FetchList(o.Connections.data());
-}
 
 // What many objects covered on screen, invalidated as one rectangle: a
 // command on thousands of objects maps one rectangle, not thousands.
@@ -335,7 +315,7 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     for (size_t k = 0; k < m; ++k) {
         // The clipboard's records went cold while the undo snapshot walked the
         // board: each is fetched a few places ahead, its points half as far.
-        FetchAhead(clip, k);
+        PrefetchAheadOf(clip, k, kAhead);
         TObjekt& c = *clip[k];
         if (IsPadKind(c)) rank.Insert(&c, static_cast<std::int32_t>(k));
         ObjektMove(c, Offset.X, Offset.Y);

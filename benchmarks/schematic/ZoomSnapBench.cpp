@@ -105,14 +105,28 @@ TM_BENCH(ConnectionSnapScaling)
     B.Compare(
         "SnapToConnectionPoint, 16 points: 5,000 elements (project) vs 2,500 (baseline)", 2.2,
         [&](TBenchTimer&) { snap(big); }, [&](TBenchTimer&) { snap(half); });
-    auto collect = [](TSheet& S) {
+    // The two sheets take turns sample by sample, and the first call of a
+    // sample finds the other sheet's lines in the cache. That one cold call
+    // weighs on the larger sheet twice as much (twice the lines, shared by
+    // half as many calls of a sample) and swings with the machine's load:
+    // each sheet is warmed untimed when it takes over, so that both sides
+    // are timed alike.
+    const TSheet* warm = nullptr;
+    auto collect = [&warm](TSheet& S, TBenchTimer& T) {
+        if (warm != &S) {
+            T.Pause();
+            S.CollectConnectionPoints();
+            S.EndConnectionLists();
+            warm = &S;
+            T.Resume();
+        }
         S.CollectConnectionPoints();
         KeepResult(S.AttachedEnds->size());
         S.EndConnectionLists();
     };
     B.Compare(
         "CollectConnectionPoints, a fifth selected: 5,000 elements (project) vs 2,500 (baseline)", 2.2,
-        [&](TBenchTimer&) { collect(big); }, [&](TBenchTimer&) { collect(half); });
+        [&](TBenchTimer& T) { collect(big, T); }, [&](TBenchTimer& T) { collect(half, T); });
     big.CollectConnectionPoints();
     B.Note(std::to_string(big.ConnectionPoints->size()) + " connection points and " +
            std::to_string(big.AttachedEnds->size()) + " glued ends at 5,000 elements");

@@ -385,27 +385,23 @@ void TSheet::CollectConnectionPoints()
     ConnectionPoints = std::make_unique<TPointPtrList>();
     AttachedEnds = std::make_unique<TPointPtrList>();
     AttachedOwners = std::make_unique<std::vector<TElement*>>();
-    // One pass over the elements: the selected ones give their points, and
-    // the ends of the wires that may follow are copied aside with their
-    // addresses, so that a large sheet's elements are read from memory once
-    // and the lookups after it walk a compact list.
     const bool points = MoveConnectedEnds || ConnectionSnap;
     const bool glue = MoveConnectedEnds && ToolMode != 10 && !DropSnapping;
-    struct TEnd {
-        TFloatPoint* At;
-        TFloatPoint Value;
-        std::uint32_t Wire;   // index into wires
+    // The elements lie far apart in the pools, and a call after other work
+    // finds few of them in the cache: each pass asks
+    // for what it reads well ahead, so that the lines come in together
+    // rather than one after the other. The first pass reads each element's
+    // first fields only and notes the selected ones and the wires that may
+    // follow; the second takes the selected ones' points; the last reads
+    // the noted wires' points and looks each up at once.
+    struct TWire {
+        TElement* Element;
+        int Type;
     };
-    std::vector<TEnd> ends;
-    std::vector<TElement*> wires;
-    if (glue) {
-        ends.reserve(Elements.size());
-        wires.reserve(Elements.size() / 2);
-    }
-    // The walk waits on memory (each element lies on lines of its own in
-    // the pools): the lines of an element a few places ahead are asked for
-    // while this one is read.
-    constexpr size_t ahead = 6;
+    std::vector<TElement*> selected;
+    std::vector<TWire> wires;
+    if (glue) wires.reserve(Elements.size() / 2);
+    constexpr size_t ahead = 16;
     const size_t count = Elements.size();
     for (size_t k = 0; k < count; ++k) {
         if (k + ahead < count) {
@@ -416,44 +412,68 @@ void TSheet::CollectConnectionPoints()
             __builtin_prefetch(&next->TypeCode);
             __builtin_prefetch(&next->Background);
         }
-        const auto& e = Elements[k];
+        TElement* e = Elements[k].get();
         if (e->Selected) {
-            if (points) e->GetConnectionPoints(*ConnectionPoints);
+            if (points) selected.push_back(e);
             continue;
         }
         // Only lines, polylines and curves follow. The type code is set by
         // each type's constructor alone, so it names the class: no cast
         // need ask the type information (slow for classes with two bases).
         const int type = e->TypeCode;
-        if (!glue || e->Background != EditBackground || (type != etPolyline && type != etLinie && type != etBezier))
-            continue;
-        const auto wire = static_cast<std::uint32_t>(wires.size());
-        auto take = [&ends, wire](TFloatPoint* P) { ends.push_back(TEnd{P, *P, wire}); };
-        if (type == etPolyline) {
-            auto* p = static_cast<TPolyline*>(e.get());
-            for (int i = 0; i < p->Points.Count(); ++i) take(p->Points.Ptr(i));
-        } else if (type == etLinie) {
-            auto* l = static_cast<TLinie*>(e.get());
-            take(&l->P1);
-            take(&l->P2);
-        } else {
-            auto* b = static_cast<TBezier*>(e.get());
-            if (b->Points.Count() > 0) {
-                take(b->Points.Ptr(0));
-                if (b->Points.Count() > 1) take(b->Points.Ptr(b->Points.Count() - 1));
-            }
-        }
-        wires.push_back(e.get());
+        if (glue && e->Background == EditBackground && (type == etPolyline || type == etLinie || type == etBezier))
+            wires.push_back(TWire{e, type});
+    }
+    // A component's points lie three steps away (component, symbol, the
+    // symbol's list, its parts): each step is asked for a little later
+    // than the one before, when what names it has arrived.
+    const size_t selectedCount = selected.size();
+    auto lines = [](const void* P, int N) {
+        for (int i = 0; i < N; ++i) __builtin_prefetch(static_cast<const char*>(P) + 64 * i);
+    };
+    for (size_t k = 0; k < selectedCount; ++k) {
+        if (k + 12 < selectedCount) lines(selected[k + 12], 4);
+        if (k + 8 < selectedCount && selected[k + 8]->TypeCode == etBauteil)
+            if (const TGruppe* g = static_cast<const TBauteil*>(selected[k + 8])->Symbol.get()) lines(g, 3);
+        if (k + 4 < selectedCount && selected[k + 4]->TypeCode == etBauteil)
+            if (const TGruppe* g = static_cast<const TBauteil*>(selected[k + 4])->Symbol.get())
+                __builtin_prefetch(g->Children.data());
+        if (k + 2 < selectedCount && selected[k + 2]->TypeCode == etBauteil)
+            if (const TGruppe* g = static_cast<const TBauteil*>(selected[k + 2])->Symbol.get())
+                for (const auto& c : g->Children) lines(c.get(), 3);
+        selected[k]->GetConnectionPoints(*ConnectionPoints);
     }
     if (!glue) return;
     const TPointCells cells(*ConnectionPoints);
-    std::uint32_t lastOwner = std::numeric_limits<std::uint32_t>::max();
-    for (const TEnd& end : ends) {
-        if (!cells.Holds(end.Value)) continue;
-        AttachedEnds->push_back(end.At);
-        if (end.Wire != lastOwner) {
-            AttachedOwners->push_back(wires[end.Wire]);
-            lastOwner = end.Wire;
+    const size_t wireCount = wires.size();
+    for (size_t k = 0; k < wireCount; ++k) {
+        if (k + ahead < wireCount) {
+            // A wire's points lie after the common fields, on its second
+            // and third line (a polyline's first points are held inside it).
+            const char* next = reinterpret_cast<const char*>(wires[k + ahead].Element);
+            lines(next + 64, 2);
+        }
+        TElement* e = wires[k].Element;
+        bool owned = false;
+        auto check = [&](TFloatPoint* P) {
+            if (!cells.Holds(*P)) return;
+            AttachedEnds->push_back(P);
+            if (!owned) AttachedOwners->push_back(e);
+            owned = true;
+        };
+        if (wires[k].Type == etPolyline) {
+            auto* p = static_cast<TPolyline*>(e);
+            for (int i = 0; i < p->Points.Count(); ++i) check(p->Points.Ptr(i));
+        } else if (wires[k].Type == etLinie) {
+            auto* l = static_cast<TLinie*>(e);
+            check(&l->P1);
+            check(&l->P2);
+        } else {
+            auto* b = static_cast<TBezier*>(e);
+            if (b->Points.Count() > 0) {
+                check(b->Points.Ptr(0));
+                if (b->Points.Count() > 1) check(b->Points.Ptr(b->Points.Count() - 1));
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 // Snapping on a sheet without a window: the grid, the magnet lines, the
 // origin, angle steps, one element entering the sheet, connection points,
 // and adding magnet lines.
+#include "DenseSheet.h"
 #include "platform/KeyState.h"
 #include "schematic/objects/Bezier.h"
 #include "schematic/objects/ElementSettings.h"
@@ -353,6 +354,60 @@ TEST_F(SheetSnapTest, GluedEndsOfEveryWireKindWithTheirOwners)
     const std::vector<TElement*> owners{wire, l, b};
     EXPECT_EQ(*S.AttachedOwners, owners);
     S.EndConnectionLists();
+}
+
+// A full sheet (components, curves, both layers, a scattered selection)
+// long enough for the passes' fetching ahead, against the plain reading:
+// every selected element's points in list order, then each unselected
+// wire of the edited layer with its ends that lie on one of them.
+TEST_F(SheetSnapTest, CollectedPointsOfAFullSheetMatchThePlainWalk)
+{
+    MoveConnectedEnds = 1;
+    S.Elements = MakeDenseSheet(600, 5, 600, 450);
+    for (int i = 0; i < 40; ++i) {
+        auto l = std::make_unique<TLinie>();
+        l->P1 = TFloatPoint(25.0f * (i % 9 + 1), 25.0f * (i % 7 + 1));
+        l->P2 = TFloatPoint(25.0f * (i % 5 + 2), 50);
+        S.Elements.insert(S.Elements.begin() + 13 * i, std::move(l));
+    }
+    for (size_t i = 0; i < S.Elements.size(); ++i) {
+        TElement& e = *S.Elements[i];
+        S.InstallHooks(&e);
+        if (i % 5 == 0 || i % 11 == 3) e.SetSelected(true);
+        if (i % 7 == 2) e.SetBackground(true);
+    }
+    for (const Byte layer : {Byte(0), Byte(1)}) {
+        S.EditBackground = layer;
+        TPointPtrList points, ends;
+        std::vector<TElement*> owners;
+        for (const auto& e : S.Elements)
+            if (e->Selected) e->GetConnectionPoints(points);
+        for (const auto& e : S.Elements) {
+            if (e->Selected || e->Background != layer) continue;
+            std::vector<TFloatPoint*> own;
+            if (auto* p = dynamic_cast<TPolyline*>(e.get()))
+                for (int i = 0; i < p->Points.Count(); ++i) own.push_back(p->Points.Ptr(i));
+            else if (auto* l = dynamic_cast<TLinie*>(e.get())) own = {&l->P1, &l->P2};
+            else if (auto* b = dynamic_cast<TBezier*>(e.get()); b && b->Points.Count() > 0) {
+                own.push_back(b->Points.Ptr(0));
+                if (b->Points.Count() > 1) own.push_back(b->Points.Ptr(b->Points.Count() - 1));
+            }
+            bool owned = false;
+            for (TFloatPoint* q : own) {
+                if (TSheet::FindPointIndex(*q, points) < 0) continue;
+                ends.push_back(q);
+                if (!owned) owners.push_back(e.get());
+                owned = true;
+            }
+        }
+        ASSERT_GT(ends.size(), 20u) << int(layer) << ": the sheet should glue a fair number of ends";
+        S.CollectConnectionPoints();
+        ASSERT_TRUE(S.ConnectionPoints && S.AttachedEnds && S.AttachedOwners);
+        EXPECT_EQ(*S.ConnectionPoints, points) << int(layer);
+        EXPECT_EQ(*S.AttachedEnds, ends) << int(layer);
+        EXPECT_EQ(*S.AttachedOwners, owners) << int(layer);
+        S.EndConnectionLists();
+    }
 }
 
 TEST_F(SheetSnapTest, AddedMagnetLinesLieInsideTheViewAsOneUndoStep)

@@ -105,12 +105,12 @@ TM_BENCH(ConnectionSnapScaling)
     B.Compare(
         "SnapToConnectionPoint, 16 points: 5,000 elements (project) vs 2,500 (baseline)", 2.2,
         [&](TBenchTimer&) { snap(big); }, [&](TBenchTimer&) { snap(half); });
-    // The two sheets take turns sample by sample, and the first call of a
-    // sample finds the other sheet's lines in the cache. That one cold call
-    // weighs on the larger sheet twice as much (twice the lines, shared by
-    // half as many calls of a sample) and swings with the machine's load:
-    // each sheet is warmed untimed when it takes over, so that both sides
-    // are timed alike.
+    // The two sheets take turns sample by sample. The harness's one untimed
+    // call per sample does not bring all of a sheet's lines back after the
+    // other sheet ran, and the misses left weigh on the larger sheet twice
+    // as much (twice the lines, shared by half as many calls) and swing with
+    // the machine's load: each sheet is also run once untimed when it takes
+    // over, so that both sides are timed alike.
     const TSheet* warm = nullptr;
     auto collect = [&warm](TSheet& S, TBenchTimer& T) {
         if (warm != &S) {

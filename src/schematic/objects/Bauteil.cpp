@@ -243,8 +243,8 @@ void TBauteil::LoadFromStream(TStream& Stream)
         ValueShown = r.Get<Byte>();
         DesignatorShown = r.Get<Byte>();
     }
-    Description = ReadCountedString(Stream, MaxComponentString);
-    Prefix = ReadCountedString(Stream, MaxComponentString);
+    ReadCountedStringTo(Stream, Description, MaxComponentString);
+    ReadCountedStringTo(Stream, Prefix, MaxComponentString);
     std::int32_t number;
     {
         TFieldReader<17> r(Stream);
@@ -256,7 +256,8 @@ void TBauteil::LoadFromStream(TStream& Stream)
         EditorGrid = r.Get<std::int32_t>();
         InPartsList = r.Get<Byte>();
     }
-    PartsListText = version >= 50 ? ReadCountedString(Stream, MaxComponentString) : AnsiString();
+    if (version >= 50) ReadCountedStringTo(Stream, PartsListText, MaxComponentString);
+    else PartsListText.clear();
     SetNumber(number);
     SetBackground(DesignatorLabel->Background != 0);
 }

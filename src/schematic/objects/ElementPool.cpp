@@ -28,12 +28,11 @@ void* TBlockPool::Allocate(std::size_t Size)
     const std::size_t bytes = (cls + 1) * kGranule;
     if (TFree* f = FFree[cls]) {
         FFree[cls] = f->Next;
-        // The next two blocks of the class are fetched while this one is
-        // filled: blocks freed long ago are no longer in the cache, and
-        // storing into them waited for each of their lines in turn. (The
-        // next one is mostly on its way already, asked for as the one two
-        // ahead when the block before this was taken.)
-        if (f->Next) PrefetchForWrite(f->Next, bytes);
+        // The block two ahead is fetched while this one is filled: blocks
+        // freed long ago are no longer in the cache, and storing into them
+        // waited for each of their lines in turn. The next one was asked
+        // for as the one two ahead when the block before this was taken;
+        // asking again only queued behind the lines on their way.
         if (f->After) PrefetchForWrite(f->After, bytes);
         return f;
     }

@@ -54,9 +54,10 @@ public:
         return Insert(FCount, P);
     }
     TFloatPoint* Insert(int I, const TFloatPoint& P);
-    // Adds N points at the end in one step (a record's points): the places
-    // are those N calls of Add would have given.
-    void Append(const TFloatPoint* P, int N);
+    // Adds N points at the end in one step (a record's points, 8 bytes
+    // each, at any alignment): the places are those N calls of Add would
+    // have given.
+    void Append(const void* P, int N);
     void Delete(int I);
     void Clear();
     void Reverse();

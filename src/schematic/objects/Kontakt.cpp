@@ -44,5 +44,5 @@ void TKontakt::SaveToStream(TStream& Stream)
 void TKontakt::LoadFromStream(TStream& Stream)
 {
     TText::LoadFromStream(Stream);
-    PinName = ReadCountedString(Stream);
+    ReadCountedStringTo(Stream, PinName);
 }

@@ -128,16 +128,37 @@ TFloatPoint* TPointList::Insert(int I, const TFloatPoint& P)
     return p;
 }
 
-void TPointList::Append(const TFloatPoint* P, int N)
+void TPointList::Append(const void* P, int N)
 {
     if (N <= 0) return;
+    const char* from = static_cast<const char*>(P);
     if (!FItems && N <= kInline - FCount) {
-        std::memcpy(static_cast<void*>(FInline + FCount), P, static_cast<size_t>(N) * sizeof *P);
+        std::memcpy(static_cast<void*>(FInline + FCount), from, static_cast<size_t>(N) * sizeof(TFloatPoint));
         FCount += N;
         return;
     }
     Reserve(FCount + N);
-    for (int i = 0; i < N; ++i) FItems[FCount++] = NewPoint(P[i]);
+    int i = 0;
+    auto one = [&] {
+        TFloatPoint p;
+        std::memcpy(static_cast<void*>(&p), from + sizeof p * static_cast<size_t>(i++), sizeof p);
+        FItems[FCount++] = NewPoint(p);
+    };
+    // The places NewPoint would hand out, in its order, but filled a run at
+    // a time: places of deleted points, the list's own, then the newest
+    // block (a read circle's 32 points went point by point before).
+    while (i < N && FMore->Free) one();
+    while (i < N && FInlineUsed < kInline) one();
+    const int rest = N - i;
+    if (rest > 0 && FMore->Blocks && FMore->Room >= static_cast<std::size_t>(rest)) {
+        TFloatPoint* at = BlockPoints(FMore->Blocks) + (FMore->Blocks->Capacity - FMore->Room);
+        std::memcpy(static_cast<void*>(at), from + sizeof(TFloatPoint) * static_cast<size_t>(i),
+                    sizeof(TFloatPoint) * static_cast<size_t>(rest));
+        for (int k = 0; k < rest; ++k) FItems[FCount++] = at + k;
+        FMore->Room -= static_cast<std::size_t>(rest);
+        return;
+    }
+    while (i < N) one();
 }
 
 void TPointList::Delete(int I)
@@ -185,16 +206,25 @@ void ReadPointList(TStream& S, TPointList& Points, bool Rounded)
     Points.Clear();
     Points.Reserve(static_cast<int>(count));
     // The points go over in parts of up to a circle's worth, each part
-    // read with one check of the stream instead of one per point.
+    // read with one check of the stream instead of one per point, and
+    // straight from the stream's memory where it has the bytes. The spare
+    // part is left uninitialised: clearing it cost more than the points.
     constexpr int kPart = 32;
-    TFloatPoint part[kPart];
+    alignas(TFloatPoint) unsigned char part[kPart * sizeof(TFloatPoint)];
     for (std::int64_t at = 0; at < count; at += kPart) {
         const int n = static_cast<int>(std::min<std::int64_t>(kPart, count - at));
         const void* bytes = S.ReadSpan(part, 8 * static_cast<std::int64_t>(n));
-        if (bytes != part) std::memcpy(static_cast<void*>(part), bytes, 8 * static_cast<size_t>(n));
-        if (Rounded)
-            for (int i = 0; i < n; ++i) part[i] = RoundFloatPoint(part[i]);
-        Points.Append(part, n);
+        if (Rounded) {
+            if (bytes != part) std::memcpy(part, bytes, 8 * static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                TFloatPoint p;
+                std::memcpy(static_cast<void*>(&p), part + 8 * i, 8);
+                p = RoundFloatPoint(p);
+                std::memcpy(part + 8 * i, &p, 8);
+            }
+            bytes = part;
+        }
+        Points.Append(bytes, n);
     }
 }
 

@@ -48,15 +48,25 @@ void WriteCountedString(TStream& S, const AnsiString& Value, int MaxLen)
 
 AnsiString ReadCountedString(TStream& S, int MaxLen)
 {
+    AnsiString s;
+    ReadCountedStringTo(S, s, MaxLen);
+    return s;
+}
+
+void ReadCountedStringTo(TStream& S, AnsiString& Out, int MaxLen)
+{
     std::int32_t len;
     {
         TFieldReader<5> r(S);
         len = r.Get<std::int32_t>();   // the length byte after it repeats L
     }
     if (len < 0 || len > MaxLen) throw EReadError("Invalid string length in element record");
-    if (len > MaxCountedString) return S.ReadBytes(len);
+    if (len > MaxCountedString) {
+        Out = S.ReadBytes(len);
+        return;
+    }
     char spare[MaxCountedString];
-    return AnsiString(static_cast<const char*>(S.ReadSpan(spare, len)), static_cast<size_t>(len));
+    Out.assign(static_cast<const char*>(S.ReadSpan(spare, len)), static_cast<size_t>(len));
 }
 
 AnsiString ReadNameField(TStream& S) { return S.ReadShortString(20); }

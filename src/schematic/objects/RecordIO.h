@@ -69,6 +69,9 @@ TFloatPoint RoundFloatPoint(const TFloatPoint& P);
 // outside 0..MaxLen is a damaged record.
 void WriteCountedString(TStream& S, const AnsiString& Value, int MaxLen = MaxCountedString);
 AnsiString ReadCountedString(TStream& S, int MaxLen = MaxCountedString);
+// The same into a string the record already has: its characters are
+// copied once, where a returned string is copied again into its place.
+void ReadCountedStringTo(TStream& S, AnsiString& Out, int MaxLen = MaxCountedString);
 // string[20]: a length byte and 20 characters.
 AnsiString ReadNameField(TStream& S);
 void WriteNameField(TStream& S, const AnsiString& Value);

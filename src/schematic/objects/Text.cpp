@@ -655,7 +655,7 @@ void TText::LoadFromStream(TStream& Stream)
             }
         }
         SetText(ReadCountedString(Stream));
-        Font.Name = ReadCountedString(Stream);
+        ReadCountedStringTo(Stream, Font.Name);
         TFieldReader<11> r(Stream);
         Font.Style = r.Get<Byte>();
         Font.Color = r.Get<std::int32_t>();
@@ -663,9 +663,9 @@ void TText::LoadFromStream(TStream& Stream)
         Font.Height = h == 0 ? 1 : h;
         RightAligned = r.Get<Byte>();
         LinkFlag = r.Get<Byte>();
-        LinkTarget = ReadCountedString(Stream);
+        ReadCountedStringTo(Stream, LinkTarget);
         if (version >= 62 && (HasPlaceholders() || DesignatorLabel)) {
-            DisplayText = ReadCountedString(Stream);
+            ReadCountedStringTo(Stream, DisplayText);
             SetTextFont(FText, Font, Round(GetHeight()), RightAligned);
         }
     } else {

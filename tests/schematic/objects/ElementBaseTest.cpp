@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -101,6 +102,46 @@ TEST(PointList, PointsStayInPlace)
     EXPECT_EQ(l.Values(), std::vector<TFloatPoint>({TFloatPoint(3, 4), TFloatPoint(5, 6)}));
     l.Clear();
     EXPECT_TRUE(l.Empty());
+}
+
+// A record's points are appended from its bytes at any alignment, into the
+// places adding them one by one would take first: those of deleted points,
+// then the list's own, then one block; the points already there stay put.
+TEST(PointList, AppendFromRecordBytes)
+{
+    std::vector<TFloatPoint> pts;
+    for (int i = 0; i < 40; ++i) pts.emplace_back(static_cast<float>(i) + 0.5f, static_cast<float>(-i));
+    std::vector<char> bytes(1 + 8 * pts.size());
+    std::memcpy(bytes.data() + 1, pts.data(), 8 * pts.size());
+    auto inList = [](const TPointList& L, const TFloatPoint* P) {
+        return reinterpret_cast<const char*>(P) >= reinterpret_cast<const char*>(&L) &&
+               reinterpret_cast<const char*>(P) < reinterpret_cast<const char*>(&L + 1);
+    };
+
+    TPointList deleted;
+    for (int i = 0; i < 6; ++i) deleted.Add(TFloatPoint(-1, static_cast<float>(i)));
+    TFloatPoint* first = deleted.Ptr(0);
+    TFloatPoint* gone1 = deleted.Ptr(1);
+    TFloatPoint* gone4 = deleted.Ptr(4);
+    deleted.Delete(4);
+    deleted.Delete(1);
+    deleted.Append(bytes.data() + 1, 40);
+    ASSERT_EQ(deleted.Count(), 44);
+    EXPECT_EQ(deleted.Ptr(0), first);
+    EXPECT_EQ(deleted.Ptr(4), gone1);   // the place deleted last is taken first
+    EXPECT_EQ(deleted.Ptr(5), gone4);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(deleted[4 + i], pts[static_cast<size_t>(i)]) << i;
+
+    TPointList room;
+    room.Add(TFloatPoint(7, 7));
+    room.Append(bytes.data() + 1, 3);   // fits in the list itself
+    room.Append(bytes.data() + 1 + 8 * 3, 37);
+    ASSERT_EQ(room.Count(), 41);
+    EXPECT_TRUE(inList(room, room.Ptr(0)));
+    EXPECT_TRUE(inList(room, room.Ptr(3)));
+    EXPECT_FALSE(inList(room, room.Ptr(4)));
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(room[1 + i], pts[static_cast<size_t>(i)]) << i;
+    for (int i = 5; i < 41; ++i) EXPECT_EQ(room.Ptr(i), room.Ptr(4) + (i - 4)) << i;   // one block
 }
 
 TEST(ElementBase, HooksAreSharedByTheirCopies)

@@ -311,24 +311,6 @@ double GetMappingScale(const TCanvas* Canvas)
     return Canvas->ScaleX();
 }
 
-void TBoundsUnion::Add(const TRect& A)
-{
-    if (!Has) {
-        R = A;
-        Has = true;
-        return;
-    }
-    R.Left = std::min(R.Left, A.Left);
-    R.Top = std::min(R.Top, A.Top);
-    R.Right = std::max(R.Right, A.Right);
-    R.Bottom = std::max(R.Bottom, A.Bottom);
-}
-
-void NormalizeRect(TRect& R)
-{
-    if (R.Left > R.Right) std::swap(R.Left, R.Right);
-    if (R.Top > R.Bottom) std::swap(R.Top, R.Bottom);
-}
 
 // ---------------------------------------------------------------- outline
 
@@ -598,35 +580,14 @@ TRect RingBounds(const TObjekt& O)
     return u.Has ? u.R : TRect();
 }
 
-TRect ObjektBounds(const TObjekt& O)
+TRect OtherObjektBounds(const TObjekt& O)
 {
     const long long c = O.Freistanz;
     const long long m = (O.Width / 2 != 0 ? O.Width / 2 : 20) + c;
     TRect r;
     switch (O.Kind) {
     case okLine: r = Inflated(TRect(std::min(O.X, O.X2), std::min(O.Y, O.Y2), std::max(O.X, O.X2), std::max(O.Y, O.Y2)), m); break;
-    case okArea:
-    case okTrack:
-        if (O.Points.size() >= 2) {
-            TBoundsUnion u;
-            for (const TPoint& p : O.Points) u.Add(TRect(p.X, p.Y, p.X, p.Y));
-            r = Inflated(u.R, m);
-        }
-        break;
     case okRing: r = Inflated(RingBounds(O), c); break;
-    case okPad: {
-        const long long R = O.X2, x = O.X, y = O.Y;
-        long long hx = R + c, hy = R + c;
-        if (O.Form >= pfOblongH && O.Form <= pfRectH) hx = 2 * R + 2 * c;
-        else if (O.Form >= pfOblongV && O.Form <= pfRectV) hy = 2 * R + 2 * c;
-        r = TRect(Sat(x - hx), Sat(y - hy), Sat(x + hx), Sat(y + hy));
-        break;
-    }
-    case okSmdPad: {
-        const long long hx = Round(O.X2 / 2.0) + c, hy = Round(O.Y2 / 2.0) + c;
-        r = TRect(Sat(O.X - hx), Sat(O.Y - hy), Sat(O.X + hx), Sat(O.Y + hy));
-        break;
-    }
     case okFontText: {
         TRect t(O.X, O.Y, O.X2, O.Y2);
         NormalizeRect(t);

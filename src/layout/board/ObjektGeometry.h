@@ -10,9 +10,12 @@
 // canvas, each point converted with the canvas's current mapping.
 #include "layout/board/Objekt.h"
 #include "platform/Canvas.h"
+#include "platform/Numerics.h"
 #include "platform/Region.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 // Pixels per board unit of a canvas (viewport over window extent in x); 1.0
 // without a canvas. Negative in a mirrored mapping: rules that ask for "at
@@ -20,14 +23,29 @@
 double GetMappingScale(const TCanvas* Canvas);
 
 // Exchanges left and right, or top and bottom, when they are out of order.
-void NormalizeRect(TRect& R);
+inline void NormalizeRect(TRect& R)
+{
+    if (R.Left > R.Right) std::swap(R.Left, R.Right);
+    if (R.Top > R.Bottom) std::swap(R.Top, R.Bottom);
+}
 
 // Union of normalised rectangles where "nothing yet" is tracked apart, so
 // that a degenerate rectangle still counts.
 struct TBoundsUnion {
     bool Has = false;
     TRect R;
-    void Add(const TRect& A);
+    void Add(const TRect& A)
+    {
+        if (!Has) {
+            R = A;
+            Has = true;
+            return;
+        }
+        R.Left = std::min(R.Left, A.Left);
+        R.Top = std::min(R.Top, A.Top);
+        R.Right = std::max(R.Right, A.Right);
+        R.Bottom = std::max(R.Bottom, A.Bottom);
+    }
 };
 
 // The area the object covers; empty for unknown kinds and pad shapes. Only
@@ -44,7 +62,9 @@ bool ObjektTouchesRect(const TObjekt& O, const TRect& R);
 // tracks the index of the last vertex whose handle holds it; -1 for none.
 int ObjektHitNode(const TObjekt& O, TPoint P, double Scale);
 // The normalised bounding rectangle in board units, clearance included.
-TRect ObjektBounds(const TObjekt& O);
+inline TRect ObjektBounds(const TObjekt& O);
+// ObjektBounds of lines, rings and texts.
+TRect OtherObjektBounds(const TObjekt& O);
 // The box of a ring's region in board units, without clearance, computed
 // from its geometry: exact for a full ring, for an arc holding the region
 // and at most two units wider on a side.
@@ -95,3 +115,55 @@ void ObjektGetLineData(const TObjekt& O, TLineData& D);
 void ObjektGetTrackData(const TObjekt& O, TTrackData& D);
 void ObjektGetAreaData(const TObjekt& O, TAreaData& D);
 void ObjektGetPadData(const TObjekt& O, TPadData& D);
+
+// ---- bounds of the kinds a board holds by the thousand
+
+namespace ObjektBoundsDetail {
+// Coordinates come from files and may be anything: sums are taken in 64
+// bits and saturated, so that a bound stays a bound.
+inline std::int32_t Sat(long long V) { return static_cast<std::int32_t>(std::clamp<long long>(V, INT_MIN, INT_MAX)); }
+inline TRect Box(long long L, long long T, long long R, long long B)
+{
+    TRect r(Sat(L), Sat(T), Sat(R), Sat(B));
+    NormalizeRect(r);
+    return r;
+}
+} // namespace ObjektBoundsDetail
+
+// Inline for pads, SMD pads, tracks and areas: passes over a whole board
+// (repainting what a command on thousands of objects changed) ask for every
+// object's bounds, and the call cost more than the arithmetic.
+inline TRect ObjektBounds(const TObjekt& O)
+{
+    using ObjektBoundsDetail::Box;
+    const long long c = O.Freistanz;
+    switch (O.Kind) {
+    case okArea:
+    case okTrack: {
+        const size_t n = O.Points.size();
+        if (n < 2) return TRect();
+        const TPoint* p = O.Points.data();
+        long long l = p[0].X, r = l, t = p[0].Y, b = t;
+        for (size_t i = 1; i < n; ++i) {
+            l = std::min<long long>(l, p[i].X);
+            r = std::max<long long>(r, p[i].X);
+            t = std::min<long long>(t, p[i].Y);
+            b = std::max<long long>(b, p[i].Y);
+        }
+        const long long m = (O.Width / 2 != 0 ? O.Width / 2 : 20) + c;
+        return Box(l - m, t - m, r + m, b + m);
+    }
+    case okPad: {
+        const long long R = O.X2;
+        long long hx = R + c, hy = R + c;
+        if (O.Form >= pfOblongH && O.Form <= pfRectH) hx = 2 * R + 2 * c;
+        else if (O.Form >= pfOblongV && O.Form <= pfRectV) hy = 2 * R + 2 * c;
+        return Box(O.X - hx, O.Y - hy, O.X + hx, O.Y + hy);
+    }
+    case okSmdPad: {
+        const long long hx = Round(O.X2 / 2.0) + c, hy = Round(O.Y2 / 2.0) + c;
+        return Box(O.X - hx, O.Y - hy, O.X + hx, O.Y + hy);
+    }
+    default: return OtherObjektBounds(O);
+    }
+}

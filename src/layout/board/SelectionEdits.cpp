@@ -80,57 +80,6 @@ constexpr size_t kAhead = 16;
 constexpr std::int64_t kPlain = std::int64_t(1) << 29;
 inline bool Plain(std::int64_t V) { return V > -kPlain && V < kPlain; }
 
-// ObjektBounds of pads, SMD pads, tracks and areas, worked out in line: on a
-// pass over thousands of objects the call and the general code cost more
-// than the arithmetic. False for other kinds and for numbers near the limits,
-// which take ObjektBounds itself.
-[[gnu::always_inline]] inline bool QuickBounds(const TObjekt& O, TRect& B)
-{
-    const std::int64_t c = O.Freistanz;
-    if (!Plain(c) || !Plain(O.X) || !Plain(O.Y)) return false;
-    std::int64_t l, t, r, b;
-    switch (O.Kind) {
-    case okArea:
-    case okTrack: {
-        const size_t n = O.Points.size();
-        if (n < 2) return false;
-        const TPoint* p = O.Points.data();
-        l = r = p[0].X;
-        t = b = p[0].Y;
-        for (size_t i = 1; i < n; ++i) {
-            l = std::min<std::int64_t>(l, p[i].X);
-            r = std::max<std::int64_t>(r, p[i].X);
-            t = std::min<std::int64_t>(t, p[i].Y);
-            b = std::max<std::int64_t>(b, p[i].Y);
-        }
-        const std::int64_t m = (O.Width / 2 != 0 ? O.Width / 2 : 20) + c;
-        if (!Plain(m) || !Plain(l) || !Plain(t) || !Plain(r) || !Plain(b)) return false;
-        l -= m, t -= m, r += m, b += m;
-        break;
-    }
-    case okPad: {
-        const std::int64_t R = O.X2;
-        if (!Plain(R)) return false;
-        std::int64_t hx = R + c, hy = R + c;
-        if (O.Form >= pfOblongH && O.Form <= pfRectH) hx = 2 * R + 2 * c;
-        else if (O.Form >= pfOblongV && O.Form <= pfRectV) hy = 2 * R + 2 * c;
-        l = O.X - hx, t = O.Y - hy, r = O.X + hx, b = O.Y + hy;
-        break;
-    }
-    case okSmdPad: {
-        if (!Plain(O.X2) || !Plain(O.Y2)) return false;
-        const std::int64_t hx = Round(O.X2 / 2.0) + c, hy = Round(O.Y2 / 2.0) + c;
-        l = O.X - hx, t = O.Y - hy, r = O.X + hx, b = O.Y + hy;
-        break;
-    }
-    default: return false;
-    }
-    // A negative size or clearance may turn the box inside out.
-    B = TRect(static_cast<int>(std::min(l, r)), static_cast<int>(std::min(t, b)), static_cast<int>(std::max(l, r)),
-              static_cast<int>(std::max(t, b)));
-    return true;
-}
-
 // Whether a ring or arc lies inside R, judged by the box of its whole disc:
 // an arc and its round ends never leave it when the inner radius lies
 // between 0 and the outer one.
@@ -144,9 +93,9 @@ inline bool RingWithin(const TObjekt& O, const TRect& R)
 }
 
 #ifdef TM_CHECKED
-[[noreturn]] void QuickBoundsMissed(const TObjekt& O)
+[[noreturn]] void RingSkipMissed(const TObjekt& O)
 {
-    std::fprintf(stderr, "The repaint bounds of an object of kind %d differ from ObjektBounds\n", O.Kind);
+    std::fprintf(stderr, "A ring at (%d, %d) skipped as covered widens the repaint bounds\n", O.X, O.Y);
     std::abort();
 }
 #endif
@@ -158,35 +107,14 @@ struct TDamage {
     TBoundsUnion U;
     void Add(const TObjekt& O)
     {
-        TRect b;
-        if (QuickBounds(O, b)) {
-#ifdef TM_CHECKED
-            if (b != ObjektBounds(O)) QuickBoundsMissed(O);
-#endif
-            if (!U.Has) {
-                U.R = b;
-                U.Has = true;
-                return;
-            }
-            U.R.Left = std::min(U.R.Left, b.Left);
-            U.R.Top = std::min(U.R.Top, b.Top);
-            U.R.Right = std::max(U.R.Right, b.Right);
-            U.R.Bottom = std::max(U.R.Bottom, b.Bottom);
-            return;
-        }
         // A ring inside what is already covered adds nothing; its arc is
         // dear to work out.
         if (O.Kind == okRing && U.Has && RingWithin(O, U.R)) {
 #ifdef TM_CHECKED
             TBoundsUnion u = U;
             u.Add(ObjektBounds(O));
-            if (u.R != U.R) QuickBoundsMissed(O);
+            if (u.R != U.R) RingSkipMissed(O);
 #endif
-            return;
-        }
-        if (O.Kind == okLineText && !O.Children.empty()) {
-            // A layout text covers its strokes.
-            for (const auto& child : O.Children) Add(*child);
             return;
         }
         U.Add(ObjektBounds(O));

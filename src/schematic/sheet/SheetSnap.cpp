@@ -388,12 +388,12 @@ void TSheet::CollectConnectionPoints()
     const bool points = MoveConnectedEnds || ConnectionSnap;
     const bool glue = MoveConnectedEnds && ToolMode != 10 && !DropSnapping;
     // The elements lie far apart in the pools, and a call after other work
-    // finds few of them in the cache: each pass asks
-    // for what it reads well ahead, so that the lines come in together
-    // rather than one after the other. The first pass reads each element's
-    // first fields only and notes the selected ones and the wires that may
-    // follow; the second takes the selected ones' points; the last reads
-    // the noted wires' points and looks each up at once.
+    // finds few of them in the cache: each pass asks for what it reads well
+    // ahead, so that the lines come in together rather than one after the
+    // other. The first pass reads each element's first fields only and notes
+    // the selected ones and the wires that may follow; the second takes the
+    // selected ones' points; the last reads the noted wires' points and
+    // looks each up at once.
     struct TWire {
         TElement* Element;
         int Type;

@@ -351,6 +351,23 @@ TEST_F(GerberExport, EveryKindInTheNormalPass)
                                     "M02*\n"));
 }
 
+namespace {
+
+// N points stepping right and down in a saw tooth of Period, and the lines
+// that plot them as one run (the board is 800 high).
+std::pair<std::vector<TPoint>, std::string> SawTooth(int N, int Period)
+{
+    std::vector<TPoint> pts;
+    std::string lines;
+    for (int i = 0; i < N; ++i) {
+        pts.push_back({i, -(i % Period)});
+        lines += "X" + std::to_string(i) + "Y" + std::to_string(800 - i % Period) + (i ? "D01*\r\n" : "D02*\r\n");
+    }
+    return {std::move(pts), std::move(lines)};
+}
+
+} // namespace
+
 // An area's outline goes through the region's corners again: the same
 // lines, whether they are copied (a small area) or written once more (one
 // larger than the room the writer's buffer has left).
@@ -358,12 +375,7 @@ TEST_F(GerberExport, AreaOutlineRepeatsTheRegionAtAnySize)
 {
     for (const int n : {3, 300000}) {
         Doc.Objekte->clear();
-        std::vector<TPoint> pts;
-        std::string corners;
-        for (int i = 0; i < n; ++i) {
-            pts.push_back({i, -(i % 7)});
-            corners += "X" + std::to_string(i) + "Y" + std::to_string(800 - i % 7) + (i ? "D01*\r\n" : "D02*\r\n");
-        }
+        auto [pts, corners] = SawTooth(n, 7);
         Add(MakeArea(std::move(pts), 10, 1));
         const std::string file = Export();
         EXPECT_TRUE(file.ends_with("%LPD*%\r\nG54D10*\r\nG36*\r\n" + corners + "G37*\r\n" + corners +
@@ -380,12 +392,7 @@ TEST_F(GerberExport, GroundPlaneTrackLinesAtAnySize)
     Doc.AutoMasse1 = 1;
     for (const int n : {2, 300000}) {
         Doc.Objekte->clear();
-        std::vector<TPoint> pts;
-        std::string lines;
-        for (int i = 0; i < n; ++i) {
-            pts.push_back({i, -(i % 5)});
-            lines += "X" + std::to_string(i) + "Y" + std::to_string(800 - i % 5) + (i ? "D01*\r\n" : "D02*\r\n");
-        }
+        auto [pts, lines] = SawTooth(n, 5);
         Add(MakeTrack(std::move(pts), 50, 1), 10);
         const std::string file = Export();
         EXPECT_TRUE(file.ends_with("%LPC*%\r\nG54D10*\r\n" + lines + "%LPD*%\r\nG54D11*\r\n" + lines + "M02*\r\n"))

@@ -48,13 +48,13 @@ public:
     TInlineVec(size_type Count, const T& Value) { assign(Count, Value); }
     template <typename It, typename = std::enable_if_t<!std::is_integral_v<It>>>
     TInlineVec(It First, It Last) { assign(First, Last); }
-    TInlineVec(const TInlineVec& Other) { assign(Other.begin(), Other.end()); }
+    TInlineVec(const TInlineVec& Other) { CopyFrom(Other); }
     TInlineVec(TInlineVec&& Other) noexcept { Take(Other); }
     ~TInlineVec() { Free(); }
 
     TInlineVec& operator=(const TInlineVec& Other)
     {
-        if (this != &Other) assign(Other.begin(), Other.end());
+        CopyFrom(Other);
         return *this;
     }
     TInlineVec& operator=(TInlineVec&& Other) noexcept
@@ -173,6 +173,21 @@ public:
         }
     }
     void assign(std::initializer_list<T> Items) { assign(Items.begin(), Items.end()); }
+    // Becomes a copy of Other. A list short enough to lie inline is copied
+    // as the whole inline room: a copy of fixed size takes a few moves, one
+    // of just its elements took a call, and copies of board objects make
+    // three such lists each. Every vector has that much room, inline or on
+    // the heap, so the bytes past the elements are there to be read.
+    void CopyFrom(const TInlineVec& Other)
+    {
+        if (this == &Other) return;
+        if (Other.FSize <= N) {
+            std::memcpy(static_cast<void*>(data()), static_cast<const void*>(Other.data()), sizeof(FInline));
+            FSize = Other.FSize;
+            return;
+        }
+        assign(Other.begin(), Other.end());
+    }
 
     iterator insert(const_iterator Pos, const T& Value) { return insert(Pos, size_type(1), Value); }
     iterator insert(const_iterator Pos, size_type Count, const T& Value)

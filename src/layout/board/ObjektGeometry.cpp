@@ -580,6 +580,43 @@ TRect RingBounds(const TObjekt& O)
     return u.Has ? u.R : TRect();
 }
 
+namespace {
+
+// The union of a layout text's stroke bounds. The strokes of one text are
+// tracks of one width and clearance, so the union is the box of all their
+// points grown once: the same rectangle, without growing, clamping and
+// ordering every stroke's. Anything else (a stroke with fewer than two
+// points, another kind, width or clearance, or a negative margin, which
+// turns boxes inside out) takes the stroke by stroke union.
+TRect LineTextBounds(const TObjekt& O)
+{
+    const auto& children = O.Children;
+    if (!children.empty()) {
+        const TObjekt& first = *children.front();
+        const std::int32_t width = first.Width, clearance = first.Freistanz;
+        const long long m = (width / 2 != 0 ? width / 2 : 20) + static_cast<long long>(clearance);
+        std::int32_t l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+        bool plain = m >= 0;
+        for (size_t i = 0; plain && i < children.size(); ++i) {
+            const TObjekt& c = *children[i];
+            plain = (c.Kind == okTrack || c.Kind == okArea) && c.Width == width && c.Freistanz == clearance &&
+                    c.Points.size() >= 2;
+            for (const TPoint& p : c.Points) {
+                l = std::min(l, p.X);
+                r = std::max(r, p.X);
+                t = std::min(t, p.Y);
+                b = std::max(b, p.Y);
+            }
+        }
+        if (plain) return ObjektBoundsDetail::Grown(l, t, r, b, m, m);
+    }
+    TBoundsUnion u;
+    for (const auto& child : children) u.Add(ObjektBounds(*child));
+    return u.Has ? u.R : TRect();
+}
+
+} // namespace
+
 TRect OtherObjektBounds(const TObjekt& O)
 {
     const long long c = O.Freistanz;
@@ -594,12 +631,7 @@ TRect OtherObjektBounds(const TObjekt& O)
         r = Inflated(t, c);
         break;
     }
-    case okLineText: {
-        TBoundsUnion u;
-        for (const auto& child : O.Children) u.Add(ObjektBounds(*child));
-        if (u.Has) r = u.R;
-        break;
-    }
+    case okLineText: r = LineTextBounds(O); break;
     default: break;
     }
     NormalizeRect(r);

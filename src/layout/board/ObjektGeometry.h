@@ -128,6 +128,24 @@ inline TRect Box(long long L, long long T, long long R, long long B)
     NormalizeRect(r);
     return r;
 }
+// The box L..R by T..B (in order) grown by HX and HY on each side, as Box
+// gives it. Nearly always the margins are not negative and the sums stay
+// inside 32 bits, and then there is nothing to clamp or to reorder.
+inline TRect Grown(long long L, long long T, long long R, long long B, long long HX, long long HY)
+{
+    const long long l = L - HX, t = T - HY, r = R + HX, b = B + HY;
+    if (((HX | HY) >= 0) & (l >= INT_MIN) & (t >= INT_MIN) & (r <= INT_MAX) & (b <= INT_MAX)) [[likely]]
+        return TRect(static_cast<std::int32_t>(l), static_cast<std::int32_t>(t), static_cast<std::int32_t>(r),
+                     static_cast<std::int32_t>(b));
+    return Box(l, t, r, b);
+}
+// Round(V / 2.0) for a whole V without going through floating point:
+// halves go to the even neighbour, as Round takes them.
+inline long long HalfRounded(std::int32_t V)
+{
+    const long long h = static_cast<long long>(V) >> 1;   // rounded down
+    return h + (V & 1 & h);
+}
 } // namespace ObjektBoundsDetail
 
 // Inline for pads, SMD pads, tracks and areas: passes over a whole board
@@ -135,7 +153,7 @@ inline TRect Box(long long L, long long T, long long R, long long B)
 // object's bounds, and the call cost more than the arithmetic.
 inline TRect ObjektBounds(const TObjekt& O)
 {
-    using ObjektBoundsDetail::Box;
+    using ObjektBoundsDetail::Grown;
     const long long c = O.Freistanz;
     switch (O.Kind) {
     case okArea:
@@ -143,26 +161,26 @@ inline TRect ObjektBounds(const TObjekt& O)
         const size_t n = O.Points.size();
         if (n < 2) return TRect();
         const TPoint* p = O.Points.data();
-        long long l = p[0].X, r = l, t = p[0].Y, b = t;
+        std::int32_t l = p[0].X, r = l, t = p[0].Y, b = t;
         for (size_t i = 1; i < n; ++i) {
-            l = std::min<long long>(l, p[i].X);
-            r = std::max<long long>(r, p[i].X);
-            t = std::min<long long>(t, p[i].Y);
-            b = std::max<long long>(b, p[i].Y);
+            l = std::min(l, p[i].X);
+            r = std::max(r, p[i].X);
+            t = std::min(t, p[i].Y);
+            b = std::max(b, p[i].Y);
         }
         const long long m = (O.Width / 2 != 0 ? O.Width / 2 : 20) + c;
-        return Box(l - m, t - m, r + m, b + m);
+        return Grown(l, t, r, b, m, m);
     }
     case okPad: {
         const long long R = O.X2;
         long long hx = R + c, hy = R + c;
         if (O.Form >= pfOblongH && O.Form <= pfRectH) hx = 2 * R + 2 * c;
         else if (O.Form >= pfOblongV && O.Form <= pfRectV) hy = 2 * R + 2 * c;
-        return Box(O.X - hx, O.Y - hy, O.X + hx, O.Y + hy);
+        return Grown(O.X, O.Y, O.X, O.Y, hx, hy);
     }
     case okSmdPad: {
-        const long long hx = Round(O.X2 / 2.0) + c, hy = Round(O.Y2 / 2.0) + c;
-        return Box(O.X - hx, O.Y - hy, O.X + hx, O.Y + hy);
+        using ObjektBoundsDetail::HalfRounded;
+        return Grown(O.X, O.Y, O.X, O.Y, HalfRounded(O.X2) + c, HalfRounded(O.Y2) + c);
     }
     default: return OtherObjektBounds(O);
     }

@@ -59,11 +59,11 @@ void CopyObjekt(TObjekt& Source, TObjekt& Dest)
     Dest.RouteStart = routed ? Source.RouteStart : nullptr;
     Dest.RouteEnd = routed ? Source.RouteEnd : nullptr;
     Dest.TwinIndex = 0;
-    if (IsPadKind(Source)) Dest.Connections.assign(Source.Connections.begin(), Source.Connections.end());
+    if (IsPadKind(Source)) Dest.Connections = Source.Connections;
     else Dest.Connections.clear();
-    if (Source.Kind == okArea || Source.Kind == okTrack) Dest.Points.assign(Source.Points.begin(), Source.Points.end());
+    if (Source.Kind == okArea || Source.Kind == okTrack) Dest.Points = Source.Points;
     else Dest.Points.clear();
-    Dest.Groups.assign(Source.Groups.begin(), Source.Groups.end());
+    Dest.Groups = Source.Groups;
     Dest.Text = Source.Text;
     if (Source.Kind == okLineText) {
         const size_t m = Source.Children.size();

@@ -18,6 +18,14 @@
     for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
 }
 
+// Every line of an object about to be overwritten, asked for as lines to
+// be written.
+[[gnu::always_inline]] inline void PrefetchObjektForWrite(const TObjekt* O)
+{
+    const char* p = reinterpret_cast<const char*>(O);
+    for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line, 1);
+}
+
 // Where the fetch of an empty list goes: a list that points nowhere is
 // fetched from here rather than tested first, which costs a branch per list
 // on a pass that is short of instructions, not of memory.

@@ -298,7 +298,13 @@ void CopySelection(TLayoutDocument& Doc)
     TObjektPtrMap rank;
     std::vector<size_t> linked;
     size_t k = 0;
-    for (const auto& o : list) {
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        // Both lists are walked in order; the clipboard's records are about
+        // to be overwritten, so they are asked for as lines to be written.
+        PrefetchAheadOf(list, i, kAhead);
+        if (k + kAhead < had && clip[k + kAhead]) PrefetchObjektForWrite(clip[k + kAhead].get());
+        const auto& o = list[i];
         o->Copied = 0;
         if (!o->Selected) continue;
         if (IsPadKind(*o)) rank.Insert(o.get(), static_cast<std::int32_t>(k));

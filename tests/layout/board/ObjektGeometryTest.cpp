@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
 namespace {
 
 std::vector<TPoint> Outline(const TObjekt& O, TPoint A, TPoint B, const TCanvas* C = nullptr)
@@ -66,6 +71,87 @@ TEST(ObjektBounds, ByKindWithClearance)
     auto ring = MakeRing(TPoint(0, 0), 100, 60, 0, 0);
     ring->Freistanz = 40;
     EXPECT_EQ(ObjektBounds(*ring), TRect(-140, -140, 140, 140));
+}
+
+namespace {
+
+// Bounds as plain saturating arithmetic gives them: sums in 64 bits,
+// clamped to 32, then put in order.
+TRect SaturatedBox(long long L, long long T, long long R, long long B)
+{
+    auto sat = [](long long V) { return static_cast<std::int32_t>(std::clamp<long long>(V, INT_MIN, INT_MAX)); };
+    TRect r(sat(L), sat(T), sat(R), sat(B));
+    NormalizeRect(r);
+    return r;
+}
+
+} // namespace
+
+TEST(ObjektBounds, ExtremeNumbersAsSaturatingArithmetic)
+{
+    const std::int32_t values[] = {INT_MIN, INT_MIN + 1, -1000001, -101, -3, -1, 0, 1, 2, 3, 101, 1 << 29, INT_MAX - 1, INT_MAX};
+    for (std::int32_t x : values)
+        for (std::int32_t size : values)
+            for (std::int32_t c : values) {
+                const std::string at = std::to_string(x) + " " + std::to_string(size) + " " + std::to_string(c);
+                for (const Byte form : {pfRound, pfOblongH, pfRectV}) {
+                    auto pad = MakePad(TPoint(x, ~x), 10, 4, 1, form);
+                    pad->X2 = size;
+                    pad->Freistanz = c;
+                    const long long R = size;
+                    long long hx = R + c, hy = R + c;
+                    if (form == pfOblongH) hx = 2 * R + 2 * c;
+                    if (form == pfRectV) hy = 2 * R + 2 * c;
+                    const long long y = ~x;
+                    ASSERT_EQ(ObjektBounds(*pad), SaturatedBox(x - hx, y - hy, x + hx, y + hy)) << at;
+                }
+                auto smd = MakeSmd(TPoint(x, x), 10, 10);
+                smd->X2 = size;
+                smd->Y2 = size / 3;
+                smd->Freistanz = c;
+                const long long hx = static_cast<long long>(std::nearbyint(size / 2.0)) + c;
+                const long long hy = static_cast<long long>(std::nearbyint(smd->Y2 / 2.0)) + c;
+                ASSERT_EQ(ObjektBounds(*smd), SaturatedBox(x - hx, x - hy, x + hx, x + hy)) << at;
+
+                auto track = MakeTrack({TPoint(x, 5), TPoint(-7, x), TPoint(3, -4)}, size);
+                track->Freistanz = c;
+                const long long m = (size / 2 != 0 ? size / 2 : 20) + static_cast<long long>(c);
+                ASSERT_EQ(ObjektBounds(*track), SaturatedBox(std::min(x, -7) - m, std::min(x, -4) - m,
+                                                             std::max(x, 3) + m, std::max(x, 5) + m))
+                    << at;
+            }
+}
+
+TEST(ObjektBounds, LayoutTextsAreTheUnionOfTheirStrokes)
+{
+    TLayoutDocument doc;
+    auto strokeUnion = [](const TObjekt& T) {
+        TBoundsUnion u;
+        for (const auto& c : T.Children) u.Add(ObjektBounds(*c));
+        return u.Has ? u.R : TRect();
+    };
+    // Moved to the ends of the number range, the strokes are clamped there.
+    for (const TPoint shift : {TPoint(0, 0), TPoint(INT_MAX, INT_MIN), TPoint(INT_MIN, INT_MAX)}) {
+        TObjekt text;
+        TLineTextParams p;
+        p.Text = "Mobrik 1.5";
+        const TPoint origin(300, -3700);
+        InitLineText(text, origin, p.Text, 500, 1, 1, 0, 1, false, false);
+        doc.BuildLineText(p, origin, text.Children);
+        ASSERT_GT(text.Children.size(), 4u);
+        ObjektMove(text, shift.X, shift.Y);
+        for (auto& c : text.Children) c->Freistanz = 30;
+        EXPECT_EQ(ObjektBounds(text), strokeUnion(text)) << shift.X;
+
+        // Strokes that differ from the others, and a margin that turns a
+        // stroke's box inside out.
+        text.Children[2]->Width = 300;
+        EXPECT_EQ(ObjektBounds(text), strokeUnion(text)) << shift.X;
+        for (auto& c : text.Children) c->Freistanz = -500;
+        EXPECT_EQ(ObjektBounds(text), strokeUnion(text)) << shift.X;
+        text.Children[3]->Points.resize(1);   // counts as the empty rectangle at the origin
+        EXPECT_EQ(ObjektBounds(text), strokeUnion(text)) << shift.X;
+    }
 }
 
 TEST(ObjektRegion, RingHitTests)

@@ -98,10 +98,10 @@ TEST(ObjektBounds, ExtremeNumbersAsSaturatingArithmetic)
                     auto pad = MakePad(TPoint(x, ~x), 10, 4, 1, form);
                     pad->X2 = size;
                     pad->Freistanz = c;
-                    const long long R = size;
-                    long long hx = R + c, hy = R + c;
-                    if (form == pfOblongH) hx = 2 * R + 2 * c;
-                    if (form == pfRectV) hy = 2 * R + 2 * c;
+                    const long long R = size, C = c;
+                    long long hx = R + C, hy = R + C;
+                    if (form == pfOblongH) hx = 2 * R + 2 * C;
+                    if (form == pfRectV) hy = 2 * R + 2 * C;
                     const long long y = ~x;
                     ASSERT_EQ(ObjektBounds(*pad), SaturatedBox(x - hx, y - hy, x + hx, y + hy)) << at;
                 }

@@ -11,19 +11,15 @@
 #include <algorithm>
 #include <cstddef>
 
-// Every line of the object itself.
-[[gnu::always_inline]] inline void PrefetchObjekt(const TObjekt* O)
+// Every line of the object itself; ForWrite when it is about to be
+// overwritten (the lines are then asked for as lines to be written).
+[[gnu::always_inline]] inline void PrefetchObjekt(const TObjekt* O, bool ForWrite = false)
 {
     const char* p = reinterpret_cast<const char*>(O);
-    for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line);
-}
-
-// Every line of an object about to be overwritten, asked for as lines to
-// be written.
-[[gnu::always_inline]] inline void PrefetchObjektForWrite(const TObjekt* O)
-{
-    const char* p = reinterpret_cast<const char*>(O);
-    for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) __builtin_prefetch(p + line, 1);
+    for (std::size_t line = 0; line < sizeof(TObjekt); line += 64) {
+        if (ForWrite) __builtin_prefetch(p + line, 1);
+        else __builtin_prefetch(p + line);
+    }
 }
 
 // Where the fetch of an empty list goes: a list that points nowhere is

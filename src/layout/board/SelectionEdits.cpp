@@ -303,7 +303,7 @@ void CopySelection(TLayoutDocument& Doc)
         // Both lists are walked in order; the clipboard's records are about
         // to be overwritten, so they are asked for as lines to be written.
         PrefetchAheadOf(list, i, kAhead);
-        if (k + kAhead < had && clip[k + kAhead]) PrefetchObjektForWrite(clip[k + kAhead].get());
+        if (k + kAhead < had && clip[k + kAhead]) PrefetchObjekt(clip[k + kAhead].get(), true);
         const auto& o = list[i];
         o->Copied = 0;
         if (!o->Selected) continue;

@@ -246,6 +246,23 @@ void RelinkCopies(const TObjektPtrMap& Rank, TObjektList& Copies, size_t First, 
     }
 }
 
+// The copied pads and their ranks, noted during a pass over the objects
+// and put into a map of the right size at its end: a map grown during the
+// pass rehashed a dozen times and asked the heap for ever larger tables.
+class TPadRanks {
+public:
+    void Note(const TObjekt* Pad, size_t Rank) { FPads.push_back({Pad, static_cast<std::int32_t>(Rank)}); }
+    TObjektPtrMap Map() const
+    {
+        TObjektPtrMap map(FPads.size());
+        for (const auto& [pad, rank] : FPads) map.Insert(pad, rank);
+        return map;
+    }
+
+private:
+    std::vector<std::pair<const TObjekt*, std::int32_t>> FPads;
+};
+
 // The ids that compacting gives the groups of the board and of a paste,
 // worked out before the copies exist, so that each copy takes its final
 // ids as it is made. Ids of a board are small numbers: a table indexed by
@@ -295,7 +312,7 @@ void CopySelection(TLayoutDocument& Doc)
     // allocated again; those left over go at the end.
     const size_t had = clip.size();
     // Where each copied pad's copy stands: links map through it.
-    TObjektPtrMap rank;
+    TPadRanks pads;
     std::vector<size_t> linked;
     size_t k = 0;
     const size_t n = list.size();
@@ -307,7 +324,7 @@ void CopySelection(TLayoutDocument& Doc)
         const auto& o = list[i];
         o->Copied = 0;
         if (!o->Selected) continue;
-        if (IsPadKind(*o)) rank.Insert(o.get(), static_cast<std::int32_t>(k));
+        if (IsPadKind(*o)) pads.Note(o.get(), k);
         if (k >= had) clip.push_back(CopyObjekt(*o));
         else if (clip[k]) CopyObjekt(*o, *clip[k]);
         else clip[k] = CopyObjekt(*o);
@@ -316,7 +333,7 @@ void CopySelection(TLayoutDocument& Doc)
     }
     if (k < had) clip.resize(k);
     // A copy has its source's kind: twins join through-hole pads only.
-    RelinkCopies(rank, clip, 0, linked, [&](size_t R) { return clip[R]->Kind == okPad; });
+    RelinkCopies(pads.Map(), clip, 0, linked, [&](size_t R) { return clip[R]->Kind == okPad; });
 }
 
 void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
@@ -350,7 +367,7 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
                            (IsSide2Layer(Doc.ActiveLayer) && IsSide1Layer(CopyLayer));
     // The copies take their shifted ids and a place for the id of the group
     // the paste may add; both are settled once every id is known.
-    TObjektPtrMap rank;
+    TPadRanks pads;
     std::vector<size_t> linked;
     std::vector<TObjektGroups*> groups;
     groups.reserve(m);
@@ -364,7 +381,7 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
         // board: each is fetched a few places ahead, its points half as far.
         PrefetchAheadOf(clip, k, kAhead);
         TObjekt& c = *clip[k];
-        if (IsPadKind(c)) rank.Insert(&c, static_cast<std::int32_t>(k));
+        if (IsPadKind(c)) pads.Note(&c, k);
         ObjektMove(c, Offset.X, Offset.Y);
         // Default-initialised: the member initialisers set every field, so
         // the record is not first cleared as a whole.
@@ -396,7 +413,7 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
         list.push_back(std::move(o));
     }
     // A twin joins only a through-hole pad that has one itself.
-    RelinkCopies(rank, list, n, linked, [&](size_t R) { return clip[R]->Kind == okPad && clip[R]->Twin; });
+    RelinkCopies(pads.Map(), list, n, linked, [&](size_t R) { return clip[R]->Kind == okPad && clip[R]->Twin; });
     if (ranks.Usable()) {
         // Every id is a small number: each becomes its rank at once. Ranks
         // never exceed ids; the board's highest id keeps its number only

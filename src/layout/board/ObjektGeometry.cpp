@@ -14,10 +14,7 @@ namespace {
 // never overflowing.
 std::int32_t I32(long long V) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(V)); }
 // For rectangles: saturate instead of wrapping, so a bound stays a bound.
-std::int32_t Sat(long long V)
-{
-    return static_cast<std::int32_t>(std::clamp<long long>(V, INT_MIN, INT_MAX));
-}
+using ObjektBoundsDetail::Sat;
 
 // A scale that can be divided by: its absolute value, 1 when it is zero.
 double PixelScale(double Scale)
@@ -593,22 +590,16 @@ TRect LineTextBounds(const TObjekt& O)
     const auto& children = O.Children;
     if (!children.empty()) {
         const TObjekt& first = *children.front();
-        const std::int32_t width = first.Width, clearance = first.Freistanz;
-        const long long m = (width / 2 != 0 ? width / 2 : 20) + static_cast<long long>(clearance);
-        std::int32_t l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+        const long long m = ObjektBoundsDetail::StrokeMargin(first);
+        ObjektBoundsDetail::TPointSpan s;
         bool plain = m >= 0;
         for (size_t i = 0; plain && i < children.size(); ++i) {
             const TObjekt& c = *children[i];
-            plain = (c.Kind == okTrack || c.Kind == okArea) && c.Width == width && c.Freistanz == clearance &&
-                    c.Points.size() >= 2;
-            for (const TPoint& p : c.Points) {
-                l = std::min(l, p.X);
-                r = std::max(r, p.X);
-                t = std::min(t, p.Y);
-                b = std::max(b, p.Y);
-            }
+            plain = (c.Kind == okTrack || c.Kind == okArea) && c.Width == first.Width &&
+                    c.Freistanz == first.Freistanz && c.Points.size() >= 2;
+            s.Add(c.Points);
         }
-        if (plain) return ObjektBoundsDetail::Grown(l, t, r, b, m, m);
+        if (plain) return ObjektBoundsDetail::Grown(s.L, s.T, s.R, s.B, m, m);
     }
     TBoundsUnion u;
     for (const auto& child : children) u.Add(ObjektBounds(*child));
@@ -620,7 +611,7 @@ TRect LineTextBounds(const TObjekt& O)
 TRect OtherObjektBounds(const TObjekt& O)
 {
     const long long c = O.Freistanz;
-    const long long m = (O.Width / 2 != 0 ? O.Width / 2 : 20) + c;
+    const long long m = ObjektBoundsDetail::StrokeMargin(O);
     TRect r;
     switch (O.Kind) {
     case okLine: r = Inflated(TRect(std::min(O.X, O.X2), std::min(O.Y, O.Y2), std::max(O.X, O.X2), std::max(O.Y, O.Y2)), m); break;

@@ -10,7 +10,6 @@
 // canvas, each point converted with the canvas's current mapping.
 #include "layout/board/Objekt.h"
 #include "platform/Canvas.h"
-#include "platform/Numerics.h"
 #include "platform/Region.h"
 
 #include <algorithm>
@@ -139,6 +138,22 @@ inline TRect Grown(long long L, long long T, long long R, long long B, long long
                      static_cast<std::int32_t>(b));
     return Box(l, t, r, b);
 }
+// How far the bounds of a line, track or area reach past its points: half
+// its width (a width of -1 to 1 counts as 40 wide) and its clearance.
+inline long long StrokeMargin(const TObjekt& O) { return (O.Width / 2 != 0 ? O.Width / 2 : 20) + static_cast<long long>(O.Freistanz); }
+// The box of points, widened point by point.
+struct TPointSpan {
+    std::int32_t L = INT_MAX, T = INT_MAX, R = INT_MIN, B = INT_MIN;
+    void Add(const TObjektPoints& Points)
+    {
+        for (const TPoint& p : Points) {
+            L = std::min(L, p.X);
+            R = std::max(R, p.X);
+            T = std::min(T, p.Y);
+            B = std::max(B, p.Y);
+        }
+    }
+};
 // Round(V / 2.0) for a whole V without going through floating point:
 // halves go to the even neighbour, as Round takes them.
 inline long long HalfRounded(std::int32_t V)
@@ -158,18 +173,11 @@ inline TRect ObjektBounds(const TObjekt& O)
     switch (O.Kind) {
     case okArea:
     case okTrack: {
-        const size_t n = O.Points.size();
-        if (n < 2) return TRect();
-        const TPoint* p = O.Points.data();
-        std::int32_t l = p[0].X, r = l, t = p[0].Y, b = t;
-        for (size_t i = 1; i < n; ++i) {
-            l = std::min(l, p[i].X);
-            r = std::max(r, p[i].X);
-            t = std::min(t, p[i].Y);
-            b = std::max(b, p[i].Y);
-        }
-        const long long m = (O.Width / 2 != 0 ? O.Width / 2 : 20) + c;
-        return Grown(l, t, r, b, m, m);
+        if (O.Points.size() < 2) return TRect();
+        ObjektBoundsDetail::TPointSpan s;
+        s.Add(O.Points);
+        const long long m = ObjektBoundsDetail::StrokeMargin(O);
+        return Grown(s.L, s.T, s.R, s.B, m, m);
     }
     case okPad: {
         const long long R = O.X2;

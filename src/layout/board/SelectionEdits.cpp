@@ -247,8 +247,8 @@ void RelinkCopies(const TObjektPtrMap& Rank, TObjektList& Copies, size_t First, 
 }
 
 // The copied pads and their ranks, noted during a pass over the objects
-// and put into a map of the right size at its end: a map grown during the
-// pass rehashed a dozen times and asked the heap for ever larger tables.
+// and put into a map of the right size at its end: grown during the pass,
+// the map would rehash a dozen times and ask the heap for ever larger tables.
 class TPadRanks {
 public:
     void Note(const TObjekt* Pad, size_t Rank) { FPads.push_back({Pad, static_cast<std::int32_t>(Rank)}); }

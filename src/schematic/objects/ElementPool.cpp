@@ -1,5 +1,6 @@
 #include "schematic/objects/ElementPool.h"
 
+#include <cstdint>
 #include <mutex>
 #include <new>
 
@@ -15,43 +16,126 @@ void PrefetchForWrite(const void* P, std::size_t Bytes)
 
 } // namespace
 
+// The head of every chunk: who owns it, how many of its blocks are handed
+// out, and its free blocks by class.
+struct alignas(64) TBlockPool::TChunk {
+    TBlockPool* Owner;
+    std::size_t Live = 0;
+    TFree* Free[kClasses] = {};
+    std::uint32_t FreeCount[kClasses] = {};
+    explicit TChunk(TBlockPool* O) : Owner(O) {}
+};
+
+// A block freed on another thread, waiting on its owner's list.
+struct TBlockPool::TRemoteFree {
+    TRemoteFree* Next;
+    std::size_t Size;
+};
+
+TBlockPool::TChunk* TBlockPool::ChunkOf(const void* P)
+{
+    return reinterpret_cast<TChunk*>(reinterpret_cast<std::uintptr_t>(P) & ~(kChunkBytes - 1));
+}
+
 TBlockPool::~TBlockPool()
 {
-    for (void* c : FChunks) ::operator delete(c, std::align_val_t(kChunkBytes));
+    for (TChunk* c : FChunks) {
+        c->~TChunk();
+        ::operator delete(static_cast<void*>(c), std::align_val_t(kChunkBytes));
+    }
+}
+
+void TBlockPool::CutFrom(TChunk& C)
+{
+    FCutting = &C;
+    // Blocks are cut after the chunk's head, a whole number of lines.
+    FCursor = reinterpret_cast<char*>(&C) + sizeof(TChunk);
+    FEnd = reinterpret_cast<char*>(&C) + kChunkBytes;
+}
+
+TBlockPool::TChunk* TBlockPool::FindFree(std::size_t Cls)
+{
+    for (TChunk* c : FChunks)
+        if (c->Free[Cls]) return c;
+    return nullptr;
+}
+
+void* TBlockPool::TakeFree(TChunk& C, std::size_t Cls, std::size_t Bytes)
+{
+    TFree* f = C.Free[Cls];
+    C.Free[Cls] = f->Next;
+    --C.FreeCount[Cls];
+    --FFreeCount[Cls];
+    ++C.Live;
+    FFreeHint[Cls] = &C;
+    // The block two ahead is fetched while this one is filled: blocks
+    // freed long ago are no longer in the cache, and storing into them
+    // waited for each of their lines in turn. The next one was asked
+    // for as the one two ahead when the block before this was taken;
+    // asking again only queued behind the lines on their way.
+    if (f->After) PrefetchForWrite(f->After, Bytes);
+    return f;
 }
 
 void* TBlockPool::Allocate(std::size_t Size)
 {
     if (Size == 0) Size = 1;
     if (Size > kLargest) return ::operator new(Size);
+    if (FRemote.load(std::memory_order_relaxed)) TakeRemote();
     const std::size_t cls = (Size - 1) / kGranule;
     const std::size_t bytes = (cls + 1) * kGranule;
-    if (TFree* f = FFree[cls]) {
-        FFree[cls] = f->Next;
-        // The block two ahead is fetched while this one is filled: blocks
-        // freed long ago are no longer in the cache, and storing into them
-        // waited for each of their lines in turn. The next one was asked
-        // for as the one two ahead when the block before this was taken;
-        // asking again only queued behind the lines on their way.
-        if (f->After) PrefetchForWrite(f->After, bytes);
-        return f;
+    if (FFreeCount[cls]) {
+        TChunk* c = FFreeHint[cls];
+        if (!c || !c->Free[cls]) c = FindFree(cls);
+        if (c) return TakeFree(*c, cls, bytes);
     }
     if (static_cast<std::size_t>(FEnd - FCursor) < bytes) {
-        // The rest of the old chunk is too small for this class: left unused.
-        FChunks.reserve(FChunks.size() + 1);
-        char* chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kChunkBytes)));
+        // The rest of the chunk is too small for this class: left unused
+        // until the chunk is cut afresh. An emptied chunk serves before the
+        // heap is asked for another.
+        if (!FEmpty.empty()) {
+            CutFrom(*FEmpty.back());
+            FEmpty.pop_back();
+        } else {
+            FChunks.reserve(FChunks.size() + 1);
+            // Room for every chunk, so that freeing never allocates.
+            FEmpty.reserve(FChunks.size() + 1);
+            void* mem = ::operator new(kChunkBytes, std::align_val_t(kChunkBytes));
 #ifdef MADV_HUGEPAGE
-        // Only advice: without huge pages the chunk works the same.
-        madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
+            // Only advice: without huge pages the chunk works the same.
+            madvise(mem, kChunkBytes, MADV_HUGEPAGE);
 #endif
-        FChunks.push_back(chunk);
-        FCursor = chunk;
-        FEnd = chunk + kChunkBytes;
+            auto* chunk = new (mem) TChunk(this);
+            FChunks.push_back(chunk);
+            CutFrom(*chunk);
+        }
     }
     void* p = FCursor;
     FCursor += bytes;
+    ++FCutting->Live;
     if (static_cast<std::size_t>(FEnd - FCursor) >= bytes) PrefetchForWrite(FCursor, bytes);
     return p;
+}
+
+void TBlockPool::FreeHere(TChunk& C, void* P, std::size_t Cls) noexcept
+{
+    auto* f = static_cast<TFree*>(P);
+    TFree* below = C.Free[Cls];
+    f->Next = below;
+    f->After = below ? below->Next : nullptr;
+    C.Free[Cls] = f;
+    ++C.FreeCount[Cls];
+    ++FFreeCount[Cls];
+    if (--C.Live) return;
+    // Every block is back: the chunk's free lists are dropped and it is cut
+    // afresh, from its start, by the next blocks it serves.
+    for (std::size_t k = 0; k < kClasses; ++k) {
+        FFreeCount[k] -= C.FreeCount[k];
+        C.FreeCount[k] = 0;
+        C.Free[k] = nullptr;
+    }
+    if (&C == FCutting) CutFrom(C);
+    else FEmpty.push_back(&C);   // reserved for every chunk: cannot throw
 }
 
 void TBlockPool::Free(void* P, std::size_t Size) noexcept
@@ -62,12 +146,42 @@ void TBlockPool::Free(void* P, std::size_t Size) noexcept
         ::operator delete(P);
         return;
     }
-    const std::size_t cls = (Size - 1) / kGranule;
-    auto* f = static_cast<TFree*>(P);
-    TFree* below = FFree[cls];
-    f->Next = below;
-    f->After = below ? below->Next : nullptr;
-    FFree[cls] = f;
+    TChunk* c = ChunkOf(P);
+    if (c->Owner != this) {
+        FreeFromOtherThread(P, Size);
+        return;
+    }
+    FreeHere(*c, P, (Size - 1) / kGranule);
+}
+
+void TBlockPool::FreeFromOtherThread(void* P, std::size_t Size) noexcept
+{
+    if (!P) return;
+    if (Size == 0) Size = 1;
+    if (Size > kLargest) {
+        ::operator delete(P);
+        return;
+    }
+    // The block itself carries the link: nothing is allocated here. The
+    // owner takes the whole list at once, so a plain push is safe.
+    TBlockPool& owner = *ChunkOf(P)->Owner;
+    auto* r = static_cast<TRemoteFree*>(P);
+    r->Size = Size;
+    r->Next = owner.FRemote.load(std::memory_order_relaxed);
+    while (!owner.FRemote.compare_exchange_weak(r->Next, r, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+}
+
+void TBlockPool::TakeRemote() noexcept
+{
+    static_assert(sizeof(TRemoteFree) <= kGranule, "the smallest block holds the link");
+    TRemoteFree* r = FRemote.exchange(nullptr, std::memory_order_acquire);
+    while (r) {
+        TRemoteFree* next = r->Next;
+        const std::size_t size = r->Size;
+        FreeHere(*ChunkOf(r), r, (size - 1) / kGranule);
+        r = next;
+    }
 }
 
 namespace {
@@ -107,15 +221,8 @@ void ElementStorage::Free(void* P, std::size_t Size) noexcept
         ::operator delete(P);
         return;
     }
-    if (!P) return;
-    TBlockPool* pool = ThreadPool;
-    if (!pool) {
-        // A thread that frees before it has made an element.
-        try {
-            pool = &Pool();
-        } catch (const std::bad_alloc&) {
-            return;   // the block stays unused; nothing else is lost
-        }
-    }
-    pool->Free(P, Size);
+    // A thread that has made no element has no pool: the block goes back
+    // to the pool that made it.
+    if (TBlockPool* pool = ThreadPool) pool->Free(P, Size);
+    else TBlockPool::FreeFromOtherThread(P, Size);
 }

@@ -4,7 +4,15 @@
 // throws away together; taken from the heap one by one they made the heap
 // the larger part of reading a list. Blocks of one size class are cut from
 // larger chunks and, once freed, kept for the next element of that size.
+//
+// A chunk keeps its own free blocks and counts the blocks it has handed
+// out. When the last of them comes back, the whole chunk is cut afresh from
+// its start: after hours of editing, freed blocks would otherwise be handed
+// out in whatever order they came back, and a list read into them would lie
+// scattered over the heap, each element a miss in the cache on every pass.
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class TBlockPool {
@@ -25,8 +33,13 @@ public:
     TBlockPool& operator=(const TBlockPool&) = delete;
 
     void* Allocate(std::size_t Size);
-    // Size is what was asked for when P was allocated.
+    // Size is what was asked for when P was allocated. A block of another
+    // pool goes back to that pool (see FreeFromOtherThread).
     void Free(void* P, std::size_t Size) noexcept;
+    // Frees P, allocated by some pool, on a thread that is not the one of
+    // that pool: the block waits on the owner's list until the owner next
+    // allocates, so that only the owner's thread ever changes its chunks.
+    static void FreeFromOtherThread(void* P, std::size_t Size) noexcept;
     // Chunks taken from the heap so far.
     std::size_t Chunks() const { return FChunks.size(); }
 
@@ -58,14 +71,32 @@ private:
     };
     static_assert(sizeof(TFree) <= kGranule, "the smallest block holds both links");
     static constexpr std::size_t kClasses = kLargest / kGranule;
-    TFree* FFree[kClasses] = {};
-    char* FCursor = nullptr;   // unused rest of the newest chunk
+    struct TChunk;
+
+    static TChunk* ChunkOf(const void* P);
+    void FreeHere(TChunk& C, void* P, std::size_t Cls) noexcept;
+    void* TakeFree(TChunk& C, std::size_t Cls, std::size_t Bytes);
+    // A chunk with free blocks of the class, or none.
+    TChunk* FindFree(std::size_t Cls);
+    // Makes C the chunk that new blocks are cut from.
+    void CutFrom(TChunk& C);
+    void TakeRemote() noexcept;
+
+    std::size_t FFreeCount[kClasses] = {};   // free blocks of each class, over all chunks
+    TChunk* FFreeHint[kClasses] = {};        // the chunk a class last took a free block from
+    TChunk* FCutting = nullptr;              // the chunk new blocks are cut from
+    char* FCursor = nullptr;                 // its unused rest
     char* FEnd = nullptr;
-    std::vector<void*> FChunks;
+    std::vector<TChunk*> FEmpty;             // chunks all of whose blocks have come back
+    std::vector<TChunk*> FChunks;
+
+    // Blocks freed on other threads, linked through themselves.
+    struct TRemoteFree;
+    std::atomic<TRemoteFree*> FRemote{nullptr};
 };
 
 // The pool of elements made on the calling thread. Elements may be freed on
-// another thread; their blocks then serve that thread's elements. The
+// another thread; their blocks then go back to the pool that made them. The
 // pools and their chunks stay for the life of the program.
 namespace ElementStorage {
 void* Allocate(std::size_t Size);

@@ -10,7 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <algorithm>
+#include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 TEST(ElementPool, BlocksAreDistinctAlignedAndReusedBySizeClass)
@@ -51,6 +54,62 @@ TEST(ElementPool, BlocksAreDistinctAlignedAndReusedBySizeClass)
     void* big = pool.Allocate(TBlockPool::kLargest + 1);
     std::memset(big, 0, TBlockPool::kLargest + 1);
     pool.Free(big, TBlockPool::kLargest + 1);
+    EXPECT_EQ(pool.Chunks(), chunks);
+}
+
+TEST(ElementPool, AChunkWhoseBlocksAllCameBackIsCutAfreshFromItsStart)
+{
+    // After blocks come back in any order, a list made anew lies in the
+    // order it is made, as the first one did, not in the order of the frees.
+    TBlockPool pool;
+    const int count = static_cast<int>(3 * TBlockPool::kChunkBytes / 96);
+    auto sizeOf = [](int I) { return static_cast<std::size_t>(24 + 16 * (I % 11)); };
+    std::vector<void*> first;
+    for (int i = 0; i < count; ++i) first.push_back(pool.Allocate(sizeOf(i)));
+    const std::size_t chunks = pool.Chunks();
+    std::vector<int> order(first.size());
+    for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (int i : order) pool.Free(first[static_cast<size_t>(i)], sizeOf(i));
+
+    std::vector<void*> again;
+    for (int i = 0; i < count; ++i) again.push_back(pool.Allocate(sizeOf(i)));
+    EXPECT_EQ(pool.Chunks(), chunks);
+    std::set<void*> distinct(again.begin(), again.end());
+    EXPECT_EQ(distinct.size(), again.size());
+    // Within a chunk each block follows the one made before it.
+    int ascending = 0;
+    for (size_t i = 1; i < again.size(); ++i) ascending += again[i] > again[i - 1];
+    EXPECT_GE(ascending, count - static_cast<int>(chunks) - 1);
+
+    // A chunk with one block still out keeps its free blocks for reuse and
+    // is not cut afresh over that block.
+    for (int i = 1; i < count; ++i) pool.Free(again[static_cast<size_t>(i)], sizeOf(i));
+    std::memset(again[0], 0x5A, sizeOf(0));
+    std::vector<void*> third;
+    for (int i = 1; i < count; ++i) {
+        third.push_back(pool.Allocate(sizeOf(i)));
+        EXPECT_NE(third.back(), again[0]);
+        std::memset(third.back(), 0, sizeOf(i));
+    }
+    EXPECT_EQ(static_cast<unsigned char*>(again[0])[sizeOf(0) - 1], 0x5A);
+    EXPECT_EQ(pool.Chunks(), chunks);
+}
+
+TEST(ElementPool, BlocksFreedOnAnotherThreadGoBackToTheirPool)
+{
+    TBlockPool pool;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 1000; ++i) blocks.push_back(pool.Allocate(48));
+    std::thread other([&] {
+        for (void* p : blocks) TBlockPool::FreeFromOtherThread(p, 48);
+    });
+    other.join();
+    // Every block came back, so the pool cuts its chunk afresh and serves
+    // the same blocks again without taking more memory.
+    const std::size_t chunks = pool.Chunks();
+    std::set<void*> before(blocks.begin(), blocks.end());
+    for (int i = 0; i < 1000; ++i) EXPECT_TRUE(before.count(pool.Allocate(48))) << i;
     EXPECT_EQ(pool.Chunks(), chunks);
 }
 

@@ -138,17 +138,21 @@ void TBlockPool::FreeHere(TChunk& C, void* P, std::size_t Cls) noexcept
     else FEmpty.push_back(&C);   // reserved for every chunk: cannot throw
 }
 
+bool TBlockPool::FreedElsewhere(void* P, std::size_t& Size) noexcept
+{
+    if (!P) return true;
+    if (Size == 0) Size = 1;
+    if (Size <= kLargest) return false;
+    ::operator delete(P);
+    return true;
+}
+
 void TBlockPool::Free(void* P, std::size_t Size) noexcept
 {
-    if (!P) return;
-    if (Size == 0) Size = 1;
-    if (Size > kLargest) {
-        ::operator delete(P);
-        return;
-    }
+    if (FreedElsewhere(P, Size)) return;
     TChunk* c = ChunkOf(P);
     if (c->Owner != this) {
-        FreeFromOtherThread(P, Size);
+        PushRemote(*c->Owner, P, Size);
         return;
     }
     FreeHere(*c, P, (Size - 1) / kGranule);
@@ -156,19 +160,17 @@ void TBlockPool::Free(void* P, std::size_t Size) noexcept
 
 void TBlockPool::FreeFromOtherThread(void* P, std::size_t Size) noexcept
 {
-    if (!P) return;
-    if (Size == 0) Size = 1;
-    if (Size > kLargest) {
-        ::operator delete(P);
-        return;
-    }
+    if (!FreedElsewhere(P, Size)) PushRemote(*ChunkOf(P)->Owner, P, Size);
+}
+
+void TBlockPool::PushRemote(TBlockPool& Owner, void* P, std::size_t Size) noexcept
+{
     // The block itself carries the link: nothing is allocated here. The
     // owner takes the whole list at once, so a plain push is safe.
-    TBlockPool& owner = *ChunkOf(P)->Owner;
     auto* r = static_cast<TRemoteFree*>(P);
     r->Size = Size;
-    r->Next = owner.FRemote.load(std::memory_order_relaxed);
-    while (!owner.FRemote.compare_exchange_weak(r->Next, r, std::memory_order_release, std::memory_order_relaxed)) {
+    r->Next = Owner.FRemote.load(std::memory_order_relaxed);
+    while (!Owner.FRemote.compare_exchange_weak(r->Next, r, std::memory_order_release, std::memory_order_relaxed)) {
     }
 }
 

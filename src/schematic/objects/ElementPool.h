@@ -81,6 +81,10 @@ private:
     // Makes C the chunk that new blocks are cut from.
     void CutFrom(TChunk& C);
     void TakeRemote() noexcept;
+    // Null blocks and those beyond the largest class (given back to the
+    // heap here) need nothing more; Size 0 counts as 1.
+    static bool FreedElsewhere(void* P, std::size_t& Size) noexcept;
+    static void PushRemote(TBlockPool& Owner, void* P, std::size_t Size) noexcept;
 
     std::size_t FFreeCount[kClasses] = {};   // free blocks of each class, over all chunks
     TChunk* FFreeHint[kClasses] = {};        // the chunk a class last took a free block from

@@ -126,7 +126,12 @@ void TBlockPool::FreeHere(TChunk& C, void* P, std::size_t Cls) noexcept
     C.Free[Cls] = f;
     ++C.FreeCount[Cls];
     ++FFreeCount[Cls];
-    if (--C.Live) return;
+    if (--C.Live) {
+        // The block just freed is still in the cache: the next block of its
+        // class is taken from here, without a search of the chunks.
+        FFreeHint[Cls] = &C;
+        return;
+    }
     // Every block is back: the chunk's free lists are dropped and it is cut
     // afresh, from its start, by the next blocks it serves.
     for (std::size_t k = 0; k < kClasses; ++k) {

@@ -87,7 +87,7 @@ private:
     static void PushRemote(TBlockPool& Owner, void* P, std::size_t Size) noexcept;
 
     std::size_t FFreeCount[kClasses] = {};   // free blocks of each class, over all chunks
-    TChunk* FFreeHint[kClasses] = {};        // the chunk a class last took a free block from
+    TChunk* FFreeHint[kClasses] = {};        // the chunk a class last took or gave a free block
     TChunk* FCutting = nullptr;              // the chunk new blocks are cut from
     char* FCursor = nullptr;                 // its unused rest
     char* FEnd = nullptr;

@@ -113,6 +113,55 @@ TEST(ElementPool, BlocksFreedOnAnotherThreadGoBackToTheirPool)
     EXPECT_EQ(pool.Chunks(), chunks);
 }
 
+TEST(ElementPool, RandomMakingAndFreeingNeverHandsOutALiveBlock)
+{
+    // Blocks of every class made and freed in random order, in bursts that
+    // empty whole chunks now and then: every live block keeps its bytes and
+    // no two live blocks overlap, whichever way chunks are cut afresh.
+    TBlockPool pool;
+    struct TLive {
+        unsigned char* P;
+        std::size_t Size;
+        unsigned char Fill;
+    };
+    std::vector<TLive> live;
+    std::mt19937 rnd(11);
+    auto check = [](const TLive& L) {
+        for (std::size_t i = 0; i < L.Size; ++i)
+            if (L.P[i] != L.Fill) return false;
+        return true;
+    };
+    for (int round = 0; round < 40; ++round) {
+        const int makes = static_cast<int>(rnd() % 6000);
+        for (int i = 0; i < makes; ++i) {
+            const std::size_t size = 1 + rnd() % TBlockPool::kLargest;
+            auto* p = static_cast<unsigned char*>(pool.Allocate(size));
+            const auto fill = static_cast<unsigned char>(rnd());
+            std::memset(p, fill, size);
+            live.push_back({p, size, fill});
+        }
+        std::shuffle(live.begin(), live.end(), rnd);
+        // Most rounds free some; every eighth frees all, emptying every chunk.
+        const size_t keep = round % 8 == 7 ? 0 : live.size() * (rnd() % 100) / 100;
+        while (live.size() > keep) {
+            ASSERT_TRUE(check(live.back())) << "round " << round;
+            pool.Free(live.back().P, live.back().Size);
+            live.pop_back();
+        }
+        std::vector<std::pair<std::uintptr_t, std::uintptr_t>> spans;
+        for (const TLive& l : live) {
+            ASSERT_TRUE(check(l)) << "round " << round;
+            spans.emplace_back(reinterpret_cast<std::uintptr_t>(l.P), reinterpret_cast<std::uintptr_t>(l.P) + l.Size);
+        }
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 1; i < spans.size(); ++i) ASSERT_LE(spans[i - 1].second, spans[i].first) << "round " << round;
+    }
+    for (const TLive& l : live) pool.Free(l.P, l.Size);
+    // Bursts of at most 6,000 blocks of at most 1 KB, with what is kept:
+    // a few chunks, reused rather than taken anew round after round.
+    EXPECT_LE(pool.Chunks(), 12u);
+}
+
 TEST(ElementPool, ElementsOfEveryKindComeAndGoThroughThePool)
 {
     // Made and freed in mixed order and sizes; freed through the base

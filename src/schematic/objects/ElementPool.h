@@ -12,7 +12,6 @@
 // scattered over the heap, each element a miss in the cache on every pass.
 #include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 class TBlockPool {

@@ -3,6 +3,7 @@
 #include "layout/board/ObjektPrefetch.h"
 #include "layout/board/ObjektPtrMap.h"
 #include "layout/board/ObjektRecord.h"
+#include "shared/Workers.h"
 
 #include <algorithm>
 #include <array>
@@ -316,6 +317,9 @@ std::unique_ptr<TObjekt> DecodeRecord(TObjektRecord* R)
 // as far ahead the record and lists that the object points to: a pass
 // waits on memory, not on arithmetic, and these lie all over the heap.
 constexpr size_t kAhead = 24;
+// From how many objects on a snapshot compares them in parts on several
+// threads: below it, waking the threads costs more than they save.
+constexpr size_t kShareFrom = 4096;
 
 void PrefetchRecordBytes(const TObjektRecord* R)
 {
@@ -476,93 +480,166 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
     FSize = List.size();
     FirstMismatch = SIZE_MAX;
     Restoring = Restoring && Previous;
-    FRuns.reserve((FSize + kRunLength - 1) / kRunLength);
-    std::vector<TLinkCapture> linked;          // objects whose links are to be kept
-    linked.reserve(Previous && Previous->FLinks ? Previous->FLinks->Twins.size() / 2 + Previous->FLinks->RouteEnds.size() / 3 + 16 : 0);
-    std::vector<const TObjekt*> bandList;
-    bandList.reserve(Previous && Previous->FLinks ? Previous->FLinks->Connections.size() : 0);
+    const size_t runs = (FSize + kRunLength - 1) / kRunLength;
+    FRuns.reserve(runs);
     std::vector<unsigned char> padAt(FSize);   // which objects are pads, the only targets of links
     if (Kept) Kept->At.assign(Restoring ? FSize : 0, 0);
     unsigned char* const keptAt = Kept && Restoring ? Kept->At.data() : nullptr;
     const std::unique_ptr<TObjekt>* const objekte = List.data();
-    const size_t last = FSize ? FSize - 1 : 0;
+    // The record each object holds once it is taken; none yet where the
+    // object no longer matches the record it held (the pass over the runs
+    // below gives it one). Whether each run equals the previous snapshot's.
+    std::vector<TObjektRecord*> held(FSize);
+    std::vector<unsigned char> sameRun(runs);
 
-    // The records the previous snapshot holds for this run and the next, by
-    // place (none past its end). The record an object most likely holds is
-    // the one the previous snapshot has at its place: fetched ahead from this
-    // compact table, its fetch waits on no object.
-    TObjektRecord* window[2 * kRunLength] = {};
-    auto fill = [Previous](TObjektRecord** To, size_t Run) {
-        const TObjektRecordRun* run = Previous && Run < Previous->FRuns.size() ? Previous->FRuns[Run] : nullptr;
-        const size_t n = run ? run->Count : 0;
-        if (n) std::memcpy(To, run->Records, n * sizeof(TObjektRecord*));
-        std::fill(To + n, To + kRunLength, nullptr);
+    // Comparing every object with its record is most of a snapshot, and
+    // objects are compared independently: a large list is compared in
+    // parts at the same time. A part writes only to its own objects and
+    // places; records are made and counted afterwards, on this thread,
+    // because objects may share a record and its count is not atomic. A
+    // first snapshot (no previous one) makes a record for every object, so
+    // it is taken in one pass that makes them as it goes.
+    struct alignas(64) TPart {   // a line of its own: each is written by its thread
+        size_t FirstMismatch = SIZE_MAX;
+        std::vector<TLinkCapture> Linked;      // objects whose links are to be kept
+        std::vector<const TObjekt*> Bands;
     };
-    fill(window + kRunLength, 0);
-    for (size_t begin = 0; begin < FSize; begin += kRunLength) {
-        const size_t end = std::min(FSize, begin + kRunLength);
-        const size_t k = begin / kRunLength;
-        std::memcpy(window, window + kRunLength, kRunLength * sizeof(TObjektRecord*));
-        fill(window + kRunLength, k + 1);
-        TObjektRecordRun* before = Previous && k < Previous->FRuns.size() ? Previous->FRuns[k] : nullptr;
-        bool shared = before && before->Count == end - begin;
-        TObjektRecord* records[kRunLength];
-        for (size_t i = begin; i < end; ++i) {
-            const size_t j = i - begin;
-            // The objects and their records lie all over the heap: what the
-            // comparison reads is fetched a few objects ahead (the last
-            // object again near the end, rather than a test per object).
-            PrefetchObjekt(objekte[std::min(i + kAhead, last)].get());
-            const TObjektRecord* ahead = window[j + kAhead];
-            PrefetchRecordBytes(ahead ? ahead : reinterpret_cast<const TObjektRecord*>(kPrefetchNowhere));
-            PrefetchLists(*objekte[std::min(i + kAhead / 2, last)]);
-            TObjekt& o = *objekte[i];
-            if (MarkCopied && !o.Copied) o.Copied = 1;
-            TObjektRecord* record = o.UndoRecord.get();
-            if (!SameAsRecord(o, record)) [[unlikely]] {
-                o.UndoRecord = TObjektRecordRef(NewRecord(o));
-                record = o.UndoRecord.get();
+    const size_t parts = Previous && FSize >= kShareFrom ? std::min(WorkerParts(), runs) : 1;
+    const bool makeNow = parts == 1;
+    std::vector<TPart> part(parts);
+    auto compare = [&](size_t Part) {
+        TPart& out = part[Part];
+        const size_t kBegin = runs * Part / parts, kEnd = runs * (Part + 1) / parts;
+        const size_t lastHere = std::min(FSize, kEnd * kRunLength) - 1;
+        // Room for about this part's share of the links the previous
+        // snapshot held.
+        const TLinks* had = Previous ? Previous->FLinks.get() : nullptr;
+        const size_t share = kEnd - kBegin;
+        out.Linked.reserve(had ? (had->Twins.size() / 2 + had->RouteEnds.size() / 3) * share / runs + 16 : 0);
+        out.Bands.reserve(had ? had->Connections.size() * share / runs : 0);
+        // The records the previous snapshot holds for this run and the
+        // next, by place (none past its end). The record an object most
+        // likely holds is the one the previous snapshot has at its place:
+        // fetched ahead from this compact table, its fetch waits on no
+        // object.
+        TObjektRecord* window[2 * kRunLength] = {};
+        auto fill = [Previous](TObjektRecord** To, size_t Run) {
+            const TObjektRecordRun* run = Previous && Run < Previous->FRuns.size() ? Previous->FRuns[Run] : nullptr;
+            const size_t n = run ? run->Count : 0;
+            if (n) std::memcpy(To, run->Records, n * sizeof(TObjektRecord*));
+            std::fill(To + n, To + kRunLength, nullptr);
+        };
+        fill(window + kRunLength, kBegin);
+        for (size_t k = kBegin; k < kEnd; ++k) {
+            const size_t begin = k * kRunLength, end = std::min(FSize, begin + kRunLength);
+            std::memcpy(window, window + kRunLength, kRunLength * sizeof(TObjektRecord*));
+            fill(window + kRunLength, k + 1);
+            const TObjektRecordRun* before = Previous && k < Previous->FRuns.size() ? Previous->FRuns[k] : nullptr;
+            bool shared = before && before->Count == end - begin;
+            for (size_t i = begin; i < end; ++i) {
+                const size_t j = i - begin;
+                // The objects and their records lie all over the heap: what
+                // the comparison reads is fetched a few objects ahead (the
+                // part's last object again near its end, rather than a test
+                // per object).
+                PrefetchObjekt(objekte[std::min(i + kAhead, lastHere)].get());
+                const TObjektRecord* ahead = window[j + kAhead];
+                PrefetchRecordBytes(ahead ? ahead : reinterpret_cast<const TObjektRecord*>(kPrefetchNowhere));
+                PrefetchLists(*objekte[std::min(i + kAhead / 2, lastHere)]);
+                TObjekt& o = *objekte[i];
+                if (MarkCopied && !o.Copied) o.Copied = 1;
+                TObjektRecord* record = o.UndoRecord.get();
+                if (!SameAsRecord(o, record)) [[unlikely]] {
+                    if (makeNow) {
+                        o.UndoRecord = TObjektRecordRef(NewRecord(o));
+                        record = o.UndoRecord.get();
+                    } else {
+                        record = nullptr;
+                    }
+                }
+                held[i] = record;
+                const bool same = record && window[j] == record;
+                shared = shared && same;
+                const bool pad = IsPadKind(o);
+                padAt[i] = pad;
+                const bool links = pad ? (o.Kind == okPad && o.Twin) || !o.Connections.empty()
+                                       : o.Kind == okTrack && o.Autorouted && (o.RouteStart || o.RouteEnd);
+                // The rubber bands are copied out while the pad is at hand:
+                // read later, every pad would be fetched from memory a
+                // second time.
+                if (links) {
+                    const std::uint32_t n = pad ? static_cast<std::uint32_t>(o.Connections.size()) : 0;
+                    out.Linked.push_back({static_cast<std::int32_t>(i), n, out.Bands.size(), &o, o.Twin,
+                                          o.RouteStart, o.RouteEnd, pad});
+                    if (n) out.Bands.insert(out.Bands.end(), o.Connections.begin(), o.Connections.end());
+                }
+                if (!Restoring) continue;
+                // An undo step keeps an object that is what the snapshot
+                // being restored holds at its place, made what a fresh copy
+                // is here. A kept object's links stay until the restore,
+                // which rewrites only those that differ from the snapshot's.
+                if (same) {
+                    if (keptAt) keptAt[i] = 1;
+                    const bool clearLinks = !(links && Kept);
+                    if (!ClearAsCopy(o, clearLinks)) ClearToCopy(o, clearLinks);
+                } else if (out.FirstMismatch == SIZE_MAX) {
+                    out.FirstMismatch = i;
+                }
             }
-            records[j] = record;
-            const bool same = window[j] == record;
-            shared = shared && same;
-            const bool pad = IsPadKind(o);
-            padAt[i] = pad;
-            const bool links = pad ? (o.Kind == okPad && o.Twin) || !o.Connections.empty()
-                                   : o.Kind == okTrack && o.Autorouted && (o.RouteStart || o.RouteEnd);
-            // The rubber bands are copied out while the pad is at hand: read
-            // later, every pad would be fetched from memory a second time.
-            if (links) {
-                const std::uint32_t n = pad ? static_cast<std::uint32_t>(o.Connections.size()) : 0;
-                linked.push_back({static_cast<std::int32_t>(i), n, bandList.size(), &o, o.Twin, o.RouteStart,
-                                  o.RouteEnd, pad});
-                if (n) bandList.insert(bandList.end(), o.Connections.begin(), o.Connections.end());
-            }
-            if (!Restoring) continue;
-            // An undo step keeps an object that is what the snapshot being
-            // restored holds at its place, made what a fresh copy is here.
-            // A kept object's links stay until the restore, which rewrites
-            // only those that differ from the snapshot's.
-            if (same) {
-                if (keptAt) keptAt[i] = 1;
-                const bool clearLinks = !(links && Kept);
-                if (!ClearAsCopy(o, clearLinks)) ClearToCopy(o, clearLinks);
-            } else if (FirstMismatch == SIZE_MAX) {
-                FirstMismatch = i;
-            }
+            sameRun[k] = shared;
         }
-        if (shared) {
+    };
+    if (parts > 1) RunInParts(parts, compare);
+    else if (runs) compare(0);
+
+    // The runs, each shared with the previous snapshot where it is equal;
+    // objects that changed get their new records here.
+    for (size_t k = 0; k < runs; ++k) {
+        if (sameRun[k]) {
+            TObjektRecordRun* before = Previous->FRuns[k];
             ++before->Refs;
             FRuns.push_back(before);
             continue;
         }
+        const size_t begin = k * kRunLength, end = std::min(FSize, begin + kRunLength);
         auto* run = new TObjektRecordRun;
         run->Count = static_cast<std::uint32_t>(end - begin);
-        for (size_t i = 0; i < end - begin; ++i) {
-            ++records[i]->Refs;
-            run->Records[i] = records[i];
+        for (size_t i = begin; i < end; ++i) {
+            TObjektRecord* r = held[i];
+            if (!r) {
+                TObjekt& o = *objekte[i];
+                o.UndoRecord = TObjektRecordRef(NewRecord(o));
+                r = o.UndoRecord.get();
+            }
+            ++r->Refs;
+            run->Records[i - begin] = r;
         }
         FRuns.push_back(run);
+    }
+    // The parts' links, in the order of the list.
+    std::vector<TLinkCapture> linked;
+    std::vector<const TObjekt*> bandList;
+    if (parts == 1) {
+        linked = std::move(part[0].Linked);
+        bandList = std::move(part[0].Bands);
+        FirstMismatch = part[0].FirstMismatch;
+    } else {
+        size_t nLinks = 0, nBands = 0;
+        for (const TPart& p : part) {
+            nLinks += p.Linked.size();
+            nBands += p.Bands.size();
+        }
+        linked.reserve(nLinks);
+        bandList.reserve(nBands);
+        for (const TPart& p : part) {
+            const size_t offset = bandList.size();
+            for (TLinkCapture c : p.Linked) {
+                c.BandsAt += offset;
+                linked.push_back(c);
+            }
+            bandList.insert(bandList.end(), p.Bands.begin(), p.Bands.end());
+            FirstMismatch = std::min(FirstMismatch, p.FirstMismatch);
+        }
     }
 
     // Links by index. Most are where the previous snapshot had them: that

@@ -4,7 +4,7 @@
 // of areas and tracks, the strokes of layout texts; never the selection)
 // as one compact immutable record, and the links between objects (twins,
 // rubber bands, route ends) by index. An object that is unchanged since the
-// previous snapshot shares that snapshot's record, and a run of 256 objects
+// previous snapshot shares that snapshot's record, and a run of 64 objects
 // that is unchanged shares the previous snapshot's whole run, so a history
 // of small edits costs little more than one copy of the board. Whether an
 // object changed is decided by comparing its content with the record,
@@ -12,7 +12,9 @@
 //
 // Links name pads: a twin, rubber band or route end whose object is not a
 // pad or SMD pad of the same list is dropped, as a link outside the list is.
-// Snapshots and the objects they were taken from belong to one thread.
+// Snapshots and the objects they were taken from belong to one thread. A
+// long list is compared with its records in parts on worker threads while
+// the taking thread waits; records are made and counted on that thread.
 #include "layout/board/Objekt.h"
 
 #include <cstdint>

@@ -467,10 +467,15 @@ struct TObjektSnapshot::TLinkCapture {
     bool Pad;
 };
 
+// The links of a stretch of the list, in its order; BandsAt counts in Bands.
+struct TObjektSnapshot::TCaptured {
+    std::vector<TLinkCapture> Linked;
+    std::vector<const TObjekt*> Bands;
+};
+
 struct TObjektSnapshot::TKept {
     std::vector<unsigned char> At;        // per place of the list Take was given
-    std::vector<TLinkCapture> Links;      // in the order of the list
-    std::vector<const TObjekt*> Bands;
+    std::vector<TCaptured> Parts;         // the links, a stretch of the list each, in order
     bool Resolved = true;                 // every link captured names a pad of the list
 };
 
@@ -499,10 +504,8 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
     // because objects may share a record and its count is not atomic. A
     // first snapshot (no previous one) makes a record for every object, so
     // it is taken in one pass that makes them as it goes.
-    struct alignas(64) TPart {   // a line of its own: each is written by its thread
+    struct alignas(64) TPart : TCaptured {   // a line of its own: each is written by its thread
         size_t FirstMismatch = SIZE_MAX;
-        std::vector<TLinkCapture> Linked;      // objects whose links are to be kept
-        std::vector<const TObjekt*> Bands;
     };
     const size_t parts = Previous && FSize >= kShareFrom ? std::min(WorkerParts(), runs) : 1;
     const bool makeNow = parts == 1;
@@ -616,31 +619,7 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
         }
         FRuns.push_back(run);
     }
-    // The parts' links, in the order of the list.
-    std::vector<TLinkCapture> linked;
-    std::vector<const TObjekt*> bandList;
-    if (parts == 1) {
-        linked = std::move(part[0].Linked);
-        bandList = std::move(part[0].Bands);
-        FirstMismatch = part[0].FirstMismatch;
-    } else {
-        size_t nLinks = 0, nBands = 0;
-        for (const TPart& p : part) {
-            nLinks += p.Linked.size();
-            nBands += p.Bands.size();
-        }
-        linked.reserve(nLinks);
-        bandList.reserve(nBands);
-        for (const TPart& p : part) {
-            const size_t offset = bandList.size();
-            for (TLinkCapture c : p.Linked) {
-                c.BandsAt += offset;
-                linked.push_back(c);
-            }
-            bandList.insert(bandList.end(), p.Bands.begin(), p.Bands.end());
-            FirstMismatch = std::min(FirstMismatch, p.FirstMismatch);
-        }
-    }
+    for (const TPart& p : part) FirstMismatch = std::min(FirstMismatch, p.FirstMismatch);
 
     // Links by index. Most are where the previous snapshot had them: that
     // index is taken when the list still holds that pad there (addresses
@@ -668,41 +647,43 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
     links->Twins.reserve(before.Twins.size());
     links->Connections.reserve(before.Connections.size());
     links->RouteEnds.reserve(before.RouteEnds.size());
-    for (const TLinkCapture& c : linked) {
-        const std::int32_t i = c.Index;
-        if (!padAt[static_cast<size_t>(i)]) {
-            while (rc + 2 < before.RouteEnds.size() && before.RouteEnds[rc] < i) rc += 3;
-            const bool hinted = rc + 2 < before.RouteEnds.size() && before.RouteEnds[rc] == i;
-            links->RouteEnds.insert(links->RouteEnds.end(),
-                                    {i, find(c.RouteStart, hinted ? before.RouteEnds[rc + 1] : -1),
-                                     find(c.RouteEnd, hinted ? before.RouteEnds[rc + 2] : -1)});
-            continue;
-        }
-        if (c.Twin) {
-            while (tc + 1 < before.Twins.size() && before.Twins[tc] < i) tc += 2;
-            const bool hinted = tc + 1 < before.Twins.size() && before.Twins[tc] == i;
-            const std::int32_t t = find(c.Twin, hinted ? before.Twins[tc + 1] : -1);
-            if (t >= 0) links->Twins.insert(links->Twins.end(), {i, t});
-        }
-        if (!c.Bands) continue;
-        const TObjekt* const* bands = bandList.data() + c.BandsAt;
-        while (cc + 1 < before.Connections.size() && before.Connections[cc] < i)
-            cc += 2 + static_cast<size_t>(before.Connections[cc + 1]);
-        const bool hinted = cc + 1 < before.Connections.size() && before.Connections[cc] == i;
-        const size_t hints = hinted ? static_cast<size_t>(before.Connections[cc + 1]) : 0;
-        const size_t at = links->Connections.size();
-        links->Connections.insert(links->Connections.end(), {i, 0});
-        for (size_t j = 0; j < c.Bands; ++j) {
-            const std::int32_t k = find(bands[j], j < hints ? before.Connections[cc + 2 + j] : -1);
-            if (k < 0) continue;
-            links->Connections.push_back(k);
-            ++links->Connections[at + 1];
+    for (const TPart& p : part) {
+        for (const TLinkCapture& c : p.Linked) {
+            const std::int32_t i = c.Index;
+            if (!padAt[static_cast<size_t>(i)]) {
+                while (rc + 2 < before.RouteEnds.size() && before.RouteEnds[rc] < i) rc += 3;
+                const bool hinted = rc + 2 < before.RouteEnds.size() && before.RouteEnds[rc] == i;
+                links->RouteEnds.insert(links->RouteEnds.end(),
+                                        {i, find(c.RouteStart, hinted ? before.RouteEnds[rc + 1] : -1),
+                                         find(c.RouteEnd, hinted ? before.RouteEnds[rc + 2] : -1)});
+                continue;
+            }
+            if (c.Twin) {
+                while (tc + 1 < before.Twins.size() && before.Twins[tc] < i) tc += 2;
+                const bool hinted = tc + 1 < before.Twins.size() && before.Twins[tc] == i;
+                const std::int32_t t = find(c.Twin, hinted ? before.Twins[tc + 1] : -1);
+                if (t >= 0) links->Twins.insert(links->Twins.end(), {i, t});
+            }
+            if (!c.Bands) continue;
+            const TObjekt* const* bands = p.Bands.data() + c.BandsAt;
+            while (cc + 1 < before.Connections.size() && before.Connections[cc] < i)
+                cc += 2 + static_cast<size_t>(before.Connections[cc + 1]);
+            const bool hinted = cc + 1 < before.Connections.size() && before.Connections[cc] == i;
+            const size_t hints = hinted ? static_cast<size_t>(before.Connections[cc + 1]) : 0;
+            const size_t at = links->Connections.size();
+            links->Connections.insert(links->Connections.end(), {i, 0});
+            for (size_t j = 0; j < c.Bands; ++j) {
+                const std::int32_t k = find(bands[j], j < hints ? before.Connections[cc + 2 + j] : -1);
+                if (k < 0) continue;
+                links->Connections.push_back(k);
+                ++links->Connections[at + 1];
+            }
         }
     }
     FLinks = Previous && Previous->FLinks && *Previous->FLinks == *links ? Previous->FLinks : std::move(links);
     if (Kept) {
-        Kept->Links = std::move(linked);
-        Kept->Bands = std::move(bandList);
+        Kept->Parts.reserve(parts);
+        for (TPart& p : part) Kept->Parts.push_back({std::move(p.Linked), std::move(p.Bands)});
     }
 }
 
@@ -761,7 +742,30 @@ void TObjektSnapshot::RelinkKept(TObjektList& L, const TKept& Kept) const
     // still holds it where Take found it; every other object was made a
     // fresh copy and gets its links written.
     const TLinks& l = *FLinks;
-    const std::vector<TLinkCapture>& caps = Kept.Links;
+    // The captured links in one table: they are needed here only when
+    // some link of the board changed.
+    TCaptured merged;
+    const TCaptured* all = &merged;
+    if (Kept.Parts.size() == 1) {
+        all = &Kept.Parts[0];
+    } else {
+        size_t links = 0, bands = 0;
+        for (const TCaptured& p : Kept.Parts) {
+            links += p.Linked.size();
+            bands += p.Bands.size();
+        }
+        merged.Linked.reserve(links);
+        merged.Bands.reserve(bands);
+        for (const TCaptured& p : Kept.Parts) {
+            const size_t offset = merged.Bands.size();
+            for (TLinkCapture c : p.Linked) {
+                c.BandsAt += offset;
+                merged.Linked.push_back(c);
+            }
+            merged.Bands.insert(merged.Bands.end(), p.Bands.begin(), p.Bands.end());
+        }
+    }
+    const std::vector<TLinkCapture>& caps = all->Linked;
     auto inPlace = [&](const TLinkCapture& C) {
         const auto i = static_cast<size_t>(C.Index);
         return i < Kept.At.size() && Kept.At[i] && i < L.size() && L[i].get() == C.Self;
@@ -801,7 +805,7 @@ void TObjektSnapshot::RelinkKept(TObjektList& L, const TKept& Kept) const
         const std::int32_t* to = l.Connections.data() + k + 2;
         const TLinkCapture* x = at(c, l.Connections[k], dropBands);
         bool same = x && x->Pad && x->Bands == n;
-        for (size_t j = 0; same && j < n; ++j) same = Kept.Bands[x->BandsAt + j] == L[static_cast<size_t>(to[j])].get();
+        for (size_t j = 0; same && j < n; ++j) same = all->Bands[x->BandsAt + j] == L[static_cast<size_t>(to[j])].get();
         if (!same) {
             TObjekt& o = *L[static_cast<size_t>(l.Connections[k])];
             o.Connections.clear();

@@ -66,6 +66,7 @@ private:
         friend bool operator==(const TLinks&, const TLinks&) = default;
     };
     struct TLinkCapture;
+    struct TCaptured;
     // What an undo step's Take leaves for its restore: which objects hold
     // the record of their own place, and the links of the linked ones.
     struct TKept;

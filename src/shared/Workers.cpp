@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -43,7 +44,12 @@ public:
     {
         const unsigned cores = std::thread::hardware_concurrency();
         const std::size_t n = cores > 1 ? std::min<std::size_t>(cores, kMostParts) - 1 : 0;
-        for (std::size_t i = 0; i < n; ++i) FThreads.emplace_back([this, i] { Loop(i + 1); });
+        // A thread the system refuses only leaves more of each pass to the
+        // threads there are.
+        try {
+            for (std::size_t i = 0; i < n; ++i) FThreads.emplace_back([this, i] { Loop(i + 1); });
+        } catch (const std::system_error&) {
+        }
     }
     ~TWorkers()
     {

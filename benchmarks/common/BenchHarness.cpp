@@ -1,6 +1,8 @@
 #include "BenchHarness.h"
 
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <exception>
 #include <time.h>
+
+extern char** environ;
 
 namespace {
 
@@ -180,15 +184,17 @@ int RunBenchmarks(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     bool quick = false, list = false;
     double budget = 1.0;
-    std::string filter;
+    std::string filter, only;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--quick") quick = true;
         else if (a == "--list") list = true;
         else if (a == "--budget" && i + 1 < argc) budget = std::atof(argv[++i]);
         else if (a == "--filter" && i + 1 < argc) filter = argv[++i];
+        else if (a == "--case" && i + 1 < argc) only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--quick] [--budget SECONDS] [--filter TEXT] [--list]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--budget SECONDS] [--filter TEXT] [--case NAME] [--list]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -199,21 +205,53 @@ int RunBenchmarks(int argc, char** argv)
         for (const TBenchCase& c : cases) std::printf("%s\n", c.Name);
         return 0;
     }
+    if (!only.empty()) {
+        // One case, in this process, under the header of the program that
+        // started it.
+        for (const TBenchCase& c : cases) {
+            if (only != c.Name) continue;
+            std::printf("%s\n", c.Name);
+            std::fflush(stdout);
+            TBench b(quick, budget);
+            try {
+                c.Run(b);
+            } catch (const std::exception& e) {
+                std::printf("  case failed: %s\n", e.what());
+                return 1;
+            }
+            return 0;
+        }
+        std::fprintf(stderr, "no case named %s\n", only.c_str());
+        return 2;
+    }
     std::printf("  %-62s %12s %12s %9s\n", "row", "project", "baseline", "ratio");
+    std::fflush(stdout);
+    // Every case runs in a process of its own, started afresh: a case's
+    // figures then do not depend on the cases before it, which leave the
+    // heap scattered with what they freed (an object list built after them
+    // lies all over it, and the same pass over it ran a third slower than
+    // in a program that ran nothing else).
     int failed = 0;
+    const std::string budgetText = std::to_string(budget);
     for (const TBenchCase& c : cases) {
         if (!filter.empty() && std::string(c.Name).find(filter) == std::string::npos) continue;
-        std::printf("%s\n", c.Name);
-        std::fflush(stdout);
-        TBench b(quick, budget);
-        try {
-            c.Run(b);
-        } catch (const std::exception& e) {
-            // A case that cannot run is reported and the others still run;
-            // the program then says so in its exit status.
-            std::printf("  case failed: %s\n", e.what());
+        std::vector<const char*> args{argv[0], "--case", c.Name, "--budget", budgetText.c_str()};
+        if (quick) args.push_back("--quick");
+        args.push_back(nullptr);
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, const_cast<char* const*>(args.data()), environ) != 0 ||
+            waitpid(child, &status, 0) != child) {
+            std::printf("%s\n  case failed: could not be started\n", c.Name);
             ++failed;
+            continue;
         }
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
+        // A case that cannot run is reported and the others still run; the
+        // program then says so in its exit status.
+        if (WIFSIGNALED(status)) std::printf("  case failed: signal %d\n", WTERMSIG(status));
+        std::fflush(stdout);
+        ++failed;
     }
     return failed ? 1 : 0;
 }

@@ -102,10 +102,13 @@ public:
     }
 
 private:
-    // Thread Own (0 for the asking one) first does the part of its own
-    // number: the same part of each pass on the same thread, so that what
-    // the part reads is still in that core's cache from the pass before.
-    // Then it takes whatever part no other thread has taken.
+    // Thread Own (0 for the asking one) first does the parts of its own
+    // share, a stretch of the parts in order: the same parts of each pass on
+    // the same thread, so that what they read is still in that core's cache
+    // from the pass before. Then it takes whatever part no other thread has
+    // taken, from the last on, where the owner of that stretch gets to last:
+    // a thread on a core that runs slower (a virtual one sharing its core)
+    // leaves the end of its stretch to the others.
     std::size_t Share(const std::function<void(std::size_t)>& Work, std::size_t Parts, std::size_t Own)
     {
         std::size_t done = 0;
@@ -124,9 +127,11 @@ private:
             }
             ++done;
         };
-        if (Own < Parts && take(Own)) run(Own);
+        const std::size_t threads = FThreads.size() + 1;
+        for (std::size_t p = Parts * Own / threads; p < Parts * (Own + 1) / threads; ++p)
+            if (take(p)) run(p);
         const std::uint64_t all = Parts == 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << Parts) - 1;
-        for (std::size_t p = 0; p < Parts; ++p) {
+        for (std::size_t p = Parts; p-- > 0;) {
             if (FTaken.load(std::memory_order_relaxed) == all) break;
             if (take(p)) run(p);
         }

@@ -22,6 +22,9 @@ constexpr size_t kAhead = 24;
 // From how many objects on a snapshot compares them in parts on several
 // threads: below it, waking the threads costs more than they save.
 constexpr size_t kShareFrom = 4096;
+// Parts per thread: a thread that finishes its own early takes over parts
+// of another (some cores of a shared machine run slower than others).
+constexpr size_t kPartsPerThread = 4;
 
 void PrefetchRecordBytes(const TObjektRecord* R)
 {
@@ -207,7 +210,7 @@ void TObjektSnapshot::Take(TObjektList& List, const TObjektSnapshot* Previous, b
     struct alignas(64) TPart : TCaptured {   // a line of its own: each is written by its thread
         size_t FirstMismatch = SIZE_MAX;
     };
-    const size_t parts = Previous && FSize >= kShareFrom ? std::min(WorkerParts(), runs) : 1;
+    const size_t parts = Previous && FSize >= kShareFrom ? std::min(WorkerParts() * kPartsPerThread, runs) : 1;
     const bool makeNow = parts == 1;
     std::vector<TPart> part(parts);
     auto compare = [&](size_t Part) {

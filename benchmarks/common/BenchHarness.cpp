@@ -175,6 +175,26 @@ std::int64_t HeapBytesInUse()
 
 // ---------------------------------------------------------------- program
 
+namespace {
+
+// A case that cannot run is reported, and the others still run; the
+// program then says so in its exit status.
+bool RunCase(const TBenchCase& C, bool Quick, double Budget)
+{
+    std::printf("%s\n", C.Name);
+    std::fflush(stdout);
+    TBench b(Quick, Budget);
+    try {
+        C.Run(b);
+    } catch (const std::exception& e) {
+        std::printf("  case failed: %s\n", e.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int RunBenchmarks(int argc, char** argv)
 {
     // Freed memory stays with the program: neither side of a row should pay
@@ -182,18 +202,19 @@ int RunBenchmarks(int argc, char** argv)
     // a loaded machine can cost more than the work being measured.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    bool quick = false, list = false;
+    bool quick = false, list = false, fresh = false;
     double budget = 1.0;
     std::string filter, only;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--quick") quick = true;
         else if (a == "--list") list = true;
+        else if (a == "--fresh") fresh = true;
         else if (a == "--budget" && i + 1 < argc) budget = std::atof(argv[++i]);
         else if (a == "--filter" && i + 1 < argc) filter = argv[++i];
         else if (a == "--case" && i + 1 < argc) only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--quick] [--budget SECONDS] [--filter TEXT] [--case NAME] [--list]\n",
+            std::fprintf(stderr, "usage: %s [--quick [--fresh]] [--budget SECONDS] [--filter TEXT] [--case NAME] [--list]\n",
                          argv[0]);
             return 2;
         }
@@ -208,19 +229,8 @@ int RunBenchmarks(int argc, char** argv)
     if (!only.empty()) {
         // One case, in this process, under the header of the program that
         // started it.
-        for (const TBenchCase& c : cases) {
-            if (only != c.Name) continue;
-            std::printf("%s\n", c.Name);
-            std::fflush(stdout);
-            TBench b(quick, budget);
-            try {
-                c.Run(b);
-            } catch (const std::exception& e) {
-                std::printf("  case failed: %s\n", e.what());
-                return 1;
-            }
-            return 0;
-        }
+        for (const TBenchCase& c : cases)
+            if (only == c.Name) return RunCase(c, quick, budget) ? 0 : 1;
         std::fprintf(stderr, "no case named %s\n", only.c_str());
         return 2;
     }
@@ -230,11 +240,17 @@ int RunBenchmarks(int argc, char** argv)
     // figures then do not depend on the cases before it, which leave the
     // heap scattered with what they freed (an object list built after them
     // lies all over it, and the same pass over it ran a third slower than
-    // in a program that ran nothing else).
+    // in a program that ran nothing else). The quick run's figures mean
+    // nothing, and it stays in one process unless told otherwise: a
+    // program started per case costs more than its cases.
     int failed = 0;
     const std::string budgetText = std::to_string(budget);
     for (const TBenchCase& c : cases) {
         if (!filter.empty() && std::string(c.Name).find(filter) == std::string::npos) continue;
+        if (quick && !fresh) {
+            failed += RunCase(c, quick, budget) ? 0 : 1;
+            continue;
+        }
         std::vector<const char*> args{argv[0], "--case", c.Name, "--budget", budgetText.c_str()};
         if (quick) args.push_back("--quick");
         args.push_back(nullptr);
@@ -247,8 +263,6 @@ int RunBenchmarks(int argc, char** argv)
             continue;
         }
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) continue;
-        // A case that cannot run is reported and the others still run; the
-        // program then says so in its exit status.
         if (WIFSIGNALED(status)) std::printf("  case failed: signal %d\n", WTERMSIG(status));
         std::fflush(stdout);
         ++failed;

@@ -17,7 +17,8 @@
 //
 // The program runs every case in a process of its own, so that what one
 // case leaves in the heap does not weigh on the next; --case NAME runs one
-// case in the program itself (for a profiler).
+// case in the program itself (for a profiler). The quick run stays in one
+// process unless given --fresh.
 //
 // Quick() is set for the smoke run that keeps the program from rotting: a
 // case then shrinks its work to what shows that the code runs.

@@ -143,6 +143,12 @@ struct TObjekt : TObjektFields {
     TObjektList Children;                    // layout texts: their glyph tracks
 
     TObjekt() = default;
+    // A fresh copy of Source's content, made in place; its strokes are left
+    // to CopyObjekt, which makes them.
+    struct TCopy {
+        const TObjekt& Source;
+    };
+    explicit TObjekt(TCopy C);
     // Records are copied only deliberately (CopyObjekt), never by accident.
     TObjekt(const TObjekt&) = delete;
     TObjekt& operator=(const TObjekt&) = delete;

@@ -40,28 +40,57 @@ int IndexOfObjekt(const TObjektList& List, const TObjekt* O)
     return -1;
 }
 
+namespace {
+
+// What a copy takes of its source besides the fields, the groups, the text
+// and the twin: only routed tracks have route ends, only pads rubber bands,
+// only areas and tracks points; anything else there is stale.
+bool CopyTakesRoute(const TObjekt& S) { return S.Kind == okTrack && S.Autorouted; }
+bool CopyTakesPoints(const TObjekt& S) { return S.Kind == okArea || S.Kind == okTrack; }
+
+// A fresh copy has none of the run-time bytes but an area's closed mark.
+void ResetRunTimeBytes(TObjekt& D, const TObjekt& S)
+{
+    D.DrawLayer = 0;
+    D.Closed = S.Kind == okArea ? 1 : 0;
+    D.PrintMode = 0;
+    D.Copied = 0;
+    D.RunTimeSpare = 0;
+}
+
+} // namespace
+
+// Each member is made a copy at once: default members overwritten by
+// CopyObjekt cost a paste of thousands of objects a tenth of its time.
+TObjekt::TObjekt(TCopy C)
+    : TObjektFields(C.Source), Groups(C.Source.Groups), Text(C.Source.Text), Twin(C.Source.Twin)
+{
+    const TObjekt& s = C.Source;
+    ResetRunTimeBytes(*this, s);
+    if (CopyTakesRoute(s)) {
+        RouteStart = s.RouteStart;
+        RouteEnd = s.RouteEnd;
+    }
+    if (IsPadKind(s)) Connections = s.Connections;
+    if (CopyTakesPoints(s)) Points = s.Points;
+}
+
 // Whatever Dest held is overwritten; its lists keep their room, so that a
 // record refilled again and again (the clipboard's) allocates nothing.
 void CopyObjekt(TObjekt& Source, TObjekt& Dest)
 {
     static_cast<TObjektFields&>(Dest) = static_cast<const TObjektFields&>(Source);
-    // A fresh copy has none of the run-time bytes but an area's closed mark.
-    Dest.DrawLayer = 0;
-    Dest.Closed = Source.Kind == okArea ? 1 : 0;
-    Dest.PrintMode = 0;
-    Dest.Copied = 0;
-    Dest.RunTimeSpare = 0;
+    ResetRunTimeBytes(Dest, Source);
     // Most copies go into fresh records, which hold no undo record to drop.
     if (Dest.UndoRecord.get()) Dest.UndoRecord.Reset();
     Dest.Twin = Source.Twin;
-    // Only routed tracks have route ends; anything else there is stale.
-    const bool routed = Source.Kind == okTrack && Source.Autorouted;
+    const bool routed = CopyTakesRoute(Source);
     Dest.RouteStart = routed ? Source.RouteStart : nullptr;
     Dest.RouteEnd = routed ? Source.RouteEnd : nullptr;
     Dest.TwinIndex = 0;
     if (IsPadKind(Source)) Dest.Connections = Source.Connections;
     else Dest.Connections.clear();
-    if (Source.Kind == okArea || Source.Kind == okTrack) Dest.Points = Source.Points;
+    if (CopyTakesPoints(Source)) Dest.Points = Source.Points;
     else Dest.Points.clear();
     Dest.Groups = Source.Groups;
     Dest.Text = Source.Text;
@@ -80,8 +109,13 @@ void CopyObjekt(TObjekt& Source, TObjekt& Dest)
 
 std::unique_ptr<TObjekt> CopyObjekt(TObjekt& Source)
 {
-    std::unique_ptr<TObjekt> d(new TObjekt);   // the member initialisers set every field
-    CopyObjekt(Source, *d);
+    std::unique_ptr<TObjekt> d(new TObjekt(TObjekt::TCopy{Source}));
+    if (Source.Kind == okLineText) {
+        const size_t m = Source.Children.size();
+        d->Children.reserve(m);
+        for (size_t i = 0; i < m; ++i) d->Children.push_back(CopyObjekt(*Source.Children[i]));
+    }
+    Source.Copied = 1;
     return d;
 }
 

@@ -383,11 +383,8 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
         TObjekt& c = *clip[k];
         if (IsPadKind(c)) pads.Note(&c, k);
         ObjektMove(c, Offset.X, Offset.Y);
-        // Default-initialised: the member initialisers set every field, so
-        // the record is not first cleared as a whole.
-        std::unique_ptr<TObjekt> o(new TObjekt);
-        o->Groups.reserve(c.Groups.size() + 1); // room for the new group's id
-        CopyObjekt(c, *o);
+        std::unique_ptr<TObjekt> o = CopyObjekt(c);
+        o->Groups.reserve(o->Groups.size() + 1); // room for the new group's id
         o->Selected = 1;
         o->OldGroup = 0;
         for (std::int32_t& id : o->Groups) {

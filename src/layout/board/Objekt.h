@@ -143,17 +143,20 @@ struct TObjekt : TObjektFields {
     TObjektList Children;                    // layout texts: their glyph tracks
 
     TObjekt() = default;
-    // A fresh copy of Source's content, made in place; its strokes are left
-    // to CopyObjekt, which makes them.
-    struct TCopy {
-        const TObjekt& Source;
-    };
-    explicit TObjekt(TCopy C);
     // Records are copied only deliberately (CopyObjekt), never by accident.
     TObjekt(const TObjekt&) = delete;
     TObjekt& operator=(const TObjekt&) = delete;
     TObjekt(TObjekt&&) = default;
     TObjekt& operator=(TObjekt&&) = default;
+
+private:
+    // A fresh copy of Source's content, made in place, but for its strokes
+    // and the Copied mark of its source, which CopyObjekt adds.
+    struct TCopy {
+        const TObjekt& Source;
+    };
+    explicit TObjekt(TCopy C);
+    friend std::unique_ptr<TObjekt> CopyObjekt(TObjekt& Source);
 };
 
 // ---- constructors: every field they do not name is zero, empty or none.
@@ -177,6 +180,16 @@ TObjekt& ObjektFreeLists(TObjekt& O);
 inline std::int32_t TopGroup(const TObjekt& O) { return O.Groups.empty() ? 0 : O.Groups.back(); }
 // Through-hole and SMD pads: the only targets of connections, twins and route ends.
 inline bool IsPadKind(const TObjekt& O) { return O.Kind == okPad || O.Kind == okSmdPad; }
+// What a fresh copy holds of the run-time bytes: none but an area's closed
+// mark. The selection is the copier's to decide.
+inline void ObjektResetRunTimeBytes(TObjekt& O)
+{
+    O.DrawLayer = 0;
+    O.Closed = O.Kind == okArea ? 1 : 0;
+    O.PrintMode = 0;
+    O.Copied = 0;
+    O.RunTimeSpare = 0;
+}
 
 // ---- the stored 75 bytes
 void ObjektWriteFileRecord(TStream& S, const TObjekt& O);

@@ -48,16 +48,6 @@ namespace {
 bool CopyTakesRoute(const TObjekt& S) { return S.Kind == okTrack && S.Autorouted; }
 bool CopyTakesPoints(const TObjekt& S) { return S.Kind == okArea || S.Kind == okTrack; }
 
-// A fresh copy has none of the run-time bytes but an area's closed mark.
-void ResetRunTimeBytes(TObjekt& D, const TObjekt& S)
-{
-    D.DrawLayer = 0;
-    D.Closed = S.Kind == okArea ? 1 : 0;
-    D.PrintMode = 0;
-    D.Copied = 0;
-    D.RunTimeSpare = 0;
-}
-
 } // namespace
 
 // Each member is made a copy at once: default members overwritten by
@@ -66,7 +56,7 @@ TObjekt::TObjekt(TCopy C)
     : TObjektFields(C.Source), Groups(C.Source.Groups), Text(C.Source.Text), Twin(C.Source.Twin)
 {
     const TObjekt& s = C.Source;
-    ResetRunTimeBytes(*this, s);
+    ObjektResetRunTimeBytes(*this);
     if (CopyTakesRoute(s)) {
         RouteStart = s.RouteStart;
         RouteEnd = s.RouteEnd;
@@ -80,7 +70,7 @@ TObjekt::TObjekt(TCopy C)
 void CopyObjekt(TObjekt& Source, TObjekt& Dest)
 {
     static_cast<TObjektFields&>(Dest) = static_cast<const TObjektFields&>(Source);
-    ResetRunTimeBytes(Dest, Source);
+    ObjektResetRunTimeBytes(Dest);
     // Most copies go into fresh records, which hold no undo record to drop.
     if (Dest.UndoRecord.get()) Dest.UndoRecord.Reset();
     Dest.Twin = Source.Twin;

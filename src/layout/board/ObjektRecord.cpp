@@ -150,7 +150,7 @@ std::unique_ptr<TObjekt> Decode(const unsigned char*& P)
     P += c[2];
     o->Children.reserve(c[3]);
     for (std::uint32_t i = 0; i < c[3]; ++i) o->Children.push_back(Decode(P));
-    o->Closed = o->Kind == okArea ? 1 : 0;
+    ObjektResetRunTimeBytes(*o);
     return o;
 }
 

@@ -128,8 +128,9 @@ bool SameRest(const TObjekt& O, const unsigned char*& P, const unsigned char* En
 bool Same(const TObjekt& O, const unsigned char*& P, const unsigned char* End);
 
 // The fields, counts and points of O against the record bytes at P (with
-// Room bytes left); Bytes receives the size of the group ids and text that
-// follow the points. Written to branch little: objects of every kind
+// Room bytes left). Points receives how many points the record holds, Rest
+// the bytes of group ids and text that follow them and Children how many
+// strokes follow those. Written to branch little: objects of every kind
 // follow each other in a list.
 inline bool SameHead(const TObjekt& O, const unsigned char* P, std::ptrdiff_t Room, size_t& Points, size_t& Rest,
                      size_t& Children)

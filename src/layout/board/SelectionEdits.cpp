@@ -384,7 +384,6 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
         if (IsPadKind(c)) pads.Note(&c, k);
         ObjektMove(c, Offset.X, Offset.Y);
         std::unique_ptr<TObjekt> o = CopyObjekt(c);
-        o->Groups.reserve(o->Groups.size() + 1); // room for the new group's id
         o->Selected = 1;
         o->OldGroup = 0;
         for (std::int32_t& id : o->Groups) {

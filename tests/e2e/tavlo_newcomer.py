@@ -12,18 +12,21 @@ and one whose write fails (the limit's signal ignored), after which the
 message shows, the title stays and closing asks.
 
 Usage: tavlo_newcomer.py <tavlo60 executable>. Exits 77 (skipped) when
-Xvfb, xvfb-run or xdotool are missing. Screenshots go to $TM_E2E_SHOTS
+Xvfb or xdotool are missing. Screenshots go to $TM_E2E_SHOTS
 (default: e2e-shots in the working folder).
 """
 import os
 import resource
-import shutil
 import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_support import (Failure, XServer, click, drag, gone, keys, missing_tools,  # noqa: E402
+                         screenshot, type_text, visible, wait_for, window, xdo)
 
 SKIP = 77
 MAIN = "^Tavlo 6.0"
@@ -36,75 +39,8 @@ TB_POLYLINE = (16, 184)
 TB_TEXT = (16, 257)
 
 
-class Failure(Exception):
-    pass
-
-
-def xdo(*args, check=True):
-    r = subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True)
-    if check and r.returncode != 0:
-        raise Failure("xdotool %s: %s" % (" ".join(map(str, args)), r.stderr.strip()))
-    return r.stdout.strip()
-
-
-def visible(pattern):
-    out = xdo("search", "--onlyvisible", "--name", pattern, check=False)
-    return [w for w in out.split() if w]
-
-
-def wait_for(what, test, timeout=20.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        got = test()
-        if got:
-            return got
-        time.sleep(0.1)
-    raise Failure("timed out waiting for " + what)
-
-
-def window(pattern, timeout=20.0):
-    return wait_for("a window named " + pattern, lambda: (visible(pattern) or [None])[0], timeout)
-
-
-def gone(pattern, timeout=10.0):
-    wait_for("no window named " + pattern, lambda: not visible(pattern), timeout)
-
-
-def keys(win, *names):
-    xdo("windowfocus", "--sync", win)
-    xdo("key", "--clearmodifiers", *names)
-
-
-def type_text(win, text):
-    xdo("windowfocus", "--sync", win)
-    xdo("type", "--delay", 10, text)
-
-
-def click(x, y, button=1):
-    xdo("mousemove", "--sync", x, y, "click", button)
-    time.sleep(0.15)
-
-
-def drag(x0, y0, x1, y1):
-    xdo("mousemove", "--sync", x0, y0, "mousedown", 1)
-    for i in range(1, 5):
-        xdo("mousemove", "--sync", x0 + (x1 - x0) * i // 4, y0 + (y1 - y0) * i // 4)
-        time.sleep(0.05)
-    xdo("mouseup", 1)
-    time.sleep(0.15)
-
-
 def title():
     return xdo("getwindowname", window(MAIN))
-
-
-def screenshot(shots, name):
-    os.makedirs(shots, exist_ok=True)
-    path = os.path.join(shots, name)
-    if shutil.which("import"):
-        subprocess.run(["import", "-window", "root", path + ".png"], check=False)
-    elif shutil.which("xwd"):
-        subprocess.run(["xwd", "-root", "-silent", "-out", path + ".xwd"], check=False)
 
 
 class Program:
@@ -280,15 +216,15 @@ def main():
         print(__doc__)
         return 2
     exe = os.path.abspath(sys.argv[1])
-    missing = [t for t in ("Xvfb", "xvfb-run", "xdotool") if not shutil.which(t)]
+    missing = missing_tools()
     if missing:
         print("SKIPPED: %s not installed" % ", ".join(missing))
         return SKIP
-    if not os.environ.get("TM_E2E_IN_XVFB"):
-        env = dict(os.environ, TM_E2E_IN_XVFB="1")
-        return subprocess.call(
-            ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable, os.path.abspath(__file__), exe],
-            env=env)
+    with XServer():
+        return session(exe)
+
+
+def session(exe):
     shots = os.environ.get("TM_E2E_SHOTS") or os.path.abspath("e2e-shots")
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="tavlo-e2e-") as folder:

@@ -1,6 +1,7 @@
 // The layout editor.
 #include "layout/app/MainForm.h"
 #include "layout/app/MobrikProgram.h"
+#include "platform/Allocator.h"
 #include "platform/ProgramFiles.h"
 #include "shared/widgets/MessageBoxes.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    ApplyAllocatorSettings();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mobrik"));
     SetProgramIdentity(QStringLiteral("mobrik40"));

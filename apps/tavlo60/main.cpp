@@ -1,4 +1,5 @@
 // The schematic editor.
+#include "platform/Allocator.h"
 #include "platform/ProgramFiles.h"
 #include "schematic/app/Form1.h"
 #include "shared/widgets/MessageBoxes.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    ApplyAllocatorSettings();
     QApplication app(argc, argv);
     SetProgramIdentity(QStringLiteral("tavlo60"));
     InstallMessageBoxHandler();

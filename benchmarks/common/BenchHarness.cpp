@@ -1,5 +1,7 @@
 #include "BenchHarness.h"
 
+#include "platform/Allocator.h"
+
 #include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -64,24 +66,26 @@ double Median(std::vector<double> V)
 
 // ---------------------------------------------------------------- timer
 
-TBenchTimer::TClock::time_point TBenchTimer::TClock::now() noexcept
+TBenchTimer::TBenchTimer(TBenchClock Clock) : FClock(Clock) {}
+
+TBenchTimer::TClock::duration TBenchTimer::Now() const
 {
     timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return time_point(duration(static_cast<rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec));
+    clock_gettime(FClock == TBenchClock::Wall ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &ts);
+    return TClock::duration(static_cast<TClock::rep>(ts.tv_sec) * 1000000000 + ts.tv_nsec);
 }
 
 void TBenchTimer::Start()
 {
     FTotal = {};
     FRunning = true;
-    FStarted = TClock::now();
+    FStarted = Now();
 }
 
 void TBenchTimer::Pause()
 {
     if (!FRunning) return;
-    FTotal += TClock::now() - FStarted;
+    FTotal += Now() - FStarted;
     FRunning = false;
 }
 
@@ -89,13 +93,13 @@ void TBenchTimer::Resume()
 {
     if (FRunning) return;
     FRunning = true;
-    FStarted = TClock::now();
+    FStarted = Now();
 }
 
 double TBenchTimer::Seconds() const
 {
     auto t = FTotal;
-    if (FRunning) t += TClock::now() - FStarted;
+    if (FRunning) t += Now() - FStarted;
     return std::chrono::duration<double>(t).count();
 }
 
@@ -103,7 +107,7 @@ double TBenchTimer::Seconds() const
 
 double TBench::TimePerCall(const TBenchBody& Body, int Reps)
 {
-    TBenchTimer t;
+    TBenchTimer t(FClock);
     t.Start();
     for (int i = 0; i < Reps; ++i) Body(t);
     t.Pause();
@@ -114,17 +118,20 @@ double TBench::TimePerCall(const TBenchBody& Body, int Reps)
 // row has just run and left the caches full of its own data.
 double TBench::Sample(const TBenchBody& Body, int Reps)
 {
-    TBenchTimer warm;
+    TBenchTimer warm(FClock);
     warm.Start();
     Body(warm);
     return TimePerCall(Body, Reps);
 }
 
-void TBench::Compare(const std::string& Row, double Bar, const TBenchBody& Project, const TBenchBody& Baseline)
+void TBench::Compare(const std::string& Row, double Bar, const TBenchBody& Project, const TBenchBody& Baseline,
+                     TBenchClock Clock)
 {
+    FClock = Clock;
+    const std::string row = Clock == TBenchClock::Wall ? Row + " [wall]" : Row;
     if (FQuick) {
         const double p = TimePerCall(Project, 1), b = TimePerCall(Baseline, 1);
-        PrintRow(Row, FormatTime(p), FormatTime(b), b > 0 ? p / b : 0, Bar);
+        PrintRow(row, FormatTime(p), FormatTime(b), b > 0 ? p / b : 0, Bar);
         return;
     }
     // One call of each warms caches and tells how many calls make a sample
@@ -145,8 +152,12 @@ void TBench::Compare(const std::string& Row, double Bar, const TBenchBody& Proje
         ps.push_back(Sample(Project, pReps));
         bs.push_back(Sample(Baseline, bReps));
     }
-    const double p = Median(ps), b = Median(bs);
-    PrintRow(Row, FormatTime(p), FormatTime(b), b > 0 ? p / b : 0, Bar);
+    // The wall clock also counts the time a thread waited for a processor,
+    // which only ever adds: its least sample is the one least disturbed.
+    const bool wall = Clock == TBenchClock::Wall;
+    const double p = wall ? *std::min_element(ps.begin(), ps.end()) : Median(ps);
+    const double b = wall ? *std::min_element(bs.begin(), bs.end()) : Median(bs);
+    PrintRow(row, FormatTime(p), FormatTime(b), b > 0 ? p / b : 0, Bar);
 }
 
 void TBench::CompareMemory(const std::string& Row, double Bar, std::int64_t ProjectBytes, std::int64_t BaselineBytes)
@@ -197,11 +208,9 @@ bool RunCase(const TBenchCase& C, bool Quick, double Budget)
 
 int RunBenchmarks(int argc, char** argv)
 {
-    // Freed memory stays with the program: neither side of a row should pay
-    // for the heap handing pages back and faulting them in again, which on
-    // a loaded machine can cost more than the work being measured.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // The heap as the programs set it up, so that a row times what a user
+    // gets.
+    ApplyAllocatorSettings();
     bool quick = false, list = false, fresh = false;
     double budget = 1.0;
     std::string filter, only;

@@ -28,10 +28,21 @@
 #include <string>
 #include <vector>
 
+// What a row is timed by. ThreadCpu, the default, is the processor time of
+// the calling thread: on a machine shared with other work, the wall clock of
+// a long call also counts the time the thread waited for a processor, and
+// more of it the longer the call, which would bend every ratio against the
+// slower side. A row whose code hands work to other threads (the undo
+// snapshot's comparison, say) must use Wall, or the thread clock misses that
+// work; its figure is the least sample over the rounds, and its row is
+// marked "[wall]".
+enum class TBenchClock { ThreadCpu, Wall };
+
 // Handed to a timed body: work between Pause and Resume is not counted
 // (resetting state between calls, say).
 class TBenchTimer {
 public:
+    explicit TBenchTimer(TBenchClock Clock = TBenchClock::ThreadCpu);
     void Pause();
     void Resume();
     double Seconds() const;
@@ -39,19 +50,13 @@ public:
 private:
     friend class TBench;
     void Start();
-    // The processor time of the calling thread: on a machine shared with
-    // other work, the wall clock of a long call also counts the time the
-    // thread waited for a processor, and more of it the longer the call,
-    // which would bend every ratio against the slower side.
     struct TClock {
         using duration = std::chrono::nanoseconds;
         using rep = duration::rep;
-        using period = duration::period;
-        using time_point = std::chrono::time_point<TClock>;
-        static constexpr bool is_steady = true;
-        static time_point now() noexcept;
     };
-    TClock::time_point FStarted;
+    TClock::duration Now() const;
+    TBenchClock FClock;
+    TClock::duration FStarted{};
     TClock::duration FTotal{};
     bool FRunning = false;
 };
@@ -69,7 +74,8 @@ public:
 
     // Times Project and Baseline and prints the row. Bar is the ratio the
     // row should stay within (0: none named).
-    void Compare(const std::string& Row, double Bar, const TBenchBody& Project, const TBenchBody& Baseline);
+    void Compare(const std::string& Row, double Bar, const TBenchBody& Project, const TBenchBody& Baseline,
+                 TBenchClock Clock = TBenchClock::ThreadCpu);
     // A memory row: the bytes each structure holds.
     void CompareMemory(const std::string& Row, double Bar, std::int64_t ProjectBytes, std::int64_t BaselineBytes);
     // A line of context under the rows (sizes of the data, say).
@@ -80,6 +86,7 @@ private:
     double Sample(const TBenchBody& Body, int Reps);
     bool FQuick;
     double FBudget;
+    TBenchClock FClock = TBenchClock::ThreadCpu;
 };
 
 struct TBenchCase {

@@ -131,12 +131,12 @@ std::vector<TSymbolDef> PassiveSymbols()
         Sym("Widerstand", "R", "10k", Join({ResistorBody(), Pins12(), Labels(-50, 20)})),
         Sym("Potentiometer", "P", "10k", Join({ResistorBody(), Wiper(), PotPins(), {Ref(40, -50), Val(95, 25)}})),
         // The preset's mark: a slanting line ending in a short bar.
-        Sym("Trimmpotentiometer", "P", "10k",
+        Sym("Trimmer", "P", "10k",
             Join({ResistorBody(), Wiper(),
                   {Ln({{50, 30}, {100, -30}}, 2), Ln({{93.9f, -35.1f}, {106.1f, -24.9f}}, 2)}, PotPins(),
                   {Ref(0, -50), Val(95, 25)}})),
         Sym("Kondensator", "C", "100n", Join({CapacitorBody(), Pins12(), Labels()})),
-        Sym("Elektrolytkondensator", "C", "10µ",
+        Sym("Elko", "C", "10µ",
             Join({Leads(60, 90),
                   {Box(60, -25, 70, 25), SolidBox(80, -25, 90, 25), Txt(48, -36, "+", 20, 'c')},
                   Pins12("+", "-"), {Ref(70, -62), Val(40, 35)}})),
@@ -317,7 +317,7 @@ TSymbolDef DilBox(int Pins)
         s.push_back(Pin(left ? 0 : 200, y, left ? L::Right : L::Left, std::to_string(n)));
     }
     Add(s, {Ref(50, -60), Val(50, half * 25.0f + 5)});
-    TSymbolDef d = Sym("IC DIL-" + std::to_string(Pins) + " (allgemein)", "IC", "", s);
+    TSymbolDef d = Sym("IC DIL-" + std::to_string(Pins), "IC", "", s);
     d.AskValue = true;
     return d;
 }
@@ -354,8 +354,8 @@ std::vector<TSymbolDef> IcSymbols()
         Sym("NOR-Gatter", "IC", "74HC02",
             Gate(OrMark(), true, true,
                  {Pin(175, 0, L::Left, "1", "Y"), Pin(0, -25, L::Right, "2", "A"), Pin(0, 25, L::Right, "3", "B")})),
-        Sym("Exklusiv-ODER-Gatter", "IC", "74HC86", Gate({Txt(87.5f, -38, "=1", 20, 'c')}, true, false, GatePins("1", "2", "3"))),
-        Sym("Inverter (NICHT)", "IC", "74HC04",
+        Sym("XOR-Gatter", "IC", "74HC86", Gate({Txt(87.5f, -38, "=1", 20, 'c')}, true, false, GatePins("1", "2", "3"))),
+        Sym("NICHT-Gatter", "IC", "74HC04",
             Gate({Txt(87.5f, -38, "1", 20, 'c')}, false, true,
                  {Pin(0, 0, L::Right, "1", "A"), Pin(175, 0, L::Left, "2", "Y")})),
     };
@@ -386,25 +386,25 @@ TSymbolDef Connector(int Rows, int Columns)
         s.push_back(Pin(right ? 150 : 0, row * 25.0f, right ? L::Left : L::Right, std::to_string(n)));
     }
     Add(s, {Ref(50, -45), Val(50, bottom + 20)});
-    return Sym("Steckverbinder " + std::to_string(Columns) + "x" + std::to_string(Rows), "X", "", s);
+    return Sym("Stecker " + std::to_string(Columns) + "x" + std::to_string(Rows), "X", "", s);
 }
 
 std::vector<TSymbolDef> ElectromechanicalSymbols()
 {
     std::vector<TSymbolDef> out = {
-        Sym("Schalter (Schließer)", "S", "",
+        Sym("Schalter", "S", "",
             Join({Leads(50, 100), {Ln({{50, 0}, {100, -28}}), Ln({{100, 0}, {100, -12}})}, Pins12(), Labels(-65, 20)})),
         Sym("Umschalter", "S", "",
             {Ln({{0, 0}, {50, 0}}), Ln({{50, 0}, {102, -22}}), Ln({{100, -25}, {150, -25}}),
              Ln({{100, 25}, {150, 25}}), Ln({{100, 25}, {100, 15}}), Pin(0, 0, L::Right, "1"),
              Pin(150, -25, L::Left, "2"), Pin(150, 25, L::Left, "3"), Ref(40, -65), Val(40, 35)}),
-        Sym("Taster (Schließer)", "S", "",
+        Sym("Taster", "S", "",
             Join({Leads(50, 100), {Ln({{50, 0}, {100, -28}}), Ln({{100, 0}, {100, -12}})}, Actuator(-14), Pins12(),
                   {Ref(100, -60), Val(40, 20)}})),
         Sym("Taster (Öffner)", "S", "",
             Join({{Ln({{0, 0}, {50, 0}}), Ln({{150, 0}, {100, 0}, {100, -15}}), Ln({{50, 0}, {108, -14}})},
                   Actuator(-7), Pins12(), {Ref(100, -60), Val(40, 20)}})),
-        Sym("Relais (Umschaltkontakt)", "K", "12V",
+        Sym("Relais (Wechsler)", "K", "12V",
             {Box(25, -25, 75, 25), Ln({{50, -75}, {50, -25}}), Ln({{50, 25}, {50, 75}}), Ln({{175, 75}, {175, 25}}),
              Ln({{175, 25}, {152, -22}}), Ln({{150, -75}, {150, -25}}), Ln({{200, -75}, {200, -25}, {190, -25}}),
              Ln({{75, 0}, {163, 0}}, 2), Pin(50, -75, L::Down, "A1"), Pin(50, 75, L::Up, "A2"),
@@ -414,7 +414,7 @@ std::vector<TSymbolDef> ElectromechanicalSymbols()
     for (int n = 2; n <= 10; ++n) out.push_back(Connector(n, 1));
     out.push_back(Connector(5, 2));
     for (TSymbolDef& d : std::vector<TSymbolDef>{
-        Sym("Klinkenbuchse (Stereo)", "X", "3,5mm",
+        Sym("Klinkenbuchse", "X", "3,5mm",
             {SolidBox(130, -70, 145, 25), Ln({{0, -50}, {95, -50}, {105, -40}, {115, -50}}),
              Ln({{0, 0}, {75, 0}, {85, 10}, {95, 0}}), Ln({{0, 50}, {137, 50}, {137, 25}}),
              Pin(0, -50, L::Right, "1", "T"), Pin(0, 0, L::Right, "2", "R"), Pin(0, 50, L::Right, "3", "S"),
@@ -442,7 +442,7 @@ std::vector<TSymbolDef> ElectromechanicalSymbols()
 std::vector<TSymbolDef> SupplySymbols()
 {
     auto up = [](const char* Value, bool Ask) {
-        return NetSym(Ask ? "Versorgung (Wert eingeben)" : std::string("Versorgung ") + Value, "PWR", Value,
+        return NetSym(Ask ? "Versorgung (frei)" : std::string("Versorgung ") + Value, "PWR", Value,
                       {Arrow({{0, 0}, {0, -45}}, 3), Pin(0, 0, L::Up, "", Value), Val(0, -63, 'c')}, true, Ask);
     };
     return {

@@ -9,6 +9,7 @@ that happens often enough to fail a run.
 import os
 import shutil
 import subprocess
+import sys
 import time
 
 
@@ -128,3 +129,17 @@ def screenshot(shots, name):
         subprocess.run(["import", "-window", "root", path + ".png"], check=False)
     elif shutil.which("xwd"):
         subprocess.run(["xwd", "-root", "-silent", "-out", path + ".xwd"], check=False)
+
+
+def report_failure(error, shots, folder, programs):
+    """What a failed run leaves: a screenshot, the programs ended, the error
+    and the end of their log (program.log in Folder). Returns the exit code."""
+    screenshot(shots, "failure")
+    for p in programs:
+        print("program ended with", p.proc.poll())
+        p.kill()
+    print("FAILED:", error)
+    log = os.path.join(folder, "program.log")
+    if os.path.exists(log):
+        sys.stdout.write(open(log, errors="replace").read()[-4000:])
+    return 1

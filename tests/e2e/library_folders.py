@@ -22,8 +22,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_support import (Failure, XServer, click, drag, keys, missing_tools, screenshot,  # noqa: E402
-                         type_text, wait_for, window, xdo)
+from e2e_support import (Failure, XServer, click, drag, keys, missing_tools, report_failure,  # noqa: E402
+                         screenshot, type_text, wait_for, window, xdo)
 
 SKIP = 77
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -79,6 +79,17 @@ class Program:
                 self.proc.wait(10)
             except subprocess.TimeoutExpired:
                 self.proc.kill()
+
+
+def save_as(chooser_title, path):
+    """Answers the file chooser with Path and returns the bytes written."""
+    chooser = window(chooser_title)
+    type_text(chooser, path)
+    keys(chooser, "Return")
+    wait_for("the saved file", lambda: os.path.isfile(path) and os.path.getsize(path) > 0)
+    time.sleep(0.3)
+    with open(path, "rb") as f:
+        return f.read()
 
 
 def copy_program_folder(source, target):
@@ -232,14 +243,8 @@ def schematic(exe, folder, shots):
         time.sleep(0.5)
         screenshot(shots, "tavlo-pin-list")
         keys(pins, "Escape")
-        saved = os.path.join(folder, "Widerstand.TVL")
         keys(p.main, "ctrl+s")
-        chooser = window("^Save As$")
-        type_text(chooser, saved)
-        keys(chooser, "Return")
-        wait_for("the saved document", lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0)
-        time.sleep(0.3)
-        components = document_components(open(saved, "rb").read())
+        components = document_components(save_as("^Save As$", os.path.join(folder, "Widerstand.TVL")))
         if len(components) != 1:
             raise Failure("the sheet holds %d components, not 1" % len(components))
         _, designator, value, pins_read = components[0]
@@ -277,13 +282,7 @@ def layout(exe, folder, shots):
         click(*MOBRIK_FILE)
         time.sleep(0.3)
         click(*MOBRIK_SAVE_AS)
-        chooser = window("^Speichern unter$")
-        saved = os.path.join(folder, "Platine.LAY")
-        type_text(chooser, saved)
-        keys(chooser, "Return")
-        wait_for("the saved project", lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0)
-        time.sleep(0.3)
-        pads = project_pads(open(saved, "rb").read())
+        pads = project_pads(save_as("^Speichern unter$", os.path.join(folder, "Platine.LAY")))
         if len(pads) != 14:
             raise Failure("the board holds %d pads, not 14" % len(pads))
         if any(layer != 1 for _, _, layer in pads):
@@ -320,14 +319,7 @@ def main():
             print("step: the layout editor's macros", flush=True)
             layout(mobrik, folder, shots)
         except Failure as e:
-            screenshot(shots, "library-failure")
-            for p in Program.started:
-                p.kill()
-            print("FAILED:", e)
-            log = os.path.join(folder, "program.log")
-            if os.path.exists(log):
-                sys.stdout.write(open(log, errors="replace").read()[-4000:])
-            return 1
+            return report_failure(e, shots, folder, Program.started)
     print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
     return 0
 

@@ -26,7 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_support import (Failure, XServer, click, drag, gone, keys, missing_tools,  # noqa: E402
-                         screenshot, type_text, visible, wait_for, window, xdo)
+                         report_failure, screenshot, type_text, visible, wait_for, window, xdo)
 
 SKIP = 77
 MAIN = "^Tavlo 6.0"
@@ -231,15 +231,7 @@ def session(exe):
         try:
             run(exe, folder, shots)
         except Failure as e:
-            screenshot(shots, "failure")
-            for p in Program.started:
-                print("program ended with", p.proc.poll())
-                p.kill()
-            print("FAILED:", e)
-            log = os.path.join(folder, "program.log")
-            if os.path.exists(log):
-                sys.stdout.write(open(log, errors="replace").read()[-4000:])
-            return 1
+            return report_failure(e, shots, folder, Program.started)
     print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
     return 0
 

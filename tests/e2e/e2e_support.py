@@ -10,6 +10,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -143,3 +144,19 @@ def report_failure(error, shots, folder, programs):
     if os.path.exists(log):
         sys.stdout.write(open(log, errors="replace").read()[-4000:])
     return 1
+
+
+def run_session(prefix, run, programs):
+    """Runs run(folder, shots) in a temporary folder named from Prefix, with
+    the screenshots in $TM_E2E_SHOTS (default: e2e-shots in the working
+    folder); a Failure is reported with the given programs' logs. Returns
+    the exit code."""
+    shots = os.environ.get("TM_E2E_SHOTS") or os.path.abspath("e2e-shots")
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix=prefix) as folder:
+        try:
+            run(folder, shots)
+        except Failure as e:
+            return report_failure(e, shots, folder, programs)
+    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
+    return 0

@@ -18,11 +18,10 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_support import (Failure, XServer, click, drag, keys, missing_tools, report_failure,  # noqa: E402
+from e2e_support import (Failure, XServer, click, drag, keys, missing_tools, run_session,  # noqa: E402
                          screenshot, type_text, wait_for, window, xdo)
 
 SKIP = 77
@@ -310,19 +309,15 @@ def main():
     if missing:
         print("SKIPPED: %s not installed" % ", ".join(missing))
         return SKIP
-    shots = os.environ.get("TM_E2E_SHOTS") or os.path.abspath("e2e-shots")
-    started = time.monotonic()
-    with XServer(), tempfile.TemporaryDirectory(prefix="library-e2e-") as folder:
-        try:
-            print("step: the schematic editor's symbol pages", flush=True)
-            schematic(tavlo, folder, shots)
-            print("step: the layout editor's macros", flush=True)
-            layout(mobrik, folder, shots)
-        except Failure as e:
-            return report_failure(e, shots, folder, Program.started)
-    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
-    return 0
 
+    def run(folder, shots):
+        print("step: the schematic editor's symbol pages", flush=True)
+        schematic(tavlo, folder, shots)
+        print("step: the layout editor's macros", flush=True)
+        layout(mobrik, folder, shots)
+
+    with XServer():
+        return run_session("library-e2e-", run, Program.started)
 
 if __name__ == "__main__":
     sys.exit(main())

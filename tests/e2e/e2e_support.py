@@ -9,6 +9,8 @@ that happens often enough to fail a run.
 import os
 import shutil
 import subprocess
+import sys
+import tempfile
 import time
 
 
@@ -128,3 +130,33 @@ def screenshot(shots, name):
         subprocess.run(["import", "-window", "root", path + ".png"], check=False)
     elif shutil.which("xwd"):
         subprocess.run(["xwd", "-root", "-silent", "-out", path + ".xwd"], check=False)
+
+
+def report_failure(error, shots, folder, programs):
+    """What a failed run leaves: a screenshot, the programs ended, the error
+    and the end of their log (program.log in Folder). Returns the exit code."""
+    screenshot(shots, "failure")
+    for p in programs:
+        print("program ended with", p.proc.poll())
+        p.kill()
+    print("FAILED:", error)
+    log = os.path.join(folder, "program.log")
+    if os.path.exists(log):
+        sys.stdout.write(open(log, errors="replace").read()[-4000:])
+    return 1
+
+
+def run_session(prefix, run, programs):
+    """Runs run(folder, shots) in a temporary folder named from Prefix, with
+    the screenshots in $TM_E2E_SHOTS (default: e2e-shots in the working
+    folder); a Failure is reported with the given programs' logs. Returns
+    the exit code."""
+    shots = os.environ.get("TM_E2E_SHOTS") or os.path.abspath("e2e-shots")
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix=prefix) as folder:
+        try:
+            run(folder, shots)
+        except Failure as e:
+            return report_failure(e, shots, folder, programs)
+    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
+    return 0

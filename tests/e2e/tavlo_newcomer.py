@@ -21,12 +21,11 @@ import signal
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_support import (Failure, XServer, click, drag, gone, keys, missing_tools,  # noqa: E402
-                         screenshot, type_text, visible, wait_for, window, xdo)
+                         run_session, screenshot, type_text, visible, wait_for, window, xdo)
 
 SKIP = 77
 MAIN = "^Tavlo 6.0"
@@ -221,27 +220,7 @@ def main():
         print("SKIPPED: %s not installed" % ", ".join(missing))
         return SKIP
     with XServer():
-        return session(exe)
-
-
-def session(exe):
-    shots = os.environ.get("TM_E2E_SHOTS") or os.path.abspath("e2e-shots")
-    started = time.monotonic()
-    with tempfile.TemporaryDirectory(prefix="tavlo-e2e-") as folder:
-        try:
-            run(exe, folder, shots)
-        except Failure as e:
-            screenshot(shots, "failure")
-            for p in Program.started:
-                print("program ended with", p.proc.poll())
-                p.kill()
-            print("FAILED:", e)
-            log = os.path.join(folder, "program.log")
-            if os.path.exists(log):
-                sys.stdout.write(open(log, errors="replace").read()[-4000:])
-            return 1
-    print("passed in %.1f s; screenshots in %s" % (time.monotonic() - started, shots))
-    return 0
+        return run_session("tavlo-e2e-", lambda folder, shots: run(exe, folder, shots), Program.started)
 
 
 if __name__ == "__main__":

@@ -128,7 +128,9 @@ TEST_F(SettingsWindow, FirstStartUsesTheDefaultsAndClosesWithEveryKey)
     EXPECT_EQ(Value("General", "WindowMax"), QStringLiteral("1"));
     EXPECT_EQ(Value("General", "AutospeichernMin"), QStringLiteral("300000"));
     EXPECT_EQ(Value("General", "DrehWinkelFang"), QStringLiteral("150"));
-    EXPECT_EQ(Value("General", "TVL_Verz"), Folder);
+    // Documents start in the user's documents folder.
+    EXPECT_EQ(Value("General", "TVL_Verz"), DocumentsFolder());
+    EXPECT_EQ(Value("General", "Bitmap_Verz"), DocumentsFolder());
     EXPECT_EQ(Value("BIBO", "BiboW"), QStringLiteral("190"));
     EXPECT_EQ(Value("Default", "LD_PfeilGroesse"), QStringLiteral("1"));
     EXPECT_EQ(Value("Default", "FD_FC"), QStringLiteral("16777215"));

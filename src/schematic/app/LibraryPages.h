@@ -36,7 +36,7 @@ constexpr int MaxLibraryDirName = 30;
 // Page names (the sheet name of the page record).
 constexpr int MaxLibraryPageName = 30;
 
-// "Standard" (the library folder beside the program) and "User" (its USER
+// "Standard" (the standard library folder, the user's copy) and "User" (its USER
 // folder); LibraryDir ends in '/'.
 std::vector<TBiboEintrag> DefaultLibraryDirs(const QString& LibraryDir);
 // The standard library folder: the user's copy of the shipped BIBO folder

@@ -23,6 +23,7 @@ const std::vector<TFuzzTarget>& FuzzTargets()
         {"update_listing", FuzzUpdateListing},
         {"rtf", FuzzRtf},
         {"help_map", FuzzHelpMap},
+        {"shipped_list", FuzzShippedList},
     };
     return targets;
 }

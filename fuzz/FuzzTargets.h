@@ -50,4 +50,5 @@ std::string FuzzCustomColors(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzSchematicPaste(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzUpdateListing(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzHelpMap(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzShippedList(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzRtf(const std::uint8_t* Data, std::size_t Size);

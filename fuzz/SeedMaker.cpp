@@ -9,6 +9,7 @@
 #include "layout/board/LayoutFile.h"
 #include "platform/BmpFile.h"
 #include "platform/JpegCodec.h"
+#include "platform/ProgramFiles.h"
 #include "platform/Rtf.h"
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/Bezier.h"
@@ -420,6 +421,10 @@ void SettingsSeeds()
     Put("custom_colors", "damaged.dat",
         "ColorA=FF\r\ncolorb = 00ff00\ncolorQ=123456\r\nColorC=1000000\r\nColorD=-1\r\nnoise\r\n"
         "ColorE=\r\nColorF=zz\r\nColorG=0000000FF\r\n=\r\nColorH=C0C0C0");
+    // The list of shipped files a user's copy has had.
+    Put("shipped_list", "written.txt", ShippedListBytes({"LIB1.LIB", "USER/.keep", "Bauteile/DIL8.LMK"}));
+    static const char damaged[] = "LIB1.LIB\r\n\n  USER/.keep \n\xff\xfe.lib\n\0x\nlast";
+    Put("shipped_list", "damaged.txt", QByteArray(damaged, sizeof damaged - 1));
     // RTF files of the parts list: one as we write it, one with what
     // other writers put in (pictures, \bin, objects, \u, fonts).
     TRtfDocument list;

@@ -16,6 +16,9 @@ TM_PACKAGES=(
   poppler-utils python3-pil libjpeg-turbo-progs emf2svg printemf libreoffice-draw-nogui
   xvfb xdotool imagemagick
   libreoffice-writer-nogui unrtf
+  # The install checks: validators, the MIME and desktop databases, the
+  # package tools.
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file
 )
 
 tm_install_packages() {

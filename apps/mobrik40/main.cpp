@@ -12,6 +12,8 @@ int main(int argc, char** argv)
     ApplyAllocatorSettings();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mobrik"));
+    // The desktop entry the windows belong to (its name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("mobrik40"));
     SetProgramIdentity(QStringLiteral("mobrik40"));
     InstallMessageBoxHandler();
     QStringList args = QApplication::arguments();

@@ -14,6 +14,8 @@ int main(int argc, char** argv)
     InstallMessageBoxHandler();
     // The application's title, as the desktop shows it for the program.
     QApplication::setApplicationName(QStringLiteral("Tavlo 6.0"));
+    // The desktop entry the windows belong to (its name and icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavlo60"));
 
     tavlo::TForm1 form;
     form.CommandLine = QApplication::arguments().mid(1);

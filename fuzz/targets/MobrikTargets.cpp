@@ -44,7 +44,7 @@ std::string Settings(const QByteArray& Bytes)
 {
     if (!Write(QStringLiteral("MOBRIK40.INI"), Bytes)) return "scratch file not written";
     TIniFile ini(Scratch() + QStringLiteral("MOBRIK40.INI"));
-    const mobrik::TMobrikSettings s = mobrik::ReadMobrikSettings(ini, Scratch());
+    const mobrik::TMobrikSettings s = mobrik::ReadMobrikSettings(ini, Scratch(), Scratch());
     if (s.Farbschema < 0 || s.Farbschema > 3) return "colour scheme outside 0 to 3";
     if (!QFileInfo(s.MakroRoot).isDir()) return "macro root is no folder";
     const int interval = mobrik::AutoSaveInterval(s.AutoSaveTime);
@@ -53,7 +53,7 @@ std::string Settings(const QByteArray& Bytes)
     // settings file's own business: its quoting rules are fuzzed apart).
     if (!mobrik::WriteMobrikSettings(ini, s)) return "settings not written";
     const TIniFile again(Scratch() + QStringLiteral("MOBRIK40.INI"));
-    if (!SameSettings(mobrik::ReadMobrikSettings(again, Scratch()), s)) return "settings read back differently";
+    if (!SameSettings(mobrik::ReadMobrikSettings(again, Scratch(), Scratch()), s)) return "settings read back differently";
     return {};
 }
 

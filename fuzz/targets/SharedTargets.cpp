@@ -1,6 +1,7 @@
 // Readers shared by both programs.
 #include "FuzzTargets.h"
 
+#include "platform/ProgramFiles.h"
 #include "shared/CustomColors.h"
 #include "shared/widgets/HelpRequest.h"
 
@@ -30,4 +31,15 @@ std::string FuzzHelpMap(const std::uint8_t* Data, std::size_t Size)
         if (page != page.trimmed()) return "a help page with spaces around it";
     }
     return {};
+}
+
+std::string FuzzShippedList(const std::uint8_t* Data, std::size_t Size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(Data), static_cast<qsizetype>(Size));
+    const QSet<QString> files = ParseShippedList(bytes);
+    // What was read writes and reads back to the same list.
+    const QByteArray written = ShippedListBytes(files);
+    const QSet<QString> again = ParseShippedList(written);
+    if (again != files) return "a shipped-files list reads back differently";
+    return FirstDifference("shipped-files list", written, ShippedListBytes(again));
 }

@@ -16,7 +16,7 @@ int ReadLanguageFrom(const QString& Folder)
 
 int ReadLanguage()
 {
-    const QString found = FindDataFile(QStringLiteral("SPRACHE.INI"));
+    const QString found = FindSettingsFile(QStringLiteral("SPRACHE.INI"));
     if (!found.isEmpty()) {
         const int slash = found.lastIndexOf(QLatin1Char('/'));
         return ReadLanguageFrom(found.left(slash + 1));

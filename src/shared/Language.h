@@ -1,6 +1,6 @@
 #pragma once
-// The language byte from SPRACHE.INI beside the program: 0 German,
-// 1 English, 2 French.
+// The language byte from SPRACHE.INI (the user's config folder first, then
+// the shipped one): 0 German, 1 English, 2 French.
 #include <QString>
 
 int ReadLanguage();

@@ -170,7 +170,7 @@ public:
 
     // ---------------------------------------------------------------- the project
     TLayoutDocument Doc;
-    QString ProgramDir;                    // the program's folder, with a separator
+    QString ProgramDir;                    // the program's own files (the user's data folder), with a separator
     std::unique_ptr<TIniFile> IniFile;
     QStringList CommandLine;
 

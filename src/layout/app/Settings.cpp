@@ -12,7 +12,7 @@ const QString kOptionen = QStringLiteral("Optionen");
 const QString kOrdner = QStringLiteral("Ordner");
 } // namespace
 
-TMobrikSettings ReadMobrikSettings(const TIniFile& Ini, const QString& ProgramDir)
+TMobrikSettings ReadMobrikSettings(const TIniFile& Ini, const QString& ProgramDir, const QString& DocumentsDir)
 {
     TMobrikSettings s;
     s.Kurzhilfe = Ini.ReadBool(kOptionen, QStringLiteral("Kurzhilfe"), true);
@@ -26,10 +26,10 @@ TMobrikSettings ReadMobrikSettings(const TIniFile& Ini, const QString& ProgramDi
     s.RasterMarkierung = Ini.ReadInteger(kOptionen, QStringLiteral("RasterMarkierung"), 4);
     s.RasterSichtbar = Ini.ReadBool(kOptionen, QStringLiteral("RasterSichtbar"), true);
 
-    s.Layout = Ini.ReadString(kOrdner, QStringLiteral("Layout"), ProgramDir);
-    s.Gerber = Ini.ReadString(kOrdner, QStringLiteral("Gerber"), ProgramDir);
-    s.Bitmap = Ini.ReadString(kOrdner, QStringLiteral("Bitmap"), ProgramDir);
-    s.Vorlage = Ini.ReadString(kOrdner, QStringLiteral("Vorlage"), ProgramDir);
+    s.Layout = Ini.ReadString(kOrdner, QStringLiteral("Layout"), DocumentsDir);
+    s.Gerber = Ini.ReadString(kOrdner, QStringLiteral("Gerber"), DocumentsDir);
+    s.Bitmap = Ini.ReadString(kOrdner, QStringLiteral("Bitmap"), DocumentsDir);
+    s.Vorlage = Ini.ReadString(kOrdner, QStringLiteral("Vorlage"), DocumentsDir);
     s.MakroRoot = Ini.ReadString(kOrdner, QStringLiteral("Makro"), ProgramDir + QStringLiteral("Makros"));
     if (s.MakroRoot.isEmpty() || !QFileInfo(s.MakroRoot).isDir()) s.MakroRoot = ProgramDir;
     s.MakroOrdner = Ini.ReadString(kOrdner, QStringLiteral("MakroOrdner"), QStringLiteral("..."));

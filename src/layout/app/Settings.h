@@ -25,10 +25,12 @@ struct TMobrikSettings {
     QString MakroOrdner = QStringLiteral("...");   // "..." means none
 };
 
-// The settings with their defaults where the file has none. A colour
-// scheme outside 0..3 is scheme 0; a macro root that does not exist is
-// the program folder (ProgramDir ends with a separator).
-TMobrikSettings ReadMobrikSettings(const TIniFile& Ini, const QString& ProgramDir);
+// The settings with their defaults where the file has none: the working
+// folders are DocumentsDir, the macro root ProgramDir's "Makros" (the
+// program's own files: the user's data folder). A colour scheme outside
+// 0..3 is scheme 0; a macro root that does not exist is ProgramDir. Both
+// folders end with a separator.
+TMobrikSettings ReadMobrikSettings(const TIniFile& Ini, const QString& ProgramDir, const QString& DocumentsDir);
 // [Optionen] and [Ordner], written as one update.
 bool WriteMobrikSettings(TIniFile& Ini, const TMobrikSettings& S);
 

@@ -50,18 +50,6 @@ namespace {
 
 const QString kHistory = QStringLiteral("History");
 
-// The settings file: read where it is found (the user's data folder
-// first), written beside the program or, when that folder is not
-// writable, into the user's data folder, starting from what was found.
-QString SettingsFileName()
-{
-    const QString name = QStringLiteral("MOBRIK40.INI");
-    const QString found = FindDataFile(name);
-    const QString writable = WritableDataFile(name);
-    if (!found.isEmpty() && found != writable && !QFileInfo::exists(writable)) QFile::copy(found, writable);
-    return writable;
-}
-
 // "..." (and "..") name no macro sub-folder.
 bool NoMakroFolder(const QString& Caption) { return Caption == QLatin1String("...") || Caption == QLatin1String(".."); }
 
@@ -91,8 +79,11 @@ void TForm1::FormCreate()
     Language = static_cast<std::uint8_t>(ReadLanguage());
     CreateControls();
 
-    // 2.
-    ProgramDir = ProgramFolder();
+    // 2. The program's own files (settings apart) go to the user's data
+    // folder; the shipped macros are copied there.
+    ProgramDir = UserDataFolder();
+    QDir().mkpath(ProgramDir);
+    UserCopyOfShippedFolder(QStringLiteral("Makros"));
     ShowStartScreen();
     LoadToolGlyphs();
     ApplyFonts(logicalDpiX());
@@ -146,10 +137,10 @@ void TForm1::FormCreate()
     Doc.Farben = Farbschemata[0];
 
     // 12. Settings.
-    IniFile = std::make_unique<TIniFile>(SettingsFileName());
+    IniFile = std::make_unique<TIniFile>(SettingsFile(QStringLiteral("MOBRIK40.INI")));
     IniFile->MessageLanguage = Language;
     IniFile->MessageTitle = MobrikTitle();
-    const TMobrikSettings settings = ReadMobrikSettings(*IniFile, ProgramDir);
+    const TMobrikSettings settings = ReadMobrikSettings(*IniFile, ProgramDir, DocumentsFolder());
     ApplySettings(settings);
     ReadHistory();
     ReadLinePresets();

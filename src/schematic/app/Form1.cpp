@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -97,12 +98,11 @@ void TForm1::FormCreate()
     FillDefaultGlyph.fill(palette().color(QPalette::Button));
     SchematicFileVersion = 62;
     SetLanguageCaptions();
-    ProgramDir = ProgramFolder();
-    // Read beside the program (or from the user's data folder where the
-    // program's folder cannot be written).
-    QString ini = FindDataFile(QStringLiteral("TAVLO60.INI"));
-    if (ini.isEmpty()) ini = WritableDataFile(QStringLiteral("TAVLO60.INI"));
-    IniFile = std::make_unique<TIniFile>(ini);
+    // The program's own files (colours, user texts, the library copy) go to
+    // the user's data folder, the settings to the user's config folder.
+    ProgramDir = UserDataFolder();
+    QDir().mkpath(ProgramDir);
+    IniFile = std::make_unique<TIniFile>(SettingsFile(QStringLiteral("TAVLO60.INI")));
     IniFile->MessageTitle = QStringLiteral("Tavlo");
     IniFile->MessageLanguage = Language;
     MarkersShown = 0;

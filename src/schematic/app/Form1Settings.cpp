@@ -3,6 +3,7 @@
 #include "schematic/app/Form1.h"
 
 #include "platform/Codec1252.h"
+#include "platform/ProgramFiles.h"
 #include "schematic/app/ExTextDlg.h"
 #include "schematic/app/UserTexteDlg.h"
 #include "schematic/app/UserTexts.h"
@@ -64,7 +65,7 @@ void TForm1::ConnectSettingsHandlers()
 void TForm1::ReadIni()
 {
     if (IsComponentEditor) return;
-    const TTavloSettings s = ReadTavloSettings(*IniFile, ProgramDir);
+    const TTavloSettings s = ReadTavloSettings(*IniFile, DocumentsFolder());
 
     if (s.WindowMax) {
         setWindowState(Qt::WindowMaximized);
@@ -110,7 +111,7 @@ void TForm1::ReadIni()
 
 TTavloSettings TForm1::CurrentSettings() const
 {
-    TTavloSettings s = TTavloSettings::Defaults(ProgramDir);
+    TTavloSettings s = TTavloSettings::Defaults(DocumentsFolder());
     s.WindowMax = isMaximized();
     const QRect r = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
     s.WindowBounds = {r.x(), r.y(), r.width(), r.height()};

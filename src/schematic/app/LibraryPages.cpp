@@ -16,17 +16,6 @@ namespace tavlo {
 
 namespace {
 
-// The sub-folder Name of Dir whatever its letter case; Dir + Name when
-// there is none.
-QString FindDirNoCase(const QString& Dir, const QString& Name)
-{
-    const QString dir = WithTrailingSlash(Dir);
-    if (QFileInfo(dir + Name).isDir()) return dir + Name;
-    for (const QString& e : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (e.compare(Name, Qt::CaseInsensitive) == 0) return dir + e;
-    return dir + Name;
-}
-
 constexpr int HeaderWidth = 10;   // the header is a string[10]: 11 bytes
 
 // The product tag of a raw header (length byte first): its first five
@@ -45,12 +34,7 @@ std::vector<TBiboEintrag> DefaultLibraryDirs(const QString& LibraryDir)
     return {{"Standard", dir}, {"User", WithTrailingSlash(FindDirNoCase(dir, QStringLiteral("USER")))}};
 }
 
-QString StandardLibraryDir()
-{
-    const QString user = FindDirNoCase(UserDataFolder(), QStringLiteral("BIBO"));
-    if (QFileInfo(user).isDir()) return WithTrailingSlash(user);
-    return WithTrailingSlash(FindDirNoCase(ProgramFolder(), QStringLiteral("BIBO")));
-}
+QString StandardLibraryDir() { return WithTrailingSlash(UserCopyOfShippedFolder(QStringLiteral("BIBO"))); }
 
 QString WithTrailingSlash(const QString& Dir)
 {

@@ -36,12 +36,12 @@ constexpr int MaxLibraryDirName = 30;
 // Page names (the sheet name of the page record).
 constexpr int MaxLibraryPageName = 30;
 
-// "Standard" (the library folder beside the program) and "User" (its USER
+// "Standard" (the standard library folder, the user's copy) and "User" (its USER
 // folder); LibraryDir ends in '/'.
 std::vector<TBiboEintrag> DefaultLibraryDirs(const QString& LibraryDir);
-// The library folder beside the program: BIBO in the user's data folder
-// when there is one (an installed program), else beside the program; the
-// folder's letter case as found. Ends in '/'.
+// The standard library folder: the user's copy of the shipped BIBO folder
+// in the user's data folder (shipped pages it lacks are copied first), in
+// the letter case found there. Ends in '/'.
 QString StandardLibraryDir();
 // Dir with '/' appended unless it is empty or ends in one (a '\' of older
 // settings becomes '/').

@@ -30,18 +30,18 @@ AnsiString Cut(const QString& Text, int Max) { return QStringToAnsi(Text).substr
 
 } // namespace
 
-TTavloSettings TTavloSettings::Defaults(const QString& ProgramDir)
+TTavloSettings TTavloSettings::Defaults(const QString& DocumentsDir)
 {
     TTavloSettings s;
-    s.TVL_Verz = s.Bitmap_Verz = s.Export_Verz = s.Formblatt_Verz = ProgramDir;
+    s.TVL_Verz = s.Bitmap_Verz = s.Export_Verz = s.Formblatt_Verz = DocumentsDir;
     s.Line.PfeilGroesse = 1;
     for (int i = 0; i < DefaultFontCount; ++i) s.Fonts[i] = TDefaultFont{"Arial", kFontHeights[i], 0, 0, 0};
     return s;
 }
 
-TTavloSettings ReadTavloSettings(const TIniFile& Ini, const QString& ProgramDir)
+TTavloSettings ReadTavloSettings(const TIniFile& Ini, const QString& DocumentsDir)
 {
-    const TTavloSettings d = TTavloSettings::Defaults(ProgramDir);
+    const TTavloSettings d = TTavloSettings::Defaults(DocumentsDir);
     TTavloSettings s = d;
     auto boolean = [&Ini](const QString& Sec, const char* K, bool Def) { return Ini.ReadBool(Sec, QLatin1String(K), Def); };
     auto integer = [&Ini](const QString& Sec, const char* K, int Def) { return Ini.ReadInteger(Sec, QLatin1String(K), Def); };
@@ -61,10 +61,10 @@ TTavloSettings ReadTavloSettings(const TIniFile& Ini, const QString& ProgramDir)
     s.AutospeichernMin = interval <= 0 ? 0 : std::max(interval, MinAutoSaveInterval);
     s.VerzMerken = boolean(kGeneral, "VerzMerken", d.VerzMerken);
     s.FontMerken = boolean(kGeneral, "FontMerken", d.FontMerken);
-    s.TVL_Verz = text(kGeneral, "TVL_Verz", ProgramDir);
-    s.Bitmap_Verz = text(kGeneral, "Bitmap_Verz", ProgramDir);
-    s.Export_Verz = text(kGeneral, "Export_Verz", ProgramDir);
-    s.Formblatt_Verz = text(kGeneral, "Formblatt_Verz", ProgramDir);
+    s.TVL_Verz = text(kGeneral, "TVL_Verz", DocumentsDir);
+    s.Bitmap_Verz = text(kGeneral, "Bitmap_Verz", DocumentsDir);
+    s.Export_Verz = text(kGeneral, "Export_Verz", DocumentsDir);
+    s.Formblatt_Verz = text(kGeneral, "Formblatt_Verz", DocumentsDir);
     s.WinkelFang = integer(kGeneral, "WinkelFang", d.WinkelFang);
     s.DrehWinkelFang = integer(kGeneral, "DrehWinkelFang", d.DrehWinkelFang);
     s.RasterFang = boolean(kGeneral, "RasterFang", d.RasterFang);

@@ -69,8 +69,9 @@ struct TTavloSettings {
     // The font sections.
     std::array<TDefaultFont, DefaultFontCount> Fonts;
 
-    // Every key at its default; the folders are ProgramDir.
-    static TTavloSettings Defaults(const QString& ProgramDir);
+    // Every key at its default; the folders are DocumentsDir (the user's
+    // documents folder).
+    static TTavloSettings Defaults(const QString& DocumentsDir);
 };
 
 // The sections and keys, as the file spells them.
@@ -87,7 +88,7 @@ constexpr int MinAutoSaveInterval = 1000;
 // into it; line patterns, line ends, their size and brush styles the
 // drawing does not know take their defaults. Library folders are read
 // until the first index whose name or folder is missing.
-TTavloSettings ReadTavloSettings(const TIniFile& Ini, const QString& ProgramDir);
+TTavloSettings ReadTavloSettings(const TIniFile& Ini, const QString& DocumentsDir);
 
 // What WriteIni writes, in its order, as one update: [General] (with the
 // three document folders when VerzMerken), [MRU] and [BIBO] anew,

@@ -55,11 +55,7 @@ QByteArray UserTextFileBytes(const std::vector<AnsiString>& Rows)
 
 QString UserTextFileToRead() { return FindDataFile(kFile); }
 
-QString UserTextFileToWrite()
-{
-    const QString existing = FindDataFile(kFile);
-    return existing.isEmpty() ? WritableDataFile(kFile) : existing;
-}
+QString UserTextFileToWrite() { return WritableDataFile(kFile); }
 
 std::vector<AnsiString> LoadUserTexts(const QString& FileName)
 {

@@ -22,9 +22,9 @@ std::vector<AnsiString> SortUserTexts(const std::vector<AnsiString>& Rows);
 QByteArray UserTextFileBytes(const std::vector<AnsiString>& Rows);
 
 // Where the file is read: the existing USERTEXT.DAT (user data folder
-// first); empty when there is none.
+// first, then the shipped one); empty when there is none.
 QString UserTextFileToRead();
-// Where it is written.
+// Where it is written: always the user data folder.
 QString UserTextFileToWrite();
 // The rows of the file, sorted; one empty row when the file is missing or
 // cannot be read.

@@ -81,7 +81,7 @@ extern Byte DocumentModified;
 extern AnsiString ComponentPageName;
 extern Byte BauteilDlgContactsShown;
 extern Byte PreviewFirstShow;
-extern QString ProgramDir;
+extern QString ProgramDir;   // the program's own files (the user's data folder), ends in '/'
 extern QString DocumentDir;
 extern QString ExportDir;
 extern QString FormSheetDir;

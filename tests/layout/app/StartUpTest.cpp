@@ -33,7 +33,9 @@ TEST_F(MobrikWindow, FirstStartWithoutSettingsWritesEveryDefault)
     EXPECT_EQ(f.GridMarks, 4);
     EXPECT_TRUE(f.Item(QStringLiteral("RM_4"))->isChecked());
     EXPECT_TRUE(f.Rastersichtbar1->isChecked());
-    EXPECT_EQ(f.LayoutDir, f.ProgramDir);
+    // Documents start in the user's documents folder.
+    EXPECT_EQ(f.LayoutDir, DocumentsFolder());
+    EXPECT_EQ(f.GerberDir, DocumentsFolder());
     // Without a "Makros" folder the macro root is the program folder.
     EXPECT_EQ(f.MakroRoot, f.ProgramDir);
     EXPECT_EQ(f.SB_MakroDir->text(), QStringLiteral("..."));
@@ -60,13 +62,14 @@ TEST_F(MobrikWindow, FirstStartWithoutSettingsWritesEveryDefault)
     EXPECT_TRUE(messages.Shown().empty());
     const TIniFile ini(Path(QStringLiteral("MOBRIK40.INI")));
     const QString dir = Dir.path() + QLatin1Char('/');
+    const QString docs = DocumentsFolder();
     const std::vector<std::tuple<const char*, const char*, QString>> keys = {
         {"Optionen", "Kurzhilfe", "1"},          {"Optionen", "Makro", "0"},
         {"Optionen", "AutoSave", "0"},           {"Optionen", "AutoSaveTime", "300000"},
         {"Optionen", "Farbschema", "0"},         {"Optionen", "PlatinenZoom", "1"},
         {"Optionen", "RasterMarkierung", "4"},   {"Optionen", "RasterSichtbar", "1"},
-        {"Ordner", "Layout", dir},               {"Ordner", "Gerber", dir},
-        {"Ordner", "Bitmap", dir},               {"Ordner", "Vorlage", dir},
+        {"Ordner", "Layout", docs},              {"Ordner", "Gerber", docs},
+        {"Ordner", "Bitmap", docs},              {"Ordner", "Vorlage", docs},
         {"Ordner", "Makro", dir},                {"Ordner", "MakroOrdner", "..."},
         {"History", "D1", ""},                   {"History", "D4", ""},
     };

@@ -105,8 +105,8 @@ TEST_F(SettingsWindow, FirstStartUsesTheDefaultsAndClosesWithEveryKey)
             EXPECT_EQ(font->Name, "Arial");
             EXPECT_EQ(font->Height, (std::array{40, 40, 18, 24, 24})[i++]);
         }
-        EXPECT_EQ(DocumentDir, Folder);
-        EXPECT_EQ(BitmapDir, Folder);
+        EXPECT_EQ(DocumentDir, DocumentsFolder());
+        EXPECT_EQ(BitmapDir, DocumentsFolder());
         EXPECT_TRUE(f.VerzMerken && f.FontMerken);
         EXPECT_TRUE(f.close());
     }
@@ -128,7 +128,9 @@ TEST_F(SettingsWindow, FirstStartUsesTheDefaultsAndClosesWithEveryKey)
     EXPECT_EQ(Value("General", "WindowMax"), QStringLiteral("1"));
     EXPECT_EQ(Value("General", "AutospeichernMin"), QStringLiteral("300000"));
     EXPECT_EQ(Value("General", "DrehWinkelFang"), QStringLiteral("150"));
-    EXPECT_EQ(Value("General", "TVL_Verz"), Folder);
+    // Documents start in the user's documents folder.
+    EXPECT_EQ(Value("General", "TVL_Verz"), DocumentsFolder());
+    EXPECT_EQ(Value("General", "Bitmap_Verz"), DocumentsFolder());
     EXPECT_EQ(Value("BIBO", "BiboW"), QStringLiteral("190"));
     EXPECT_EQ(Value("Default", "LD_PfeilGroesse"), QStringLiteral("1"));
     EXPECT_EQ(Value("Default", "FD_FC"), QStringLiteral("16777215"));
@@ -262,7 +264,7 @@ TEST_F(SettingsWindow, PresetFoldersAreWrittenAtOnceAndNotOnClose)
     {
         TForm1 f;
         f.AfterSplashStart();
-        EXPECT_EQ(f.VorgabenDlg->Verz_TVL->text(), Folder);
+        EXPECT_EQ(f.VorgabenDlg->Verz_TVL->text(), DocumentsFolder());
         dialogs.Answer(Preset([](TVorgabenDlg& D) {
             D.RB_VerzSetzen->click();
             D.Verz_TVL->setText(QStringLiteral("/vorgabe/tvl/"));
@@ -326,7 +328,7 @@ TEST_F(SettingsWindow, CancelChangesNothingButTheDialogKeepsItsEdits)
     f.Vorgaben1Click();
     EXPECT_EQ(f.VerzMerken, 1);
     EXPECT_EQ(f.FontMerken, 1);
-    EXPECT_EQ(DocumentDir, Folder);
+    EXPECT_EQ(DocumentDir, DocumentsFolder());
     EXPECT_EQ(TextDefaultFont.Height, before.Height);
     EXPECT_FALSE(QFile::exists(Ini()));
     // Opened again: the radio buttons follow the switches, the edits stay.

@@ -1,0 +1,312 @@
+#!/usr/bin/env python3
+"""Checks an installed tree of both programs, as a user's desktop meets it.
+
+Usage: check_install.py <prefix> [--package DEB] [--xdg-open]
+
+- Every file the install should give is there, and nothing else (no test
+  or benchmark programs); the shipped folders are the source's, byte for
+  byte, whatever they hold.
+- The desktop entries pass desktop-file-validate, the AppStream files
+  appstreamcli validate.
+- The MIME database built under the prefix knows each file type by its
+  extension and, with a foreign extension, by its first bytes.
+- Each program, started from the prefix under a private X server with a
+  document on its command line and an empty HOME, opens the document and
+  saves it; nothing under the prefix changes (sizes and times compared),
+  its settings go to ~/.config/<program>/ and its shipped library copy to
+  ~/.local/share/<program>/.
+- --xdg-open: xdg-open of a board with the prefix registered opens the
+  layout editor with that board.
+- --package: the package's control data names its library dependencies.
+
+Exits 77 (skipped) when a tool it needs is missing.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from e2e_support import Failure, XServer, keys, missing_tools, screenshot, visible, wait_for, window, xdo  # noqa: E402
+
+SKIP = 77
+PROGRAMS = {
+    # program: (shipped source folder, document for the command line, its name)
+    "tavlo60": (os.path.join(ROOT, "data"), os.path.join(ROOT, "fuzz/corpus/schematic_document/three-sheets.tvl"),
+                "Plan.TVL"),
+    "mobrik40": (os.path.join(ROOT, "apps/mobrik40/data"), os.path.join(ROOT, "fuzz/corpus/layout_project/v4-every-kind.lay"),
+                 "Platine.LAY"),
+}
+TITLES = {"tavlo60": "^Tavlo 6.0", "mobrik40": "^Mobrik 4.0"}
+APP_ICONS = ["tavlo60", "mobrik40"]
+MIME_ICONS = ["application-x-tavlo-document", "application-x-tavlo-sheet", "application-x-tavlo-library",
+              "application-x-tavlo-form", "application-x-mobrik-project", "application-x-mobrik-macro"]
+
+
+def step(text):
+    print("install check: " + text, flush=True)
+
+
+def files_under(top):
+    out = {}
+    for base, _dirs, names in os.walk(top):
+        for n in names:
+            path = os.path.join(base, n)
+            st = os.lstat(path)
+            out[os.path.relpath(path, top)] = (st.st_size, st.st_mtime_ns)
+    return out
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def expected_files():
+    want = {"bin/tavlo60", "bin/mobrik40"}
+    for prog, (source, _doc, _name) in PROGRAMS.items():
+        for rel in files_under(source):
+            want.add("share/%s/%s" % (prog, rel))
+        want |= {"share/applications/%s.desktop" % prog, "share/mime/packages/%s.xml" % prog,
+                 "share/metainfo/org.tavlomobrik.%s.metainfo.xml" % prog}
+    for kind, names in (("apps", APP_ICONS), ("mimetypes", MIME_ICONS)):
+        for n in names:
+            want |= {"share/icons/hicolor/48x48/%s/%s.png" % (kind, n),
+                     "share/icons/hicolor/256x256/%s/%s.png" % (kind, n),
+                     "share/icons/hicolor/scalable/%s/%s.svg" % (kind, n)}
+    return want
+
+
+def check_files(prefix):
+    step("every file of the install, and nothing else")
+    have = set(files_under(prefix))
+    # A package's extracted tree also holds its documentation folder.
+    have = {f for f in have if not f.startswith("share/doc/")}
+    want = expected_files()
+    if have != want:
+        raise Failure("install tree differs: missing %s, unexpected %s" % (sorted(want - have), sorted(have - want)))
+    for prog, (source, _doc, _name) in PROGRAMS.items():
+        if not os.access(os.path.join(prefix, "bin", prog), os.X_OK):
+            raise Failure("bin/%s is not executable" % prog)
+        for rel in files_under(source):
+            if read(os.path.join(source, rel)) != read(os.path.join(prefix, "share", prog, rel)):
+                raise Failure("share/%s/%s differs from the source" % (prog, rel))
+
+
+def run(cmd, env=None, check=True):
+    r = subprocess.run(cmd, env=env, capture_output=True, text=True)
+    out = (r.stdout + r.stderr).strip()
+    if check and r.returncode != 0:
+        raise Failure("%s failed (%d): %s" % (" ".join(cmd), r.returncode, out))
+    return out
+
+
+def check_validators(prefix):
+    step("desktop-file-validate and appstreamcli validate")
+    for prog in PROGRAMS:
+        desktop = os.path.join(prefix, "share/applications/%s.desktop" % prog)
+        out = run(["desktop-file-validate", desktop])
+        print("  desktop-file-validate %s: %s" % (os.path.basename(desktop), out or "no complaints"))
+        meta = os.path.join(prefix, "share/metainfo/org.tavlomobrik.%s.metainfo.xml" % prog)
+        out = run(["appstreamcli", "validate", "--no-net", "--pedantic", meta])
+        print("  appstreamcli validate %s: %s" % (os.path.basename(meta), out.splitlines()[-1]))
+
+
+def register(prefix):
+    """What a package's triggers do: the MIME and desktop databases."""
+    run(["update-mime-database", os.path.join(prefix, "share/mime")])
+    run(["update-desktop-database", os.path.join(prefix, "share/applications")])
+
+
+def xdg_env(prefix, home):
+    env = dict(os.environ)
+    for v in ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS",
+              "TAVLO60_DIR", "MOBRIK40_DIR"):
+        env.pop(v, None)
+    env.update(HOME=home, XDG_DATA_DIRS=os.path.join(prefix, "share"),
+               PATH=os.path.join(prefix, "bin") + os.pathsep + env.get("PATH", ""))
+    return env
+
+
+def check_mime(prefix, work):
+    step("file types by extension and by their first bytes")
+    home = os.path.join(work, "mime-home")
+    os.makedirs(home)
+    env = xdg_env(prefix, home)
+    tvl = read(PROGRAMS["tavlo60"][1])
+    lay = read(PROGRAMS["mobrik40"][1])
+    cases = [
+        ("plan.dat", tvl, "application/x-tavlo-document"),
+        ("Blatt.BLT", tvl, "application/x-tavlo-sheet"),
+        ("Seite.lib", tvl, "application/x-tavlo-library"),
+        ("rahmen.dat", b"\xc2\xff\xff\xff\0\0\0\0", "application/x-tavlo-form"),
+        ("alt.FRQ", b"\0\0\0\0", "application/x-tavlo-form"),
+        ("board.bin", lay, "application/x-mobrik-project"),
+        ("teil.LMK", b"\x04\x33\xaa\xff\0\0\0\0", "application/x-mobrik-macro"),
+    ]
+    for name, data, want in cases:
+        path = os.path.join(work, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        got = run(["xdg-mime", "query", "filetype", path], env=env).splitlines()[0].split(";")[0].strip()
+        if got != want:
+            raise Failure("%s is taken for %s, not %s" % (name, got, want))
+        print("  %s: %s" % (name, got))
+
+
+class Program:
+    """One program started from the prefix, as the desktop starts it."""
+
+    def __init__(self, prefix, prog, args, home, log):
+        env = xdg_env(prefix, home)
+        env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
+        self.log = open(log, "ab")
+        self.proc = subprocess.Popen([os.path.join(prefix, "bin", prog), *args], env=env, stdout=self.log,
+                                     stderr=self.log)
+        self.main = window(TITLES[prog], 60)
+        time.sleep(1.0)
+
+    def menu(self, *keys_after):
+        keys(self.main, "alt+d")
+        time.sleep(0.3)
+        xdo("key", *keys_after)
+
+    def exit(self):
+        # "Beenden" is the last item of the File menu in both programs.
+        self.menu("Up", "Return")
+        try:
+            self.proc.wait(30)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise Failure("the program did not end")
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(10)
+
+
+def title_names(prog, path):
+    title = xdo("getwindowname", window(TITLES[prog]))
+    return path.lower() in title.lower()
+
+
+def check_program(prefix, prog, work, shots):
+    step("%s started from the install with a document, then saved" % prog)
+    home = os.path.join(work, "home-" + prog)
+    docs = os.path.join(home, "Dokumente")
+    os.makedirs(docs)
+    source, sample, name = PROGRAMS[prog]
+    doc = os.path.join(docs, name)
+    shutil.copyfile(sample, doc)
+    before = files_under(prefix)
+    p = Program(prefix, prog, [doc], home, os.path.join(work, prog + ".log"))
+    try:
+        wait_for("the document in the title", lambda: title_names(prog, doc))
+        screenshot(shots, prog + "-opened")
+        inode = os.stat(doc).st_ino
+        if prog == "tavlo60":
+            keys(p.main, "ctrl+s")
+        else:
+            p.menu("s")
+        # A save writes a new file in the old one's place.
+        wait_for("the save", lambda: os.stat(doc).st_ino != inode)
+        p.exit()
+    finally:
+        p.kill()
+    after = files_under(prefix)
+    if after != before:
+        changed = sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k))
+        raise Failure("the program changed the install: %s" % changed)
+    ini = os.path.join(home, ".config", prog, prog.upper() + ".INI")
+    if not os.path.isfile(ini):
+        raise Failure("no settings in " + ini)
+    for folder in ("BIBO", "Makros"):
+        if os.path.isdir(os.path.join(source, folder)):
+            for rel in files_under(os.path.join(source, folder)):
+                if not os.path.isfile(os.path.join(home, ".local/share", prog, folder, rel)):
+                    raise Failure("the shipped %s/%s was not copied to the user's folder" % (folder, rel))
+    written = sorted(os.path.relpath(os.path.join(b, n), home) for b, _d, ns in os.walk(home) for n in ns)
+    print("  written under HOME: %s" % ", ".join(w for w in written if not w.startswith("runtime")))
+
+
+def check_xdg_open(prefix, work, shots):
+    step("xdg-open of a board opens the layout editor with it")
+    home = os.path.join(work, "home-xdg-open")
+    os.makedirs(home)
+    board = os.path.join(home, "Bestueckung.LAY")
+    shutil.copyfile(PROGRAMS["mobrik40"][1], board)
+    env = xdg_env(prefix, home)
+    env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    default = run(["xdg-mime", "query", "default", "application/x-mobrik-project"], env=env)
+    print("  default application for boards: " + default)
+    log = open(os.path.join(work, "xdg-open.log"), "ab")
+    opener = subprocess.Popen(["xdg-open", board], env=env, stdout=log, stderr=log, start_new_session=True)
+    try:
+        wait_for("the board in the layout editor's title", lambda: visible(TITLES["mobrik40"]) and
+                 title_names("mobrik40", board), 60)
+        time.sleep(1.5)
+        screenshot(shots, "xdg-open")
+    finally:
+        # xdg-open waits for the program it started: end the whole group.
+        try:
+            os.killpg(opener.pid, 9)
+        except ProcessLookupError:
+            pass
+        opener.wait(10)
+
+
+def check_package(deb):
+    step("the package's control data")
+    info = run(["dpkg-deb", "--info", deb])
+    depends = [line.strip() for line in info.splitlines() if line.strip().startswith("Depends:")]
+    print("  " + (depends[0] if depends else "no Depends line"))
+    if not depends or "libqt6widgets6" not in depends[0] or "libc6" not in depends[0]:
+        raise Failure("the package names no library dependencies")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("prefix")
+    parser.add_argument("--package")
+    parser.add_argument("--xdg-open", action="store_true")
+    args = parser.parse_args()
+    tools = missing_tools("desktop-file-validate", "appstreamcli", "update-mime-database",
+                          "update-desktop-database", "xdg-mime", "mimetype")
+    if tools:
+        print("skipped: missing " + ", ".join(tools))
+        return SKIP
+    prefix = os.path.abspath(args.prefix)
+    shots = os.environ.get("TM_E2E_SHOTS", os.path.join(os.getcwd(), "e2e-shots"))
+    with tempfile.TemporaryDirectory() as work:
+        try:
+            if args.package:
+                check_package(args.package)
+            check_files(prefix)
+            check_validators(prefix)
+            register(prefix)
+            check_mime(prefix, work)
+            with XServer():
+                for prog in PROGRAMS:
+                    check_program(prefix, prog, work, shots)
+                if args.xdg_open:
+                    check_xdg_open(prefix, work, shots)
+        except Failure as e:
+            print("install check FAILED: %s" % e, flush=True)
+            for log in sorted(os.listdir(work)):
+                if log.endswith(".log"):
+                    print("--- %s\n%s" % (log, read(os.path.join(work, log)).decode(errors="replace")[-3000:]))
+            return 1
+    print("install check: all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -6,6 +6,7 @@
 #include "layout/app/LinienText_Dlg.h"
 #include "layout/app/MouseTools.h"
 #include "layout/app/MySpinEdit.h"
+#include "layout/app/RealAnsichtDlg.h"
 #include "layout/app/VielEckDlg.h"
 #include "layout/board/BoardEdits.h"
 #include "layout/board/BoardTestSupport.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -595,4 +597,34 @@ TEST_F(MouseTools, ToolButtonsSetModeCursorAndOriginMarker)
     Move(G(1, 1));
     EXPECT_EQ(F->PaintBoxHint, QStringLiteral("|Leiterbahn: Startpunkt wählen mit linker Maustaste"));
     EXPECT_EQ(F->L_XPos->text(), QStringLiteral("X: ") + ShownNumber(G(1, 1).X / 100.0, 4) + QStringLiteral(" mm"));
+}
+
+// The photo view ends in the edit tool the whole way, whether its window is
+// closed or Escape is pressed in it: arrow cursor, origin marker usable,
+// the board deselected and the photo view off.
+TEST_F(MouseTools, ClosingThePhotoViewReturnsToTheEditTool)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape);
+        F->SB_RealAnsicht->click();
+        ASSERT_TRUE(F->RealAnsichtDlg->isVisible());
+        EXPECT_EQ(F->Doc.RealAnsicht, 1);
+        EXPECT_EQ(F->PaintBox1->cursor().shape(), Qt::BitmapCursor);
+        EXPECT_FALSE(F->K0_Shape->isEnabled());
+        List().push_back(MakePad(G(0, 0)));
+        List().back()->Selected = 1;
+        if (escape) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(F->RealAnsichtDlg, &key);
+        } else {
+            F->RealAnsichtDlg->close();
+        }
+        EXPECT_FALSE(F->RealAnsichtDlg->isVisible());
+        EXPECT_EQ(F->Doc.RealAnsicht, 0);
+        EXPECT_EQ(F->Doc.ToolMode, 0);
+        EXPECT_TRUE(F->SB_Standard->isChecked());
+        EXPECT_EQ(F->PaintBox1->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_TRUE(F->K0_Shape->isEnabled());
+        EXPECT_EQ(List().back()->Selected, 0);
+    }
 }

@@ -526,6 +526,7 @@ void TForm1::CreateToolBar()
     connect(TB_Makro, &QToolButton::clicked, this, [this] { SB_MakrofensterClick(); });
     connect(TB_Print, &QToolButton::clicked, this, [this] { SB_PrintClick(); });
     connect(TB_Neuzeichnen, &QToolButton::clicked, this, [this] { Redraw(); });
+    connect(TB_Vorlage, &QToolButton::clicked, this, [this] { Vorlage1Click(); });
     connect(TB_ClearConnections, &QToolButton::clicked, this, [this] { TB_ClearConnectionsClick(); });
 }
 

@@ -8,6 +8,7 @@
 #include "layout/app/MySpinEdit.h"
 #include "layout/app/RealAnsichtDlg.h"
 #include "layout/app/VielEckDlg.h"
+#include "layout/app/VorlageDlg.h"
 #include "layout/board/BoardEdits.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/output/Connectivity.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <string>
 
 using namespace mobrik;
 
@@ -626,5 +628,23 @@ TEST_F(MouseTools, ClosingThePhotoViewReturnsToTheEditTool)
         EXPECT_EQ(F->PaintBox1->cursor().shape(), Qt::ArrowCursor);
         EXPECT_TRUE(F->K0_Shape->isEnabled());
         EXPECT_EQ(List().back()->Selected, 0);
+    }
+}
+
+// The template button opens the template dialog as the menu item does.
+TEST_F(MouseTools, TemplateButtonOpensTheTemplateDialog)
+{
+    for (const char* how : {"Vorlage1", "TB_Vorlage"}) {
+        SCOPED_TRACE(how);
+        F->Doc.Modified = 0;
+        int shown = 0;
+        Scripted.Service().Exec = [&](QDialog& D) {
+            if (qobject_cast<TVorlageDlg*>(&D)) ++shown;
+            return int(QDialog::Rejected);
+        };
+        if (std::string(how) == "Vorlage1") F->Item(QStringLiteral("Vorlage1"))->trigger();
+        else F->TB_Vorlage->click();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(F->Doc.Modified, 1);   // also after Cancel
     }
 }

@@ -373,6 +373,9 @@ public:
     void ApplyFonts(double PixelsPerInch);
     void LoadToolGlyphs();
     std::vector<QPixmap> IL_Tools, IL_LAForms;
+    // Picture Index of IL_LAForms (shape Index + 1, through-plated from 9
+    // on); none before the pictures are loaded.
+    QIcon PadShapePicture(int Index) const;
     void WMHelp(int Topic);
     void Index1Click();
     void Info2Click();

@@ -724,6 +724,7 @@ public:
            *L_Winkel1 = nullptr;
 
     QFrame* P_Makro = nullptr;
+    QLabel* Panel6 = nullptr;              // the panel's title bar, with SpeedButton1 on it
     QToolButton *SB_MakroDir = nullptr, *SB_MakroDirSelect = nullptr, *SB_MakroSave = nullptr,
                 *SB_MakroDelete = nullptr, *SB_MakroSpiegeln = nullptr, *SB_MakroLayerChange = nullptr,
                 *SB_MakroDurchkontaktieren = nullptr, *SpeedButton1 = nullptr;

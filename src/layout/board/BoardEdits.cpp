@@ -129,7 +129,9 @@ int CreateLineText(TLayoutDocument& Doc, TObjektList& List, TPoint Point, const 
     const bool current = &List == Doc.Objekte;
     if (current) Doc.SaveUndo();
     auto text = std::make_unique<TObjekt>();
-    InitLineText(*text, Point, Params.Text, Round(Params.Height * 100), Params.Strength, Params.Style,
+    // The record holds the text as it is built, its running number
+    // included: the properties dialog shows it and builds it again.
+    InitLineText(*text, Point, Doc.LineTextString(Params), Round(Params.Height * 100), Params.Strength, Params.Style,
                  Params.QuarterTurns, Doc.ActiveLayer, Params.MirrorH, Params.MirrorV);
     Doc.BuildLineText(Params, Point, text->Children);
 

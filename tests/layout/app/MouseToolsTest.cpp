@@ -369,9 +369,9 @@ TEST_F(MouseTools, NumberedLayoutTextsWithoutTheDialog)
     EXPECT_EQ(F->Doc.ToolMode, 0);
     EXPECT_FALSE(F->CursorConfined());
     ASSERT_EQ(List().size(), 3u);
-    // The record keeps the dialog's text; its strokes show the number.
+    // The record holds the text as its strokes show it, number included.
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(List()[static_cast<size_t>(i)]->Text, "R");
+        EXPECT_EQ(List()[static_cast<size_t>(i)]->Text, "R" + std::to_string(7 + i));
         EXPECT_EQ(Strokes(*List()[static_cast<size_t>(i)]), Strokes("R" + std::to_string(7 + i))) << i;
     }
     EXPECT_EQ(TPoint(List()[1]->X, List()[1]->Y), G(3, 0));

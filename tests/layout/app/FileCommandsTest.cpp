@@ -248,14 +248,16 @@ bool Busy() { return QGuiApplication::overrideCursor() && QGuiApplication::overr
 // without waiting for the mouse.
 TEST_F(FileCommands, RulersFollowAProjectFromTheRecentList)
 {
-    F->SetZoom(0.05);
+    // Both zooms show the board larger than the window: the scroll bars
+    // stay, so no resize of the view repaints the rulers by the way.
+    F->SetZoom(0.2);
     SaveAs(QStringLiteral("p.lay"));
     F->SetZoom(0.5);
     QApplication::processEvents();
     TPaintCounter h(F->HScalePaintBox), v(F->VScalePaintbox);
     F->RecentFiles[0] = Path("p.lay");
     F->HistoryClick(1);
-    EXPECT_DOUBLE_EQ(F->Doc.Zoom, 0.05);
+    EXPECT_DOUBLE_EQ(F->Doc.Zoom, 0.2);
     QApplication::processEvents();
     EXPECT_GT(h.Count, 0);
     EXPECT_GT(v.Count, 0);

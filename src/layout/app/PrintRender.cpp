@@ -329,5 +329,4 @@ bool TPrint_Dlg::PrintFitsPage()
            tiles.bottom() < m.PrintableHeight + 0.5;
 }
 
-
 } // namespace mobrik

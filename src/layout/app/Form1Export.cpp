@@ -38,7 +38,7 @@ void TForm1::Gerber274Xerzeugen1Click()
 TFileRequest TForm1::SaveDrillDlg() const
 {
     TFileRequest r;
-    r.Filter = Txt("Bohrdaten (*.drl)|*.drl", "Drill data (*.drl)|*.drl");
+    r.Filter = Txt("Bohrdaten (*.drl)|*.drl", "Drill files (*.drl)|*.DRL");
     r.DefaultExt = QStringLiteral("DRL");
     // Drill files go to the board maker with the photoplots.
     r.Folder = GerberDir;

@@ -85,8 +85,6 @@ TGerberDlg::TGerberDlg(QWidget* Parent)
     Umriss = Named(new QCheckBox(U("&Platinenumriss"), GroupBox2), "Umriss");
     BohrungenFrei = Named(new QCheckBox(U("Boh&rungen freistanzen"), GroupBox2), "BohrungenFrei");
     Koernen = Named(new QCheckBox(U("als &Körnung"), GroupBox2), "Koernen");
-    Spiegeln->setChecked(true);
-    Umriss->setChecked(true);
     Koernen->setEnabled(false);
     {
         auto* v = new QGridLayout(GroupBox2);
@@ -149,7 +147,9 @@ TGerberDlg::TGerberDlg(QWidget* Parent)
 void TGerberDlg::FormCreate()
 {
     if (Language == 1) SetEnglishTexts();
-    EnableOptions(true);
+    // The first state is the checked layer's, as a click on it gives: copper
+    // side 1 is seen from the side it is printed on, so it is not mirrored.
+    LayerClick(Layer());
     SE_LAOffset->SetValue(0.3f);
     SE_SMDOffset->SetValue(0.1f);
 }

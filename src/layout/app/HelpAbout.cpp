@@ -132,9 +132,14 @@ void TForm1::LoadToolGlyphs()
     };
     for (const auto& [name, index] : items)
         if (QAction* a = Item(QString::fromLatin1(name))) a->setIcon(QIcon(IL_Tools[static_cast<size_t>(index)]));
-    // The pad-shape menu shows the shapes (Tag 1..9), plain until a pad is through-plated.
-    for (QAction* a : LAForm_Popup->actions())
-        if (Tag(a) >= 1 && Tag(a) <= 9) a->setIcon(QIcon(IL_LAForms[static_cast<size_t>(Tag(a) - 1)]));
+    // The pad-shape menu and the pad tool's button show the picture each
+    // has chosen (plain or through-plated), from this one list.
+    for (QAction* a : LAForm_Popup->actions()) {
+        const QVariant index = a->property("ImageIndex");
+        if (index.isValid() && index.toInt() >= 0) a->setIcon(PadShapePicture(index.toInt()));
+    }
+    if (SB_Circle && SB_Circle->property("ImageIndex").isValid())
+        SB_Circle->setIcon(PadShapePicture(SB_Circle->property("ImageIndex").toInt()));
 }
 
 } // namespace mobrik

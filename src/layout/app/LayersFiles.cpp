@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 namespace mobrik {
 
 // ---------------------------------------------------------------- layers
@@ -126,7 +128,12 @@ TLayoutFileHooks TForm1::FileHooks()
     h.Installed = [this] {
         SyncTabs();
         ShowBoardSize();
+        // The board switch ran while nothing was painted: the rulers still
+        // show the previous board.
+        RepaintRuler(true);
+        RepaintRuler(false);
     };
+    h.FitBoard = [this] { ZoomBoard(); };
     return h;
 }
 
@@ -158,15 +165,19 @@ void TForm1::SaveLayoutAs()
 
 bool TForm1::LoadProject(const QString& FileName)
 {
+    // The busy cursor while a project is read, never over a question or a
+    // message: it goes once the boards are in the window.
+    std::optional<THourglass> busy;
     TLayoutFileHooks hooks = FileHooks();
-    hooks.Installed = [this, FileName] {
-        SyncTabs();
-        ShowBoardSize();
+    hooks.Installed = [this, FileName, &busy, installed = hooks.Installed] {
+        installed();
         AddToHistory(FileName);
         ResetPrintPosition();
+        busy.reset();
     };
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly)) return LoadLayoutFile(Doc, FileName, hooks);
+    busy.emplace();
     const QByteArray bytes = f.readAll();
     // The file is read once aside: only a file that reads is worth closing
     // the open document for. One that does not gets its message and leaves
@@ -176,9 +187,12 @@ bool TForm1::LoadProject(const QString& FileName)
         TMemoryStream s(bytes);
         ReadLayoutProject(s, probe);
     } catch (const EReadError&) {
+        busy.reset();
         return LoadLayoutBytes(Doc, bytes, FileName, hooks);
     }
+    busy.reset();
     if (!Doc.AppendBoards && !CloseDocument()) return false;
+    busy.emplace();
     const bool ok = LoadLayoutBytes(Doc, bytes, FileName, hooks);
     if (Doc.Platinen.empty()) AddBoard(Txt("Platine 1", "Board 1"));
     return ok;

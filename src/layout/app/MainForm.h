@@ -373,6 +373,9 @@ public:
     void ApplyFonts(double PixelsPerInch);
     void LoadToolGlyphs();
     std::vector<QPixmap> IL_Tools, IL_LAForms;
+    // Picture Index of IL_LAForms (shape Index + 1, through-plated from 9
+    // on); none before the pictures are loaded.
+    QIcon PadShapePicture(int Index) const;
     void WMHelp(int Topic);
     void Index1Click();
     void Info2Click();
@@ -721,6 +724,7 @@ public:
            *L_Winkel1 = nullptr;
 
     QFrame* P_Makro = nullptr;
+    QLabel* Panel6 = nullptr;              // the panel's title bar, with SpeedButton1 on it
     QToolButton *SB_MakroDir = nullptr, *SB_MakroDirSelect = nullptr, *SB_MakroSave = nullptr,
                 *SB_MakroDelete = nullptr, *SB_MakroSpiegeln = nullptr, *SB_MakroLayerChange = nullptr,
                 *SB_MakroDurchkontaktieren = nullptr, *SpeedButton1 = nullptr;

@@ -331,15 +331,24 @@ void TForm1::CreateMakroPanel()
     P_Makro->setMinimumWidth(150);
     auto* col = new QVBoxLayout(P_Makro);
     col->setContentsMargins(2, 2, 2, 2);
+    // The title bar with the panel's close button.
+    Panel6 = Label(P_Makro, "Panel6", QStringLiteral("Makrobibliothek"));
+    Panel6->setFrameShape(QFrame::Panel);
+    Panel6->setFrameShadow(QFrame::Raised);
+    Panel6->setContentsMargins(3, 1, 1, 1);
+    auto* title = new QHBoxLayout(Panel6);
+    title->setContentsMargins(0, 0, 1, 0);
+    title->addStretch();
+    SpeedButton1 = Button(Panel6, "SpeedButton1", QStringLiteral("x"));
+    title->addWidget(SpeedButton1);
+    col->addWidget(Panel6);
     auto* head = new QHBoxLayout;
     SB_MakroDir = Button(P_Makro, "SB_MakroDir", QStringLiteral("..."));
     SB_MakroDir->setPopupMode(QToolButton::InstantPopup);
     if (MakroPopup) SB_MakroDir->setMenu(MakroPopup);
     SB_MakroDirSelect = Button(P_Makro, "SB_MakroDirSelect", QStringLiteral("..."));
-    SpeedButton1 = Button(P_Makro, "SpeedButton1", QStringLiteral("x"));
     head->addWidget(SB_MakroDir, 1);
     head->addWidget(SB_MakroDirSelect);
-    head->addWidget(SpeedButton1);
     col->addLayout(head);
     LB_Makro = new QListWidget(P_Makro);
     LB_Makro->setObjectName(QStringLiteral("LB_Makro"));
@@ -526,6 +535,7 @@ void TForm1::CreateToolBar()
     connect(TB_Makro, &QToolButton::clicked, this, [this] { SB_MakrofensterClick(); });
     connect(TB_Print, &QToolButton::clicked, this, [this] { SB_PrintClick(); });
     connect(TB_Neuzeichnen, &QToolButton::clicked, this, [this] { Redraw(); });
+    connect(TB_Vorlage, &QToolButton::clicked, this, [this] { Vorlage1Click(); });
     connect(TB_ClearConnections, &QToolButton::clicked, this, [this] { TB_ClearConnectionsClick(); });
 }
 

@@ -330,7 +330,8 @@ void TForm1::ApplyEnglishTexts()
     for (const auto& [name, text] : captions)
         if (auto* b = findChild<QAbstractButton*>(QString::fromLatin1(name))) b->setText(QString::fromUtf8(text));
     const std::pair<const char*, const char*> labels[] = {
-        {"Label1", "Width"}, {"Label2", "Pad"}, {"Label3", "SMD"}, {"L_Abstand1", "Distance:"}, {"L_Winkel1", "Angle:"},
+        {"Label1", "Width"},         {"Label2", "Pad"},         {"Label3", "SMD"},
+        {"Panel6", "Macro library"}, {"L_Abstand1", "Distance:"}, {"L_Winkel1", "Angle:"},
     };
     for (const auto& [name, text] : labels)
         if (auto* l = findChild<QLabel*>(QString::fromLatin1(name))) l->setText(QString::fromUtf8(text));

@@ -66,7 +66,20 @@ void SetPrintMapping(TCanvas& C, int DpiX, int DpiY, double Scale, double H, dou
     C.SetWindowExtEx(Mirror ? -wx : wx, wy);
 }
 
+QRectF PrintedTiles(int DpiX, int DpiY, double Scale, double H, double V, TPoint Position, QSizeF Group)
+{
+    // The extents of SetPrintMapping: device pixels per board unit.
+    const double vx = Round(DpiX * 10 / 25.4), vy = Round(DpiY * 10 / 25.4);
+    const double wx = std::max(1, Round(1000 * Scale / H)), wy = std::max(1, Round(1000 * Scale / V));
+    const double x = -static_cast<double>(Position.X) * vx / wx, y = static_cast<double>(Position.Y) * vy / wy;
+    return QRectF(x, y, Group.width() * vx / wx, Group.height() * vy / wy);
+}
+
 bool TPrint_Dlg::Mirrored() const { return Spiegeln->isChecked(); }
+
+double TPrint_Dlg::FactorH() const { return KorrekturDlg ? KorrekturDlg->H : 1.0; }
+
+double TPrint_Dlg::FactorV() const { return KorrekturDlg ? KorrekturDlg->V : 1.0; }
 
 TPoint TPrint_Dlg::TileOriginAt(int X, int Y) const
 {
@@ -85,8 +98,9 @@ void TPrint_Dlg::PaintBox1Paint(TCanvas& C)
 {
     if (!Layout.Valid || !(Scale > 0) || !Objects) return;
     C.SetMapMode(MM_ANISOTROPIC);
-    C.SetViewportExtEx(std::max(1, Round(Layout.PaintBox.width() / Scale / 2)),
-                       std::max(1, Round(Layout.PaintBox.height() / Scale / 2)));
+    // The calibration stretches the preview as it stretches the print.
+    C.SetViewportExtEx(std::max(1, Round(Layout.PaintBox.width() * FactorH() / Scale / 2)),
+                       std::max(1, Round(Layout.PaintBox.height() * FactorV() / Scale / 2)));
     const int wx = std::max(1, PrintableWidth * 50), wy = std::max(1, PrintableHeight * 50);
     C.SetWindowExtEx(Mirrored() ? -wx : wx, -wy);
     PreviewWindowExt = TSize{Mirrored() ? -wx : wx, -wy};
@@ -295,11 +309,24 @@ bool TPrint_Dlg::PrintBoard()
     UpdateTileOrigin();
     TCanvas* c = Printer->Canvas();
     const double s = S_1zu1->isChecked() ? 1.0 : Scale;
-    const double h = KorrekturDlg ? KorrekturDlg->H : 1.0, v = KorrekturDlg ? KorrekturDlg->V : 1.0;
-    SetPrintMapping(*c, c->LogPixelsX(), c->LogPixelsY(), s, h, v, Mirrored());
+    SetPrintMapping(*c, c->LogPixelsX(), c->LogPixelsY(), s, FactorH(), FactorV(), Mirrored());
     RenderBoard(*c, *Objects);
     if (!Printer->EndDoc()) return report();
     return true;
+}
+
+bool TPrint_Dlg::PrintFitsPage()
+{
+    if (!Printer) return true;
+    const TPrinterMetrics m = Printer->Metrics();
+    if (m.DpiX <= 0 || m.DpiY <= 0 || m.PrintableWidth <= 0 || m.PrintableHeight <= 0) return true;
+    const double s = S_1zu1->isChecked() ? 1.0 : Scale;
+    const double groupW = static_cast<double>(BoardWidth) * TilesX + static_cast<double>(TilesX - 1) * TileDistance;
+    const double groupH = static_cast<double>(BoardHeight) * TilesY + static_cast<double>(TilesY - 1) * TileDistance;
+    const QRectF tiles = PrintedTiles(m.DpiX, m.DpiY, s, FactorH(), FactorV(), TPoint(PosX, PosY), QSizeF(groupW, groupH));
+    // Half a pixel is the mapping's rounding, not a cut edge.
+    return tiles.left() > -0.5 && tiles.top() > -0.5 && tiles.right() < m.PrintableWidth + 0.5 &&
+           tiles.bottom() < m.PrintableHeight + 0.5;
 }
 
 } // namespace mobrik

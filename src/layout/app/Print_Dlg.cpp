@@ -218,7 +218,7 @@ TPrint_Dlg::TPrint_Dlg(QWidget* Parent) : QDialog(Parent)
     connect(KachelBtn, &QPushButton::clicked, this, [this] { KachelBtnClick(); });
     connect(KorrekturBtn, &QPushButton::clicked, this, [this] { KorrekturBtnClick(); });
     connect(SetupBtn, &QPushButton::clicked, this, [this] { SetupClick(); });
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(SB_Help, &QToolButton::clicked, this, [this] { SB_HelpClick(); });
 
@@ -385,9 +385,10 @@ void TPrint_Dlg::PaintBox1MouseMove(QPoint P, bool LeftDown)
     DragPoint = P;
     const int w = Layout.PaintBox.width();
     if (w <= 0) return;
+    // The board stays under the mouse in the calibrated preview.
     const double unitsPerPixel = PrintableWidth * 100.0 / w * Scale;
-    PosX = SatSub(PosX, Round((P.x() - DragStart.x()) * unitsPerPixel));
-    PosY = SatAdd(PosY, Round((P.y() - DragStart.y()) * unitsPerPixel));
+    PosX = SatSub(PosX, Round((P.x() - DragStart.x()) * unitsPerPixel / FactorH()));
+    PosY = SatAdd(PosY, Round((P.y() - DragStart.y()) * unitsPerPixel / FactorV()));
     DragStart = P;
     UpdatePreview();
 }
@@ -398,8 +399,10 @@ void TPrint_Dlg::B_ZentrierenClick()
 {
     const long long groupW = static_cast<long long>(BoardWidth) * TilesX + static_cast<long long>(TilesX - 1) * TileDistance;
     const long long groupH = static_cast<long long>(BoardHeight) * TilesY + static_cast<long long>(TilesY - 1) * TileDistance;
-    PosX = SaturateToInt(-Round(PrintableWidth * 50 * Scale) + static_cast<double>(groupW / 2));
-    PosY = SaturateToInt(Round(PrintableHeight * 50 * Scale) - static_cast<double>(groupH / 2));
+    // The calibration stretches the print about its top left corner: the
+    // middle of the printable area lies that much nearer in board units.
+    PosX = SaturateToInt(-Round(PrintableWidth * 50 * Scale / FactorH()) + static_cast<double>(groupW / 2));
+    PosY = SaturateToInt(Round(PrintableHeight * 50 * Scale / FactorV()) - static_cast<double>(groupH / 2));
     UpdatePreview();
 }
 
@@ -473,6 +476,18 @@ void TPrint_Dlg::B_ClipboardClick()
 }
 
 void TPrint_Dlg::SB_HelpClick() { RequestHelp(HelpTopic); }
+
+void TPrint_Dlg::OKBtnClick()
+{
+    if (!PrintFitsPage() &&
+        TMessageService::Show(Txt("Der Ausdruck passt nicht in den druckbaren Bereich der Seite; was darüber "
+                                  "hinausgeht, wird nicht gedruckt.\rTrotzdem drucken?",
+                                  "The printout does not fit into the printable area of the page; what lies beyond "
+                                  "it is not printed.\rPrint anyway?"),
+                              MobrikTitle(), mtConfirmation, mbYesNo, mrNo) != mrYes)
+        return;
+    accept();
+}
 
 // ---------------------------------------------------------------- events
 

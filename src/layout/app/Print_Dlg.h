@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QPoint>
+#include <QRectF>
 
 class QCheckBox;
 class QFrame;
@@ -46,6 +47,12 @@ TPreviewLayout LayoutPreview(const TPrinterMetrics& M, QSize Panel);
 // The printer mapping: one board unit prints as H / Scale hundredths of a
 // millimetre across and V / Scale down; mirrored negates the x extent.
 void SetPrintMapping(TCanvas& C, int DpiX, int DpiY, double Scale, double H, double V, bool Mirror);
+
+// The tiles as the printer mapping puts them on the page, in printer
+// pixels from the printable area's top left corner: Position is the board
+// point at that corner, Group the size of all tiles with their distances
+// (board units). Mirrored or not, they cover the same place.
+QRectF PrintedTiles(int DpiX, int DpiY, double Scale, double H, double V, TPoint Position, QSizeF Group);
 
 class TPrint_Dlg : public QDialog {
     Q_OBJECT
@@ -128,6 +135,14 @@ public:
     // Prints on the printer with the dialog's settings; a job that cannot
     // start or finish is reported. True when it was printed.
     bool PrintBoard();
+    // Whether all tiles lie within the printable area of the page.
+    bool PrintFitsPage();
+    // "Drucken": a print that does not fit its page is said first, and the
+    // user may go back to the dialog.
+    void OKBtnClick();
+    // The calibration factors, 1.0 without the calibration dialog.
+    double FactorH() const;
+    double FactorV() const;
 
     static TColor PanelColor(const QFrame* Panel);
     static void SetPanelColor(QFrame* Panel, TColor Colour);

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -71,6 +72,16 @@ void TRealAnsichtDlg::closeEvent(QCloseEvent* Event)
 {
     QDialog::closeEvent(Event);
     if (OnClosed) OnClosed(this);
+}
+
+void TRealAnsichtDlg::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->key() == Qt::Key_Escape && Event->modifiers() == Qt::NoModifier) {
+        Event->accept();
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
 }
 
 } // namespace mobrik

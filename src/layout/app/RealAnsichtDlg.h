@@ -36,6 +36,9 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
+    // Escape closes the window as its close button does (a dialog would
+    // only hide and not report the close).
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     void Changed();

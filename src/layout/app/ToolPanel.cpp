@@ -13,8 +13,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QPolygonF>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -31,37 +29,6 @@ struct TShowing {
     explicit TShowing(int& C) : Count(C) { ++Count; }
     ~TShowing() { --Count; }
 };
-
-// Picture i of the pad-shape list: shape i + 1 plain for 0..8, shape i - 8
-// through-plated (drawn in the plating's colour) for 9..17.
-QIcon PadShapeIcon(int Index)
-{
-    if (Index < 0 || Index > 17) return QIcon();
-    const int shape = Index < 9 ? Index + 1 : Index - 8;
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Index < 9 ? QColor(0, 0, 0) : QColor(200, 0, 0));
-    const bool wide = shape >= 4 && shape <= 6, tall = shape >= 7;
-    const QRectF r(wide ? 1 : tall ? 4 : 2, wide ? 4 : tall ? 1 : 2, wide ? 14 : tall ? 8 : 12, wide ? 8 : tall ? 14 : 12);
-    switch (shape % 3) {
-    case 1: p.drawRoundedRect(r, 4, 4); break;
-    case 2: {
-        const double c = 3;
-        p.drawPolygon(QPolygonF({QPointF(r.left() + c, r.top()), QPointF(r.right() - c, r.top()),
-                                 QPointF(r.right(), r.top() + c), QPointF(r.right(), r.bottom() - c),
-                                 QPointF(r.right() - c, r.bottom()), QPointF(r.left() + c, r.bottom()),
-                                 QPointF(r.left(), r.bottom() - c), QPointF(r.left(), r.top() + c)}));
-        break;
-    }
-    default: p.drawRect(r); break;
-    }
-    p.setBrush(Qt::white);
-    p.drawEllipse(r.center(), 2, 2);
-    return QIcon(pm);
-}
 
 // The hover highlighting of the tool buttons and the panel's width follow
 // events of other widgets.
@@ -171,6 +138,12 @@ void TForm1::SetSmdY(std::int32_t H)
     SE_SMDPad_Y->SetValue(static_cast<float>(H / 100.0));
 }
 
+QIcon TForm1::PadShapePicture(int Index) const
+{
+    if (Index < 0 || Index >= static_cast<int>(IL_LAForms.size())) return QIcon();
+    return QIcon(IL_LAForms[static_cast<size_t>(Index)]);
+}
+
 void TForm1::SetPadShape(int S)
 {
     if (S == 0) return;
@@ -179,7 +152,7 @@ void TForm1::SetPadShape(int S)
     if (!SB_Circle) return;
     const int index = plated ? S + 8 : S - 1;
     SB_Circle->setProperty("ImageIndex", index);
-    SB_Circle->setIcon(PadShapeIcon(index));
+    SB_Circle->setIcon(PadShapePicture(index));
 }
 
 void TForm1::ShiftPadShapeImages()
@@ -191,7 +164,7 @@ void TForm1::ShiftPadShapeImages()
         if (index < 0 || a->isSeparator() || a == Durchkontaktierung1) continue;
         const int shifted = plated ? index + 9 : index - 9;
         a->setProperty("ImageIndex", shifted);
-        a->setIcon(PadShapeIcon(shifted));
+        a->setIcon(PadShapePicture(shifted));
     }
 }
 
@@ -370,7 +343,7 @@ void TForm1::ConnectToolPanel()
             const bool shape = !a->isSeparator() && a != Durchkontaktierung1 && t >= 1 && t <= 9;
             a->setProperty("ImageIndex", shape ? t - 1 : -1);
             if (shape) {
-                a->setIcon(PadShapeIcon(t - 1));
+                a->setIcon(PadShapePicture(t - 1));
                 connect(a, &QAction::triggered, this, [this, a] { LAForm_PopupClick(a); });
             }
         }

@@ -147,8 +147,10 @@ void TForm1::RealAnsichtChanged()
 
 void TForm1::RealAnsichtClosed()
 {
+    // Back to the edit tool the whole way: its cursor, the origin marker
+    // and the deselected board.
     SB_Standard->setChecked(true);
-    Doc.ToolMode = 0;
+    SB_StandardClick();
     EraseFeedback();
     UpdateOverviewRect();
 }

@@ -51,49 +51,77 @@ bool GroupIdUsed(const TLayoutDocument& Doc, std::int32_t Id)
     return false;
 }
 
-void CompactGroupIds(TObjektList& List)
+std::int32_t TGroupIdWalk::Map(std::int32_t Id)
 {
-    // Every id in use, in order; each becomes its rank. Nesting and the
-    // order of groups stay as they were, only the unused numbers between
-    // them disappear, so compacting twice changes nothing.
-    long long lo = LLONG_MAX, hi = LLONG_MIN;
+    // The scan starts at 1: lower ids are never shifted.
+    if (Id < 1) return Id;
+    const std::int64_t now = Id - FShift;
+    if (now >= FNext && now <= FEnd) {
+        // The scan reaches the id here; the unused ids since its last stop
+        // are a run that closes now.
+        FShift += now - FNext;
+        FNext = now + 1;
+    }
+    return static_cast<std::int32_t>(Id - FShift);
+}
+
+bool CompactGroupIds(TObjektList& List)
+{
+    long long lo = LLONG_MAX, hi = LLONG_MIN, top = 0;
     size_t entries = 0;
-    for (const auto& o : List)
+    for (const auto& o : List) {
         for (std::int32_t id : o->Groups) {
             lo = std::min<long long>(lo, id);
             hi = std::max<long long>(hi, id);
             ++entries;
         }
-    if (entries == 0) return;
-    // Ids of a board lie close together: a table over their range ranks
-    // them in two passes. Scattered ids (a damaged file) are sorted.
+        top = std::max<long long>(top, TopGroup(*o));
+    }
+    if (entries == 0) return false;
+    // The scan ends at the next free group id.
+    TGroupIdWalk walk(std::clamp<long long>(top + 1, 1, INT_MAX));
+    // Ids of a board lie close together: a table over their range holds
+    // what each becomes. Scattered ids (a damaged file) are sorted.
     const long long span = hi - lo + 1;
     if (span <= static_cast<long long>(4 * entries + 4096)) {
-        std::vector<std::int32_t> rank(static_cast<size_t>(span), 0);
+        std::vector<std::uint8_t> used(static_cast<size_t>(span), 0);
         for (const auto& o : List)
-            for (std::int32_t id : o->Groups) rank[static_cast<size_t>(id - lo)] = 1;
-        std::int32_t next = 0;
-        for (std::int32_t& r : rank)
-            if (r) r = ++next;
-        // Nothing to do when the ids already run 1, 2, 3...
-        if (lo == 1 && hi == next) return;
+            for (std::int32_t id : o->Groups) used[static_cast<size_t>(id - lo)] = 1;
+        std::vector<std::int32_t> to(static_cast<size_t>(span), 0);
+        bool changed = false;
+        for (size_t k = 0; k < used.size(); ++k) {
+            if (!used[k]) continue;
+            const auto id = static_cast<std::int32_t>(lo + static_cast<long long>(k));
+            to[k] = walk.Map(id);
+            changed = changed || to[k] != id;
+        }
+        if (!changed) return false;
         for (const auto& o : List)
-            for (std::int32_t& id : o->Groups) id = rank[static_cast<size_t>(id - lo)];
-        return;
+            for (std::int32_t& id : o->Groups) id = to[static_cast<size_t>(id - lo)];
+        return true;
     }
     std::vector<std::int32_t> used;
     used.reserve(entries);
     for (const auto& o : List) used.insert(used.end(), o->Groups.begin(), o->Groups.end());
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
+    std::vector<std::int32_t> to(used.size());
+    bool changed = false;
+    for (size_t k = 0; k < used.size(); ++k) {
+        to[k] = walk.Map(used[k]);
+        changed = changed || to[k] != used[k];
+    }
+    if (!changed) return false;
     for (const auto& o : List)
         for (std::int32_t& id : o->Groups)
-            id = static_cast<std::int32_t>(std::lower_bound(used.begin(), used.end(), id) - used.begin() + 1);
+            id = to[static_cast<size_t>(std::lower_bound(used.begin(), used.end(), id) - used.begin())];
+    return true;
 }
 
 void CompactGroupIds(TLayoutDocument& Doc)
 {
-    if (Doc.Objekte) CompactGroupIds(*Doc.Objekte);
+    // Groups are part of what the board's index holds.
+    if (Doc.Objekte && CompactGroupIds(*Doc.Objekte)) Doc.ObjekteChanged();
 }
 
 int CreateLineText(TLayoutDocument& Doc, TObjektList& List, TPoint Point, const TLineTextParams& Params)
@@ -101,7 +129,9 @@ int CreateLineText(TLayoutDocument& Doc, TObjektList& List, TPoint Point, const 
     const bool current = &List == Doc.Objekte;
     if (current) Doc.SaveUndo();
     auto text = std::make_unique<TObjekt>();
-    InitLineText(*text, Point, Params.Text, Round(Params.Height * 100), Params.Strength, Params.Style,
+    // The record holds the text as it is built, its running number
+    // included: the properties dialog shows it and builds it again.
+    InitLineText(*text, Point, Doc.LineTextString(Params), Round(Params.Height * 100), Params.Strength, Params.Style,
                  Params.QuarterTurns, Doc.ActiveLayer, Params.MirrorH, Params.MirrorV);
     Doc.BuildLineText(Params, Point, text->Children);
 

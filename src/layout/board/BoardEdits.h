@@ -21,10 +21,34 @@ void DeleteObjekt(TLayoutDocument& Doc, int Index, TObjektList& List);
 
 // Whether any object of the current board carries Id at any nesting level.
 bool GroupIdUsed(const TLayoutDocument& Doc, std::int32_t Id);
-// Renumbers the group ids of the current board (every level) as 1, 2, 3...
-// in their order, so that no id in between stays unused.
+
+// What closing the gaps in the group numbering makes of each id. The scan
+// runs over the ids 1 to End (the next free group id, counted once at the
+// start); a run of unused ids ends at the next used one, and then every id
+// above the run's first is lowered by the run's length. The scan goes on
+// with the id after the used one and is not set back, so an id that a
+// shift moved below the scan's position is left where it landed: [1], [3],
+// [5] become [1], [2], [4], and a gap may stay.
+//
+// Shifts keep the order of the ids and never make two of them equal, so
+// the walk is worked out over the distinct ids alone: give each id in use
+// once, in ascending order, to Map.
+class TGroupIdWalk {
+public:
+    explicit TGroupIdWalk(std::int64_t End) : FEnd(End) {}
+    std::int32_t Map(std::int32_t Id);
+
+private:
+    std::int64_t FEnd;
+    std::int64_t FNext = 1;    // the scan's next id, in the numbering of the moment
+    std::int64_t FShift = 0;   // how far the ids not passed yet have been lowered
+};
+
+// Closes the gaps in the group numbering of the current board (every
+// level), as TGroupIdWalk says. CompactGroupIds(List) returns whether an id
+// changed.
 void CompactGroupIds(TLayoutDocument& Doc);
-void CompactGroupIds(TObjektList& List);
+bool CompactGroupIds(TObjektList& List);
 
 // Builds a layout text from the dialog's values at Point and appends it to
 // List; returns its index. On the current board the undo snapshot comes

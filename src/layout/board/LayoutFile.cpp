@@ -728,6 +728,7 @@ bool LoadLayoutBytes(TLayoutDocument& Doc, const QByteArray& Bytes, const QStrin
         return false;
     }
     InstallProject(Doc, project, Hooks);
+    if (project.Version <= 2 && Hooks.FitBoard) Hooks.FitBoard();
     CompactGroupIds(Doc);
     Doc.Modified = Doc.AppendBoards ? 1 : 0;
     if (Hooks.Installed) Hooks.Installed();

@@ -24,9 +24,12 @@ struct TLayoutFileHooks {
     // before a save.
     std::function<void()> StoreBoard;
     // Called once a read project's boards are in the document and the
-    // right one is current, before any question is asked: tabs, fitting
-    // the view, the recent-files list and the status line go here.
+    // right one is current, before any question is asked: tabs, the
+    // rulers, the recent-files list and the status line go here.
     std::function<void()> Installed;
+    // Fits the view to the board of a file of versions 0 to 2, which holds
+    // no view of its own; called before Installed.
+    std::function<void()> FitBoard;
 };
 
 // Coordinates, sizes and angles of a file lie within this; beyond it the

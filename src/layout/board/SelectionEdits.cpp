@@ -264,11 +264,10 @@ private:
 };
 
 // The ids that compacting gives the groups of the board and of a paste,
-// worked out before the copies exist, so that each copy takes its final
-// ids as it is made. Ids of a board are small numbers: a table indexed by
-// id holds them. An id outside it (none, a negative one, one far beyond
-// what the objects could number) turns the table off, and the caller
-// compacts the finished list instead.
+// worked out in a table indexed by id while the copies are made. Ids of a
+// board are small numbers; an id outside the table (none, a negative one,
+// one far beyond what the objects could number) turns the table off, and
+// the caller compacts the finished list instead.
 class TGroupRanks {
 public:
     explicit TGroupRanks(size_t Objects) : FLimit(static_cast<std::int64_t>(4 * Objects + 4096)) {}
@@ -283,12 +282,13 @@ public:
         if (static_cast<size_t>(Id) >= FRank.size()) FRank.resize(std::max<size_t>(2 * FRank.size(), Id + 1), 0);
         FRank[static_cast<size_t>(Id)] = 1;
     }
-    // After every id is used: each becomes its rank among them.
-    void Rank()
+    // After every id is used: each becomes what the walk that closes the
+    // gaps makes of it, the scan ending at End.
+    void Walk(std::int64_t End)
     {
-        std::int32_t next = 0;
-        for (std::int32_t& r : FRank)
-            if (r) r = ++next;
+        TGroupIdWalk walk(End);
+        for (size_t id = 1; id < FRank.size(); ++id)
+            if (FRank[id]) FRank[id] = walk.Map(static_cast<std::int32_t>(id));
     }
     std::int32_t operator[](std::int32_t Id) const { return FRank[static_cast<size_t>(Id)]; }
 
@@ -411,14 +411,15 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     // A twin joins only a through-hole pad that has one itself.
     RelinkCopies(pads.Map(), list, n, linked, [&](size_t R) { return clip[R]->Kind == okPad && clip[R]->Twin; });
     if (ranks.Usable()) {
-        // Every id is a small number: each becomes its rank at once. Ranks
-        // never exceed ids; the board's highest id keeps its number only
-        // when every id below it is in use, and then so do all.
-        ranks.Rank();
+        // Every id is a small number: each takes its new number at once.
+        // The scan ends at the next free id of the board with the copies.
+        ranks.Walk(std::clamp<long long>(std::max<long long>(top, highestPastedTop) + 1, 1, INT32_MAX));
+        // New numbers never exceed the old ones, and the board's highest id
+        // keeps its number only when no id below it moved.
         if (highestId > 0 && ranks[highestId] != highestId)
             for (size_t i = 0; i < n; ++i)
                 for (std::int32_t& id : list[i]->Groups) id = ranks[id];
-        // Ranks keep the order of ids: the highest top stays the highest.
+        // The walk keeps the order of ids: the highest top stays the highest.
         std::int32_t highest = top > 0 ? ranks[static_cast<std::int32_t>(top)] : 0;
         if (highestPastedTop > 0) highest = std::max(highest, ranks[highestPastedTop]);
         const std::int32_t newGroup = static_cast<std::int32_t>(std::min<long long>(highest + 1LL, INT32_MAX));

@@ -2,6 +2,7 @@
 
 #include "layout/output/RegionOverlap.h"
 
+#include "platform/Messages.h"
 #include "platform/Numerics.h"
 
 #include <algorithm>
@@ -92,6 +93,11 @@ QString AutoRouteText(TAutoRouteText Text, int Language)
     case TAutoRouteText::NotFound: return de ? QStringLiteral("Kein Weg gefunden") : QStringLiteral("Not found");
     case TAutoRouteText::Resolved:
         return de ? QStringLiteral("Autoroute aufgel\u00f6st") : QStringLiteral("Autoroute resolved");
+    case TAutoRouteText::CopperOnly:
+        return de ? QString::fromUtf8("Der Autorouter verlegt Leiterbahnen nur auf den Kupferlayern K1 und K2.\r"
+                                      "Bitte aktivieren Sie einen Kupferlayer.")
+                  : QStringLiteral("The autorouter lays tracks on the copper layers C1 and C2 only.\r"
+                                   "Please activate a copper layer.");
     }
     return QString();
 }
@@ -722,6 +728,14 @@ void TMazeRouter::Run()
     SetRouteMapping();
     // 2. The band: the first selected pad with a selected partner.
     if (!FindEnds()) return;
+
+    // A track on a component print would join nothing: the band stays.
+    if (FDoc.ActiveLayer != lyCopper1 && FDoc.ActiveLayer != lyCopper2) {
+        TMessageService::Show(AutoRouteText(TAutoRouteText::CopperOnly, FSettings.Language),
+                              QStringLiteral("Autorouter"), mtWarning, mbOK);
+        Finish();
+        return;
+    }
 
     // Pads off the grid, and boards too large for it (only from files), are
     // refused before anything is written.

@@ -56,8 +56,8 @@ TRect PadConnectionRect(TLayoutDocument& Doc);
 // was; the canvas is left with pen mode copy and a solid pen.
 void DrawRouteWindow(TCanvas& C, const TLayoutDocument& Doc, const TRect& BoardRect);
 
-// The status texts by language.
-enum class TAutoRouteText { Analyzing, Successful, NotFound, Resolved };
+// The status texts by language, and the message that refuses a print layer.
+enum class TAutoRouteText { Analyzing, Successful, NotFound, Resolved, CopperOnly };
 QString AutoRouteText(TAutoRouteText Text, int Language);
 
 // The union of many regions, merged in pairs so that every rectangle takes
@@ -74,7 +74,9 @@ int AutoRoutePitch(int Width, int Clearance);
 int AutoRouteHitTest(TLayoutDocument& Doc, TAutoRouteView& View, TPoint PaintBoxPoint);
 // Whether a routed track lies under the point; it becomes the selection.
 bool AutoRouteTrackAt(TLayoutDocument& Doc, TAutoRouteView& View, TPoint PaintBoxPoint);
-// Routes the selected rubber band.
+// Routes the selected rubber band on the active layer. A track joins pads
+// only on copper: with a component print active the band stays and a
+// message says why.
 void AutoRoute(TLayoutDocument& Doc, TAutoRouteView& View, const TAutoRouteSettings& Settings);
 // Turns the selected routed track back into its rubber band.
 void ResolveAutoRoute(TLayoutDocument& Doc, TAutoRouteView& View, int Language);

@@ -86,7 +86,7 @@ TEST_F(MobrikWindow, DrillCommandWritesTheOptionsFileInTheGerberFolder)
         return Path(QStringLiteral("board.drl"));
     };
     f.Item(QStringLiteral("BohrDatenExcellon1"))->trigger();
-    EXPECT_EQ(asked.Filter, QStringLiteral("Drill data (*.drl)|*.drl"));
+    EXPECT_EQ(asked.Filter, QStringLiteral("Drill files (*.drl)|*.DRL"));
     EXPECT_EQ(asked.DefaultExt, QStringLiteral("DRL"));
     EXPECT_EQ(asked.Folder, f.GerberDir);
     EXPECT_TRUE(asked.Save);

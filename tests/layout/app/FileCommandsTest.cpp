@@ -4,9 +4,12 @@
 
 #include "layout/board/BoardTestSupport.h"
 #include "layout/board/LayoutFile.h"
+#include "layout/board/LayoutFileBytes.h"
+#include "shared/widgets/ScrollBoxEx.h"
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
@@ -219,6 +222,90 @@ TEST_F(FileCommands, OpenReadsAsideAndSaveAsEntersTheRecentList)
     EXPECT_EQ(F->TabSet->count(), 2);
     EXPECT_EQ(F->Doc.FileName, Path("p.lay"));
     EXPECT_EQ(F->Doc.AppendBoards, 0);
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget* W) : QObject(W) { W->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* E) override
+    {
+        if (E->type() == QEvent::Paint) ++Count;
+        return false;
+    }
+};
+
+bool Busy() { return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor; }
+
+} // namespace
+
+// A project opened from the recent list repaints both rulers at its zoom,
+// without waiting for the mouse.
+TEST_F(FileCommands, RulersFollowAProjectFromTheRecentList)
+{
+    // Both zooms show the board larger than the window: the scroll bars
+    // stay, so no resize of the view repaints the rulers by the way.
+    F->SetZoom(0.2);
+    SaveAs(QStringLiteral("p.lay"));
+    F->SetZoom(0.5);
+    QApplication::processEvents();
+    TPaintCounter h(F->HScalePaintBox), v(F->VScalePaintbox);
+    F->RecentFiles[0] = Path("p.lay");
+    F->HistoryClick(1);
+    EXPECT_DOUBLE_EQ(F->Doc.Zoom, 0.2);
+    QApplication::processEvents();
+    EXPECT_GT(h.Count, 0);
+    EXPECT_GT(v.Count, 0);
+}
+
+// A project of versions 0 to 2 holds no view: it opens fitted to the
+// window. Every project is read under the busy cursor, which is gone before
+// any question or notice.
+TEST_F(FileCommands, OldProjectsOpenFittedAndEveryProjectReadsBusy)
+{
+    // Version 2, 120 x 80 mm, one track of a single point (removed, which
+    // repaints while the project is read).
+    TRecordFields track;
+    track.Kind = 6;
+    track.Width = 20;
+    TFileBytes old;
+    old.I32(IdV2).I32(12000).I32(8000).I16(1);
+    old.Raw(Record49(track)).I16(0).I16(1).I16(100).I16(-100);
+    WriteFile(QStringLiteral("alt.lay"), old.D);
+    F->SetZoom(1.0);
+    std::vector<bool> busyAtRepaint, busyAtMessage;
+    const auto repaint = F->Doc.PaintSurface.Repaint;
+    F->Doc.PaintSurface.Repaint = [&] {
+        busyAtRepaint.push_back(Busy());
+        repaint();
+    };
+    const TMessageService::Handler previous = TMessageService::GetHandler();
+    TMessageService::SetHandler([&](const TMessageRequest&) {
+        busyAtMessage.push_back(Busy());
+        return mrOk;
+    });
+    ASSERT_TRUE(F->LoadProject(Path("alt.lay")));
+    TMessageService::SetHandler(previous);
+    F->Doc.PaintSurface.Repaint = repaint;
+    EXPECT_EQ(busyAtRepaint, std::vector<bool>{true});
+    EXPECT_EQ(busyAtMessage, std::vector<bool>{false});   // the notice of the swapped copper layers
+    EXPECT_FALSE(Busy());
+    EXPECT_TRUE(List().empty());
+    const QSize box = F->ScrollBoxEx1->size();
+    EXPECT_DOUBLE_EQ(F->Doc.Zoom, std::min((box.width() - 10) / 12000.0, (box.height() - 10) / 8000.0));
+
+    // A project of version 4 keeps the zoom its board was saved with.
+    F->SetZoom(0.2);
+    SaveAs(QStringLiteral("neu.lay"));
+    F->SetZoom(1.0);
+    ASSERT_TRUE(F->LoadProject(Path("neu.lay")));
+    EXPECT_DOUBLE_EQ(F->Doc.Zoom, 0.2);
+    EXPECT_FALSE(Busy());
 }
 
 // The backup is what Save As would write, and the project's own state

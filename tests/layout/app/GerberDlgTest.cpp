@@ -76,9 +76,12 @@ TEST(GerberDlg, RadioTable)
 TEST(GerberDlg, PunchingAndMarks)
 {
     TGerberDlg d;
+    // The first state is the one a click on K1 gives: not mirrored.
     EXPECT_TRUE(d.K1->isChecked());
-    EXPECT_TRUE(d.Spiegeln->isChecked());
+    EXPECT_FALSE(d.Spiegeln->isChecked());
     EXPECT_TRUE(d.Umriss->isChecked());
+    EXPECT_TRUE(d.BohrungenFrei->isEnabled());
+    EXPECT_FALSE(d.SE_LAOffset->isEnabled());
     EXPECT_TRUE(d.CB_Loetaugen->isChecked());
     EXPECT_TRUE(d.CB_SMDPads->isChecked());
     EXPECT_FALSE(d.Invertieren->isChecked());
@@ -227,6 +230,32 @@ TEST_F(MobrikWindow, GerberCommandWritesTheChosenLayer)
     EXPECT_TRUE(bytes.contains("%LNAUGENFREISTANZEN*%"));
     // The dialog keeps its settings for the next run.
     EXPECT_TRUE(f.GerberDlg->K2->isChecked());
+}
+
+// The first run of the command, accepted as the dialog opens, writes copper
+// side 1 as a click on K1 sets it up: not mirrored, with the outline.
+TEST_F(MobrikWindow, FirstGerberExportOfK1IsNotMirrored)
+{
+    TForm1& f = Start();
+    f.Doc.Objekte->push_back(MakeTrack({{500, -500}, {900, -900}}, 50, 1));
+    Dialogs().Exec = [&](QDialog& D) {
+        auto* d = qobject_cast<TGerberDlg*>(&D);
+        if (!d) return static_cast<int>(QDialog::Rejected);
+        d->OKBtn->click();
+        return d->result();
+    };
+    const QString out = Path(QStringLiteral("k1.gbr"));
+    Dialogs().ChooseFile = [&](QWidget*, const TFileRequest&) { return out; };
+    f.Gerber274Xerzeugen1Click();
+    TGerberOptions o;
+    SelectGerberLayer(o, TGerberLayer::K1);
+    ASSERT_FALSE(o.Spiegeln);
+    const QString reference = Path(QStringLiteral("reference.gbr"));
+    ASSERT_TRUE(PlotteGerberfile(f.Doc, o, reference, 0));
+    const QByteArray bytes = ReadAll(out);
+    EXPECT_EQ(bytes, ReadAll(reference));
+    // The track's start at x 5 mm, where it lies on the board.
+    EXPECT_TRUE(bytes.contains("X500Y"));
 }
 
 TEST_F(MobrikWindow, GerberCommandCancelledWritesNothing)

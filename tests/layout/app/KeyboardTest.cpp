@@ -324,6 +324,21 @@ TEST_F(MobrikWindow, EnglishTextsOfKeysHintsAndLayers)
     EXPECT_EQ(f.TB_Rotieren->property("Hint").toString(), QStringLiteral("Rotate"));
     EXPECT_EQ(f.OpenDialog().Filter, QStringLiteral("Layout files (*.lay)|*.LAY|All files (*.*)|*.*"));
     EXPECT_EQ(f.SaveDialog().Filter, QStringLiteral("Layout files (*.lay)|*.LAY|All Files (*.*)|*.*"));
+    EXPECT_EQ(f.SaveDrillDlg().Filter, QStringLiteral("Drill files (*.drl)|*.DRL"));
+    // The nineteen control texts.
+    const std::pair<const char*, const char*> captions[] = {
+        {"SB_Standard", "Edit"},   {"SB_Line", "Track"},       {"SB_Circle", "Pad"},         {"SB_Ring", "Circle"},
+        {"SB_Polygon", "Zone"},    {"SB_Vieleck", "Polygon"},  {"SB_Connect", "Connections"}, {"SB_Messen", "Measure"},
+        {"SB_RealAnsicht", "Photoview"}, {"Label1", "Width"},  {"Label2", "Pad"},            {"Label3", "SMD"},
+        {"Panel6", "Macro library"}, {"SB_K1", "C1"},          {"SB_B1", "S1"},              {"SB_K2", "C2"},
+        {"SB_B2", "S2"},           {"L_Abstand1", "Distance:"}, {"L_Winkel1", "Angle:"}};
+    for (const auto& [name, text] : captions) {
+        QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        const auto* b = qobject_cast<QAbstractButton*>(w);
+        const auto* l = qobject_cast<QLabel*>(w);
+        EXPECT_EQ(b ? b->text() : l ? l->text() : QString(), QString::fromLatin1(text)) << name;
+    }
     const char* hinted[] = {"TB_Neu", "TB_Open", "TB_Save", "TB_Print", "TB_Undo", "TB_Redo", "TB_Cut", "TB_Copy",
                             "TB_Paste", "TB_Delete", "TB_Duplizieren", "TB_Rotieren", "TB_HSpiegeln",
                             "TB_VSpiegeln", "TB_Ausrichten", "TB_AmRasterAusrichten", "TB_ClearConnections",

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -307,6 +308,10 @@ TEST_F(MakroPanel, BoundsAndFlatPreview)
     F->Doc.MakroObjekte.push_back(std::move(track));
     const QImage shot = F->PB_Makro->grab().toImage();
     EXPECT_FALSE(shot.isNull());
-    F->SB_MakrofensterClick();
+    // The title bar names the panel; its close button hides it.
+    ASSERT_NE(F->Panel6, nullptr);
+    EXPECT_EQ(F->Panel6->text(), QStringLiteral("Makrobibliothek"));
+    EXPECT_EQ(F->SpeedButton1->parentWidget(), F->Panel6);
+    F->SpeedButton1->click();
     EXPECT_TRUE(F->P_Makro->isHidden());
 }

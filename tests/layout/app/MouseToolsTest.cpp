@@ -6,7 +6,9 @@
 #include "layout/app/LinienText_Dlg.h"
 #include "layout/app/MouseTools.h"
 #include "layout/app/MySpinEdit.h"
+#include "layout/app/RealAnsichtDlg.h"
 #include "layout/app/VielEckDlg.h"
+#include "layout/app/VorlageDlg.h"
 #include "layout/board/BoardEdits.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/output/Connectivity.h"
@@ -15,12 +17,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <cstring>
+#include <string>
 
 using namespace mobrik;
 
@@ -365,9 +369,9 @@ TEST_F(MouseTools, NumberedLayoutTextsWithoutTheDialog)
     EXPECT_EQ(F->Doc.ToolMode, 0);
     EXPECT_FALSE(F->CursorConfined());
     ASSERT_EQ(List().size(), 3u);
-    // The record keeps the dialog's text; its strokes show the number.
+    // The record holds the text as its strokes show it, number included.
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(List()[static_cast<size_t>(i)]->Text, "R");
+        EXPECT_EQ(List()[static_cast<size_t>(i)]->Text, "R" + std::to_string(7 + i));
         EXPECT_EQ(Strokes(*List()[static_cast<size_t>(i)]), Strokes("R" + std::to_string(7 + i))) << i;
     }
     EXPECT_EQ(TPoint(List()[1]->X, List()[1]->Y), G(3, 0));
@@ -595,4 +599,52 @@ TEST_F(MouseTools, ToolButtonsSetModeCursorAndOriginMarker)
     Move(G(1, 1));
     EXPECT_EQ(F->PaintBoxHint, QStringLiteral("|Leiterbahn: Startpunkt wählen mit linker Maustaste"));
     EXPECT_EQ(F->L_XPos->text(), QStringLiteral("X: ") + ShownNumber(G(1, 1).X / 100.0, 4) + QStringLiteral(" mm"));
+}
+
+// The photo view ends in the edit tool the whole way, whether its window is
+// closed or Escape is pressed in it: arrow cursor, origin marker usable,
+// the board deselected and the photo view off.
+TEST_F(MouseTools, ClosingThePhotoViewReturnsToTheEditTool)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape);
+        F->SB_RealAnsicht->click();
+        ASSERT_TRUE(F->RealAnsichtDlg->isVisible());
+        EXPECT_EQ(F->Doc.RealAnsicht, 1);
+        EXPECT_EQ(F->PaintBox1->cursor().shape(), Qt::BitmapCursor);
+        EXPECT_FALSE(F->K0_Shape->isEnabled());
+        List().push_back(MakePad(G(0, 0)));
+        List().back()->Selected = 1;
+        if (escape) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(F->RealAnsichtDlg, &key);
+        } else {
+            F->RealAnsichtDlg->close();
+        }
+        EXPECT_FALSE(F->RealAnsichtDlg->isVisible());
+        EXPECT_EQ(F->Doc.RealAnsicht, 0);
+        EXPECT_EQ(F->Doc.ToolMode, 0);
+        EXPECT_TRUE(F->SB_Standard->isChecked());
+        EXPECT_EQ(F->PaintBox1->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_TRUE(F->K0_Shape->isEnabled());
+        EXPECT_EQ(List().back()->Selected, 0);
+    }
+}
+
+// The template button opens the template dialog as the menu item does.
+TEST_F(MouseTools, TemplateButtonOpensTheTemplateDialog)
+{
+    for (const char* how : {"Vorlage1", "TB_Vorlage"}) {
+        SCOPED_TRACE(how);
+        F->Doc.Modified = 0;
+        int shown = 0;
+        Scripted.Service().Exec = [&](QDialog& D) {
+            if (qobject_cast<TVorlageDlg*>(&D)) ++shown;
+            return int(QDialog::Rejected);
+        };
+        if (std::string(how) == "Vorlage1") F->Item(QStringLiteral("Vorlage1"))->trigger();
+        else F->TB_Vorlage->click();
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(F->Doc.Modified, 1);   // also after Cancel
+    }
 }

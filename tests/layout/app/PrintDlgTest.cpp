@@ -293,6 +293,120 @@ TEST(PrintDlg, PreviewGeometryAndDrag)
     EXPECT_EQ(rig.Dlg.PosX, -511);
 }
 
+// The preview shows the print as the calibration stretches it; dragging
+// keeps the board under the mouse, and centring centres the stretched tiles.
+TEST(PrintDlg, CalibrationShowsInThePreview)
+{
+    const auto previewWidth = [](TPrintRig& Rig) {
+        QImage img(Rig.Dlg.Layout.PaintBox.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            TPainterCanvas c(&img);
+            Rig.Dlg.PaintBox1Paint(c);
+        }
+        const std::vector<int> cols = DarkColumns(img, 20);
+        return cols.size() == 2 ? cols[1] - cols[0] : -1;
+    };
+    // 220 mm across 535 pixels: the 100 mm edge takes 243 pixels, or 267
+    // stretched by 1.1.
+    for (const auto& [h, pixels] : {std::pair{1.0, 243}, std::pair{1.1, 267}}) {
+        SCOPED_TRACE(h);
+        TPrintRig rig(10000, 3000);
+        rig.Dlg.Rahmen->setChecked(true);
+        rig.Korrektur.H = h;
+        rig.Korrektur.V = 1.2;
+        EXPECT_NEAR(previewWidth(rig), pixels, 1);
+        // 11 pixels at 220 mm per 535 pixels are 452 units, 411 stretched.
+        rig.Dlg.PaintBox1MouseDown(QPoint(100, 100));
+        rig.Dlg.PaintBox1MouseMove(QPoint(111, 100), true);
+        EXPECT_EQ(rig.Dlg.PosX, -100 - (h == 1.0 ? 452 : 411));
+    }
+    // Centred, the stretched tiles have the middle of the printable area
+    // (2600 x 1400 pixels) in their middle.
+    TPrintRig rig(4000, 2000);
+    rig.Dlg.Rahmen->setChecked(true);
+    rig.Dlg.TilesX = 2;
+    rig.Dlg.TileDistance = 500;
+    rig.Korrektur.H = 1.1;
+    rig.Korrektur.V = 0.9;
+    rig.Dlg.B_ZentrierenClick();
+    const QImage page = rig.Print();
+    const std::vector<int> cols = DarkColumns(page, 700);
+    ASSERT_EQ(cols.size(), 4u);
+    EXPECT_NEAR((cols[0] + cols[3] + 1) / 2.0, 1300, 2);
+    // The printable height is taken in whole millimetres (119 for 118.5).
+    const QRect r = DarkBounds(page, QRect(cols[0], 0, 1, 1400));
+    EXPECT_NEAR((r.top() + r.bottom() + 1) / 2.0, 700, 3);
+}
+
+// A print whose tiles leave the printable area is said before printing; the
+// user may print anyway or go back to the dialog.
+TEST(PrintDlg, APrintThatDoesNotFitItsPageIsSaidFirst)
+{
+    struct TCase {
+        const char* Name;
+        double H;
+        int PosX;
+        int Wert;   // 0: 1:1
+        bool Fits;
+    };
+    // Three tiles of 65 mm across with 5 mm between them: 206 mm from 1 mm
+    // in, on 220 mm; 1.1 times that is 227 mm.
+    const TCase cases[] = {
+        {"fits", 1.0, -100, 0, true},
+        {"stretched beyond the right edge", 1.1, -100, 0, false},
+        {"dragged beyond the left edge", 1.0, 500, 0, false},
+        {"scaled up", 1.0, -100, 20, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const TModalResult answer : {mrNo, mrYes}) {
+            TPrintRig rig(6500, 3000);
+            rig.Dlg.TilesX = 3;
+            rig.Dlg.TilesY = 2;
+            rig.Dlg.TileDistance = 500;
+            rig.Korrektur.H = c.H;
+            rig.Dlg.PosX = c.PosX;
+            if (c.Wert) {
+                rig.Dlg.S_Frei->click();
+                rig.Dlg.S_Wert->setValue(c.Wert);
+                rig.Dlg.PosX = c.PosX;
+                rig.Dlg.PosY = 100;
+            }
+            EXPECT_EQ(rig.Dlg.PrintFitsPage(), c.Fits);
+            TScriptedMessages messages;
+            messages.Answer(answer);
+            rig.Dlg.setResult(QDialog::Rejected);
+            rig.Dlg.OKBtn->click();
+            if (c.Fits) {
+                EXPECT_TRUE(messages.Shown().empty());
+                EXPECT_EQ(rig.Dlg.result(), QDialog::Accepted);
+                break;
+            }
+            ASSERT_EQ(messages.Shown().size(), 1u);
+            EXPECT_EQ(messages.Shown()[0].Text,
+                      QString::fromUtf8("Der Ausdruck passt nicht in den druckbaren Bereich der Seite; was darüber "
+                                        "hinausgeht, wird nicht gedruckt.\nTrotzdem drucken?"));
+            EXPECT_EQ(messages.Shown()[0].Title, QStringLiteral("Mobrik"));
+            EXPECT_EQ(messages.Shown()[0].Type, mtConfirmation);
+            EXPECT_EQ(messages.Shown()[0].Buttons, mbYesNo);
+            EXPECT_EQ(rig.Dlg.result(), answer == mrYes ? QDialog::Accepted : QDialog::Rejected);
+        }
+    }
+    // In English.
+    Language = 1;
+    {
+        TPrintRig rig(6500, 3000);
+        rig.Dlg.TilesX = 4;
+        TScriptedMessages messages;
+        rig.Dlg.OKBtn->click();
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("The printout does not fit into the printable area of the "
+                                                           "page; what lies beyond it is not printed.\nPrint anyway?"));
+    }
+    Language = 0;
+}
+
 TEST(PrintDlg, AJobThatCannotStartIsReported)
 {
     TPrintRig rig;

@@ -377,4 +377,43 @@ TEST_F(SmallDialogs, DoubleClickedLineTextIsRebuiltLast)
     EXPECT_EQ(f.Doc.UndoList->size(), 1u);
 }
 
+// A text placed with its running number ("R" and 5) is "R5": its
+// properties show that, and OK without a change builds the same strokes.
+TEST_F(SmallDialogs, NumberedLineTextComesBackFromItsPropertiesAsShown)
+{
+    TForm1& f = Start();
+    f.SetZoom(1.0);
+    const TPoint mid = ViewMiddle(f, true);
+    TObjektList& list = *f.Doc.Objekte;
+    TLineTextParams p;
+    p.Text = "R";
+    p.Height = 3.0;
+    p.AppendNumber = true;
+    f.Doc.TextCounter = 5;
+    const int n = ::CreateLineText(f.Doc, list, mid, p);
+    const auto strokes = [](const TObjekt& T) {
+        std::vector<std::vector<TPoint>> out;
+        for (const auto& c : T.Children) out.emplace_back(c->Points.begin(), c->Points.end());
+        return out;
+    };
+    const TObjekt& placed = *list[static_cast<size_t>(n)];
+    EXPECT_EQ(placed.Text, "R5");
+    EXPECT_EQ(f.Doc.TextCounter, 6);
+    const auto before = strokes(placed);
+    ASSERT_EQ(before.size(), 3u);   // R has two strokes, 5 one
+    const TPoint at = BoardToPaintBox(f.Doc, placed.Children[0]->Points[0]);
+    QCursor::setPos(f.PaintBox1->mapToGlobal(QPoint(at.X, at.Y)));
+    QString shown;
+    Scripted.Service().Exec = [&](QDialog& D) {
+        shown = dynamic_cast<TLinienText_Dlg&>(D).E_Text->text();
+        return int(QDialog::Accepted);
+    };
+    f.PaintBox1DblClick();
+    EXPECT_EQ(shown, QStringLiteral("R5"));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list.back()->Text, "R5");
+    EXPECT_EQ(strokes(*list.back()), before);
+    EXPECT_EQ(f.Doc.TextCounter, 6);
+}
+
 } // namespace

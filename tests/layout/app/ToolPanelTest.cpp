@@ -132,12 +132,33 @@ TEST_F(ToolPanel, PlatedPicturesFollowTheSelection)
     QAction* round = F->Item(QStringLiteral("rund1"));
     ASSERT_FALSE(F->Durchkontaktierung1->isChecked());
     EXPECT_EQ(round->property("ImageIndex").toInt(), 0);
+    // The menu and the pad tool's button show pictures of the one list
+    // loaded at start, by the index each has chosen.
+    ASSERT_EQ(F->IL_LAForms.size(), 18u);
+    const auto samePictures = [&] {
+        const auto same = [&](const QIcon& Icon, const QVariant& Index) {
+            const QPixmap& want = F->IL_LAForms[static_cast<size_t>(Index.toInt())];
+            return Icon.pixmap(want.size()).toImage().convertToFormat(QImage::Format_ARGB32) ==
+                   want.toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        EXPECT_TRUE(same(F->SB_Circle->icon(), F->SB_Circle->property("ImageIndex")));
+        int shapes = 0;
+        for (QAction* a : F->LAForm_Popup->actions()) {
+            if (a->property("ImageIndex").toInt() < 0) continue;
+            ++shapes;
+            EXPECT_TRUE(same(a->icon(), a->property("ImageIndex"))) << a->objectName().toStdString();
+        }
+        EXPECT_EQ(shapes, 9);
+    };
+    EXPECT_EQ(F->SB_Circle->property("ImageIndex").toInt(), F->Doc.PadForm - 1);
+    samePictures();
 
     plated.Selected = plated.Twin->Selected = 1;
     F->LoadToolValuesFromSelection();
     EXPECT_TRUE(F->Durchkontaktierung1->isChecked());
     EXPECT_EQ(F->SB_Circle->property("ImageIndex").toInt(), pfSquare + 8);
     EXPECT_EQ(round->property("ImageIndex").toInt(), 9);
+    samePictures();
 
     plated.Selected = plated.Twin->Selected = 0;
     plain.Selected = 1;
@@ -145,6 +166,7 @@ TEST_F(ToolPanel, PlatedPicturesFollowTheSelection)
     EXPECT_FALSE(F->Durchkontaktierung1->isChecked());
     EXPECT_EQ(F->SB_Circle->property("ImageIndex").toInt(), pfOctagon - 1);
     EXPECT_EQ(round->property("ImageIndex").toInt(), 0);
+    samePictures();
     EXPECT_EQ(F->Doc.Objekte->size(), 3u);   // showing never plated or unplated a pad
 
     // The menu item makes the selected pad through-plated, in one undo step.

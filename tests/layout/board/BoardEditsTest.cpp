@@ -4,42 +4,89 @@
 
 #include <gtest/gtest.h>
 
-TEST(BoardEdits, CompactGroupIdsClosesEveryGapAndKeepsOrderAndNesting)
+namespace {
+
+TGroupLists Groups(const TObjektList& L)
 {
-    TLayoutDocument doc;
-    AddCurrentBoard(doc);
-    TObjektList& l = *doc.Objekte;
-    const std::vector<std::vector<std::int32_t>> before = {{1}, {4, 7}, {7}, {}, {12, 30}};
-    for (const auto& g : before) {
-        l.push_back(MakePad(TPoint(0, 0)));
-        l.back()->Groups.assign(g.begin(), g.end());
-    }
-    EXPECT_TRUE(GroupIdUsed(doc, 12));
-    EXPECT_FALSE(GroupIdUsed(doc, 2));
-    CompactGroupIds(doc);
-    std::vector<std::vector<std::int32_t>> after;
-    for (const auto& o : l) after.emplace_back(o->Groups.begin(), o->Groups.end());
-    EXPECT_EQ(after, (std::vector<std::vector<std::int32_t>>{{1}, {2, 3}, {3}, {}, {4, 5}}));
-    CompactGroupIds(doc);   // nothing left to close
-    for (size_t i = 0; i < l.size(); ++i) EXPECT_EQ(l[i]->Groups, after[i]);
+    TGroupLists out;
+    for (const auto& o : L) out.emplace_back(o->Groups.begin(), o->Groups.end());
+    return out;
 }
 
-TEST(BoardEdits, CompactGroupIdsRanksScatteredAndDamagedIds)
+void SetGroups(TLayoutDocument& Doc, const TGroupLists& G)
 {
-    // Ids far apart, zero and negative (a damaged file) still become their
-    // ranks: ids close together take another way there than these.
+    Doc.Objekte->clear();
+    for (const auto& g : G) {
+        Doc.Objekte->push_back(MakePad(TPoint(0, 0)));
+        Doc.Objekte->back()->Groups.assign(g.begin(), g.end());
+    }
+}
+
+} // namespace
+
+// The scan over the ids is not set back after a shift, so an id that a
+// shift moved below it keeps its new number: gaps may stay.
+TEST(BoardEdits, CompactGroupIdsFollowsTheScan)
+{
+    struct TCase {
+        const char* Name;
+        TGroupLists Before, After;
+    };
+    const TCase cases[] = {
+        {"every other id", {{1}, {3}, {5}}, {{1}, {2}, {4}}},
+        {"nested, runs of several", {{1}, {4, 7}, {7}, {}, {12, 30}}, {{1}, {2, 5}, {5}, {}, {6, 11}}},
+        {"nothing to close", {{1}, {2}, {1, 3}}, {{1}, {2}, {1, 3}}},
+        // The scan ends at the highest outermost id plus 1.
+        {"an inner id above every top", {{5, 2}, {2}, {}}, {{4, 1}, {1}, {}}},
+        // Zero and negative ids (a damaged file) stay; ids far apart take
+        // the sorted way there. The scan ends at 4, so the inner id far
+        // above it only moves with the shift before.
+        {"damaged ids", {{-5}, {2000000000, 3}, {3}, {0}, {}}, {{-5}, {1999999998, 1}, {1}, {0}, {}}},
+        {"ids meeting the top", {{INT32_MAX - 1}, {INT32_MAX, 7}}, {{8}, {9, 1}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLayoutDocument doc;
+        AddCurrentBoard(doc);
+        SetGroups(doc, c.Before);
+        CompactGroupIds(doc);
+        EXPECT_EQ(Groups(*doc.Objekte), c.After);
+        TGroupLists reference = c.Before;
+        WalkGroupIds(reference);
+        EXPECT_EQ(reference, c.After);
+    }
     TLayoutDocument doc;
     AddCurrentBoard(doc);
-    TObjektList& l = *doc.Objekte;
-    const std::vector<std::vector<std::int32_t>> before = {{-5}, {2000000000, 3}, {3}, {0}, {}};
-    for (const auto& g : before) {
-        l.push_back(MakePad(TPoint(0, 0)));
-        l.back()->Groups.assign(g.begin(), g.end());
+    SetGroups(doc, {{1}, {4, 7}, {7}, {}, {12}});
+    EXPECT_TRUE(GroupIdUsed(doc, 12));
+    EXPECT_FALSE(GroupIdUsed(doc, 2));
+}
+
+// Boards of random nested groups: the table and the sorted way give what
+// the scan gives, step by step.
+TEST(BoardEdits, CompactGroupIdsMatchesTheScanOnManyBoards)
+{
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t N) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % N;
+    };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        TGroupLists board(1 + next(12));
+        for (auto& g : board) {
+            const std::uint32_t levels = next(4);
+            for (std::uint32_t k = 0; k < levels; ++k) g.push_back(static_cast<std::int32_t>(1 + next(30)));
+        }
+        // Now and then one id far away, which turns the table off.
+        if (round % 5 == 0 && !board[0].empty()) board[0].back() = 1000000 + static_cast<std::int32_t>(next(1000));
+        TLayoutDocument doc;
+        AddCurrentBoard(doc);
+        SetGroups(doc, board);
+        CompactGroupIds(doc);
+        WalkGroupIds(board);
+        EXPECT_EQ(Groups(*doc.Objekte), board);
     }
-    CompactGroupIds(doc);
-    std::vector<std::vector<std::int32_t>> after;
-    for (const auto& o : l) after.emplace_back(o->Groups.begin(), o->Groups.end());
-    EXPECT_EQ(after, (std::vector<std::vector<std::int32_t>>{{1}, {4, 3}, {3}, {2}, {}}));
 }
 
 TEST(BoardEdits, DeletingAPadLeavesNoLinkToIt)

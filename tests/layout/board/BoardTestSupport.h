@@ -2,6 +2,9 @@
 // Small builders and comparisons for the board object tests.
 #include "layout/board/LayoutDocument.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -76,3 +79,46 @@ struct TTestBoard {
         return *Doc.Objekte->back();
     }
 };
+
+// The group ids of a list of objects, one list of ids per object.
+using TGroupLists = std::vector<std::vector<std::int32_t>>;
+
+// The gaps in the group numbering closed by the scan itself, on plain
+// lists: m is the next free group id (the highest outermost id plus 1),
+// the ids 1 to m are visited in order, a run of unused ids ends at the next
+// used one, which lowers every id above the run's first by the run's
+// length, and the scan goes on with the next id. Only a long run of unused
+// ids is stepped over at once.
+inline void WalkGroupIds(TGroupLists& L)
+{
+    long long top = 0;
+    for (const auto& g : L) top = std::max<long long>(top, g.empty() ? 0 : g.back());
+    const long long m = std::clamp<long long>(top + 1, 1, INT32_MAX);
+    const auto used = [&](long long Id) {
+        for (const auto& g : L)
+            if (std::find(g.begin(), g.end(), Id) != g.end()) return true;
+        return false;
+    };
+    const auto nextUsed = [&](long long Id) {
+        long long n = LLONG_MAX;
+        for (const auto& g : L)
+            for (std::int32_t x : g)
+                if (x > Id) n = std::min<long long>(n, x);
+        return n;
+    };
+    long long runStart = 0, runLength = 0;
+    for (long long id = 1; id <= m; ++id) {
+        if (!used(id)) {
+            const long long stop = std::min(nextUsed(id), m + 1);
+            if (runLength == 0) runStart = id;
+            runLength += stop - id;
+            id = stop - 1;
+            continue;
+        }
+        if (runLength == 0) continue;
+        for (auto& g : L)
+            for (std::int32_t& x : g)
+                if (x > runStart) x = static_cast<std::int32_t>(x - runLength);
+        runLength = 0;
+    }
+}

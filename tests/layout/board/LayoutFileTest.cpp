@@ -136,6 +136,31 @@ TEST_F(LayoutFiles, RichProjectWritesReadsAndWritesTheSameBytes)
     EXPECT_TRUE(again.UndoList->empty());
 }
 
+// Loading closes the gaps in the group numbering by the scan over the ids,
+// and a file written afterwards carries the ids as they are then.
+TEST_F(LayoutFiles, GroupIdsAfterLoadingFollowTheScanAndAreWrittenSo)
+{
+    TFileBytes b;
+    b.I32(3);
+    for (int id : {1, 3, 5})
+        b.Raw(Record75({.Kind = 2, .X2 = 50, .Y2 = 20, .Layer = 1, .Form = 1})).I32(0).I32(1).I32(id).I32(-1);
+    b.I32(0).I32(0).I32(0);   // no connections
+    TLayoutDocument doc;
+    ASSERT_TRUE(LoadLayoutBytes(doc, ProjectV4(b.D), QStringLiteral("g.lay"), Hooks));
+    const auto groups = [](const TObjektList& L) {
+        TGroupLists out;
+        for (const auto& o : L) out.emplace_back(o->Groups.begin(), o->Groups.end());
+        return out;
+    };
+    const TGroupLists expected = {{1}, {2}, {4}};
+    EXPECT_EQ(groups(*doc.Objekte), expected);
+    TMemoryStream s(LayoutProjectBytes(doc, Hooks));
+    TLayoutProject written;
+    ReadLayoutProject(s, written);
+    ASSERT_EQ(written.Boards.size(), 1u);
+    EXPECT_EQ(groups(*written.Boards[0]->Objekte), expected);
+}
+
 // ---------------------------------------------------------------- reading old versions
 
 TEST_F(LayoutFiles, Version2RingBecomesAFullRingOnTheOtherCopperWithOneNotice)

@@ -289,11 +289,10 @@ TEST(SelectionEdits, SelectAllTakesVisibleLayersOnly)
 
 namespace {
 
-using TGroupLists = std::vector<std::vector<std::int32_t>>;
-
 // What a paste makes of the group ids, worked out plainly on the id lists:
-// the copies' ids move above every top-level id, every id in use becomes
-// its rank, and copies that are not one group already join a new one.
+// the copies' ids move above every top-level id, the gaps are closed by the
+// scan over the ids, and copies that are not one group already join a new
+// one.
 TGroupLists PastedGroups(TGroupLists Board, const std::vector<size_t>& Selected)
 {
     auto next = [](const TGroupLists& B) {
@@ -309,13 +308,7 @@ TGroupLists PastedGroups(TGroupLists Board, const std::vector<size_t>& Selected)
             id = static_cast<std::int32_t>(std::min<long long>(static_cast<long long>(id) + shift, INT32_MAX));
         Board.push_back(g);
     }
-    std::vector<std::int32_t> used;
-    for (const auto& g : Board) used.insert(used.end(), g.begin(), g.end());
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
-    for (auto& g : Board)
-        for (std::int32_t& id : g)
-            id = static_cast<std::int32_t>(std::lower_bound(used.begin(), used.end(), id) - used.begin() + 1);
+    WalkGroupIds(Board);
     bool one = Board.size() > n;
     for (size_t i = n; i < Board.size(); ++i) one = one && !Board[i].empty() && Board[i].back() == Board[n].back();
     if (!one) {
@@ -337,6 +330,7 @@ TEST(SelectionEdits, PastedGroupIdsAreCompactedWithTheBoards)
     const std::vector<TCase> cases = {
         {"one group already", {{1}, {1}, {2}, {}}, {0, 1}},
         {"gaps on the board close", {{3}, {9, 12}, {}, {12}}, {0, 1, 2}},
+        {"every other id", {{1}, {3}, {5}, {}}, {3}},
         {"an inner id above every top", {{5, 2}, {2}, {}}, {0}},
         {"grouped and ungrouped", {{1}, {1}, {2}, {2}, {}}, {1, 2, 4}},
         {"zero and negative ids", {{-4}, {0}, {}}, {0, 1, 2}},

@@ -1,5 +1,6 @@
 #include "RouterTestSupport.h"
 
+#include "platform/Messages.h"
 #include "platform/Numerics.h"
 
 #include <gtest/gtest.h>
@@ -479,6 +480,56 @@ TEST(AutoRoute, FailuresLeaveNoTrack)
         EXPECT_EQ(doc->UndoList->size(), c.Snapshots);
         EXPECT_EQ(s->Connections, std::vector<TObjekt*>{t});
         EXPECT_TRUE(s->Selected && t->Selected);
+        EXPECT_FALSE(view.Busy);
+    }
+}
+
+// A track joins pads only on copper: with a component print active the
+// band stays, nothing is written and a message says why; on either copper
+// layer the same band is routed.
+TEST(AutoRoute, RoutesOnlyOnCopper)
+{
+    struct TCase {
+        Byte Layer;
+        int Language;
+        const char* Message;   // nullptr: routed
+    };
+    const TCase cases[] = {
+        {lyPrint1, 0,
+         "Der Autorouter verlegt Leiterbahnen nur auf den Kupferlayern K1 und K2.\nBitte aktivieren Sie einen "
+         "Kupferlayer."},
+        {lyPrint2, 1, "The autorouter lays tracks on the copper layers C1 and C2 only.\nPlease activate a copper layer."},
+        {lyCopper1, 0, nullptr},
+        {lyCopper2, 0, nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(int(c.Layer));
+        auto doc = MakeBoardDoc(4000, 4000);
+        doc->ActiveLayer = c.Layer;
+        const int copper = c.Layer == lyCopper2 ? lyCopper2 : lyCopper1;
+        TObjekt* s = AddPad(*doc, CellCentreAt(5, 5, P80), 60, 30, copper);
+        TObjekt* t = AddPad(*doc, CellCentreAt(30, 20, P80), 60, 30, copper);
+        Connect(s, t);
+        PickBand(*doc, s, t);
+        TRecordingView view;
+        TScriptedMessages messages;
+        AutoRoute(*doc, view, TAutoRouteSettings{0.4, 0.2, c.Language});
+        if (!c.Message) {
+            EXPECT_TRUE(messages.Shown().empty());
+            ASSERT_EQ(doc->Objekte->size(), 3u);
+            EXPECT_EQ(doc->Objekte->back()->Layer, c.Layer);
+            EXPECT_EQ(view.Statuses.back(), "Erfolgreich");
+            continue;
+        }
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].Text, QString::fromUtf8(c.Message));
+        EXPECT_EQ(messages.Shown()[0].Title, QStringLiteral("Autorouter"));
+        EXPECT_EQ(messages.Shown()[0].Type, mtWarning);
+        EXPECT_EQ(doc->Objekte->size(), 2u);
+        EXPECT_TRUE(doc->UndoList->empty());
+        EXPECT_EQ(s->Connections, std::vector<TObjekt*>{t});
+        EXPECT_TRUE(s->Selected && t->Selected);
+        EXPECT_TRUE(view.Statuses.empty());
         EXPECT_FALSE(view.Busy);
     }
 }

@@ -271,6 +271,7 @@ void TIUpdater::B_DownloadClick()
         }
         ProgressBar->setRange(0, UpdateSize);
         ProgressBar->setValue(0);
+        FInstallerTransfer = true;
         FTP->Get(InstallerName, FDownload->filePath(InstallerName), UpdateSize);
         Await([this](const TFtpResult& R) { InstallerReceived(R); });
     };
@@ -282,6 +283,7 @@ void TIUpdater::B_DownloadClick()
 
 void TIUpdater::InstallerReceived(const TFtpResult& R)
 {
+    FInstallerTransfer = false;
     if (Aborted) {
         EndDownload();
         return;
@@ -350,6 +352,7 @@ void TIUpdater::AskAndStart()
 
 void TIUpdater::ResetDownload(TUpdaterState S)
 {
+    FInstallerTransfer = false;
     FDownload.reset();
     Aborted = 0;
     ProgressBar->setValue(0);
@@ -381,7 +384,7 @@ void TIUpdater::B_DownloadAbbruchClick()
 
 void TIUpdater::FTPWork(qint64 Bytes)
 {
-    if (FState != TUpdaterState::Transferring || Aborted) return;
+    if (FState != TUpdaterState::Transferring || Aborted || !FInstallerTransfer) return;
     ProgressBar->setValue(static_cast<int>(qMin<qint64>(Bytes, ProgressBar->maximum())));
 }
 

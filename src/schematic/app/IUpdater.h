@@ -131,6 +131,9 @@ private:
     std::function<void(const TFtpResult&)> FNext;
     std::unique_ptr<QTemporaryDir> FDownload;
     bool FClosed = false;
+    // The bar follows the installer's transfer only: the small files
+    // fetched beside it would set it back.
+    bool FInstallerTransfer = false;
 };
 
 } // namespace tavlo

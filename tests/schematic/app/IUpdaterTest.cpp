@@ -233,6 +233,30 @@ TEST_F(UpdaterServerTest, SignedInstallerStartsAfterTheMainWindowClosed)
     EXPECT_FALSE(Server.Output().contains(TUpdateFtpServer::Password));
 }
 
+// When the question comes, the bar shows the installer whole: the small
+// files fetched beside it do not move it.
+TEST_F(UpdaterServerTest, ProgressBarIsFullWhenTheQuestionComes)
+{
+    PutSigned(QByteArray(300000, 'i'));
+    ASSERT_TRUE(Server.Start());
+    auto d = MakeDialog(Account());
+    ASSERT_TRUE(Search(*d));
+    int value = -1, maximum = -1;
+    const TMessageService::Handler scripted = TMessageService::GetHandler();
+    TMessageService::SetHandler([&](const TMessageRequest& R) {
+        value = d->ProgressBar->value();
+        maximum = d->ProgressBar->maximum();
+        return scripted(R);
+    });
+    Messages->Answer(mrCancel);
+    const bool done = Download(*d);
+    TMessageService::SetHandler(scripted);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(LastMessage(), QStringLiteral("Programm beenden und Update starten?"));
+    EXPECT_EQ(maximum, 300000);
+    EXPECT_EQ(value, 300000);
+}
+
 // Every way a download can go wrong starts nothing and leaves no file.
 TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
 {

@@ -122,34 +122,46 @@ TEST_F(UpdaterServerTest, FailedConnectionShowsTheMessageAndFindsNothing)
     }
 }
 
-TEST_F(UpdaterServerTest, TlsWithATrustedCertificateOnly)
+// The account leaves only over TLS to a trusted server: a certificate
+// that does not verify, or a server (or a man in the middle) that refuses
+// AUTH TLS, ends the attempt before USER and PASS, with the message.
+TEST_F(UpdaterServerTest, AccountGoesOnlyOverTrustedTls)
 {
     Server.Put(QStringLiteral("UPDATE_DE"), QStringLiteral("Tavlo60(Update).exe"), QByteArray(2048, 'z'));
-    const QString cert = Server.StartTls();
-    ASSERT_FALSE(cert.isEmpty());
-
-    // Trusted through the setting: the login and the listing go over TLS.
-    auto trusted = MakeDialog(Account(cert));
-    ASSERT_TRUE(Search(*trusted));
-    EXPECT_EQ(trusted->State(), TUpdaterState::Found);
-    EXPECT_EQ(trusted->L_UpdateSize->text(), QStringLiteral("2 kB"));
-    QStringList e = Server.Events();
-    ASSERT_GE(e.size(), 4);
-    EXPECT_EQ(e.mid(1, 3), (QStringList{"CONNECT", "AUTH", "LOGIN Software-Update"}));
-    trusted.reset();
-    ASSERT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("DISCONNECT")) == 1; }));
-
-    // Not trusted: refused after the handshake, and no second try in
-    // plain text, so the password never leaves.
-    auto refused = MakeDialog(Account());
-    ASSERT_TRUE(Search(*refused));
-    EXPECT_EQ(refused->State(), TUpdaterState::Idle);
-    EXPECT_EQ(LastMessage(), QStringLiteral("Es kann keine Verbindung zum Server aufgebaut werden."));
-    refused.reset();
-    ASSERT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("DISCONNECT")) == 2; }));
-    EXPECT_EQ(Server.Count(QStringLiteral("CONNECT")), 2);
-    EXPECT_EQ(Server.Count(QStringLiteral("AUTH")), 2);
-    EXPECT_EQ(Server.Count(QStringLiteral("LOGIN Software-Update")), 1);
+    const struct {
+        const char* Why;
+        QStringList Extra;
+        bool Tls, Trusted;
+        QStringList Events;   // after PORT, up to the disconnection
+    } cases[] = {
+        {"trusted", {}, true, true,
+         {"CONNECT", "AUTH", "USER Software-Update", "PASS", "LOGIN Software-Update", "DISCONNECT"}},
+        {"certificate not trusted", {}, true, false, {"CONNECT", "AUTH", "DISCONNECT"}},
+        {"TLS refused", {"--refuse-tls"}, false, true, {"CONNECT", "AUTH REFUSED", "DISCONNECT"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Server.Stop();
+        ASSERT_TRUE(Server.Start(c.Extra, c.Tls));
+        const size_t shown = Messages->Shown().size();
+        auto d = MakeDialog(Account(c.Trusted));
+        ASSERT_TRUE(Search(*d));
+        if (c.Events.contains("LOGIN Software-Update")) {
+            EXPECT_EQ(d->State(), TUpdaterState::Found);
+            EXPECT_EQ(d->L_UpdateSize->text(), QStringLiteral("2 kB"));
+            EXPECT_EQ(Messages->Shown().size(), shown);
+        } else {
+            EXPECT_EQ(d->State(), TUpdaterState::Idle);
+            ASSERT_EQ(Messages->Shown().size(), shown + 1);
+            EXPECT_EQ(LastMessage(), QStringLiteral("Es kann keine Verbindung zum Server aufgebaut werden."));
+        }
+        d.reset();
+        ASSERT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("DISCONNECT")) >= 1; }));
+        // A client may ask for TLS once more (AUTH SSL) before it gives up.
+        QStringList e = Server.Events().mid(1);
+        e.removeDuplicates();
+        EXPECT_EQ(e, c.Events);
+    }
 }
 
 } // namespace
@@ -166,7 +178,7 @@ TEST_F(UpdaterServerTest, SignedInstallerStartsAfterTheMainWindowClosed)
     ASSERT_TRUE(Server.Start());
     const QString iniName = Dir.filePath(QStringLiteral("TAVLO60.INI"));
     const QByteArray ini = "[Update]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(Server.Port) + "\r\nPassword="
-                           + TUpdateFtpServer::Password + "\r\n";
+                           + TUpdateFtpServer::Password + "\r\nCAFile=" + Server.Cert().toLocal8Bit() + "\r\n";
     {
         QFile f(iniName);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

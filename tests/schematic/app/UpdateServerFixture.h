@@ -1,6 +1,7 @@
 #pragma once
 // The updater against a real FTP server on loopback (pyftpdlib, see
-// tests/data/tools/update_ftp_server.py): the server's folders, a key pair
+// tests/data/tools/update_ftp_server.py), over TLS with a certificate made
+// for the test unless a test asks otherwise: the server's folders, a key pair
 // made for the test to sign installers with, downloads redirected to a
 // temporary folder of the test's own, and the dialog's exits recorded.
 #include "TavloProgramTest.h"
@@ -44,7 +45,14 @@ public:
     QTemporaryDir Root;
     int Port = 0;
 
-    ~TUpdateFtpServer() { Stop(); }
+    ~TUpdateFtpServer()
+    {
+        Stop();
+        if (!FCert.isEmpty()) {
+            QFile::remove(FCert);
+            QFile::remove(FCert + QStringLiteral(".key"));
+        }
+    }
 
     // A Python 3 with pyftpdlib (and pyOpenSSL for TLS); empty without.
     static QString Python()
@@ -60,13 +68,16 @@ public:
         return found;
     }
 
-    bool Start(const QStringList& Extra = {})
+    // With Tls the server offers TLS with the certificate Cert(), made
+    // at the first start (beside Root, so that it is not served).
+    bool Start(const QStringList& Extra = {}, bool Tls = true)
     {
         FOut.clear();
+        QStringList args{QStringLiteral(TM_TEST_DATA "/tools/update_ftp_server.py"), Root.path(),
+                         QString::fromLatin1(User), QString::fromLatin1(Password)};
+        if (Tls) args << QStringLiteral("--tls") << Cert() << Cert() + QStringLiteral(".key");
         FProc.setProcessChannelMode(QProcess::SeparateChannels);
-        FProc.start(Python(), QStringList{QStringLiteral(TM_TEST_DATA "/tools/update_ftp_server.py"), Root.path(),
-                                          QString::fromLatin1(User), QString::fromLatin1(Password)}
-                                  + Extra);
+        FProc.start(Python(), args + Extra);
         if (!FProc.waitForStarted(10000)) return false;
         if (!WaitUntil([this] { return Events().size() >= 1 || FProc.state() == QProcess::NotRunning; }, 20000))
             return false;
@@ -76,12 +87,12 @@ public:
         return Port > 0;
     }
 
-    // TLS with a certificate the server makes for 127.0.0.1; its file.
-    QString StartTls()
+    // The certificate the server makes for 127.0.0.1 (PEM).
+    QString Cert()
     {
-        const QString cert = Root.filePath(QStringLiteral("../") + QDir(Root.path()).dirName() + QStringLiteral(".crt"));
-        FCert = QDir::cleanPath(cert);
-        if (!Start({QStringLiteral("--tls"), FCert, FCert + QStringLiteral(".key")})) return QString();
+        if (FCert.isEmpty())
+            FCert = QDir::cleanPath(
+                Root.filePath(QStringLiteral("../") + QDir(Root.path()).dirName() + QStringLiteral(".crt")));
         return FCert;
     }
 
@@ -90,10 +101,6 @@ public:
         if (FProc.state() != QProcess::NotRunning) {
             FProc.kill();
             FProc.waitForFinished(5000);
-        }
-        if (!FCert.isEmpty()) {
-            QFile::remove(FCert);
-            QFile::remove(FCert + QStringLiteral(".key"));
         }
     }
 
@@ -167,10 +174,11 @@ protected:
         TavloProgramTest::TearDown();
     }
 
-    tavlo::TUpdateServer Account(const QString& CAFile = QString()) const
+    // Trusted: the server's certificate is the one authority.
+    tavlo::TUpdateServer Account(bool Trusted = true)
     {
         return {QStringLiteral("127.0.0.1"), Server.Port, QString::fromLatin1(TUpdateFtpServer::User),
-                QString::fromLatin1(TUpdateFtpServer::Password), CAFile};
+                QString::fromLatin1(TUpdateFtpServer::Password), Trusted ? Server.Cert() : QString()};
     }
 
     static QString InstallerName()

@@ -14,7 +14,8 @@ transfer is throttled (over TLS too).
 
 Prints "PORT <n>" when it listens, then one line per event: CONNECT,
 AUTH, AUTH REFUSED, USER <user>, PASS (never the password itself),
-LOGIN <user>, SENT <file>, INCOMPLETE <file>, DISCONNECT.
+LOGIN <user>, RETR <file> (a download asked for), SENT <file>,
+INCOMPLETE <file>, DISCONNECT.
 """
 import os
 import sys
@@ -114,6 +115,10 @@ def main():
         def ftp_PASS(self, line):
             event("PASS")
             return super().ftp_PASS(line)
+
+        def ftp_RETR(self, file):
+            event("RETR " + os.path.basename(file))
+            return super().ftp_RETR(file)
 
         if refuse_tls:
             proto_cmds = dict(base.proto_cmds)

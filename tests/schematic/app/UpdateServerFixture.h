@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -104,11 +105,11 @@ public:
         }
     }
 
-    // Stopped, no events, an empty root.
-    void Reset()
+    bool Running() const { return FProc.state() != QProcess::NotRunning; }
+
+    // An empty root; the server keeps running.
+    void Clear()
     {
-        Stop();
-        FOut.clear();
         QDir root(Root.path());
         for (const QString& e : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
             QDir sub(root.filePath(e));
@@ -186,20 +187,45 @@ protected:
         return Language == 2 ? QStringLiteral("Tavlo60(Update)_FR.exe") : QStringLiteral("Tavlo60(Update).exe");
     }
 
-    // The installer and its signature in the folder of the current language.
+    // The version the dialogs under test run as.
+    static constexpr const char* Running = "6.0.3";
+
+    static QString LanguageFolder()
+    {
+        return Language == 1 ? QStringLiteral("UPDATE_UK") : Language == 2 ? QStringLiteral("UPDATE_FR")
+                                                                            : QStringLiteral("UPDATE_DE");
+    }
+
+    // The manifest the maker would sign for Installer: this language's
+    // installer, newer than Running.
+    static tavlo::TUpdateManifest ManifestOf(const QByteArray& Installer)
+    {
+        return {InstallerName(), LanguageFolder(), QStringLiteral("6.1"), Installer.size(),
+                QCryptographicHash::hash(Installer, QCryptographicHash::Sha256)};
+    }
+
+    // M and its signature by Signer, beside the installer of the current
+    // language.
+    void PutManifest(const tavlo::TUpdateManifest& M, const TTestKeys& Signer)
+    {
+        const QByteArray bytes = tavlo::WriteUpdateManifest(M);
+        Server.Put(LanguageFolder(), tavlo::ManifestName(InstallerName()), bytes);
+        Server.Put(LanguageFolder(), tavlo::ManifestSignatureName(InstallerName()), Signer.Sign(bytes));
+    }
+
+    // The installer with its signed manifest in the folder of the current
+    // language.
     void PutSigned(const QByteArray& Installer)
     {
-        const QString folder = Language == 1 ? QStringLiteral("UPDATE_UK")
-                               : Language == 2 ? QStringLiteral("UPDATE_FR")
-                                               : QStringLiteral("UPDATE_DE");
-        Server.Put(folder, InstallerName(), Installer);
-        Server.Put(folder, tavlo::SignatureName(InstallerName()), Keys.Sign(Installer));
+        Server.Put(LanguageFolder(), InstallerName(), Installer);
+        PutManifest(ManifestOf(Installer), Keys);
     }
 
     // Records the start and the exit instead of doing them.
     void Record(tavlo::TIUpdater& D)
     {
         D.PublicKey = Keys.Public;
+        D.ProgramVersion = QString::fromLatin1(Running);
         D.StartInstaller = [this](const QString& Program, const QString&) {
             ++StartCount;
             StartedProgram = Program;

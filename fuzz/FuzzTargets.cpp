@@ -20,7 +20,7 @@ const std::vector<TFuzzTarget>& FuzzTargets()
         {"schematic_library", FuzzSchematicLibrary}, {"library_name", FuzzLibraryName},
         {"layout_settings", FuzzLayoutSettings}, {"schematic_settings", FuzzSchematicSettings},
         {"custom_colors", FuzzCustomColors},   {"schematic_paste", FuzzSchematicPaste},
-        {"update_listing", FuzzUpdateListing},
+        {"update_listing", FuzzUpdateListing}, {"update_manifest", FuzzUpdateManifest},
         {"rtf", FuzzRtf},
         {"help_map", FuzzHelpMap},
         {"shipped_list", FuzzShippedList},

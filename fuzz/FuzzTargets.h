@@ -49,6 +49,7 @@ std::string FuzzSchematicSettings(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzCustomColors(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzSchematicPaste(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzUpdateListing(const std::uint8_t* Data, std::size_t Size);
+std::string FuzzUpdateManifest(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzHelpMap(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzShippedList(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzRtf(const std::uint8_t* Data, std::size_t Size);

@@ -4,12 +4,12 @@
 // connection is kept from Connect until Disconnect (or the client's end),
 // so that a search and the download that follows use the same login.
 //
-// Security: TLS is asked for (AUTH TLS) on every connection; when the
-// server accepts it the certificate must verify (the system's authorities,
-// or CAFile when set), and a failed handshake ends the attempt: there is
-// no second try in plain text. A server that does not know AUTH is used
-// in plain text. The password is handed to the library only; no error
-// text carries it.
+// Security: every connection asks for TLS (AUTH TLS) before it logs in,
+// and the control and data channels both must use it. The certificate must
+// verify (the system's authorities, or CAFile when set). A server that
+// refuses TLS, or a handshake that fails, ends the attempt before the user
+// name and password are sent: there is never a try in plain text. The
+// password is handed to the library only; no error text carries it.
 #include <QObject>
 #include <QString>
 #include <QStringList>

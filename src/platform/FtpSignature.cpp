@@ -26,17 +26,18 @@ bool VerifyEd25519(const QByteArray& Message, const QByteArray& Signature, const
                                        reinterpret_cast<const unsigned char*>(Key.constData())) == 0;
 }
 
-bool VerifySignedFile(const QString& File, const QString& SignatureFile, const QByteArray& Key)
+bool VerifySignedFile(const QString& File, const QString& SignatureFile, const QByteArray& Key,
+                      QByteArray* Verified)
 {
     QFile sig(SignatureFile);
     if (!sig.open(QIODevice::ReadOnly) || sig.size() != kSignatureFileSize) return false;
     const QByteArray signature = sig.readAll();
-    // The whole file is signed as one message: installers are a few
-    // megabytes, and a streaming (prehashed) variant would be a different
-    // signature scheme for the maker's signing tool.
+    // The whole file is signed as one message (plain Ed25519, which any
+    // signing tool makes), so it is read whole: callers give small files.
     QFile f(File);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray data = f.readAll();
-    if (data.size() != f.size()) return false;
-    return VerifyEd25519(data, signature, Key);
+    if (data.size() != f.size() || !VerifyEd25519(data, signature, Key)) return false;
+    if (Verified) *Verified = data;
+    return true;
 }

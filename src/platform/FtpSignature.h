@@ -18,5 +18,7 @@ bool VerifyEd25519(const QByteArray& Message, const QByteArray& Signature, const
 
 // Reads both files and verifies; false when either does not read, the
 // signature file is not exactly kSignatureFileSize bytes or the
-// signature does not match.
-bool VerifySignedFile(const QString& File, const QString& SignatureFile, const QByteArray& Key);
+// signature does not match. Verified, when given, receives the bytes that
+// verified (read once, so that what is checked is what is used).
+bool VerifySignedFile(const QString& File, const QString& SignatureFile, const QByteArray& Key,
+                      QByteArray* Verified = nullptr);

@@ -45,5 +45,5 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            "ini_file", "language_file", "schematic_document", "schematic_sheet",
                                            "schematic_form", "schematic_library", "library_name", "layout_settings",
                                            "schematic_settings", "custom_colors", "schematic_paste", "update_listing",
-                                           "rtf", "help_map", "shipped_list"),
+                                           "update_manifest", "rtf", "help_map", "shipped_list"),
                          [](const ::testing::TestParamInfo<std::string>& Info) { return Info.param; });

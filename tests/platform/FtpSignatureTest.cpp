@@ -30,6 +30,11 @@ TEST(FtpSignature, VerifiesOnlyTheSignedBytesWithTheRightKey)
     EXPECT_FALSE(VerifyEd25519(changed, sig, k.Public));
     EXPECT_FALSE(VerifyEd25519(data, sig.left(63), k.Public));
     EXPECT_FALSE(VerifyEd25519(data, sig, QByteArray()));
+    // The library reads only the first 64 bytes of a signature and 32 of
+    // a key: a valid one with bytes after it must still be refused.
+    EXPECT_FALSE(VerifyEd25519(data, sig + QByteArray(1, '\0'), k.Public));
+    EXPECT_FALSE(VerifyEd25519(data, sig + sig, k.Public));
+    EXPECT_FALSE(VerifyEd25519(data, sig, k.Public + QByteArray(1, '\0')));
     // The test build sets no key: nothing verifies.
     EXPECT_FALSE(VerifyEd25519(data, sig, UpdatePublicKey()));
 }

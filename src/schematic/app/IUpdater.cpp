@@ -56,7 +56,8 @@ QPushButton* Button(QWidget* Parent, const char* Name, const char* Text)
 } // namespace
 
 TIUpdater::TIUpdater(QWidget* Owner, const TUpdateServer& Server)
-    : QDialog(Owner), PublicKey(UpdatePublicKey()), StartInstaller(&TIUpdater::StartDirectly),
+    : QDialog(Owner), PublicKey(UpdatePublicKey()), ProgramVersion(BuildVersion()),
+      StartInstaller(&TIUpdater::StartDirectly),
       Quit([](int Code) {
           // Closing the last window must not end the program with 0
           // before the exit code is seen.
@@ -269,10 +270,9 @@ void TIUpdater::B_DownloadClick()
             ResetDownload(TUpdaterState::Idle);
             return;
         }
-        ProgressBar->setRange(0, UpdateSize);
-        ProgressBar->setValue(0);
-        FTP->Get(InstallerName, FDownload->filePath(InstallerName), UpdateSize);
-        Await([this](const TFtpResult& R) { InstallerReceived(R); });
+        const QString manifest = ManifestName(InstallerName);
+        FTP->Get(manifest, FDownload->filePath(manifest), kMaxManifestSize);
+        Await([this](const TFtpResult& R) { ManifestReceived(R); });
     };
     if (!FTP->Connected())
         ConnectToServer(get);
@@ -280,8 +280,69 @@ void TIUpdater::B_DownloadClick()
         get();
 }
 
+bool TIUpdater::UpdateFileReceived(const TFtpResult& R)
+{
+    if (Aborted) {
+        EndDownload();
+        return false;
+    }
+    // A file the server does not have (or one too large) is a bad
+    // signature; a broken connection is a transfer error.
+    if (!R.Ok && !R.NotFound && !R.TooLarge) {
+        FailDownload("Bei der Übertragung ist ein Fehler aufgetreten.", "The transfer failed.");
+        return false;
+    }
+    if (!R.Ok) {
+        FailUnsigned();
+        return false;
+    }
+    return true;
+}
+
+void TIUpdater::ManifestReceived(const TFtpResult& R)
+{
+    if (!UpdateFileReceived(R)) return;
+    const QString signature = ManifestSignatureName(InstallerName);
+    FTP->Get(signature, FDownload->filePath(signature), kSignatureFileSize);
+    Await([this](const TFtpResult& R) { ManifestSignatureReceived(R); });
+}
+
+void TIUpdater::ManifestSignatureReceived(const TFtpResult& R)
+{
+    if (!UpdateFileReceived(R)) return;
+    QByteArray bytes;
+    TUpdateManifest m;
+    if (!VerifySignedFile(FDownload->filePath(ManifestName(InstallerName)),
+                          FDownload->filePath(ManifestSignatureName(InstallerName)), PublicKey, &bytes)
+        || !ReadUpdateManifest(bytes, m)) {
+        FailUnsigned();
+        return;
+    }
+    // Any installer the maker ever signed verifies: the manifest must
+    // offer this one, for this language, newer than what runs.
+    if (m.Name != InstallerName || m.Folder != LanguageFolder()) {
+        FailDownload("Das Update ist nicht für dieses Programm bestimmt und wird nicht gestartet.",
+                     "The update is not meant for this program and will not be started.");
+        return;
+    }
+    std::vector<quint32> offered, running;
+    if (!ParseVersion(m.Version, offered) || !ParseVersion(ProgramVersion, running)
+        || CompareVersions(offered, running) <= 0) {
+        FailDownload("Das Update ist nicht neuer als dieses Programm und wird nicht gestartet.",
+                     "The update is not newer than this program and will not be started.");
+        return;
+    }
+    FManifest = m;
+    ProgressBar->setRange(0, UpdateSize);
+    ProgressBar->setValue(0);
+    FInstallerTransfer = true;
+    FTP->Get(InstallerName, FDownload->filePath(InstallerName), UpdateSize);
+    Await([this](const TFtpResult& R) { InstallerReceived(R); });
+}
+
 void TIUpdater::InstallerReceived(const TFtpResult& R)
 {
+    FInstallerTransfer = false;
     if (Aborted) {
         EndDownload();
         return;
@@ -295,26 +356,10 @@ void TIUpdater::InstallerReceived(const TFtpResult& R)
                      "The downloaded file does not have the listed size.");
         return;
     }
-    FTP->Get(SignatureName(InstallerName), FDownload->filePath(SignatureName(InstallerName)), kSignatureFileSize);
-    Await([this](const TFtpResult& R) { SignatureReceived(R); });
-}
-
-void TIUpdater::SignatureReceived(const TFtpResult& R)
-{
-    if (Aborted) {
-        EndDownload();
-        return;
-    }
-    // A signature the server does not have (or one of the wrong size)
-    // is a bad signature; a broken connection is a transfer error.
-    if (!R.Ok && !R.NotFound && !R.TooLarge) {
-        FailDownload("Bei der Übertragung ist ein Fehler aufgetreten.", "The transfer failed.");
-        return;
-    }
-    if (!R.Ok || !VerifySignedFile(FDownload->filePath(InstallerName), FDownload->filePath(SignatureName(InstallerName)),
-                                   PublicKey)) {
-        FailDownload("Das Update ist nicht gültig signiert und wird nicht gestartet.",
-                     "The update is not validly signed and will not be started.");
+    // The file lies in a folder only this user can enter: what is
+    // checked here is what starts.
+    if (!FileMatchesManifest(FDownload->filePath(InstallerName), FManifest)) {
+        FailUnsigned();
         return;
     }
     AskAndStart();
@@ -350,6 +395,8 @@ void TIUpdater::AskAndStart()
 
 void TIUpdater::ResetDownload(TUpdaterState S)
 {
+    FInstallerTransfer = false;
+    FManifest = {};
     FDownload.reset();
     Aborted = 0;
     ProgressBar->setValue(0);
@@ -371,6 +418,12 @@ void TIUpdater::FailDownload(const char* De, const char* En)
     TMessageService::Show(Text2(De, En), kTitle, mtError, mbOK, mrOk);
 }
 
+void TIUpdater::FailUnsigned()
+{
+    FailDownload("Das Update ist nicht gültig signiert und wird nicht gestartet.",
+                 "The update is not validly signed and will not be started.");
+}
+
 void TIUpdater::B_DownloadAbbruchClick()
 {
     if (FState != TUpdaterState::Transferring) return;
@@ -381,7 +434,7 @@ void TIUpdater::B_DownloadAbbruchClick()
 
 void TIUpdater::FTPWork(qint64 Bytes)
 {
-    if (FState != TUpdaterState::Transferring || Aborted) return;
+    if (FState != TUpdaterState::Transferring || Aborted || !FInstallerTransfer) return;
     ProgressBar->setValue(static_cast<int>(qMin<qint64>(Bytes, ProgressBar->maximum())));
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 // The internet updater: looks for the installer of a newer version on the
-// maker's FTP server, shows its date and size, downloads it and, when its
-// signature verifies, quits the program and starts it.
+// maker's FTP server, shows its date and size, downloads it and, when the
+// maker's signed manifest vouches for it, quits the program and starts it.
+//
+// A download fetches the manifest and its signature first
+// (UpdateManifest.h). The installer is fetched only when the signature
+// verifies and the manifest names this installer, this language's folder
+// and a version newer than the running one; it starts only when its bytes
+// have the manifest's size and SHA-256.
 //
 // The transfer runs on the FTP client's own thread; the buttons' handlers
 // start an operation and return, and the client's signals carry the
 // dialog from step to step. The window thus stays responsive without
 // re-entering the event loop.
 #include "platform/FtpClient.h"
+#include "schematic/app/UpdateManifest.h"
 #include "schematic/objects/ElementSettings.h"
 
 #include <QDate>
@@ -46,8 +53,10 @@ bool FindInstallerInListing(const QStringList& Lines, const QString& Name, TList
 // Bytes as whole kilobytes, halves rounded to the even neighbour, + " kB".
 QString SizeInKB(qint64 Bytes);
 
-// The signature's name: the installer's with the extension ".sig".
-QString SignatureName(const QString& InstallerName);
+// The manifest's name on the server: the installer's with the extension
+// ".manifest"; its signature's: that with ".sig" added.
+QString ManifestName(const QString& InstallerName);
+QString ManifestSignatureName(const QString& InstallerName);
 
 enum class TUpdaterState { Idle, Searching, Found, Transferring };
 
@@ -64,8 +73,10 @@ public:
     int UpdateSize = 0;
     Byte Aborted = 0;
 
-    // The key the installer's signature must verify with.
+    // The key the manifest's signature must verify with.
     QByteArray PublicKey;
+    // The running program's version; only a newer update starts.
+    QString ProgramVersion;
     // The window to close before the installer starts; nullptr: none.
     QWidget* MainWindow = nullptr;
     // Starts the verified installer in its folder; false when it could
@@ -116,8 +127,12 @@ private:
     // Runs Then with the result of the client's next finished operation.
     void Await(std::function<void(const TFtpResult&)> Then);
     void Listed(const TFtpResult& R);
+    // A small file of the update arrived: false when it did not (the
+    // download then ended as it must).
+    bool UpdateFileReceived(const TFtpResult& R);
+    void ManifestReceived(const TFtpResult& R);
+    void ManifestSignatureReceived(const TFtpResult& R);
     void InstallerReceived(const TFtpResult& R);
-    void SignatureReceived(const TFtpResult& R);
     void AskAndStart();
     // Nothing of the download kept, the progress at 0, then state S
     // (idle also forgets what the search found).
@@ -126,11 +141,18 @@ private:
     void EndDownload();
     // A failed download: the message, nothing kept, back to idle.
     void FailDownload(const char* De, const char* En);
+    // A download the maker's signature does not vouch for.
+    void FailUnsigned();
 
     TUpdaterState FState = TUpdaterState::Idle;
     std::function<void(const TFtpResult&)> FNext;
     std::unique_ptr<QTemporaryDir> FDownload;
     bool FClosed = false;
+    // The bar follows the installer's transfer only: the small files
+    // fetched beside it would set it back.
+    bool FInstallerTransfer = false;
+    // What the verified manifest vouches for.
+    TUpdateManifest FManifest;
 };
 
 } // namespace tavlo

@@ -77,11 +77,16 @@ QString SizeInKB(qint64 Bytes)
     return QString::number(Round64(static_cast<double>(Bytes) / 1024.0)) + QStringLiteral(" kB");
 }
 
-QString SignatureName(const QString& InstallerName)
+QString ManifestName(const QString& InstallerName)
 {
     const QString suffix = QFileInfo(InstallerName).suffix();
     const QString base = suffix.isEmpty() ? InstallerName : InstallerName.left(InstallerName.size() - suffix.size() - 1);
-    return base + QStringLiteral(".sig");
+    return base + QStringLiteral(".manifest");
+}
+
+QString ManifestSignatureName(const QString& InstallerName)
+{
+    return ManifestName(InstallerName) + QStringLiteral(".sig");
 }
 
 } // namespace tavlo

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """A loopback FTP server for the updater tests.
 
-Usage: update_ftp_server.py ROOT USER PASSWORD [--tls CERT KEY] [--rate BYTES_PER_S]
+Usage: update_ftp_server.py ROOT USER PASSWORD [--tls CERT KEY | --refuse-tls] [--rate BYTES_PER_S]
 
 Serves ROOT to one account. Listings come in the DOS form
 ("01-15-08  03:22PM              5242880 name"); a file ".listing" in a
 folder replaces that folder's listing with its own bytes, so that a test
 can offer any line it likes. With --tls the server offers AUTH TLS with a
 self-signed certificate for 127.0.0.1, made and written to CERT and KEY
-(PEM) unless CERT exists. With --rate every data transfer is throttled.
+(PEM) unless CERT exists. With --refuse-tls the server answers AUTH with
+502, as a man in the middle that strips TLS would. With --rate every data
+transfer is throttled (over TLS too).
 
 Prints "PORT <n>" when it listens, then one line per event: CONNECT,
-AUTH, LOGIN <user>, SENT <file>, INCOMPLETE <file>, DISCONNECT.
+AUTH, AUTH REFUSED, USER <user>, PASS (never the password itself),
+LOGIN <user>, RETR <file> (a download asked for), SENT <file>,
+INCOMPLETE <file>, DISCONNECT.
 """
 import os
 import sys
@@ -19,7 +23,7 @@ import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -77,6 +81,7 @@ def main():
     if "--tls" in args:
         cert, key = args[args.index("--tls") + 1], args[args.index("--tls") + 2]
         make_certificate(cert, key)
+    refuse_tls = "--refuse-tls" in args
     rate = int(args[args.index("--rate") + 1]) if "--rate" in args else 0
 
     authorizer = DummyAuthorizer()
@@ -102,6 +107,26 @@ def main():
 
         def on_incomplete_file_sent(self, file):
             event("INCOMPLETE " + os.path.basename(file))
+
+        def ftp_USER(self, line):
+            event("USER " + line)
+            return super().ftp_USER(line)
+
+        def ftp_PASS(self, line):
+            event("PASS")
+            return super().ftp_PASS(line)
+
+        def ftp_RETR(self, file):
+            event("RETR " + os.path.basename(file))
+            return super().ftp_RETR(file)
+
+        if refuse_tls:
+            proto_cmds = dict(base.proto_cmds)
+            proto_cmds["AUTH"] = dict(perm=None, auth=False, arg=True, help="Syntax: AUTH <SP> TLS|SSL.")
+
+            def ftp_AUTH(self, line):
+                event("AUTH REFUSED")
+                self.respond("502 Command not implemented.")
 
         if cert:
             def ftp_AUTH(self, line):
@@ -132,10 +157,10 @@ def main():
 
         Handler.dtp_handler = SecureData
     if rate:
-        class Throttled(ThrottledDTPHandler):
-            read_limit = rate
-            write_limit = rate
-        Handler.dtp_handler = Throttled
+        # Over TLS the throttle goes under the secure data channel.
+        data = Handler.dtp_handler
+        bases = (ThrottledDTPHandler,) if data is DTPHandler else (data, ThrottledDTPHandler)
+        Handler.dtp_handler = type("Throttled", bases, {"read_limit": rate, "write_limit": rate})
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     event("PORT %d" % server.socket.getsockname()[1])

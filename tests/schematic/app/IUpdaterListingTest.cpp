@@ -94,11 +94,12 @@ TEST(UpdaterListing, KilobytesRoundHalvesToEven)
     for (const auto& [bytes, text] : cases) EXPECT_EQ(SizeInKB(bytes), QString::fromLatin1(text)) << bytes;
 }
 
-TEST(UpdaterListing, SignatureNameReplacesTheExtension)
+TEST(UpdaterListing, ManifestNamesReplaceTheExtension)
 {
-    EXPECT_EQ(SignatureName(kName), QStringLiteral("Tavlo60(Update).sig"));
-    EXPECT_EQ(SignatureName(QStringLiteral("Tavlo60(Update)_FR.exe")), QStringLiteral("Tavlo60(Update)_FR.sig"));
-    EXPECT_EQ(SignatureName(QStringLiteral("setup")), QStringLiteral("setup.sig"));
+    EXPECT_EQ(ManifestName(kName), QStringLiteral("Tavlo60(Update).manifest"));
+    EXPECT_EQ(ManifestSignatureName(kName), QStringLiteral("Tavlo60(Update).manifest.sig"));
+    EXPECT_EQ(ManifestName(QStringLiteral("Tavlo60(Update)_FR.exe")), QStringLiteral("Tavlo60(Update)_FR.manifest"));
+    EXPECT_EQ(ManifestName(QStringLiteral("setup")), QStringLiteral("setup.manifest"));
 }
 
 TEST(UpdaterSettings, AccountDefaultsAndOverrides)

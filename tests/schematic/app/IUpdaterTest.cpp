@@ -59,21 +59,25 @@ TEST_F(UpdaterServerTest, SearchReadsTheListingAndKeepsOneConnection)
 
 TEST_F(UpdaterServerTest, EachLanguageUsesItsFolderAndInstaller)
 {
-    // Every folder holds both installers, of different sizes.
+    // Every folder holds both installers, of different sizes, and the
+    // signed manifest of its own language's installer.
     const char* folders[] = {"UPDATE_DE", "UPDATE_UK", "UPDATE_FR"};
     for (int i = 0; i < 3; ++i) {
         const QString f = QString::fromLatin1(folders[i]);
+        Language = static_cast<Byte>(i);
         Server.Put(f, QStringLiteral("Tavlo60(Update).exe"), QByteArray(1024 * (i + 1), 'a'));
         Server.Put(f, QStringLiteral("Tavlo60(Update)_FR.exe"), QByteArray(1024 * (i + 10), 'b'));
+        PutManifest(ManifestOf(i == 2 ? QByteArray(1024 * 12, 'b') : QByteArray(1024 * (i + 1), 'a')), Keys);
     }
     ASSERT_TRUE(Server.Start());
     const struct {
         int Language;
         const char* Size;
         const char* Caption;
-    } cases[] = {{0, "1 kB", "Suche nach verfügbarem Update..."},
-                 {1, "2 kB", "Search for update..."},
-                 {2, "12 kB", "Recherche d´une mise à jour..."}};
+        const char* Question;
+    } cases[] = {{0, "1 kB", "Suche nach verfügbarem Update...", "Programm beenden und Update starten?"},
+                 {1, "2 kB", "Search for update...", "Exit program and start update?"},
+                 {2, "12 kB", "Recherche d´une mise à jour...", "Exit program and start update?"}};
     for (const auto& c : cases) {
         Language = static_cast<Byte>(c.Language);
         auto d = MakeDialog(Account());
@@ -83,6 +87,11 @@ TEST_F(UpdaterServerTest, EachLanguageUsesItsFolderAndInstaller)
         EXPECT_EQ(d->UpdateDate, QFileInfo(Server.Root.filePath(QStringLiteral("UPDATE_DE/Tavlo60(Update).exe")))
                                      .lastModified()
                                      .date());
+        // The installer of this language passes every check.
+        Messages->Answer(mrCancel);
+        ASSERT_TRUE(Download(*d));
+        EXPECT_EQ(LastMessage(), QString::fromUtf8(c.Question)) << c.Language;
+        EXPECT_EQ(d->State(), TUpdaterState::Found);
     }
 }
 
@@ -122,34 +131,46 @@ TEST_F(UpdaterServerTest, FailedConnectionShowsTheMessageAndFindsNothing)
     }
 }
 
-TEST_F(UpdaterServerTest, TlsWithATrustedCertificateOnly)
+// The account leaves only over TLS to a trusted server: a certificate
+// that does not verify, or a server (or a man in the middle) that refuses
+// AUTH TLS, ends the attempt before USER and PASS, with the message.
+TEST_F(UpdaterServerTest, AccountGoesOnlyOverTrustedTls)
 {
     Server.Put(QStringLiteral("UPDATE_DE"), QStringLiteral("Tavlo60(Update).exe"), QByteArray(2048, 'z'));
-    const QString cert = Server.StartTls();
-    ASSERT_FALSE(cert.isEmpty());
-
-    // Trusted through the setting: the login and the listing go over TLS.
-    auto trusted = MakeDialog(Account(cert));
-    ASSERT_TRUE(Search(*trusted));
-    EXPECT_EQ(trusted->State(), TUpdaterState::Found);
-    EXPECT_EQ(trusted->L_UpdateSize->text(), QStringLiteral("2 kB"));
-    QStringList e = Server.Events();
-    ASSERT_GE(e.size(), 4);
-    EXPECT_EQ(e.mid(1, 3), (QStringList{"CONNECT", "AUTH", "LOGIN Software-Update"}));
-    trusted.reset();
-    ASSERT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("DISCONNECT")) == 1; }));
-
-    // Not trusted: refused after the handshake, and no second try in
-    // plain text, so the password never leaves.
-    auto refused = MakeDialog(Account());
-    ASSERT_TRUE(Search(*refused));
-    EXPECT_EQ(refused->State(), TUpdaterState::Idle);
-    EXPECT_EQ(LastMessage(), QStringLiteral("Es kann keine Verbindung zum Server aufgebaut werden."));
-    refused.reset();
-    ASSERT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("DISCONNECT")) == 2; }));
-    EXPECT_EQ(Server.Count(QStringLiteral("CONNECT")), 2);
-    EXPECT_EQ(Server.Count(QStringLiteral("AUTH")), 2);
-    EXPECT_EQ(Server.Count(QStringLiteral("LOGIN Software-Update")), 1);
+    const struct {
+        const char* Why;
+        QStringList Extra;
+        bool Tls, Trusted;
+        QStringList Events;   // after PORT, up to the disconnection
+    } cases[] = {
+        {"trusted", {}, true, true,
+         {"CONNECT", "AUTH", "USER Software-Update", "PASS", "LOGIN Software-Update", "DISCONNECT"}},
+        {"certificate not trusted", {}, true, false, {"CONNECT", "AUTH", "DISCONNECT"}},
+        {"TLS refused", {"--refuse-tls"}, false, true, {"CONNECT", "AUTH REFUSED", "DISCONNECT"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Server.Stop();
+        ASSERT_TRUE(Server.Start(c.Extra, c.Tls));
+        const size_t shown = Messages->Shown().size();
+        auto d = MakeDialog(Account(c.Trusted));
+        ASSERT_TRUE(Search(*d));
+        if (c.Events.contains("LOGIN Software-Update")) {
+            EXPECT_EQ(d->State(), TUpdaterState::Found);
+            EXPECT_EQ(d->L_UpdateSize->text(), QStringLiteral("2 kB"));
+            EXPECT_EQ(Messages->Shown().size(), shown);
+        } else {
+            EXPECT_EQ(d->State(), TUpdaterState::Idle);
+            ASSERT_EQ(Messages->Shown().size(), shown + 1);
+            EXPECT_EQ(LastMessage(), QStringLiteral("Es kann keine Verbindung zum Server aufgebaut werden."));
+        }
+        d.reset();
+        ASSERT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("DISCONNECT")) >= 1; }));
+        // A client may ask for TLS once more (AUTH SSL) before it gives up.
+        QStringList e = Server.Events().mid(1);
+        e.removeDuplicates();
+        EXPECT_EQ(e, c.Events);
+    }
 }
 
 } // namespace
@@ -166,7 +187,7 @@ TEST_F(UpdaterServerTest, SignedInstallerStartsAfterTheMainWindowClosed)
     ASSERT_TRUE(Server.Start());
     const QString iniName = Dir.filePath(QStringLiteral("TAVLO60.INI"));
     const QByteArray ini = "[Update]\r\nHost=127.0.0.1\r\nPort=" + QByteArray::number(Server.Port) + "\r\nPassword="
-                           + TUpdateFtpServer::Password + "\r\n";
+                           + TUpdateFtpServer::Password + "\r\nCAFile=" + Server.Cert().toLocal8Bit() + "\r\n";
     {
         QFile f(iniName);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -233,18 +254,55 @@ TEST_F(UpdaterServerTest, SignedInstallerStartsAfterTheMainWindowClosed)
     EXPECT_FALSE(Server.Output().contains(TUpdateFtpServer::Password));
 }
 
-// Every way a download can go wrong starts nothing and leaves no file.
+// When the question comes, the bar shows the installer whole: the small
+// files fetched beside it do not move it.
+TEST_F(UpdaterServerTest, ProgressBarIsFullWhenTheQuestionComes)
+{
+    PutSigned(QByteArray(300000, 'i'));
+    ASSERT_TRUE(Server.Start());
+    auto d = MakeDialog(Account());
+    ASSERT_TRUE(Search(*d));
+    int value = -1, maximum = -1;
+    const TMessageService::Handler scripted = TMessageService::GetHandler();
+    TMessageService::SetHandler([&](const TMessageRequest& R) {
+        value = d->ProgressBar->value();
+        maximum = d->ProgressBar->maximum();
+        return scripted(R);
+    });
+    Messages->Answer(mrCancel);
+    const bool done = Download(*d);
+    TMessageService::SetHandler(scripted);
+    ASSERT_TRUE(done);
+    ASSERT_EQ(LastMessage(), QStringLiteral("Programm beenden und Update starten?"));
+    EXPECT_EQ(maximum, 300000);
+    EXPECT_EQ(value, 300000);
+}
+
+// Every way a download can go wrong starts nothing and leaves no file. An
+// update the signed manifest does not vouch for is refused before the
+// installer is fetched.
 TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
 {
     const QString transfer = QStringLiteral("Bei der Übertragung ist ein Fehler aufgetreten.");
     const QString size = QStringLiteral("Die übertragene Datei hat nicht die angegebene Grösse.");
     const QString signature = QStringLiteral("Das Update ist nicht gültig signiert und wird nicht gestartet.");
+    const QString other = QStringLiteral("Das Update ist nicht für dieses Programm bestimmt und wird nicht gestartet.");
+    const QString older = QStringLiteral("Das Update ist nicht neuer als dieses Programm und wird nicht gestartet.");
     const QString folder = QStringLiteral("UPDATE_DE");
     const QString name = QStringLiteral("Tavlo60(Update).exe");
+    const QString manifest = QStringLiteral("Tavlo60(Update).manifest");
+    const QString manifestSig = QStringLiteral("Tavlo60(Update).manifest.sig");
     const QByteArray installer(256 * 1024, 'i');
     const auto listing = [&](qint64 Size) {
         Server.Put(folder, QStringLiteral(".listing"),
                    "01-15-08  03:22PM " + QByteArray::number(Size).rightJustified(20, ' ') + " " + name.toLatin1() + "\r\n");
+    };
+    // The installer, and a manifest for it changed by Change and signed.
+    const auto offer = [&](const std::function<void(TUpdateManifest&)>& Change) {
+        PutSigned(installer);
+        TUpdateManifest m = ManifestOf(installer);
+        Change(m);
+        PutManifest(m, Keys);
     };
     enum TDuring { Nothing, AbortClick, ServerDies };
     const struct {
@@ -254,47 +312,91 @@ TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
         std::vector<TModalResult> Answers;
         QString Message;            // empty: no message after the transfer
         TUpdaterState End;
+        bool InstallerFetched;
     } cases[] = {
-        {"signed with another key",
+        {"manifest signed with another key", [&] { PutSigned(installer); PutManifest(ManifestOf(installer), TTestKeys()); },
+         Nothing, {}, signature, TUpdaterState::Idle, false},
+        {"no manifest",
          [&] {
              PutSigned(installer);
-             Server.Put(folder, QStringLiteral("Tavlo60(Update).sig"), TTestKeys().Sign(installer));
+             QFile::remove(Server.Root.filePath(folder + QLatin1Char('/') + manifest));
          },
-         Nothing, {}, signature, TUpdaterState::Idle},
-        {"no signature",
+         Nothing, {}, signature, TUpdaterState::Idle, false},
+        {"manifest without its signature",
          [&] {
              PutSigned(installer);
-             QFile::remove(Server.Root.filePath(QStringLiteral("UPDATE_DE/Tavlo60(Update).sig")));
+             QFile::remove(Server.Root.filePath(folder + QLatin1Char('/') + manifestSig));
          },
-         Nothing, {}, signature, TUpdaterState::Idle},
+         Nothing, {}, signature, TUpdaterState::Idle, false},
         {"signature file too long",
          [&] {
              PutSigned(installer);
-             Server.Put(folder, QStringLiteral("Tavlo60(Update).sig"), Keys.Sign(installer) + "\n");
+             Server.Put(folder, manifestSig, Keys.Sign(WriteUpdateManifest(ManifestOf(installer))) + "\n");
          },
-         Nothing, {}, signature, TUpdaterState::Idle},
+         Nothing, {}, signature, TUpdaterState::Idle, false},
+        {"manifest changed after signing",
+         [&] {
+             TUpdateManifest m = ManifestOf(installer);
+             m.Version = QStringLiteral("6.0.2");
+             offer([&](TUpdateManifest& M) { M = m; });
+             m.Version = QStringLiteral("6.2");
+             Server.Put(folder, manifest, WriteUpdateManifest(m));
+         },
+         Nothing, {}, signature, TUpdaterState::Idle, false},
+        {"a signed manifest that does not read",
+         [&] {
+             PutSigned(installer);
+             const QByteArray bytes = WriteUpdateManifest(ManifestOf(installer)).replace("\n", "\r\n");
+             Server.Put(folder, manifest, bytes);
+             Server.Put(folder, manifestSig, Keys.Sign(bytes));
+         },
+         Nothing, {}, signature, TUpdaterState::Idle, false},
+        {"the running version again", [&] { offer([](TUpdateManifest& M) { M.Version = QStringLiteral("6.0.3.0"); }); },
+         Nothing, {}, older, TUpdaterState::Idle, false},
+        {"an older version", [&] { offer([](TUpdateManifest& M) { M.Version = QStringLiteral("6.0.2"); }); },
+         Nothing, {}, older, TUpdaterState::Idle, false},
+        {"the English installer", [&] { offer([](TUpdateManifest& M) { M.Folder = QStringLiteral("UPDATE_UK"); }); },
+         Nothing, {}, other, TUpdaterState::Idle, false},
+        {"the French installer",
+         [&] { offer([](TUpdateManifest& M) { M.Name = QStringLiteral("Tavlo60(Update)_FR.exe"); }); }, Nothing, {},
+         other, TUpdaterState::Idle, false},
+        {"installer not the one signed",
+         [&] {
+             PutSigned(installer);
+             QByteArray changed = installer;
+             changed[1000] = 'j';
+             Server.Put(folder, name, changed);
+         },
+         Nothing, {}, signature, TUpdaterState::Idle, true},
         {"listed larger than it is",
          [&] {
              PutSigned(installer);
              listing(installer.size() + 1);
          },
-         Nothing, {}, size, TUpdaterState::Idle},
+         Nothing, {}, size, TUpdaterState::Idle, true},
         {"listed smaller than it is",
          [&] {
              PutSigned(installer);
              listing(installer.size() - 1);
          },
-         Nothing, {}, size, TUpdaterState::Idle},
-        {"update declined", [&] { PutSigned(installer); }, Nothing, {mrCancel}, QString(), TUpdaterState::Found},
-        {"aborted", [&] { PutSigned(installer); }, AbortClick, {}, QString(), TUpdaterState::Found},
-        {"connection dropped", [&] { PutSigned(installer); }, ServerDies, {}, transfer, TUpdaterState::Idle},
+         Nothing, {}, size, TUpdaterState::Idle, true},
+        {"update declined", [&] { PutSigned(installer); }, Nothing, {mrCancel}, QString(), TUpdaterState::Found, true},
+        {"aborted", [&] { PutSigned(installer); }, AbortClick, {}, QString(), TUpdaterState::Found, true},
+        {"connection dropped", [&] { PutSigned(installer); }, ServerDies, {}, transfer, TUpdaterState::Idle, true},
     };
+    QStringList started;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
-        Server.Reset();
+        Server.Clear();
         c.Prepare();
         // Slow enough that the abort and the drop come mid-transfer.
-        ASSERT_TRUE(Server.Start(c.During == Nothing ? QStringList{} : QStringList{"--rate", "65536"}));
+        const QStringList extra = c.During == Nothing ? QStringList{} : QStringList{"--rate", "65536"};
+        if (!Server.Running() || extra != started) {
+            Server.Stop();
+            ASSERT_TRUE(Server.Start(extra));
+            started = extra;
+        }
+        const int fetchedBefore = Server.Count(QStringLiteral("RETR Tavlo60(Update).exe"));
         auto d = MakeDialog(Account());
         ASSERT_TRUE(Search(*d));
         ASSERT_EQ(d->State(), TUpdaterState::Found);
@@ -302,7 +404,8 @@ TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
         for (TModalResult a : c.Answers) Messages->Answer(a);
         if (c.During != Nothing) {
             QObject::connect(d->FTP.get(), &TFtpClient::Work, d.get(), [&, During = c.During](qint64 Bytes) {
-                if (Bytes <= 0 || d->State() != TUpdaterState::Transferring) return;
+                // Mid-way through the installer, not the small files.
+                if (Bytes <= kMaxManifestSize || d->State() != TUpdaterState::Transferring) return;
                 // Escape is the abort button's key.
                 if (During == AbortClick && !d->Aborted) {
                     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -332,7 +435,7 @@ TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
         if (!c.Message.isEmpty()) {
             EXPECT_EQ(LastMessage(), c.Message);
         }
+        EXPECT_EQ(Server.Count(QStringLiteral("RETR Tavlo60(Update).exe")) - fetchedBefore, c.InstallerFetched ? 1 : 0);
         d.reset();
-        Server.Stop();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The updater against a real FTP server on loopback (pyftpdlib, see
-// tests/data/tools/update_ftp_server.py): the server's folders, a key pair
+// tests/data/tools/update_ftp_server.py), over TLS with a certificate made
+// for the test unless a test asks otherwise: the server's folders, a key pair
 // made for the test to sign installers with, downloads redirected to a
 // temporary folder of the test's own, and the dialog's exits recorded.
 #include "TavloProgramTest.h"
@@ -10,6 +11,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,7 +46,14 @@ public:
     QTemporaryDir Root;
     int Port = 0;
 
-    ~TUpdateFtpServer() { Stop(); }
+    ~TUpdateFtpServer()
+    {
+        Stop();
+        if (!FCert.isEmpty()) {
+            QFile::remove(FCert);
+            QFile::remove(FCert + QStringLiteral(".key"));
+        }
+    }
 
     // A Python 3 with pyftpdlib (and pyOpenSSL for TLS); empty without.
     static QString Python()
@@ -60,13 +69,16 @@ public:
         return found;
     }
 
-    bool Start(const QStringList& Extra = {})
+    // With Tls the server offers TLS with the certificate Cert(), made
+    // at the first start (beside Root, so that it is not served).
+    bool Start(const QStringList& Extra = {}, bool Tls = true)
     {
         FOut.clear();
+        QStringList args{QStringLiteral(TM_TEST_DATA "/tools/update_ftp_server.py"), Root.path(),
+                         QString::fromLatin1(User), QString::fromLatin1(Password)};
+        if (Tls) args << QStringLiteral("--tls") << Cert() << Cert() + QStringLiteral(".key");
         FProc.setProcessChannelMode(QProcess::SeparateChannels);
-        FProc.start(Python(), QStringList{QStringLiteral(TM_TEST_DATA "/tools/update_ftp_server.py"), Root.path(),
-                                          QString::fromLatin1(User), QString::fromLatin1(Password)}
-                                  + Extra);
+        FProc.start(Python(), args + Extra);
         if (!FProc.waitForStarted(10000)) return false;
         if (!WaitUntil([this] { return Events().size() >= 1 || FProc.state() == QProcess::NotRunning; }, 20000))
             return false;
@@ -76,12 +88,12 @@ public:
         return Port > 0;
     }
 
-    // TLS with a certificate the server makes for 127.0.0.1; its file.
-    QString StartTls()
+    // The certificate the server makes for 127.0.0.1 (PEM).
+    QString Cert()
     {
-        const QString cert = Root.filePath(QStringLiteral("../") + QDir(Root.path()).dirName() + QStringLiteral(".crt"));
-        FCert = QDir::cleanPath(cert);
-        if (!Start({QStringLiteral("--tls"), FCert, FCert + QStringLiteral(".key")})) return QString();
+        if (FCert.isEmpty())
+            FCert = QDir::cleanPath(
+                Root.filePath(QStringLiteral("../") + QDir(Root.path()).dirName() + QStringLiteral(".crt")));
         return FCert;
     }
 
@@ -91,17 +103,13 @@ public:
             FProc.kill();
             FProc.waitForFinished(5000);
         }
-        if (!FCert.isEmpty()) {
-            QFile::remove(FCert);
-            QFile::remove(FCert + QStringLiteral(".key"));
-        }
     }
 
-    // Stopped, no events, an empty root.
-    void Reset()
+    bool Running() const { return FProc.state() != QProcess::NotRunning; }
+
+    // An empty root; the server keeps running.
+    void Clear()
     {
-        Stop();
-        FOut.clear();
         QDir root(Root.path());
         for (const QString& e : root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
             QDir sub(root.filePath(e));
@@ -167,10 +175,11 @@ protected:
         TavloProgramTest::TearDown();
     }
 
-    tavlo::TUpdateServer Account(const QString& CAFile = QString()) const
+    // Trusted: the server's certificate is the one authority.
+    tavlo::TUpdateServer Account(bool Trusted = true)
     {
         return {QStringLiteral("127.0.0.1"), Server.Port, QString::fromLatin1(TUpdateFtpServer::User),
-                QString::fromLatin1(TUpdateFtpServer::Password), CAFile};
+                QString::fromLatin1(TUpdateFtpServer::Password), Trusted ? Server.Cert() : QString()};
     }
 
     static QString InstallerName()
@@ -178,20 +187,45 @@ protected:
         return Language == 2 ? QStringLiteral("Tavlo60(Update)_FR.exe") : QStringLiteral("Tavlo60(Update).exe");
     }
 
-    // The installer and its signature in the folder of the current language.
+    // The version the dialogs under test run as.
+    static constexpr const char* Running = "6.0.3";
+
+    static QString LanguageFolder()
+    {
+        return Language == 1 ? QStringLiteral("UPDATE_UK") : Language == 2 ? QStringLiteral("UPDATE_FR")
+                                                                            : QStringLiteral("UPDATE_DE");
+    }
+
+    // The manifest the maker would sign for Installer: this language's
+    // installer, newer than Running.
+    static tavlo::TUpdateManifest ManifestOf(const QByteArray& Installer)
+    {
+        return {InstallerName(), LanguageFolder(), QStringLiteral("6.1"), Installer.size(),
+                QCryptographicHash::hash(Installer, QCryptographicHash::Sha256)};
+    }
+
+    // M and its signature by Signer, beside the installer of the current
+    // language.
+    void PutManifest(const tavlo::TUpdateManifest& M, const TTestKeys& Signer)
+    {
+        const QByteArray bytes = tavlo::WriteUpdateManifest(M);
+        Server.Put(LanguageFolder(), tavlo::ManifestName(InstallerName()), bytes);
+        Server.Put(LanguageFolder(), tavlo::ManifestSignatureName(InstallerName()), Signer.Sign(bytes));
+    }
+
+    // The installer with its signed manifest in the folder of the current
+    // language.
     void PutSigned(const QByteArray& Installer)
     {
-        const QString folder = Language == 1 ? QStringLiteral("UPDATE_UK")
-                               : Language == 2 ? QStringLiteral("UPDATE_FR")
-                                               : QStringLiteral("UPDATE_DE");
-        Server.Put(folder, InstallerName(), Installer);
-        Server.Put(folder, tavlo::SignatureName(InstallerName()), Keys.Sign(Installer));
+        Server.Put(LanguageFolder(), InstallerName(), Installer);
+        PutManifest(ManifestOf(Installer), Keys);
     }
 
     // Records the start and the exit instead of doing them.
     void Record(tavlo::TIUpdater& D)
     {
         D.PublicKey = Keys.Public;
+        D.ProgramVersion = QString::fromLatin1(Running);
         D.StartInstaller = [this](const QString& Program, const QString&) {
             ++StartCount;
             StartedProgram = Program;

@@ -245,6 +245,80 @@ TEST(IniFile, EveryWriteReachesTheFileAtOnce)
     EXPECT_FALSE(TIniFile(name).SectionExists("B"));
 }
 
+// Names match whatever their letter case (accented letters too); a section
+// named twice is one, a key named twice keeps its first value; the file is
+// written back in the order read, new sections and keys at the end, with
+// the letter case they were first given.
+TEST(IniFile, DuplicatesCaseAndOrder)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("T.INI");
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Ordner]\r\nLayout=a\r\nlayout=b\r\n[\xC4nderung]\r\n\xDC=1\r\n[ORDNER]\r\nMakro=c\r\nLAYOUT=d\r\n"
+                "[Zwei]\r\nY=2\r\nX=1\r\n");
+    }
+    TIniFile ini(name);
+    EXPECT_EQ(ini.ReadString("ordner", "LAYOUT", ""), "a");
+    // The same rules in a section of many keys.
+    ini.BeginUpdate();
+    for (int i = 0; i < 40; ++i) ini.WriteInteger("Viele", QStringLiteral("Schl\u00fcssel%1").arg(i), i);
+    ini.WriteInteger("VIELE", QStringLiteral("SCHL\u00dcSSEL7"), 70);
+    ini.DeleteKey("viele", QStringLiteral("schl\u00fcssel3"));
+    EXPECT_EQ(ini.ReadInteger("Viele", QStringLiteral("SCHL\u00dcSSEL7"), -1), 70);
+    EXPECT_EQ(ini.ReadInteger("Viele", QStringLiteral("schl\u00fcssel39"), -1), 39);
+    EXPECT_FALSE(ini.ValueExists("Viele", QStringLiteral("Schl\u00fcssel3")));
+    EXPECT_EQ(ini.ReadSection("Viele").size(), 39);
+    EXPECT_EQ(ini.ReadSection("Viele").at(3), QStringLiteral("Schl\u00fcssel4"));
+    ini.EraseSection("Viele");
+    ini.EndUpdate();
+    EXPECT_EQ(ini.ReadString("Ordner", "makro", ""), "c");
+    EXPECT_EQ(ini.ReadInteger(QString::fromUtf8("äNDERUNG"), QString::fromUtf8("ü"), 0), 1);
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Ordner", QString::fromUtf8("Änderung"), "Zwei"}));
+    EXPECT_EQ(ini.ReadSection("ORDNER"), QStringList({"Layout", "Makro"}));
+
+    ini.BeginUpdate();
+    ini.WriteString("ordner", "layout", "e");   // keeps the spelling it was read with
+    ini.WriteString("zwei", "A", "3");
+    ini.WriteString("Neu", "K", "4");
+    ini.DeleteKey("ZWEI", "y");
+    ini.EraseSection(QString::fromUtf8("ÄNDERUNG"));
+    ASSERT_TRUE(ini.EndUpdate());
+    // Lookups still find what moved up behind the deleted ones.
+    EXPECT_EQ(ini.ReadString("Zwei", "x", ""), "1");
+    EXPECT_EQ(ini.ReadString("NEU", "k", ""), "4");
+    EXPECT_FALSE(ini.SectionExists(QString::fromUtf8("änderung")));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[Ordner]\r\nLayout=e\r\nMakro=c\r\n\r\n[Zwei]\r\nX=1\r\nA=3\r\n\r\n[Neu]\r\nK=4\r\n"));
+}
+
+// A damaged settings file of 100,000 sections (1.5 MB) is read at start
+// like any other: each name is found by its hash, not by a walk over the
+// sections read so far (that took a minute).
+TEST(IniFile, HundredThousandSectionsReadInLinearTime)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("BIG.INI");
+    constexpr int n = 100000;
+    {
+        QByteArray text;
+        for (int i = 0; i < n; ++i) text += "[Abschnitt" + QByteArray::number(i) + "]\r\nWert=" + QByteArray::number(i) + "\r\n";
+        text += "[abschnitt7]\r\nWert=doppelt\r\nNeu=1\r\n";
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    TIniFile ini(name);
+    EXPECT_EQ(ini.ReadSections().size(), n);
+    EXPECT_EQ(ini.ReadInteger("ABSCHNITT99999", "wert", -1), 99999);
+    EXPECT_EQ(ini.ReadString("Abschnitt7", "Wert", ""), "7");
+    EXPECT_EQ(ini.ReadInteger("Abschnitt7", "Neu", 0), 1);
+    ASSERT_TRUE(ini.EraseSection("Abschnitt0"));
+    EXPECT_EQ(ini.ReadInteger("Abschnitt50000", "Wert", -1), 50000);
+}
+
 // A settings file that cannot be written is reported once, in the owner's
 // language, and the file that was there stays whole; a destructor does not
 // hide changes that never reached the disk.

@@ -575,6 +575,47 @@ TEST_F(LayoutFiles, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing)
               QStringLiteral("The file \"broken.lay\" cannot be read.\nA text is longer than 255 characters."));
 }
 
+// The editor makes areas of up to 241 points; every version's reader takes
+// them whole and refuses one more.
+TEST_F(LayoutFiles, AreasOfUpTo241PointsReadInEveryVersion)
+{
+    auto v4 = [](int Points) {
+        TFileBytes b;
+        b.I32(1).Raw(Record75({.Kind = 4, .Width = 10, .Layer = 1})).I32(0).I32(0).I32(Points);
+        for (int i = 0; i < Points; ++i) b.I32(i % 2 * 100).I32(-i);
+        return ProjectV4(b.D);
+    };
+    auto v3 = [](int Points) {
+        TFileBytes b;
+        b.I32(IdV3).I32(1).Str("A", 30).Raw(BoardRecord({}, false));
+        b.I32(1).Raw(Record74({.Kind = 4, .Width = 10, .Layer = 1})).I32(0).I32(Points);
+        for (int i = 0; i < Points; ++i) b.I32(i % 2 * 100).I32(-i);
+        return b.I32(0).I32(0).I32(0).D;
+    };
+    auto v2 = [](int Points) {
+        TFileBytes b;
+        b.I32(IdV2).I32(16000).I32(10000).I16(1).Raw(Record49({.Kind = 4, .Width = 10, .Layer = 1})).I16(0);
+        b.I16(Points);
+        for (int i = 0; i < Points; ++i) b.I16(i % 2 * 100).I16(-i);
+        return b.D;
+    };
+    const std::function<QByteArray(int)> versions[] = {v4, v3, v2};
+    for (int v = 0; v < 3; ++v) {
+        SCOPED_TRACE(4 - v);
+        TScriptedMessages shown;
+        TLayoutDocument doc;
+        ASSERT_TRUE(LoadLayoutBytes(doc, versions[v](241), QStringLiteral("voll.lay"), Hooks));
+        ASSERT_EQ(doc.Objekte->size(), 1u);
+        EXPECT_EQ((*doc.Objekte)[0]->Points.size(), 241u);
+
+        TLayoutDocument refused;
+        EXPECT_FALSE(LoadLayoutBytes(refused, versions[v](242), QStringLiteral("zuviel.lay"), Hooks));
+        ASSERT_FALSE(shown.Shown().empty());
+        EXPECT_EQ(shown.Shown().back().Text,
+                  QString::fromUtf8("Die Datei \"zuviel.lay\" kann nicht gelesen werden.\nEine Fläche hat mehr als 241 Punkte."));
+    }
+}
+
 TEST_F(LayoutFiles, EveryPrefixOfAValidFileIsRefused)
 {
     // A small project of every version's kind of content.

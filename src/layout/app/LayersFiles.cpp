@@ -165,9 +165,8 @@ bool TForm1::LoadProject(const QString& FileName)
         AddToHistory(FileName);
         ResetPrintPosition();
     };
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) return LoadLayoutFile(Doc, FileName, hooks);
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes;
+    if (!ReadLayoutFileBytes(FileName, bytes, hooks.Language)) return false;
     // The file is read once aside: only a file that reads is worth closing
     // the open document for. One that does not gets its message and leaves
     // the document as it was.

@@ -1,5 +1,7 @@
 #include "LayoutFileFixture.h"
 
+#include "common/FileProbes.h"
+
 using namespace layoutfiletest;
 
 // ---------------------------------------------------------------- byte layouts
@@ -478,6 +480,41 @@ TEST_F(LayoutFiles, ForeignFileIsRefusedInBothLanguages)
         const QString p = WriteFile(QStringLiteral("v.lay"), TFileBytes().I32(id).D);
         EXPECT_EQ(IsLayoutFile(p, 0), id <= IdV4 && id >= IdV0) << std::hex << id;
     }
+}
+
+// Files of 1.5 GB (holes, no disk) are judged by their first 4 bytes and
+// never read whole: a project or macro is refused as too large, a foreign
+// macro gives no objects as a small one does.
+TEST_F(LayoutFiles, HugeFilesAreRefusedFromTheirIdentifier)
+{
+    constexpr qint64 huge = qint64{3} << 29;
+    const QByteArray id = TFileBytes().I32(IdV4).D;
+    const QString project = Dir.filePath(QStringLiteral("Riesig.LAY"));
+    const QString macro = Dir.filePath(QStringLiteral("Riesig.LMK"));
+    const QString foreign = Dir.filePath(QStringLiteral("Nullen.LMK"));
+    ASSERT_TRUE(MakeSparseFile(project, id, huge));
+    ASSERT_TRUE(MakeSparseFile(macro, id, huge));
+    ASSERT_TRUE(MakeSparseFile(foreign, QByteArray(), huge));
+    TLayoutDocument doc;
+    OpenSomeProject(doc);
+    doc.MakroObjekte.push_back(MakePad(TPoint(0, 0)));
+    const std::string before = Fingerprint(doc);
+    const qint64 read = BytesReadSoFar();
+    AnsiString l1 = "x", l2;
+    Hooks.Language = 1;
+    EXPECT_FALSE(LoadLayoutFile(doc, project, Hooks));
+    EXPECT_EQ(Fingerprint(doc), before);
+    EXPECT_FALSE(LoadMakroFile(doc, macro, l1, l2, Hooks));
+    Hooks.Language = 0;
+    EXPECT_TRUE(LoadMakroFile(doc, foreign, l1, l2, Hooks));
+    EXPECT_TRUE(doc.MakroObjekte.empty());
+    if (read >= 0) EXPECT_LT(BytesReadSoFar() - read, qint64{1} << 20);
+    EXPECT_EQ(ShownTexts(), (QStringList{
+                                QStringLiteral("The file \"Riesig.LAY\" cannot be read.\nThe file is larger than 1 GB. "
+                                               "Mobrik cannot open layouts that large."),
+                                QStringLiteral("The file \"Riesig.LMK\" cannot be read.\nThe file is larger than 1 GB. "
+                                               "Mobrik cannot open layouts that large."),
+                            }));
 }
 
 TEST_F(LayoutFiles, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing)

@@ -1,5 +1,6 @@
 // The main window's printer, the print command and the exchange of the
 // per-sheet print settings with the print preview.
+#include "platform/Messages.h"
 #include "platform/print/QtPrinter.h"
 #include "schematic/app/AutoNumDlg.h"
 #include "schematic/app/DruckVorschau.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
@@ -49,7 +51,20 @@ TPrinterService& TForm1::Printer()
     if (!FPrinter) {
         QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-        FPrinter = std::make_unique<TQtPrinterService>(folder + QStringLiteral("/Tavlo.pdf"));
+        auto printer = std::make_unique<TQtPrinterService>(folder + QStringLiteral("/Tavlo.pdf"));
+        // Without a printer, each print asks where its PDF goes and says
+        // where it went.
+        printer->SetPdfQuestion(
+            [this](const QString& Proposed) {
+                TOpenFileRequest r{PdfQuestionTitle(Language), PdfFileFilter(Language), QStringLiteral("*.pdf"),
+                                   QFileInfo(Proposed).absolutePath()};
+                r.FileName = Proposed;
+                return TDialogService::SaveFileName(r, this);
+            },
+            [](const QString& File) {
+                TMessageService::Show(PdfWrittenMessage(File, Language), QStringLiteral("Tavlo"), mtInformation, mbOK);
+            });
+        FPrinter = std::move(printer);
     }
     return *FPrinter;
 }

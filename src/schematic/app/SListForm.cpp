@@ -276,7 +276,7 @@ void TSListForm::B_PrintClick()
 {
     TPrinterService* p = Printer ? Printer() : nullptr;
     if (!p || !p->ExecuteSetupDialog(this)) return;
-    if (!PrintList(*p)) {
+    if (!PrintList(*p) && p->FailureToReport()) {
         const QString target = p->ToFile() ? p->OutputFileName() : p->PrinterName();
         ShowError(PrintFailureMessage(p->LastResult(), target, p->LastError(), Language));
     }

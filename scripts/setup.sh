@@ -6,7 +6,7 @@ set -euo pipefail
 TM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 TM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev qt6-translations-l10n
   libjpeg62-turbo-dev libgif-dev libcurl4-openssl-dev libsodium-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2
   libgtest-dev libgmock-dev

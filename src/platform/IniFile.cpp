@@ -7,6 +7,66 @@
 #include <QCoreApplication>
 #include <QFile>
 
+namespace {
+// The form names are looked up by: each character case-folded, the rule by
+// which QString::compare with Qt::CaseInsensitive finds two names equal.
+QString Folded(QStringView Name)
+{
+    QString out;
+    out.reserve(Name.size());
+    for (qsizetype i = 0; i < Name.size(); ++i) {
+        char32_t c = Name[i].unicode();
+        if (Name[i].isHighSurrogate() && i + 1 < Name.size() && Name[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(Name[i], Name[i + 1]);
+            ++i;
+        }
+        const char32_t f = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(f)) {
+            out += QChar(QChar::highSurrogate(f));
+            out += QChar(QChar::lowSurrogate(f));
+        } else {
+            out += QChar(static_cast<char16_t>(f));
+        }
+    }
+    return out;
+}
+} // namespace
+
+int TIniFile::Section::IndexOf(const QString& Ident) const
+{
+    if (Keys.isEmpty()) {
+        for (size_t i = 0; i < Entries.size(); ++i)
+            if (Entries[i].Key.compare(Ident, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
+        return -1;
+    }
+    return Keys.value(Folded(Ident), -1);
+}
+
+TIniFile::Entry* TIniFile::Section::Find(const QString& Ident)
+{
+    const int i = IndexOf(Ident);
+    return i < 0 ? nullptr : &Entries[static_cast<size_t>(i)];
+}
+
+TIniFile::Entry& TIniFile::Section::Add(const QString& Ident, const QString& Value)
+{
+    Entries.push_back({Ident, Value});
+    Reindex();
+    return Entries.back();
+}
+
+void TIniFile::Section::Reindex()
+{
+    if (Entries.size() <= LinearKeys) {
+        Keys.clear();
+    } else if (Keys.isEmpty() || static_cast<size_t>(Keys.size()) + 1 != Entries.size()) {
+        Keys.clear();
+        for (size_t i = 0; i < Entries.size(); ++i) Keys.insert(Folded(Entries[i].Key), static_cast<int>(i));
+    } else {
+        Keys.insert(Folded(Entries.back().Key), static_cast<int>(Entries.size() - 1));
+    }
+}
+
 TIniFile::TIniFile(const QString& FileName) : FFileName(FileName)
 {
     QFile f(FileName);
@@ -14,29 +74,26 @@ TIniFile::TIniFile(const QString& FileName) : FFileName(FileName)
     const QByteArray raw = f.readAll();
     const QString text = AnsiToQString(std::string(raw.constData(), static_cast<size_t>(raw.size())));
     Section* current = nullptr;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-        const QString t = line.trimmed();
+    const QStringView all(text);
+    for (qsizetype at = 0; at <= all.size();) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), at);
+        if (end < 0) end = all.size();
+        const QStringView t = all.mid(at, end - at).trimmed();
+        at = end + 1;
         if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
         if (t.startsWith(QLatin1Char('['))) {
-            const int close = t.indexOf(QLatin1Char(']'));
-            const QString name = (close > 0 ? t.mid(1, close - 1) : t.mid(1)).trimmed();
+            const qsizetype close = t.indexOf(QLatin1Char(']'));
+            const QString name = (close > 0 ? t.mid(1, close - 1) : t.mid(1)).trimmed().toString();
+            // A section named twice is one section; its keys join the first.
             current = FindSection(name);
-            if (!current) {
-                FSections.push_back({name, {}});
-                current = &FSections.back();
-            }
+            if (!current) current = &AddSection(name);
             continue;
         }
         if (!current) continue;
-        const int eq = t.indexOf(QLatin1Char('='));
-        QString key = (eq >= 0 ? t.left(eq) : t).trimmed();
-        QString value = eq >= 0 ? t.mid(eq + 1).trimmed() : QString();
-        bool found = false;
-        for (Entry& e : current->Entries)
-            if (e.Key.compare(key, Qt::CaseInsensitive) == 0) { found = true; break; }
-        if (!found) current->Entries.push_back({key, value});
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        const QString key = (eq >= 0 ? t.left(eq) : t).trimmed().toString();
+        // A key named twice keeps its first value.
+        if (!current->Find(key)) current->Add(key, eq >= 0 ? t.mid(eq + 1).trimmed().toString() : QString());
     }
 }
 
@@ -81,9 +138,8 @@ bool TIniFile::EndUpdate()
 
 const TIniFile::Section* TIniFile::FindSection(const QString& Name) const
 {
-    for (const Section& s : FSections)
-        if (s.Name.compare(Name, Qt::CaseInsensitive) == 0) return &s;
-    return nullptr;
+    const auto it = FSectionIndex.constFind(Folded(Name));
+    return it == FSectionIndex.constEnd() ? nullptr : &FSections[static_cast<size_t>(*it)];
 }
 
 TIniFile::Section* TIniFile::FindSection(const QString& Name)
@@ -91,13 +147,17 @@ TIniFile::Section* TIniFile::FindSection(const QString& Name)
     return const_cast<Section*>(static_cast<const TIniFile*>(this)->FindSection(Name));
 }
 
+TIniFile::Section& TIniFile::AddSection(const QString& Name)
+{
+    FSectionIndex.insert(Folded(Name), static_cast<int>(FSections.size()));
+    FSections.push_back({Name, {}, {}});
+    return FSections.back();
+}
+
 const TIniFile::Entry* TIniFile::FindEntry(const QString& Sec, const QString& Ident) const
 {
-    const Section* s = FindSection(Sec);
-    if (!s) return nullptr;
-    for (const Entry& e : s->Entries)
-        if (e.Key.compare(Ident, Qt::CaseInsensitive) == 0) return &e;
-    return nullptr;
+    Section* s = const_cast<TIniFile*>(this)->FindSection(Sec);
+    return s ? s->Find(Ident) : nullptr;
 }
 
 QString TIniFile::ReadString(const QString& Sec, const QString& Ident, const QString& Default) const
@@ -158,17 +218,13 @@ double TIniFile::ReadFloat(const QString& Sec, const QString& Ident, double Defa
 bool TIniFile::WriteString(const QString& Sec, const QString& Ident, const QString& Value)
 {
     Section* s = FindSection(Sec);
-    if (!s) {
-        FSections.push_back({Sec, {}});
-        s = &FSections.back();
+    if (!s) s = &AddSection(Sec);
+    if (Entry* e = s->Find(Ident)) {
+        if (e->Value == Value && !FDirty) return true;
+        e->Value = Value;
+        return Changed();
     }
-    for (Entry& e : s->Entries)
-        if (e.Key.compare(Ident, Qt::CaseInsensitive) == 0) {
-            if (e.Value == Value && !FDirty) return true;
-            e.Value = Value;
-            return Changed();
-        }
-    s->Entries.push_back({Ident, Value});
+    s->Add(Ident, Value);
     return Changed();
 }
 
@@ -211,24 +267,27 @@ QStringList TIniFile::ReadSections() const
 
 bool TIniFile::EraseSection(const QString& Sec)
 {
-    for (auto it = FSections.begin(); it != FSections.end(); ++it)
-        if (it->Name.compare(Sec, Qt::CaseInsensitive) == 0) {
-            FSections.erase(it);
-            return Changed();
-        }
-    return true;
+    const auto it = FSectionIndex.constFind(Folded(Sec));
+    if (it == FSectionIndex.constEnd()) return true;
+    const int gone = *it;
+    FSections.erase(FSections.begin() + gone);
+    FSectionIndex.erase(it);
+    // The sections behind it moved up by one.
+    for (int& i : FSectionIndex)
+        if (i > gone) --i;
+    return Changed();
 }
 
 bool TIniFile::DeleteKey(const QString& Sec, const QString& Ident)
 {
     Section* s = FindSection(Sec);
     if (!s) return true;
-    for (auto it = s->Entries.begin(); it != s->Entries.end(); ++it)
-        if (it->Key.compare(Ident, Qt::CaseInsensitive) == 0) {
-            s->Entries.erase(it);
-            return Changed();
-        }
-    return true;
+    const int gone = s->IndexOf(Ident);
+    if (gone < 0) return true;
+    s->Entries.erase(s->Entries.begin() + gone);
+    s->Keys.clear();
+    s->Reindex();
+    return Changed();
 }
 
 bool TIniFile::UpdateFile(QString* Error)

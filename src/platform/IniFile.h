@@ -14,6 +14,7 @@
 // destructor that finds changes not yet on disk tries once more and
 // reports a failure the same way: a lost settings file never goes
 // unnoticed.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -69,10 +70,25 @@ public:
     QString MessageTitle;
 
 private:
+    // Sections and keys keep the order they were read or added in (the
+    // file is written back in it); an index finds them by their folded
+    // names, so a file reads in time linear in its size. A section of a
+    // few keys is searched key by key: a hash of its own would cost more.
     struct Entry { QString Key; QString Value; };
-    struct Section { QString Name; std::vector<Entry> Entries; };
+    struct Section {
+        static constexpr size_t LinearKeys = 16;
+        QString Name;
+        std::vector<Entry> Entries;
+        QHash<QString, int> Keys;   // folded key -> index into Entries, beyond LinearKeys
+        int IndexOf(const QString& Ident) const;
+        Entry* Find(const QString& Ident);
+        Entry& Add(const QString& Ident, const QString& Value);
+        // Brings Keys up to date after Entries changed.
+        void Reindex();
+    };
     const Section* FindSection(const QString& Name) const;
     Section* FindSection(const QString& Name);
+    Section& AddSection(const QString& Name);
     const Entry* FindEntry(const QString& Section, const QString& Ident) const;
     // After a change: writes the file unless an update is open.
     bool Changed();
@@ -80,6 +96,7 @@ private:
 
     QString FFileName;
     std::vector<Section> FSections;
+    QHash<QString, int> FSectionIndex;   // folded name -> index into FSections
     bool FDirty = false;
     int FUpdateLevel = 0;
     bool FReported = false;

@@ -37,7 +37,8 @@ bool TPrinterService::BeginDoc()
         c->RestoreDC(FSavedState);
         FSavedState = c->SaveDC();
     } else {
-        if (!DoBeginDoc(error)) return Failed(TPrintResult::CannotStart, error);
+        FCancelled = false;
+        if (!DoBeginDoc(error)) return Failed(FCancelled ? TPrintResult::Cancelled : TPrintResult::CannotStart, error);
         FDeviceOpen = true;
         FSavedState = DoCanvas()->SaveDC();
     }
@@ -107,4 +108,27 @@ QString PrintFailureMessage(TPrintResult Result, const QString& Printer, const Q
     }
     if (!Detail.isEmpty()) text += QStringLiteral("\r\r") + Detail;
     return text;
+}
+
+QString PdfQuestionTitle(int Language)
+{
+    return Language == 0   ? QStringLiteral("Druck als PDF-Datei speichern")
+           : Language == 2 ? QStringLiteral("Enregistrer l´impression en fichier PDF")
+                           : QStringLiteral("Save the print as a PDF file");
+}
+
+QString PdfFileFilter(int Language)
+{
+    return Language == 0   ? QStringLiteral("PDF-Dateien (*.pdf)|*.pdf")
+           : Language == 2 ? QStringLiteral("Fichiers PDF (*.pdf)|*.pdf")
+                           : QStringLiteral("PDF files (*.pdf)|*.pdf");
+}
+
+QString PdfWrittenMessage(const QString& File, int Language)
+{
+    const QString text =
+        Language == 0   ? QStringLiteral("Es ist kein Drucker eingerichtet. Der Druck steht in der PDF-Datei\r%1")
+        : Language == 2 ? QStringLiteral("Aucune imprimante n´est installée. L´impression se trouve dans le fichier PDF\r%1")
+                        : QStringLiteral("No printer is installed. The print is in the PDF file\r%1");
+    return text.arg(File);
 }

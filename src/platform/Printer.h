@@ -30,6 +30,7 @@ enum class TPrintResult {
     CannotStart,    // the printer refused the document
     CannotFinish,   // the document could not be completed (or its file not written)
     NotPrinting,    // a page or an end without a document
+    Cancelled,      // the user chose no file for the output: nothing to say
 };
 
 class TPrinterService {
@@ -79,12 +80,17 @@ public:
     bool EndBatch();
 
     TPrintResult LastResult() const { return FLastResult; }
+    // The last document failed and the user is to be told (not cancelled).
+    bool FailureToReport() const { return FLastResult != TPrintResult::Ok && FLastResult != TPrintResult::Cancelled; }
     // Details of the last failure (the system's words, for the message).
     QString LastError() const { return FLastError; }
 
 protected:
     // The backend's work. Each returns false with Error set when it fails;
-    // after a failed DoBeginDoc or DoEndDoc no document is open.
+    // after a failed DoBeginDoc or DoEndDoc no document is open. A
+    // DoBeginDoc that the user cancelled calls MarkCancelled before it
+    // returns false.
+    void MarkCancelled() { FCancelled = true; }
     virtual bool DoBeginDoc(QString& Error) = 0;
     virtual bool DoNewPage(QString& Error) = 0;
     virtual bool DoEndDoc(QString& Error) = 0;
@@ -96,6 +102,7 @@ private:
     bool FPrinting = false;         // a document of the caller is open
     bool FDeviceOpen = false;       // the backend's document is open
     bool FBatch = false;
+    bool FCancelled = false;
     int FSavedState = 0;
     TPrintResult FLastResult = TPrintResult::Ok;
     QString FLastError;
@@ -104,3 +111,10 @@ private:
 // The message for a failed print in the user's language (0 German,
 // 1 English, 2 French), naming the printer or file; \r separates lines.
 QString PrintFailureMessage(TPrintResult Result, const QString& Printer, const QString& Detail, int Language);
+
+// Printing without a printer, in the user's language: the title and the
+// filter ("description|pattern") of the question where the PDF file goes,
+// and the message saying where it went.
+QString PdfQuestionTitle(int Language);
+QString PdfFileFilter(int Language);
+QString PdfWrittenMessage(const QString& File, int Language);

@@ -3,6 +3,12 @@
 #include "platform/IniFile.h"
 #include "platform/ProgramFiles.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
 int ReadLanguageFrom(const QString& Folder)
 {
     QString dir = Folder;
@@ -22,4 +28,25 @@ int ReadLanguage()
         return ReadLanguageFrom(found.left(slash + 1));
     }
     return 0;
+}
+
+bool InstallQtTranslations(int Language)
+{
+    // One translator at a time, owned by the application.
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    if (Language != 0 && Language != 2) return true;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    const QLocale locale(Language == 2 ? QLocale::French : QLocale::German);
+    if (!t->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    installed = t;
+    return true;
 }

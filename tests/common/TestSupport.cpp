@@ -1,4 +1,8 @@
 #include "common/TestSupport.h"
+#include "common/FileProbes.h"
+
+#include <QFile>
+#include <QLibraryInfo>
 
 #include <csignal>
 #include <cstring>
@@ -56,4 +60,27 @@ TFileSizeLimit::~TFileSizeLimit()
     old.rlim_max = static_cast<rlim_t>(FOldHard);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, FOldHandler);
+}
+
+bool MakeSparseFile(const QString& Name, const QByteArray& Head, qint64 Size)
+{
+    QFile f(Name);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(Head) == Head.size() && f.resize(Size);
+}
+
+qint64 BytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    // "rchar: <n>" counts every byte handed out by read calls; reading
+    // this file is counted too, but only after its text was made.
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+bool QtTranslationsFound()
+{
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    return QFile::exists(dir + QStringLiteral("/qtbase_de.qm")) && QFile::exists(dir + QStringLiteral("/qtbase_fr.qm"));
 }

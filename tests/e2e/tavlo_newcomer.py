@@ -135,7 +135,9 @@ def run(exe, folder, shots):
     keys(text_dlg, "Return")
     gone("^Texteigenschaften$")
     keys(p.main, "ctrl+s")
-    chooser = window("^Save As$")
+    # Qt's own dialogs speak the program's language (German), where Qt's
+    # translations are installed.
+    chooser = window("^(Speichern unter|Save As)$")
     type_text(chooser, typed)
     keys(chooser, "Return")
     wait_for("the saved file", lambda: os.path.isfile(saved))

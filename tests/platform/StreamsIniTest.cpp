@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "common/OpaqueStream.h"
+#include "platform/FileLoad.h"
 #include "platform/IniFile.h"
 #include "platform/Messages.h"
 #include "platform/Streams.h"
@@ -12,6 +13,16 @@
 #include <cstring>
 
 #include <gtest/gtest.h>
+
+namespace {
+// A file holding Bytes, written plainly (not what is under test).
+void PutFile(const QString& Name, const QByteArray& Bytes)
+{
+    QFile f(Name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(Bytes), Bytes.size());
+}
+} // namespace
 
 TEST(Streams, LittleEndianValuesByteForByte)
 {
@@ -180,6 +191,44 @@ TEST(Streams, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"doc.bin"}));
 }
 
+// A document file is judged by its head before it is read: a foreign head
+// gives only itself, a file of the format up to the limit is read whole,
+// one byte more is refused; a device without a size is read no further
+// than the limit allows.
+TEST(Streams, FilesAreReadHeadFirstUpToTheLimit)
+{
+    QTemporaryDir dir;
+    const auto own = [](const QByteArray& Head) { return Head == "DOC"; };
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+        TFileLoad Result;
+        QByteArray Read;
+    } cases[] = {
+        {"at the limit", "DOC" + QByteArray(97, 'x'), TFileLoad::Read, "DOC" + QByteArray(97, 'x')},
+        {"one byte over", "DOC" + QByteArray(98, 'x'), TFileLoad::TooLarge, QByteArray()},
+        {"foreign and large", "PK!" + QByteArray(500, 'x'), TFileLoad::Read, "PK!"},
+        {"shorter than the head", "DO", TFileLoad::Read, "DO"},
+        {"empty", QByteArray(), TFileLoad::Read, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = dir.filePath(QString::fromLatin1(c.Name));
+        PutFile(name, c.Bytes);
+        QByteArray read("stale");
+        EXPECT_EQ(LoadFileHeadFirst(name, 3, own, 100, read), c.Result);
+        EXPECT_EQ(read, c.Read);
+    }
+    QByteArray read;
+    QString error;
+    EXPECT_EQ(LoadFileHeadFirst(dir.filePath("missing"), 3, own, 100, read, &error), TFileLoad::CannotOpen);
+    EXPECT_FALSE(error.isEmpty());
+    if (QFile::exists("/dev/zero")) {
+        EXPECT_EQ(LoadFileHeadFirst("/dev/zero", 3, [](const QByteArray&) { return true; }, 1 << 20, read),
+                  TFileLoad::TooLarge);
+    }
+}
+
 TEST(IniFile, ProfileRules)
 {
     QTemporaryDir dir;
@@ -245,6 +294,71 @@ TEST(IniFile, EveryWriteReachesTheFileAtOnce)
     EXPECT_FALSE(TIniFile(name).SectionExists("B"));
 }
 
+// Names match whatever their letter case (accented letters too); a section
+// named twice is one, a key named twice keeps its first value; the file is
+// written back in the order read, new sections and keys at the end, with
+// the letter case they were first given.
+TEST(IniFile, DuplicatesCaseAndOrder)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("T.INI");
+    PutFile(name, "[Ordner]\r\nLayout=a\r\nlayout=b\r\n[\xC4nderung]\r\n\xDC=1\r\n[ORDNER]\r\nMakro=c\r\nLAYOUT=d\r\n"
+                  "[Zwei]\r\nY=2\r\nX=1\r\n");
+    TIniFile ini(name);
+    EXPECT_EQ(ini.ReadString("ordner", "LAYOUT", ""), "a");
+    // The same rules in a section of many keys.
+    ini.BeginUpdate();
+    for (int i = 0; i < 40; ++i) ini.WriteInteger("Viele", QStringLiteral("Schl\u00fcssel%1").arg(i), i);
+    ini.WriteInteger("VIELE", QStringLiteral("SCHL\u00dcSSEL7"), 70);
+    ini.DeleteKey("viele", QStringLiteral("schl\u00fcssel3"));
+    EXPECT_EQ(ini.ReadInteger("Viele", QStringLiteral("SCHL\u00dcSSEL7"), -1), 70);
+    EXPECT_EQ(ini.ReadInteger("Viele", QStringLiteral("schl\u00fcssel39"), -1), 39);
+    EXPECT_FALSE(ini.ValueExists("Viele", QStringLiteral("Schl\u00fcssel3")));
+    EXPECT_EQ(ini.ReadSection("Viele").size(), 39);
+    EXPECT_EQ(ini.ReadSection("Viele").at(3), QStringLiteral("Schl\u00fcssel4"));
+    ini.EraseSection("Viele");
+    ini.EndUpdate();
+    EXPECT_EQ(ini.ReadString("Ordner", "makro", ""), "c");
+    EXPECT_EQ(ini.ReadInteger(QString::fromUtf8("äNDERUNG"), QString::fromUtf8("ü"), 0), 1);
+    EXPECT_EQ(ini.ReadSections(), QStringList({"Ordner", QString::fromUtf8("Änderung"), "Zwei"}));
+    EXPECT_EQ(ini.ReadSection("ORDNER"), QStringList({"Layout", "Makro"}));
+
+    ini.BeginUpdate();
+    ini.WriteString("ordner", "layout", "e");   // keeps the spelling it was read with
+    ini.WriteString("zwei", "A", "3");
+    ini.WriteString("Neu", "K", "4");
+    ini.DeleteKey("ZWEI", "y");
+    ini.EraseSection(QString::fromUtf8("ÄNDERUNG"));
+    ASSERT_TRUE(ini.EndUpdate());
+    // Lookups still find what moved up behind the deleted ones.
+    EXPECT_EQ(ini.ReadString("Zwei", "x", ""), "1");
+    EXPECT_EQ(ini.ReadString("NEU", "k", ""), "4");
+    EXPECT_FALSE(ini.SectionExists(QString::fromUtf8("änderung")));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[Ordner]\r\nLayout=e\r\nMakro=c\r\n\r\n[Zwei]\r\nX=1\r\nA=3\r\n\r\n[Neu]\r\nK=4\r\n"));
+}
+
+// A damaged settings file of 100,000 sections (1.5 MB) is read at start
+// like any other: each name is found by its hash, not by a walk over the
+// sections read so far (that took a minute).
+TEST(IniFile, HundredThousandSectionsReadInLinearTime)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("BIG.INI");
+    constexpr int n = 100000;
+    QByteArray text;
+    for (int i = 0; i < n; ++i) text += "[Abschnitt" + QByteArray::number(i) + "]\r\nWert=" + QByteArray::number(i) + "\r\n";
+    PutFile(name, text + "[abschnitt7]\r\nWert=doppelt\r\nNeu=1\r\n");
+    TIniFile ini(name);
+    EXPECT_EQ(ini.ReadSections().size(), n);
+    EXPECT_EQ(ini.ReadInteger("ABSCHNITT99999", "wert", -1), 99999);
+    EXPECT_EQ(ini.ReadString("Abschnitt7", "Wert", ""), "7");
+    EXPECT_EQ(ini.ReadInteger("Abschnitt7", "Neu", 0), 1);
+    ASSERT_TRUE(ini.EraseSection("Abschnitt0"));
+    EXPECT_EQ(ini.ReadInteger("Abschnitt50000", "Wert", -1), 50000);
+}
+
 // A settings file that cannot be written is reported once, in the owner's
 // language, and the file that was there stays whole; a destructor does not
 // hide changes that never reached the disk.
@@ -275,11 +389,7 @@ TEST(IniFile, FailedWritesAreReportedNotLost)
     // The disk fills up: the old file stays as it was, and the changes
     // still pending when the object goes are reported, not dropped.
     const QString name = dir.filePath("MOBRIK40.INI");
-    {
-        QFile f(name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Optionen]\r\nMakro=1\r\n");
-    }
+    PutFile(name, "[Optionen]\r\nMakro=1\r\n");
     {
         TScriptedMessages messages;
         {

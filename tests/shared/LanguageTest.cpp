@@ -1,4 +1,7 @@
+#include "common/FileProbes.h"
 #include "shared/Language.h"
+
+#include <QCoreApplication>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,4 +42,22 @@ TEST(Language, FileNameMatchesWithoutRegardToCase)
     qputenv("TAVLO60_DIR", dir.path().toLocal8Bit());
     EXPECT_EQ(ReadLanguage(), 1);
     qunsetenv("TAVLO60_DIR");
+}
+
+// Qt's own texts follow the language byte; each call replaces the last.
+TEST(Language, QtsOwnTextsFollowTheLanguageByte)
+{
+    if (!QtTranslationsFound()) GTEST_SKIP() << "Qt's translations are not installed";
+    const struct {
+        int Language;
+        const char* Yes;
+        const char* Cancel;
+    } cases[] = {{0, "&Ja", "Abbrechen"}, {2, "&Oui", "Annuler"}, {1, "&Yes", "Cancel"}, {0, "&Ja", "Abbrechen"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        EXPECT_TRUE(InstallQtTranslations(c.Language));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8(c.Yes));
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8(c.Cancel));
+    }
+    InstallQtTranslations(1);
 }

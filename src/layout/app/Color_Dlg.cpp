@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
+#include "platform/Streams.h"
 #include "shared/widgets/DialogService.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
@@ -226,9 +226,7 @@ void TColor_Dlg::OKBtnClick()
 bool TColor_Dlg::SaveScheme(int Index)
 {
     const QString name = WritableDataFile(SchemeFileName(Index));
-    QSaveFile f(name);
-    const QByteArray bytes = SchemeBytes(Farben);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit()) return true;
+    if (SaveBytesAtomically(name, SchemeBytes(Farben))) return true;
     TMessageService::Show(Txt("Die Datei \"%1\" kann nicht erstellt werden.", "Cannot create file \"%1\".")
                               .arg(QFileInfo(name).absoluteFilePath()),
                           MobrikTitle(), mtError, mbOK, mrOk);

@@ -6,11 +6,13 @@
 #include "layout/app/MainForm.h"
 #include "layout/app/Print_Dlg.h"
 #include "layout/app/VorlageDlg.h"
+#include "platform/Messages.h"
 #include "platform/print/QtPrinter.h"
+#include "platform/ProgramFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace mobrik {
@@ -18,10 +20,26 @@ namespace mobrik {
 TPrinterService& TForm1::Printer()
 {
     if (!PrinterService) {
-        // Without an installed printer a print goes into this PDF file.
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-        PrinterService = std::make_unique<TQtPrinterService>(folder + QStringLiteral("/Mobrik.pdf"));
+        // Without an installed printer a print goes into a PDF file: each
+        // print asks which, starting with this one, and says where it went.
+        const QString folder = DocumentsFolder();
+        auto printer = std::make_unique<TQtPrinterService>(folder + QStringLiteral("/Mobrik.pdf"));
+        const int language = Language == 1 ? 1 : 0;
+        printer->SetPdfQuestion(
+            [this, language](const QString& Proposed) {
+                TFileRequest r;
+                r.Title = PdfQuestionTitle(language);
+                r.Folder = QFileInfo(Proposed).absolutePath();
+                r.FileName = Proposed;
+                r.Filter = PdfFileFilter(language);
+                r.DefaultExt = QStringLiteral("pdf");
+                r.Save = true;
+                return ChooseFile(this, r);
+            },
+            [language](const QString& File) {
+                TMessageService::Show(PdfWrittenMessage(File, language), MobrikTitle(), mtInformation, mbOK);
+            });
+        PrinterService = std::move(printer);
     }
     return *PrinterService;
 }

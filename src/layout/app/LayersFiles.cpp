@@ -175,10 +175,9 @@ bool TForm1::LoadProject(const QString& FileName)
         ResetPrintPosition();
         busy.reset();
     };
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) return LoadLayoutFile(Doc, FileName, hooks);
+    QByteArray bytes;
+    if (!ReadLayoutFileBytes(FileName, bytes, hooks.Language)) return false;
     busy.emplace();
-    const QByteArray bytes = f.readAll();
     // The file is read once aside: only a file that reads is worth closing
     // the open document for. One that does not gets its message and leaves
     // the document as it was.

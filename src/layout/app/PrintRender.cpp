@@ -300,6 +300,7 @@ bool TPrint_Dlg::PrintBoard()
     if (!Printer || !Objects) return false;
     Printer->Title = MobrikTitle();
     const auto report = [&] {
+        if (!Printer->FailureToReport()) return false;
         TMessageService::Show(PrintFailureMessage(Printer->LastResult(), Printer->PrinterName(), Printer->LastError(),
                                                   Language),
                               MobrikTitle(), mtError, mbOK);

@@ -77,6 +77,8 @@ void TForm1::FormCreate()
 {
     // 1. The language and the window in it.
     Language = static_cast<std::uint8_t>(ReadLanguage());
+    // Qt's own dialogs and buttons speak it too; any byte but English is German here.
+    InstallQtTranslations(Language == 1 ? 1 : 0);
     CreateControls();
 
     // 2. The program's own files (settings apart) go to the user's data

@@ -3,6 +3,7 @@
 #include "layout/board/BoardEdits.h"
 #include "layout/board/ObjektPrefetch.h"
 #include "platform/Codec1252.h"
+#include "platform/FileLoad.h"
 #include "platform/Messages.h"
 
 #include <QFile>
@@ -209,21 +210,33 @@ void ReportReadFailure(const QString& FileName, const EReadError& E, int Languag
     else ShowReadError(FileName, LayoutFaultText(fault, Language), Language);
 }
 
-bool ReadWholeFile(const QString& FileName, QByteArray& Bytes, int Language)
+// The first 4 bytes of a file are a project's or macro's identifier.
+bool IsLayoutHead(const QByteArray& Head)
 {
-    QFile f(FileName);
-    if (f.open(QIODevice::ReadOnly)) {
-        Bytes = f.readAll();
-        if (f.error() == QFileDevice::NoError) return true;
-    }
-    TMessageService::Show(LayoutText(Language, "Die Datei \"%1\" kann nicht geöffnet werden.\r%2",
-                                     "The file \"%1\" cannot be opened.\r%2")
-                              .arg(ShortName(FileName), f.errorString()),
-                          QStringLiteral("Mobrik"), mtError, mbOK);
-    return false;
+    if (Head.size() != 4) return false;
+    std::uint32_t id = 0;
+    std::memcpy(&id, Head.constData(), 4);
+    return LayoutFileVersion(id) >= 0;
 }
 
 } // namespace
+
+bool ReadLayoutFileBytes(const QString& FileName, QByteArray& Bytes, int Language)
+{
+    QString error;
+    switch (LoadFileHeadFirst(FileName, 4, IsLayoutHead, MaxDocumentFileBytes, Bytes, &error)) {
+    case TFileLoad::Read: return true;
+    case TFileLoad::TooLarge:
+        ShowReadError(FileName, LayoutFaultText(TLayoutFault::TooLarge, Language), Language);
+        return false;
+    case TFileLoad::CannotOpen: break;
+    }
+    TMessageService::Show(LayoutText(Language, "Die Datei \"%1\" kann nicht geöffnet werden.\r%2",
+                                     "The file \"%1\" cannot be opened.\r%2")
+                              .arg(ShortName(FileName), error),
+                          QStringLiteral("Mobrik"), mtError, mbOK);
+    return false;
+}
 
 QString LayoutFaultText(TLayoutFault Fault, int Language)
 {
@@ -253,6 +266,9 @@ QString LayoutFaultText(TLayoutFault Fault, int Language)
     case TLayoutFault::BadBoardRecord:
         return LayoutText(Language, "Raster, Zoom oder aktiver Layer einer Platine sind ungültig.",
                           "A board's grid, zoom or active layer is invalid.");
+    case TLayoutFault::TooLarge:
+        return LayoutText(Language, "Die Datei ist größer als 1 GB. So große Layouts kann Mobrik nicht öffnen.",
+                          "The file is larger than 1 GB. Mobrik cannot open layouts that large.");
     }
     return {};
 }
@@ -670,11 +686,7 @@ bool IsLayoutFile(const QString& FileName, int Language)
         }
         head = f.read(4);
     }
-    if (head.size() == 4) {
-        std::uint32_t id = 0;
-        std::memcpy(&id, head.constData(), 4);
-        if (LayoutFileVersion(id) >= 0) return true;
-    }
+    if (IsLayoutHead(head)) return true;
     ShowNotLayoutFile(FileName, Language);
     return false;
 }
@@ -740,7 +752,7 @@ bool LoadLayoutBytes(TLayoutDocument& Doc, const QByteArray& Bytes, const QStrin
 bool LoadLayoutFile(TLayoutDocument& Doc, const QString& FileName, const TLayoutFileHooks& Hooks)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(FileName, bytes, Hooks.Language)) return false;
+    if (!ReadLayoutFileBytes(FileName, bytes, Hooks.Language)) return false;
     return LoadLayoutBytes(Doc, bytes, FileName, Hooks);
 }
 
@@ -824,7 +836,7 @@ bool LoadMakroFile(TLayoutDocument& Doc, const QString& FileName, AnsiString& Li
                    const TLayoutFileHooks& Hooks)
 {
     QByteArray bytes;
-    if (!ReadWholeFile(FileName, bytes, Hooks.Language)) {
+    if (!ReadLayoutFileBytes(FileName, bytes, Hooks.Language)) {
         FreeObjektList(Doc.MakroObjekte);
         Line1.clear();
         Line2.clear();

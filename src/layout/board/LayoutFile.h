@@ -40,6 +40,7 @@ enum class TLayoutFault {
     LinkOutside,         // a twin, partner or route end outside its block
     ValueOutOfRange,     // a coordinate, size or angle beyond MaxFileValue
     BadBoardRecord,      // a board's grid, zoom or active layer is impossible
+    TooLarge,            // a file of the format larger than MaxDocumentFileBytes
 };
 
 class ELayoutReadError : public EReadError {
@@ -88,6 +89,13 @@ void WriteLayoutProject(TStream& S, const TLayoutDocument& Doc);
 // 4; otherwise (also for a file too short) the message that the file is no
 // Mobrik file.
 bool IsLayoutFile(const QString& FileName, int Language);
+
+// The bytes of a project or macro file for the readers, its identifier
+// read first: a foreign file gives only its first 4 bytes (the reader
+// refuses them as it would the whole file), a file of the format larger
+// than MaxDocumentFileBytes is not read. False, with the message shown,
+// when the file cannot be opened or is too large.
+bool ReadLayoutFileBytes(const QString& FileName, QByteArray& Bytes, int Language);
 
 // Reads a project into the document: with AppendBoards its boards join the
 // open ones, otherwise they replace them (the save question is the

@@ -3,8 +3,7 @@
 #include "layout/board/ObjektGeometry.h"
 #include "platform/Messages.h"
 #include "platform/Numerics.h"
-
-#include <QSaveFile>
+#include "platform/Streams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,11 +104,9 @@ QString DrillFailureText(const QString& FileName, const QString& Detail, int Lan
 
 bool WriteDrillFile(const TLayoutDocument& Doc, const TDrillOptions& O, const QString& FileName, int Language)
 {
-    QSaveFile f(FileName);
-    const QByteArray text = ExcellonText(DrillHoles(Doc, O.Side2), O);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size() || !f.commit()) {
-        TMessageService::Show(DrillFailureText(FileName, f.errorString(), Language), QStringLiteral("Mobrik"), mtError,
-                              mbOK);
+    QString error;
+    if (!SaveBytesAtomically(FileName, ExcellonText(DrillHoles(Doc, O.Side2), O), &error)) {
+        TMessageService::Show(DrillFailureText(FileName, error, Language), QStringLiteral("Mobrik"), mtError, mbOK);
         return false;
     }
     return true;

@@ -122,6 +122,14 @@ void TQtPrinterService::RestoreTarget()
 bool TQtPrinterService::DoBeginDoc(QString& Error)
 {
     if (ToFile()) {
+        if (FInstalled.isEmpty() && FAsk) {
+            const QString chosen = FAsk(FPrinter.outputFileName());
+            if (chosen.isEmpty()) {
+                MarkCancelled();
+                return false;
+            }
+            FPrinter.setOutputFileName(chosen);
+        }
         // Written under a temporary name in the target's folder, renamed
         // over the target when complete.
         const QFileInfo target(FPrinter.outputFileName());
@@ -202,6 +210,7 @@ bool TQtPrinterService::DoEndDoc(QString& Error)
     }
     FTemp->setAutoRemove(false);
     FTemp.reset();
+    if (FInstalled.isEmpty() && FWritten) FWritten(target);
     return true;
 }
 

@@ -4,9 +4,10 @@
 // canvas a TPainterCanvas on the printer, the setup dialog QPrintDialog.
 //
 // With no printer installed it prints into a PDF file at 600 dots per
-// inch, so that a print never goes silently nowhere. A PDF is written
-// beside its target under a temporary name and renamed over it only when
-// it is complete: a failed print leaves the file that was there.
+// inch, so that a print never goes silently nowhere: each print asks
+// where the file goes and says where it went (SetPdfQuestion). A PDF is
+// written beside its target under a temporary name and renamed over it
+// only when it is complete: a failed print leaves the file that was there.
 #include "platform/Printer.h"
 
 #include <QPrinter>
@@ -21,7 +22,8 @@ class TPainterCanvas;
 class TQtPrinterService : public TPrinterService {
 public:
     // PdfFile: where prints go when no printer is installed (the caller's
-    // choice, say the documents folder and the program's name).
+    // choice, say the documents folder and the program's name); with a
+    // question set, the name it proposes first.
     explicit TQtPrinterService(const QString& PdfFile);
     ~TQtPrinterService() override;
 
@@ -43,6 +45,19 @@ public:
     // answer the dialog with it, without a window.
     using TDialogRunner = std::function<bool(QPrintDialog& Dialog)>;
     void SetDialogRunner(TDialogRunner Runner) { FRunner = std::move(Runner); }
+
+    // Without an installed printer every print (every batch) first asks
+    // Ask where the PDF goes: it gets the file proposed (the last one
+    // chosen) and returns the file chosen, or nothing to cancel the print
+    // (BeginDoc then fails as Cancelled). Written is told where a
+    // finished PDF went. Without a question, prints go to the file set.
+    using TPdfAsk = std::function<QString(const QString& Proposed)>;
+    using TPdfWritten = std::function<void(const QString& File)>;
+    void SetPdfQuestion(TPdfAsk Ask, TPdfWritten Written)
+    {
+        FAsk = std::move(Ask);
+        FWritten = std::move(Written);
+    }
 
     // The entry the list shows when no printer is installed.
     static QString PdfPrinterName() { return QStringLiteral("PDF"); }
@@ -66,6 +81,8 @@ private:
     QStringList FInstalled;
     int FIndex = -1;
     TDialogRunner FRunner;
+    TPdfAsk FAsk;
+    TPdfWritten FWritten;
     // While a PDF is being written: its real name and the temporary file.
     QString FTarget;
     std::unique_ptr<QTemporaryFile> FTemp;

@@ -523,6 +523,7 @@ bool TDruckVorschau::PrintPage(bool ToPrinter)
 
 void TDruckVorschau::ShowPrintFailure(TPrinterService& Printer)
 {
+    if (!Printer.FailureToReport()) return;
     const QString target = Printer.ToFile() ? Printer.OutputFileName() : Printer.PrinterName();
     TMessageService::Show(PrintFailureMessage(Printer.LastResult(), target, Printer.LastError(), Language),
                           QStringLiteral("Tavlo"), mtError, mbOK, mrOk);

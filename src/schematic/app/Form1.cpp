@@ -89,6 +89,8 @@ TForm1::~TForm1()
 void TForm1::FormCreate()
 {
     Language = static_cast<Byte>(ReadLanguage());
+    // Qt's own dialogs and buttons speak it too.
+    InstallQtTranslations(Language);
     ControlPointBounds = 0;
     FirstShow = 1;
     LoadingLastIndex = -1;

@@ -167,7 +167,7 @@ void TForm1::TakeOverSheets(std::vector<std::unique_ptr<TSheet>>& Read)
 bool TForm1::LoadDocumentFile(const QString& Name, bool IsLibrary, bool Append, bool IsForm)
 {
     QByteArray bytes;
-    if (!LoadContainerBytes(Name, bytes)) return false;
+    if (!LoadContainerBytes(Name, bytes, IsForm)) return false;
     TMemoryStream stream(bytes);
 
     if (IsForm) {

@@ -1,6 +1,8 @@
 // The main window's printer, the print command and the exchange of the
 // per-sheet print settings with the print preview.
+#include "platform/Messages.h"
 #include "platform/print/QtPrinter.h"
+#include "platform/ProgramFiles.h"
 #include "schematic/app/AutoNumDlg.h"
 #include "schematic/app/DruckVorschau.h"
 #include "schematic/app/Form1.h"
@@ -11,11 +13,11 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QToolButton>
 
 namespace tavlo {
@@ -47,9 +49,21 @@ void PreparePagePicker(TAutoNumDlg& Picker, const QString& Caption, const QIcon&
 TPrinterService& TForm1::Printer()
 {
     if (!FPrinter) {
-        QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
-        FPrinter = std::make_unique<TQtPrinterService>(folder + QStringLiteral("/Tavlo.pdf"));
+        const QString folder = DocumentsFolder();
+        auto printer = std::make_unique<TQtPrinterService>(folder + QStringLiteral("/Tavlo.pdf"));
+        // Without a printer, each print asks where its PDF goes and says
+        // where it went.
+        printer->SetPdfQuestion(
+            [this](const QString& Proposed) {
+                TOpenFileRequest r{PdfQuestionTitle(Language), PdfFileFilter(Language), QStringLiteral("*.pdf"),
+                                   QFileInfo(Proposed).absolutePath()};
+                r.FileName = Proposed;
+                return TDialogService::SaveFileName(r, this);
+            },
+            [](const QString& File) {
+                TMessageService::Show(PdfWrittenMessage(File, Language), QStringLiteral("Tavlo"), mtInformation, mbOK);
+            });
+        FPrinter = std::move(printer);
     }
     return *FPrinter;
 }

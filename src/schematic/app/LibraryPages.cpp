@@ -4,6 +4,7 @@
 #include "platform/ProgramFiles.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/LibraryFiles.h"
+#include "schematic/sheet/DocumentFile.h"
 #include "schematic/sheet/Sheet.h"
 
 #include <QDir>
@@ -17,14 +18,6 @@ namespace tavlo {
 namespace {
 
 constexpr int HeaderWidth = 10;   // the header is a string[10]: 11 bytes
-
-// The product tag of a raw header (length byte first): its first five
-// characters.
-bool HasProductTag(const std::string& Header)
-{
-    const std::string& magic = SchematicFileMagic;
-    return Header.size() >= 6 && magic.size() >= 5 && Header.compare(1, 5, magic, 0, 5) == 0;
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "schematic/app/SListExportDlg.h"
 
 #include "platform/Messages.h"
+#include "platform/Streams.h"
 #include "schematic/editor/DialogKit.h"
 #include "shared/widgets/DialogService.h"
 
@@ -9,7 +10,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -125,9 +125,7 @@ void TSListExportDlg::OKBtnClick()
 
 bool TSListExportDlg::SaveTo(const QString& FileName)
 {
-    QSaveFile f(FileName);
-    const QByteArray bytes = PartsListExportBytes(Rows(), RB_Tab->isChecked());
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!SaveBytesAtomically(FileName, PartsListExportBytes(Rows(), RB_Tab->isChecked()))) {
         TMessageService::Show(Lang3("Die Datei \"%1\" konnte nicht geschrieben werden.",
                                     "The file \"%1\" could not be written.",
                                     "Le fichier \"%1\" n'a pas pu être écrit.")

@@ -3,6 +3,7 @@
 #include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/RtfDocument.h"
+#include "platform/Streams.h"
 #include "schematic/app/SListExportDlg.h"
 #include "schematic/editor/DialogKit.h"
 #include "shared/widgets/DialogService.h"
@@ -16,7 +17,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -229,9 +229,7 @@ bool TSListForm::LoadFromFile(const QString& FileName)
 
 bool TSListForm::SaveToFile(const QString& FileName)
 {
-    const QByteArray bytes = WriteRtf(RtfFromTextDocument(*RichEdit->document()));
-    QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    if (!SaveBytesAtomically(FileName, WriteRtf(RtfFromTextDocument(*RichEdit->document())))) {
         ShowError(Lang3("Die Datei \"%1\" konnte nicht geschrieben werden.", "The file \"%1\" could not be written.",
                         "Le fichier \"%1\" n'a pas pu être écrit.")
                       .arg(FileName));
@@ -278,7 +276,7 @@ void TSListForm::B_PrintClick()
 {
     TPrinterService* p = Printer ? Printer() : nullptr;
     if (!p || !p->ExecuteSetupDialog(this)) return;
-    if (!PrintList(*p)) {
+    if (!PrintList(*p) && p->FailureToReport()) {
         const QString target = p->ToFile() ? p->OutputFileName() : p->PrinterName();
         ShowError(PrintFailureMessage(p->LastResult(), target, p->LastError(), Language));
     }

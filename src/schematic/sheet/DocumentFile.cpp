@@ -1,5 +1,6 @@
 #include "schematic/sheet/DocumentFile.h"
 
+#include "platform/FileLoad.h"
 #include "platform/Messages.h"
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/ElementList.h"
@@ -64,8 +65,7 @@ int ReadContainerHeader(TStream& Stream)
 {
     const std::int64_t have = std::min<std::int64_t>(Stream.Remaining(), HeaderWidth + 1);
     const std::string h = Stream.ReadBytes(have);
-    if (h.size() < 1 + ProductTagLength || h.compare(1, ProductTagLength, SchematicFileMagic, 0, ProductTagLength) != 0)
-        throw ENotContainer();
+    if (!HasProductTag(h)) throw ENotContainer();
     if (h.size() < HeaderWidth + 1) throw EReadError("Stream read error");
     if (!IsDigit(h[6]) || !IsDigit(h[7])) throw EReadError("Invalid file version");
     return (h[6] - '0') * 10 + (h[7] - '0');
@@ -100,6 +100,13 @@ void ReadSheetRecords(TStream& Stream, TContainerRead Mode, TDocumentData& Data,
 } // namespace
 
 // ---------------------------------------------------------------- reading
+
+bool HasProductTag(std::string_view Header)
+{
+    const std::string_view magic = SchematicFileMagic;
+    return Header.size() >= 1 + ProductTagLength && magic.size() >= ProductTagLength &&
+           Header.substr(1, ProductTagLength) == magic.substr(0, ProductTagLength);
+}
 
 TDocumentData ReadContainer(TStream& Stream, TContainerRead Mode, const TUserVariables& Current,
                             const TContainerReadHooks& Hooks)
@@ -274,15 +281,33 @@ bool SaveContainerBytes(const QString& Name, const QByteArray& Bytes)
     return false;
 }
 
-bool LoadContainerBytes(const QString& Name, QByteArray& Bytes)
+QString ContainerTooLargeText(const QString& Name, int Lang)
 {
-    TMemoryStream s;
-    if (!s.LoadFromFile(Name)) {
-        ShowFileMessage(ContainerUnreadableText(Name, Language), mtError);
-        return false;
+    switch (Lang) {
+    case 1: return QStringLiteral("The file \"%1\" is larger than 1 GB. Tavlo can not open drawings that large.").arg(Name);
+    case 2:
+        return QStringLiteral("Le fichier \"%1\" d\u00e9passe 1 Go. Tavlo ne peut pas ouvrir des dessins aussi grands.")
+            .arg(Name);
+    default:
+        return QStringLiteral("Die Datei \"%1\" ist gr\u00f6\u00dfer als 1 GB. So gro\u00dfe Zeichnungen kann Tavlo nicht "
+                              "\u00f6ffnen.")
+            .arg(Name);
     }
-    Bytes = s.Data();
-    return true;
+}
+
+bool LoadContainerBytes(const QString& Name, QByteArray& Bytes, bool FormSheet)
+{
+    // A form sheet has no identifier to check; the others start with the
+    // product tag, and a file without it is read no further.
+    const auto ownHead = [FormSheet](const QByteArray& Head) {
+        return FormSheet || HasProductTag(std::string_view(Head.constData(), static_cast<size_t>(Head.size())));
+    };
+    switch (LoadFileHeadFirst(Name, HeaderWidth + 1, ownHead, MaxDocumentFileBytes, Bytes)) {
+    case TFileLoad::Read: return true;
+    case TFileLoad::TooLarge: ShowFileMessage(ContainerTooLargeText(Name, Language), mtError); return false;
+    case TFileLoad::CannotOpen: ShowFileMessage(ContainerUnreadableText(Name, Language), mtError); return false;
+    }
+    return false;
 }
 
 void ShowContainerReadError(const QString& Name, const EReadError& Error)

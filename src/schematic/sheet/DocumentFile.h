@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // The file does not start with the product tag.
@@ -79,6 +80,9 @@ struct TContainerReadHooks {
     // display texts see their page and the page count while they are read.
     std::function<void(TSheet& Fresh, int Index, int LastIndex, const TDocumentData& SoFar)> SheetStarting;
 };
+
+// A raw header (its length byte first) starts with the product tag.
+bool HasProductTag(std::string_view Header);
 
 // Reads a document, single-sheet or library file from Stream's position.
 // Current is the open document's variable grid, which appended files merge
@@ -136,7 +140,15 @@ QString ContainerDamagedText(const QString& Name, int Lang);
 // Writes the bytes through an atomic save; a failure shows the message and
 // leaves any file that was there as it was.
 bool SaveContainerBytes(const QString& Name, const QByteArray& Bytes);
-// Reads the whole file; a failure shows the message.
-bool LoadContainerBytes(const QString& Name, QByteArray& Bytes);
+// A file of the format larger than MaxDocumentFileBytes.
+QString ContainerTooLargeText(const QString& Name, int Lang);
+
+// Reads the file for the readers, its header first: a file that does not
+// start with the product tag gives only its header bytes (the reader
+// refuses them as it would the whole file), and one larger than
+// MaxDocumentFileBytes is not read (a form sheet, which has no tag, is
+// only held to the size). False, with the message shown, when the file
+// cannot be opened or is too large.
+bool LoadContainerBytes(const QString& Name, QByteArray& Bytes, bool FormSheet = false);
 // The message for a refused file: not a container, or damaged.
 void ShowContainerReadError(const QString& Name, const EReadError& Error);

@@ -2,6 +2,8 @@
 // scheme files and the colour chooser's custom colours.
 #include "MainFormTestSupport.h"
 
+#include "common/TestSupport.h"
+
 #include "layout/app/Color_Dlg.h"
 #include "layout/app/HelpRequest.h"
 #include "layout/board/BoardTestSupport.h"
@@ -13,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -200,6 +203,31 @@ TEST_F(ColorDialog, SchemeThatCannotBeWrittenChangesNothing)
     EXPECT_EQ(messages.Shown()[1].Type, mtError);
     EXPECT_TRUE(messages.Shown()[1].Text.contains(SchemeFileName(1)));
     EXPECT_EQ(F->Doc.Farben, StandardFarben);
+}
+
+// The disk fills up while OK writes the scheme: the file that was there
+// stays whole, the failure is said and the dialog stays open.
+TEST_F(ColorDialog, SchemeWrittenOnAFullDiskKeepsTheOldFile)
+{
+    WriteFile(SchemeFileName(1), SchemeBytes(Table(0x100)));
+    Open();
+    TScriptedMessages messages;
+    Colours.AnswerColor(0x00FF00);
+    Command([&](TColor_Dlg& D) {
+        Choose(D, 1);
+        D.BKMouseDown(D.K2);
+        {
+            TFileSizeLimit full(16);
+            D.OKBtnClick();
+        }
+        EXPECT_EQ(D.result(), QDialog::Rejected);
+        D.CancelBtn->click();
+    });
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].Type, mtError);
+    EXPECT_EQ(messages.Shown()[0].Text, QString::fromUtf8("Die Datei \"%1\" kann nicht erstellt werden.")
+                                            .arg(QFileInfo(Path(SchemeFileName(1))).absoluteFilePath()));
+    EXPECT_EQ(Read(SchemeFileName(1)), SchemeBytes(Table(0x100)));
 }
 
 // The chooser starts with the custom colours of COLORS.DAT (lines that are

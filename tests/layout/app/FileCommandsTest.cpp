@@ -2,6 +2,7 @@
 // file menu: new, open, recent files, save as and the autosave.
 #include "MainFormTestSupport.h"
 
+#include "common/FileProbes.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/board/LayoutFile.h"
 #include "layout/board/LayoutFileBytes.h"
@@ -306,6 +307,32 @@ TEST_F(FileCommands, OldProjectsOpenFittedAndEveryProjectReadsBusy)
     ASSERT_TRUE(F->LoadProject(Path("neu.lay")));
     EXPECT_DOUBLE_EQ(F->Doc.Zoom, 0.2);
     EXPECT_FALSE(Busy());
+
+// Files of 1.5 GB (holes, no disk) are refused from their first bytes: a
+// foreign one as no Mobrik file, a project as larger than any Mobrik can
+// open. Neither is read, nor asks to save the modified project.
+TEST_F(FileCommands, HugeFilesAreRefusedUnread)
+{
+    constexpr qint64 huge = qint64{3} << 29;
+    ASSERT_TRUE(MakeSparseFile(Path(QStringLiteral("Nullen.LAY")), QByteArray(), huge));
+    ASSERT_TRUE(MakeSparseFile(Path(QStringLiteral("Riesig.LAY")), TFileBytes().I32(IdV4).I32(1).D, huge));
+    List().push_back(MakePad({1000, -1000}));
+    F->Doc.Modified = 1;
+    const qint64 before = BytesReadSoFar();
+    TScriptedMessages messages;
+    for (const char* name : {"Nullen.LAY", "Riesig.LAY"}) {
+        Choose(QString::fromLatin1(name));
+        F->SB_LoadClick();
+    }
+    if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64{1} << 20);
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("\"Nullen.LAY\" ist keine Mobrik Datei."));
+    EXPECT_EQ(messages.Shown()[1].Text,
+              QString::fromUtf8("Die Datei \"Riesig.LAY\" kann nicht gelesen werden.\nDie Datei ist größer als 1 GB. "
+                                "So große Layouts kann Mobrik nicht öffnen."));
+    EXPECT_EQ(messages.Shown()[1].Type, mtError);
+    EXPECT_EQ(List().size(), 1u);
+    EXPECT_EQ(F->Doc.Modified, 1);
 }
 
 // The backup is what Save As would write, and the project's own state

@@ -18,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageLayout>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -514,6 +516,48 @@ TEST_F(MobrikWindow, PrintCommandHandsInTheBoardAndPrintsOnAnyPrinter)
     EXPECT_EQ(f.Doc.Objekte->back()->X, 500);
     EXPECT_EQ(f.Doc.SingleColorOn, 0);
     HelpHandler() = nullptr;
+}
+
+// Without a printer the print asks where the PDF goes, starting in the
+// documents folder, and says where it went; cancelled, it prints nothing
+// and says nothing.
+TEST_F(MobrikWindow, WithoutAPrinterThePrintAsksForThePdfFile)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed here";
+    TForm1& f = Start();
+    f.Doc.BoardWidth = 3000;
+    f.Doc.BoardHeight = 2000;
+    const QString file = Path(QStringLiteral("Platine.pdf"));
+    std::vector<TFileRequest> asked;
+    QString answer;
+    Dialogs().ChooseFile = [&](QWidget*, const TFileRequest& R) {
+        asked.push_back(R);
+        return answer;
+    };
+    Dialogs().Exec = [](QDialog& D) {
+        auto* d = qobject_cast<TPrint_Dlg*>(&D);
+        if (!d) return static_cast<int>(QDialog::Rejected);
+        d->OKBtn->click();
+        return d->result();
+    };
+    TScriptedMessages messages;
+    f.TB_Print->click();
+    EXPECT_TRUE(messages.Shown().empty());
+    answer = file;
+    f.TB_Print->click();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[0].Save);
+    EXPECT_EQ(asked[0].Title, QStringLiteral("Druck als PDF-Datei speichern"));
+    EXPECT_EQ(asked[0].Filter, QStringLiteral("PDF-Dateien (*.pdf)|*.pdf"));
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(documents).exists()) documents = QDir::homePath();
+    EXPECT_EQ(asked[0].Folder, documents);
+    EXPECT_EQ(asked[0].FileName, documents + QStringLiteral("/Mobrik.pdf"));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].Text,
+              QStringLiteral("Es ist kein Drucker eingerichtet. Der Druck steht in der PDF-Datei\n") + file);
+    EXPECT_EQ(messages.Shown()[0].Type, mtInformation);
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 TEST(PrintDlg, ColourPanelsUseTheCustomColoursFile)

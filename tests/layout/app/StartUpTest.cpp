@@ -1,5 +1,7 @@
 #include "MainFormTestSupport.h"
 
+#include "common/FileProbes.h"
+
 #include "layout/app/Color_Dlg.h"
 #include "layout/app/ColorSchemes.h"
 #include "layout/app/LaySpinEdit.h"
@@ -10,8 +12,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFrame>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -232,10 +236,20 @@ TEST_F(MobrikWindow, EnglishTexts)
     EXPECT_EQ(f.SB_Circle->text(), QStringLiteral("Pad"));
     EXPECT_EQ(f.SB_K1->text(), QStringLiteral("C1"));
     EXPECT_EQ(f.TabSet->tabText(0), QStringLiteral("Board 1"));
+    // Qt's own buttons (message boxes, file and print dialogs) follow.
+    const auto buttons = [] {
+        const QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Yes)->text() + QLatin1Char('|') +
+               box.button(QDialogButtonBox::Cancel)->text();
+    };
+    EXPECT_EQ(buttons(), QStringLiteral("&Yes|Cancel"));
     Form.reset();
     SetLanguage(2);
     TForm1& g = Start();
     EXPECT_EQ(g.Item(QStringLiteral("Datei1"))->text(), QStringLiteral("&Datei"));
     EXPECT_EQ(g.SB_Standard->text(), QStringLiteral("Standard"));
     EXPECT_EQ(g.TabSet->tabText(0), QStringLiteral("Platine 1"));
+    if (QtTranslationsFound()) {
+        EXPECT_EQ(buttons(), QStringLiteral("&Ja|Abbrechen"));
+    }
 }

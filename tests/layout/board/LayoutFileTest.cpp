@@ -1,5 +1,7 @@
 #include "LayoutFileFixture.h"
 
+#include "common/FileProbes.h"
+
 using namespace layoutfiletest;
 
 // ---------------------------------------------------------------- byte layouts
@@ -505,6 +507,41 @@ TEST_F(LayoutFiles, ForeignFileIsRefusedInBothLanguages)
     }
 }
 
+// Files of 1.5 GB (holes, no disk) are judged by their first 4 bytes and
+// never read whole: a project or macro is refused as too large, a foreign
+// macro gives no objects as a small one does.
+TEST_F(LayoutFiles, HugeFilesAreRefusedFromTheirIdentifier)
+{
+    constexpr qint64 huge = qint64{3} << 29;
+    const QByteArray id = TFileBytes().I32(IdV4).D;
+    const QString project = Dir.filePath(QStringLiteral("Riesig.LAY"));
+    const QString macro = Dir.filePath(QStringLiteral("Riesig.LMK"));
+    const QString foreign = Dir.filePath(QStringLiteral("Nullen.LMK"));
+    ASSERT_TRUE(MakeSparseFile(project, id, huge));
+    ASSERT_TRUE(MakeSparseFile(macro, id, huge));
+    ASSERT_TRUE(MakeSparseFile(foreign, QByteArray(), huge));
+    TLayoutDocument doc;
+    OpenSomeProject(doc);
+    doc.MakroObjekte.push_back(MakePad(TPoint(0, 0)));
+    const std::string before = Fingerprint(doc);
+    const qint64 read = BytesReadSoFar();
+    AnsiString l1 = "x", l2;
+    Hooks.Language = 1;
+    EXPECT_FALSE(LoadLayoutFile(doc, project, Hooks));
+    EXPECT_EQ(Fingerprint(doc), before);
+    EXPECT_FALSE(LoadMakroFile(doc, macro, l1, l2, Hooks));
+    Hooks.Language = 0;
+    EXPECT_TRUE(LoadMakroFile(doc, foreign, l1, l2, Hooks));
+    EXPECT_TRUE(doc.MakroObjekte.empty());
+    if (read >= 0) EXPECT_LT(BytesReadSoFar() - read, qint64{1} << 20);
+    EXPECT_EQ(ShownTexts(), (QStringList{
+                                QStringLiteral("The file \"Riesig.LAY\" cannot be read.\nThe file is larger than 1 GB. "
+                                               "Mobrik cannot open layouts that large."),
+                                QStringLiteral("The file \"Riesig.LMK\" cannot be read.\nThe file is larger than 1 GB. "
+                                               "Mobrik cannot open layouts that large."),
+                            }));
+}
+
 TEST_F(LayoutFiles, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing)
 {
     const QByteArray pad = Record75({.Kind = 2, .X2 = 50, .Y2 = 20, .Layer = 1, .Form = 1});
@@ -598,6 +635,47 @@ TEST_F(LayoutFiles, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing)
     EXPECT_FALSE(LoadLayoutBytes(doc, ProjectV4(withText(300)), QStringLiteral("broken.lay"), Hooks));
     EXPECT_EQ(Messages.Shown().back().Text,
               QStringLiteral("The file \"broken.lay\" cannot be read.\nA text is longer than 255 characters."));
+}
+
+// The editor makes areas of up to 241 points; every version's reader takes
+// them whole and refuses one more.
+TEST_F(LayoutFiles, AreasOfUpTo241PointsReadInEveryVersion)
+{
+    auto v4 = [](int Points) {
+        TFileBytes b;
+        b.I32(1).Raw(Record75({.Kind = 4, .Width = 10, .Layer = 1})).I32(0).I32(0).I32(Points);
+        for (int i = 0; i < Points; ++i) b.I32(i % 2 * 100).I32(-i);
+        return ProjectV4(b.D);
+    };
+    auto v3 = [](int Points) {
+        TFileBytes b;
+        b.I32(IdV3).I32(1).Str("A", 30).Raw(BoardRecord({}, false));
+        b.I32(1).Raw(Record74({.Kind = 4, .Width = 10, .Layer = 1})).I32(0).I32(Points);
+        for (int i = 0; i < Points; ++i) b.I32(i % 2 * 100).I32(-i);
+        return b.I32(0).I32(0).I32(0).D;
+    };
+    auto v2 = [](int Points) {
+        TFileBytes b;
+        b.I32(IdV2).I32(16000).I32(10000).I16(1).Raw(Record49({.Kind = 4, .Width = 10, .Layer = 1})).I16(0);
+        b.I16(Points);
+        for (int i = 0; i < Points; ++i) b.I16(i % 2 * 100).I16(-i);
+        return b.D;
+    };
+    const std::function<QByteArray(int)> versions[] = {v4, v3, v2};
+    for (int v = 0; v < 3; ++v) {
+        SCOPED_TRACE(4 - v);
+        TScriptedMessages shown;
+        TLayoutDocument doc;
+        ASSERT_TRUE(LoadLayoutBytes(doc, versions[v](241), QStringLiteral("voll.lay"), Hooks));
+        ASSERT_EQ(doc.Objekte->size(), 1u);
+        EXPECT_EQ((*doc.Objekte)[0]->Points.size(), 241u);
+
+        TLayoutDocument refused;
+        EXPECT_FALSE(LoadLayoutBytes(refused, versions[v](242), QStringLiteral("zuviel.lay"), Hooks));
+        ASSERT_FALSE(shown.Shown().empty());
+        EXPECT_EQ(shown.Shown().back().Text,
+                  QString::fromUtf8("Die Datei \"zuviel.lay\" kann nicht gelesen werden.\nEine Fläche hat mehr als 241 Punkte."));
+    }
 }
 
 TEST_F(LayoutFiles, EveryPrefixOfAValidFileIsRefused)

@@ -1,8 +1,10 @@
 // The drill file's text, byte for byte, and its failure path.
+#include "common/TestSupport.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/output/DrillExport.h"
 #include "platform/Messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -58,4 +60,26 @@ TEST(DrillExport, AFailedWriteIsReportedAndKeepsTheOldFile)
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Shown()[0].Text.startsWith(QStringLiteral("The drill file\n")));
     EXPECT_EQ(messages.Shown()[0].Title, QStringLiteral("Mobrik"));
+
+    // The disk fills up part-way: the earlier file stays whole and the
+    // message says so. A text this small sits whole in a write buffer, so
+    // only the last flush meets the full disk.
+    doc.Objekte->push_back(MakePad({1000, -500}, 80, 40, 1));
+    const QString name = dir.filePath(QStringLiteral("Platine.DRL"));
+    QFile old(name);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("M48\nM30\n");
+    old.close();
+    bool written = true;
+    {
+        TFileSizeLimit full(16);
+        written = WriteDrillFile(doc, {}, name, 0);
+    }
+    EXPECT_FALSE(written);
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    EXPECT_TRUE(messages.Shown()[1].Text.startsWith(QStringLiteral("Die Bohrdatei\n") + name + QStringLiteral("\nwurde nicht geschrieben.")));
+    EXPECT_TRUE(messages.Shown()[1].Text.endsWith(QString::fromUtf8("Eine ältere Datei dieses Namens bleibt unverändert.")));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("M48\nM30\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Platine.DRL")});
 }

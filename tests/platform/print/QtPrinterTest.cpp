@@ -234,3 +234,48 @@ TEST(QtPrinter, SetupDialogThroughItsRunner)
     EXPECT_EQ(p.Orientation(), poLandscape);
     EXPECT_EQ(p.Metrics().PhysicalWidth, portrait.PhysicalHeight);
 }
+
+// Without a printer each print, or each batch, asks where its PDF goes
+// (proposing the last file chosen) and says where it went; no answer
+// prints nothing and is no failure.
+TEST(QtPrinter, NoPrinterAsksWhereThePdfGoes)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed here";
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("Tavlo.pdf"));
+    const QString chosen = dir.filePath(QStringLiteral("Plan.pdf"));
+    TQtPrinterService p(first);
+    SmallPdfPage(p, first);
+    std::vector<QString> proposed, written;
+    QString answer;
+    p.SetPdfQuestion(
+        [&](const QString& Proposed) {
+            proposed.push_back(Proposed);
+            return answer;
+        },
+        [&](const QString& File) { written.push_back(File); });
+
+    EXPECT_FALSE(p.BeginDoc());
+    EXPECT_EQ(p.LastResult(), TPrintResult::Cancelled);
+    EXPECT_FALSE(p.FailureToReport());
+    EXPECT_FALSE(p.Printing());
+
+    answer = chosen;
+    p.BeginBatch();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(p.BeginDoc());
+        DrawSheet(*p.Canvas());
+        ASSERT_TRUE(p.EndDoc());
+    }
+    ASSERT_TRUE(p.EndBatch()) << p.LastError().toStdString();
+    EXPECT_EQ(proposed, (std::vector<QString>{first, first}));
+    EXPECT_EQ(written, std::vector<QString>{chosen});
+    EXPECT_TRUE(QFile::exists(chosen));
+    EXPECT_FALSE(QFile::exists(first));
+
+    // The next print proposes the file chosen last.
+    answer.clear();
+    EXPECT_FALSE(p.BeginDoc());
+    EXPECT_EQ(proposed.back(), chosen);
+    EXPECT_EQ(written.size(), 1u);
+}

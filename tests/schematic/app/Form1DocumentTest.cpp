@@ -1,6 +1,7 @@
 // The main window's document file: what each save writes and changes,
 // opening, appending, form sheets, library pages, and refused files that
 // leave the window as it was. Message boxes are answered by script.
+#include "common/FileProbes.h"
 #include "common/TestSupport.h"
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
@@ -239,6 +240,37 @@ TEST_F(Form1Document, RefusedFilesLeaveTheWindowAsItWas)
     EXPECT_EQ(DocumentDir, "/vorher/");
     EXPECT_EQ(std::tuple(SchematicFileVersion, f.Loading, f.LoadingLastIndex), std::tuple(62, Byte(0), -1));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Files of 1.5 GB (holes, no disk) are judged by their first bytes and
+// never read whole: one without the product tag is no Tavlo file, one with
+// it (and any form sheet, which carries no tag) is larger than Tavlo opens.
+TEST_F(Form1Document, HugeFilesAreRefusedFromTheirHeader)
+{
+    constexpr qint64 huge = qint64{3} << 29;
+    const QString zeros = Path("Nullen.TVL");
+    const QString tagged = Path("Riesig.TVL");
+    const QString form = Path("Riesig.FRQ");
+    ASSERT_TRUE(MakeSparseFile(zeros, QByteArray(), huge));
+    ASSERT_TRUE(MakeSparseFile(tagged, QByteArray("\x07TAVLO62"), huge));
+    ASSERT_TRUE(MakeSparseFile(form, QByteArray(), huge));
+    TForm1 f;
+    AddDot(f.CurrentSheet, 1);
+    const qint64 before = BytesReadSoFar();
+    TScriptedMessages msgs;
+    EXPECT_FALSE(f.LoadDocumentFile(zeros, false, false, false));
+    EXPECT_FALSE(f.LoadDocumentFile(tagged, false, false, false));
+    EXPECT_FALSE(f.LoadDocumentFile(tagged, false, true, false));
+    EXPECT_FALSE(f.LoadLibraryPage(tagged));
+    EXPECT_FALSE(f.LoadDocumentFile(form, false, false, true));
+    if (before >= 0) EXPECT_LT(BytesReadSoFar() - before, qint64{1} << 20);
+    ASSERT_EQ(msgs.Shown().size(), 5u);
+    EXPECT_EQ(msgs.Shown()[0].Text, QStringLiteral("Nullen.TVL ist keine Tavlo Datei"));
+    for (int i : {1, 2, 3}) EXPECT_EQ(msgs.Shown()[static_cast<size_t>(i)].Text, ContainerTooLargeText(tagged, 0));
+    EXPECT_EQ(msgs.Shown()[4].Text, ContainerTooLargeText(form, 0));
+    EXPECT_EQ(msgs.Shown()[4].Type, mtError);
+    EXPECT_EQ(Names(f), std::vector<std::string>{"Neues Blatt"});
+    EXPECT_EQ(f.CurrentSheet->Elements.size(), 1u);
 }
 
 TEST_F(Form1Document, AppendedSheetAndFormSheet)

@@ -2,6 +2,7 @@
 // moving, setting up and deleting sheets, locking while an element is
 // drawn, and the save question when it closes. Dialogs and message boxes
 // are answered by script.
+#include "common/FileProbes.h"
 #include "platform/BmpFile.h"
 #include "platform/Codec1252.h"
 #include "platform/Messages.h"
@@ -21,12 +22,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -86,10 +89,18 @@ TLPunkt* AddDot(TEditor* S, float X)
 TEST_F(Form1Test, StartsWithOneSheetNamedByLanguage)
 {
     const char* names[] = {"Neues Blatt", "New page", "Nouvelle page"};
+    const char* yes[] = {"&Ja", "&Yes", "&Oui"};
+    const char* cancel[] = {"Abbrechen", "Cancel", "Annuler"};
     for (int l = 0; l < 3; ++l) {
         SetLanguage(l);
         TForm1 f;
         EXPECT_EQ(Language, l);
+        // Qt's own buttons (message boxes, file and print dialogs) too.
+        if (QtTranslationsFound()) {
+            const QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::Cancel);
+            EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), QString::fromUtf8(yes[l]));
+            EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8(cancel[l]));
+        }
         ASSERT_EQ(f.Sheets.size(), 1u);
         EXPECT_EQ(AnsiToQString(f.Sheets[0]->SheetName), QString::fromUtf8(names[l]));
         EXPECT_EQ(Tabs(f), std::vector<QString>{QString::fromUtf8(names[l])});

@@ -2,6 +2,7 @@
 // per-sheet print settings exchanged on every tab change and kept across
 // uses, apply to all, the page picker, and the window state round the
 // preview.
+#include "platform/Messages.h"
 #include "schematic/app/AutoNumDlg.h"
 #include "schematic/app/DruckVorschau.h"
 #include "schematic/app/Form1.h"
@@ -13,10 +14,12 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 
@@ -186,4 +189,41 @@ TEST_F(PrintCommand, MenuItemAndButton)
     f.Drucken1->trigger();
     f.TB_Print->click();
     EXPECT_EQ(dialogs.Shown().size(), 2u);
+}
+
+// Without a printer the print command asks where the PDF goes, starting
+// in the documents folder, and says where it went; cancelled, it prints
+// nothing and says nothing.
+TEST_F(PrintCommand, WithoutAPrinterAsksForThePdfFile)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed here";
+    SetLanguage(1);
+    TForm1 f;
+    const QString file = Dir.filePath(QStringLiteral("Plan.pdf"));
+    TScriptedDialogs dialogs;
+    TScriptedMessages messages;
+    for (const QString& answer : {QString(), file}) {
+        dialogs.AnswerFile(answer);
+        dialogs.Answer([](QDialog& D) {
+            auto& p = dynamic_cast<TDruckVorschau&>(D);
+            p.RB_All->setChecked(true);
+            p.B_PrintClick();
+            return static_cast<int>(mrCancel);
+        });
+        f.TB_Print->click();
+    }
+    ASSERT_EQ(dialogs.FileRequests().size(), 2u);
+    const TOpenFileRequest& asked = dialogs.FileRequests()[0];
+    EXPECT_TRUE(asked.Save);
+    EXPECT_EQ(asked.Title, QStringLiteral("Save the print as a PDF file"));
+    EXPECT_EQ(asked.Filter, QStringLiteral("PDF files (*.pdf)|*.pdf"));
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(documents).exists()) documents = QDir::homePath();
+    EXPECT_EQ(asked.InitialDir, documents);
+    EXPECT_EQ(asked.FileName, documents + QStringLiteral("/Tavlo.pdf"));
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("No printer is installed. The print is in the PDF file\n") + file);
+    EXPECT_EQ(messages.Shown()[0].Type, mtInformation);
+    EXPECT_EQ(messages.Shown()[0].Title, QStringLiteral("Tavlo"));
+    EXPECT_TRUE(QFile::exists(file));
 }

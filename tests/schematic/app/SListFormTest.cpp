@@ -2,6 +2,7 @@
 // options, the line count, open and save, printing and the export.
 #include "TavloProgramTest.h"
 #include "common/FakePrinter.h"
+#include "common/TestSupport.h"
 #include "platform/Messages.h"
 #include "platform/Rtf.h"
 #include "schematic/app/AutoNumDlg.h"
@@ -153,6 +154,57 @@ TEST_F(SListWindow, OpensSavesAndKeepsTheListOnADamagedFile)
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Shown()[0].Text.contains(QString::fromUtf8("Die RTF-Datei ist unvollständig.")));
     EXPECT_EQ(w.Lines(), (QStringList{"Liste", "R1\t= 1k"}));
+}
+
+// The disk fills up while the list is saved or exported: the file that was
+// there stays whole and the failure is said (a small file sits whole in a
+// write buffer, so only the last flush meets the full disk).
+TEST_F(SListWindow, SaveAndExportOnAFullDiskKeepTheOldFile)
+{
+    Language = 1;
+    TSListForm w;
+    TRtfDocument list;
+    for (const char* l : {"Parts list", " ", "R1\t= 10k", "R2\t= 10k", "R3\t= 22k", "R4\t= 47k"}) {
+        list.Paragraphs.emplace_back();
+        list.Paragraphs.back().Add(QString::fromUtf8(l), TRtfFormat());
+    }
+    w.SetPartsList(list);
+    const std::function<bool(const QString&)> writers[] = {
+        [&w](const QString& File) {
+            TFileSizeLimit full(16);
+            return w.SaveToFile(File);
+        },
+        [&w](const QString& File) {
+            // The export writes the rows its preview shows.
+            bool written = true;
+            TScriptedDialogs dialogs;
+            dialogs.Answer([&](QDialog& D) {
+                auto& e = dynamic_cast<TSListExportDlg&>(D);
+                e.show();
+                EXPECT_GT(e.StringGrid1->rowCount(), 3);
+                {
+                    TFileSizeLimit full(16);
+                    written = e.SaveTo(File);
+                }
+                e.hide();
+                return mrCancel;
+            });
+            w.B_ExportierenClick();
+            return written;
+        },
+    };
+    for (const auto& write : writers) {
+        const QString file = Dir.filePath(QStringLiteral("Liste.TXT"));
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        TScriptedMessages messages;
+        EXPECT_FALSE(write(file));
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("The file \"%1\" could not be written.").arg(file));
+        EXPECT_EQ(FileBytes(file), "old");
+    }
 }
 
 TEST_F(SListWindow, PrintsWithTheMarginsAndTitle)

@@ -498,23 +498,27 @@ TEST_F(ContainerFile, MessagesOfFailedFiles)
 {
     const struct {
         int Lang;
-        QString Write, Foreign, Damaged;
+        QString Write, Foreign, Damaged, TooLarge;
     } texts[] = {
         {0, QString::fromUtf8("Die Datei \"/x/a.tvl\" kann nicht geschrieben werden."),
          QString::fromUtf8("a.tvl ist keine Tavlo Datei"),
-         QString::fromUtf8("Die Datei \"/x/a.tvl\" ist beschädigt und kann nicht gelesen werden.")},
+         QString::fromUtf8("Die Datei \"/x/a.tvl\" ist beschädigt und kann nicht gelesen werden."),
+         QString::fromUtf8("Die Datei \"/x/a.tvl\" ist größer als 1 GB. So große Zeichnungen kann Tavlo nicht öffnen.")},
         {1, QString::fromUtf8("The file \"/x/a.tvl\" can not be written."),
          QString::fromUtf8("a.tvl has not the Tavlo file format."),
-         QString::fromUtf8("The file \"/x/a.tvl\" is damaged and can not be read.")},
+         QString::fromUtf8("The file \"/x/a.tvl\" is damaged and can not be read."),
+         QString::fromUtf8("The file \"/x/a.tvl\" is larger than 1 GB. Tavlo can not open drawings that large.")},
         {2, QString::fromUtf8("Le fichier \"/x/a.tvl\" n´a pas pu être sauvé."),
          QString::fromUtf8("a.tvl n´est pas un fichier au format Tavlo."),
-         QString::fromUtf8("Le fichier \"/x/a.tvl\" est endommagé et ne peut pas être lu.")},
+         QString::fromUtf8("Le fichier \"/x/a.tvl\" est endommagé et ne peut pas être lu."),
+         QString::fromUtf8("Le fichier \"/x/a.tvl\" dépasse 1 Go. Tavlo ne peut pas ouvrir des dessins aussi grands.")},
     };
     for (const auto& t : texts) {
         EXPECT_EQ(ContainerWriteFailedText("/x/a.tvl", t.Lang), t.Write);
         EXPECT_EQ(NotContainerText("/x/a.tvl", t.Lang), t.Foreign);
         EXPECT_EQ(NotContainerText("C:a.tvl", t.Lang), t.Foreign);
         EXPECT_EQ(ContainerDamagedText("/x/a.tvl", t.Lang), t.Damaged);
+        EXPECT_EQ(ContainerTooLargeText("/x/a.tvl", t.Lang), t.TooLarge);
     }
 
     TScriptedMessages msgs;

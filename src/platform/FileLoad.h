@@ -1,0 +1,33 @@
+#pragma once
+// Reading a document file for its format's reader: the identifier first,
+// then the size, and only then the bytes.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+// The largest document file either program opens (projects, macros,
+// schematic documents, sheets, forms and library pages). The formats count
+// in 32 bits and set no size of their own; what bounds a document is the
+// program: a file is read whole and becomes objects that take several
+// times its bytes in memory, again in every undo step, and every repaint
+// walks them. Real drawings are a few megabytes; a file past this size is
+// no document either program can show and work with, only damage or a
+// wrong file, and is refused before it is read.
+constexpr std::int64_t MaxDocumentFileBytes = std::int64_t{1} << 30;
+
+enum class TFileLoad {
+    Read,         // Bytes hold the file, or only its head when that is foreign
+    CannotOpen,   // Error says why
+    TooLarge,     // more than MaxBytes of the file's own format
+};
+
+// Reads a document file head first: the first HeadBytes go to IsOwnHead
+// before anything else is read. A foreign head leaves Bytes holding only
+// those bytes, which the format's reader refuses as it would the whole
+// file; a file of the format larger than MaxBytes is refused without
+// reading further. A device or pipe is read no further than MaxBytes + 1.
+TFileLoad LoadFileHeadFirst(const QString& FileName, std::int64_t HeadBytes,
+                            const std::function<bool(const QByteArray& Head)>& IsOwnHead, std::int64_t MaxBytes,
+                            QByteArray& Bytes, QString* Error = nullptr);

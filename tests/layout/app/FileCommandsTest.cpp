@@ -307,6 +307,7 @@ TEST_F(FileCommands, OldProjectsOpenFittedAndEveryProjectReadsBusy)
     ASSERT_TRUE(F->LoadProject(Path("neu.lay")));
     EXPECT_DOUBLE_EQ(F->Doc.Zoom, 0.2);
     EXPECT_FALSE(Busy());
+}
 
 // Files of 1.5 GB (holes, no disk) are refused from their first bytes: a
 // foreign one as no Mobrik file, a project as larger than any Mobrik can

@@ -37,10 +37,10 @@ TAVLO_FUNCTIONS = (285, 8)         # the menu "Funktionen"
 TAVLO_PIN_LIST = (343, 301)        # "Kontaktliste erstellen..."
 MOBRIK_OPTIONS = (347, 8)          # the menu "Optionen"
 MOBRIK_SHOW_MACROS = (420, 51)     # "Makrobibliothek anzeigen"
-MOBRIK_FOLDERS = (896, 71)         # the macro panel's folder button
-MOBRIK_SMD = (925, 226)            # "SMD" in the folder menu
-MOBRIK_DIL = (919, 116)            # "DIL" in the folder menu
-MOBRIK_DIL14 = (890, 109)          # the second file of the folder
+MOBRIK_FOLDERS = (919, 94)         # the macro panel's folder button
+MOBRIK_SMD = (948, 249)            # "SMD" in the folder menu
+MOBRIK_DIL = (942, 139)            # "DIL" in the folder menu
+MOBRIK_DIL14 = (913, 132)          # the second file of the folder
 MOBRIK_PREVIEW = (969, 554)
 MOBRIK_BOARD = (330, 300)
 MOBRIK_FILE = (25, 8)              # the menu "Datei"
@@ -243,7 +243,7 @@ def schematic(exe, folder, shots):
         screenshot(shots, "tavlo-pin-list")
         keys(pins, "Escape")
         keys(p.main, "ctrl+s")
-        components = document_components(save_as("^Save As$", os.path.join(folder, "Widerstand.TVL")))
+        components = document_components(save_as("^(Speichern unter|Save As)$", os.path.join(folder, "Widerstand.TVL")))
         if len(components) != 1:
             raise Failure("the sheet holds %d components, not 1" % len(components))
         _, designator, value, pins_read = components[0]

@@ -23,7 +23,7 @@ TPrinterService& TForm1::Printer()
         // Without an installed printer a print goes into a PDF file: each
         // print asks which, starting with this one, and says where it went.
         const QString folder = DocumentsFolder();
-        auto printer = std::make_unique<TQtPrinterService>(folder + QStringLiteral("/Mobrik.pdf"));
+        auto printer = std::make_unique<TQtPrinterService>(QDir(folder).filePath(QStringLiteral("Mobrik.pdf")));
         const int language = Language == 1 ? 1 : 0;
         printer->SetPdfQuestion(
             [this, language](const QString& Proposed) {

@@ -50,7 +50,7 @@ TPrinterService& TForm1::Printer()
 {
     if (!FPrinter) {
         const QString folder = DocumentsFolder();
-        auto printer = std::make_unique<TQtPrinterService>(folder + QStringLiteral("/Tavlo.pdf"));
+        auto printer = std::make_unique<TQtPrinterService>(QDir(folder).filePath(QStringLiteral("Tavlo.pdf")));
         // Without a printer, each print asks where its PDF goes and says
         // where it went.
         printer->SetPdfQuestion(

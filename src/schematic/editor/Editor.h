@@ -338,8 +338,13 @@ public:
     // Selects exactly the background elements and deletes them (the
     // undeletable ones stay).
     void DeleteBackgroundElements();
+    // Grouping or dissolving nothing, like every command on the selection
+    // that changes nothing, takes no undo step.
     void GroupSelection();
     void UngroupSelection();
+    // Puts the members of every selected group at the end of the list,
+    // selected, and drops the groups (no undo step of its own).
+    void DissolveSelectedGroups();
     // Dissolves each selected component (one undo step each): its drawing
     // goes to the end of the list, selected; its labels go with it.
     void ExplodeComponent();

@@ -329,6 +329,9 @@ public:
     // value label, designator label and the leaves of its symbol. With
     // OnlySelected an unselected element is skipped with all it holds.
     static std::vector<TElement*> CollectElements(const TElementList& List, bool OnlySelected);
+    // Whether a top-level element is selected. A command on the selection
+    // that finds none changes nothing: it takes no undo step.
+    bool HasSelection() const;
     // Repaints the element only when its state changes.
     void SetElementSelected(TElement* E, bool Selected);
     // Clears the flags in List and in every group and component inside.

@@ -553,6 +553,9 @@ public:
     // Reads FileName as the document; on success it becomes the
     // document's name, unmodified. A refused file changes nothing.
     bool OpenDocument(const QString& FileName);
+    // OpenDocument, and a file that read joins the recent files (the open
+    // command and the command line).
+    bool OpenAndRemember(const QString& FileName);
 
     // ---- The document file (Form1Document.cpp).
     // The document's user variables: the rows of the user-variables

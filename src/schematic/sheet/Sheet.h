@@ -195,7 +195,9 @@ public:
     // sheet. Overlays pointing into elements (node handles, the segment
     // being dragged) are cleared on both sides; undo history, print
     // settings and editing state stay where they are. SheetContentReplaced
-    // then lets each side's view catch up.
+    // then lets each side's view catch up, and each side raises OnChange:
+    // whoever shows what a sheet holds (the commands' enabled state) sees
+    // the new content, however it arrived.
     void Swap(TSheet& Other);
 
     // Bounds a stored sheet record is checked against where it is read: a

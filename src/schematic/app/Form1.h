@@ -722,6 +722,9 @@ private:
     // here (a pointer, so that moving and deleting tabs cannot make it
     // name another sheet).
     TEditor* FTabSheet = nullptr;
+    // The sheet whose element the hint labels name: when it goes, so does
+    // the hint.
+    TEditor* FHintSheet = nullptr;
     // Set while the program itself changes the tabs.
     int FTabUpdate = 0;
     QHash<QString, QObject*> FControls;

@@ -29,6 +29,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class TKontakt;
@@ -154,6 +155,10 @@ public:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     void MouseMove(TShiftState Shift, int X, int Y);
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Reports the hint (OnHintText) for what lies under the point of the
+    // last mouse move again, as a move there would: after a command the
+    // element named there may be gone or changed while the mouse rests.
+    void RefreshHint();
     // Draws the element being made (the last one) as an inverting image;
     // drawn again unchanged, the image is gone.
     void DrawNewElement();
@@ -405,6 +410,8 @@ private:
     TFloatPoint ViewCentre() const;
     // The crosshair follows the snapped mouse point.
     void FollowCrosshair(int X, int Y);
+    // The widget point of the last mouse move; none before the first.
+    std::optional<TPoint> FHoverPoint;
 
 
     // The library entry floating over the sheet during a drag.

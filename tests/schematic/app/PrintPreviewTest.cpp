@@ -535,6 +535,10 @@ TEST(PrintPreview, PageViewShowsTheSheet)
     int run = 0;
     for (int dy = -1; dy <= 1; ++dy) run = std::max(run, BlackRun(img.copy(page.left(), y + dy, page.width(), 1), 0));
     EXPECT_NEAR(run, std::nearbyint(1000 * s), 1);
+    // The line is drawn back over itself, so that its end point (1000, 500)
+    // is set, and nothing beyond it.
+    EXPECT_EQ(QColor(img.pixel(396, 119)), QColor(Qt::black));
+    EXPECT_EQ(QColor(img.pixel(397, 119)), QColor(Qt::white));
     EXPECT_EQ(PrintRender, 0);
     // The dotted red frame marker round the page.
     int red = 0;

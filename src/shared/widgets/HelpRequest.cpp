@@ -1,5 +1,6 @@
 #include "shared/widgets/HelpRequest.h"
 
+#include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
 
 #include <QDesktopServices>
@@ -88,17 +89,52 @@ QString HelpPage(const QString& Folder, const QString& MapName, int Topic)
 
 THelpOpener& HelpOpener()
 {
-    static THelpOpener opener = [](const QString& Page) { QDesktopServices::openUrl(QUrl::fromLocalFile(Page)); };
+    static THelpOpener opener = [](const QString& Page) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(Page));
+    };
     return opener;
 }
 
+namespace {
 
-bool OpenHelpTopic(const QString& MapName, int Topic)
+QString HelpFolder() { return ProgramFolder() + QStringLiteral("help"); }
+
+// The page a request would open: empty without one.
+QString TopicPage(const QString& MapName, int Topic)
 {
-    const QString folder = ProgramFolder() + QStringLiteral("help");
-    if (!QFileInfo(folder).isDir()) return false;
-    const QString page = HelpPage(folder, MapName, Topic);
-    if (page.isEmpty() || !HelpOpener()) return false;
-    HelpOpener()(page);
-    return true;
+    const QString folder = HelpFolder();
+    return QFileInfo(folder).isDir() ? HelpPage(folder, MapName, Topic) : QString();
+}
+
+} // namespace
+
+THelpResult OpenHelpTopic(const QString& MapName, int Topic)
+{
+    const QString page = TopicPage(MapName, Topic);
+    if (page.isEmpty() || !HelpOpener()) return THelpResult::NoPage;
+    return HelpOpener()(page) ? THelpResult::Opened : THelpResult::NoBrowser;
+}
+
+QString HelpFailureText(THelpResult Result, int Language, const QString& Folder, const QString& Page)
+{
+    const auto pick = [Language](const char* De, const char* En, const char* Fr) {
+        return QString::fromUtf8(Language == 1 ? En : Language == 2 ? Fr : De);
+    };
+    if (Result == THelpResult::NoBrowser)
+        return pick("Die Hilfeseite \"%1\" konnte nicht geöffnet werden: Es ist kein Browser eingerichtet.",
+                    "The help page \"%1\" could not be opened: no web browser is set up.",
+                    "La page d´aide \"%1\" n´a pas pu être ouverte : aucun navigateur n´est configuré.")
+            .arg(QDir::toNativeSeparators(Page));
+    return pick("Zu diesem Thema gibt es keine Hilfeseite.\rDie Hilfe wird im Ordner \"%1\" erwartet.",
+                "There is no help page for this topic.\rThe help is expected in the folder \"%1\".",
+                "Il n´y a pas de page d´aide pour ce sujet.\rL´aide est attendue dans le dossier \"%1\".")
+        .arg(QDir::toNativeSeparators(Folder));
+}
+
+void ShowHelpTopic(const QString& MapName, int Topic, int Language, const QString& Title)
+{
+    const THelpResult r = OpenHelpTopic(MapName, Topic);
+    if (r == THelpResult::Opened) return;
+    TMessageService::Show(HelpFailureText(r, Language, HelpFolder(), TopicPage(MapName, Topic)), Title,
+                          mtInformation, mbOK, mrOk);
 }

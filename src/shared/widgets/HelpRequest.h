@@ -8,7 +8,8 @@
 // program's, e.g. "TAVLO60.MAP") gives topic numbers their pages
 // ("4000=boardsize.html", one a line), "index.html" is the table of
 // contents. Pages open in the desktop's browser; nothing opens without the
-// folder, and nothing but a page of that folder named by the map.
+// folder, and nothing but a page of that folder named by the map. When no
+// page opens, the user is told so in a message box (ShowHelpTopic).
 #include <QString>
 
 #include <functional>
@@ -33,9 +34,25 @@ QString HelpMapPage(const QByteArray& Map, int Topic);
 // there; empty when the map, the topic or the page is missing, or the map
 // names anything outside the folder. Topic 0: the index.
 QString HelpPage(const QString& Folder, const QString& MapName, int Topic);
-// Opens a local help page (the desktop's browser by default; tests record).
-using THelpOpener = std::function<void(const QString& Page)>;
+// Opens a local help page (the desktop's browser by default; tests record)
+// and returns whether the desktop took it: false when it has no program
+// to show pages with.
+using THelpOpener = std::function<bool(const QString& Page)>;
 THelpOpener& HelpOpener();
+
+// How asking for a topic ended.
+enum class THelpResult {
+    Opened,
+    NoPage,      // no help folder, map, topic or page
+    NoBrowser,   // the page is there, but nothing would show it
+};
 // The page of Topic in the help folder beside the program, opened through
-// HelpOpener; false (and nothing shown) when there is none.
-bool OpenHelpTopic(const QString& MapName, int Topic);
+// HelpOpener; nothing is shown when there is none.
+THelpResult OpenHelpTopic(const QString& MapName, int Topic);
+// The message for a help request that opened nothing, in the language
+// given (0 German, 1 English, 2 French); Folder is the help folder, Page
+// the page that would not open.
+QString HelpFailureText(THelpResult Result, int Language, const QString& Folder, const QString& Page);
+// OpenHelpTopic, and when no page opened, a message box (title Title) in
+// the user's language saying why.
+void ShowHelpTopic(const QString& MapName, int Topic, int Language, const QString& Title);

@@ -2,6 +2,7 @@
 // the desktop's browser), the about box and the inscription fonts command.
 #include "platform/BmpFile.h"
 #include "platform/Desktop.h"
+#include "platform/Messages.h"
 #include "schematic/app/AutoNumDlg.h"
 #include "schematic/app/BlattEinrichtenDlg.h"
 #include "schematic/app/ExTextDlg.h"
@@ -54,6 +55,7 @@ protected:
     // The pages handed to the browser, by file name, with their folder
     // checked to be the help folder.
     QStringList Opened;
+    bool BrowserThere = true;
     void SetUp() override
     {
         TavloProgramTest::SetUp();
@@ -61,6 +63,7 @@ protected:
             const QFileInfo info(Page);
             EXPECT_EQ(info.absolutePath(), QFileInfo(Dir.path() + QStringLiteral("/help")).absoluteFilePath());
             Opened << info.fileName();
+            return BrowserThere;
         };
     }
     void TearDown() override
@@ -91,13 +94,15 @@ TBauteil* AddComponent(TEditor& S, int DesignatorHeight, int ValueHeight, bool S
 // program: from the window, from a dialog's F1 and through the shared
 // handler; F1 in the window opens the contents. Without the folder, for an
 // unknown topic, and for a map naming anything outside the folder, nothing
-// opens.
+// opens and a message says so.
 TEST_F(HelpAbout, HelpTopicOpensItsPageOfTheHelpFolder)
 {
     TForm1 f;
+    TScriptedMessages msgs;
     f.WMHelpContext(6200);
     f.Inhalt1Click();
     EXPECT_TRUE(Opened.isEmpty());   // no help folder
+    EXPECT_EQ(msgs.Shown().size(), 2u);
 
     ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("help")));
     WriteFile(QStringLiteral("help/tavlo60.map"),
@@ -110,6 +115,7 @@ TEST_F(HelpAbout, HelpTopicOpensItsPageOfTheHelpFolder)
     f.Inhalt1->trigger();
     for (const int topic : {99, 98, 97, 96, 777}) f.WMHelpContext(topic);
     EXPECT_EQ(Opened, (QStringList{"autosave.html", "index.html"}));
+    EXPECT_EQ(msgs.Shown().size(), 7u);
 
     // A dialog's F1 goes up to its main window.
     Opened.clear();
@@ -119,6 +125,48 @@ TEST_F(HelpAbout, HelpTopicOpensItsPageOfTheHelpFolder)
     QApplication::processEvents();
     RequestHelp(6200);
     EXPECT_EQ(Opened, (QStringList{"numbering.html", "autosave.html"}));
+}
+
+// Help that opens nothing says why, in the user's language: no page for
+// the topic (the folder named), or no browser to show the page.
+TEST_F(HelpAbout, HelpThatOpensNothingSaysWhy)
+{
+    TForm1 f;
+    TScriptedMessages msgs;
+    const QString folder = Dir.path() + QStringLiteral("/help");
+    const QString page = folder + QStringLiteral("/autosave.html");
+    const struct {
+        int Language;
+        const char *NoPage, *NoBrowser;
+    } cases[] = {
+        {0, "Zu diesem Thema gibt es keine Hilfeseite.\nDie Hilfe wird im Ordner \"%1\" erwartet.",
+         "Die Hilfeseite \"%1\" konnte nicht geöffnet werden: Es ist kein Browser eingerichtet."},
+        {1, "There is no help page for this topic.\nThe help is expected in the folder \"%1\".",
+         "The help page \"%1\" could not be opened: no web browser is set up."},
+        {2, "Il n´y a pas de page d´aide pour ce sujet.\nL´aide est attendue dans le dossier \"%1\".",
+         "La page d´aide \"%1\" n´a pas pu être ouverte : aucun navigateur n´est configuré."},
+    };
+    for (const auto& c : cases) {
+        Language = c.Language;
+        QDir(folder).removeRecursively();
+        RequestHelp(6200);
+        ASSERT_FALSE(msgs.Shown().empty());
+        EXPECT_EQ(msgs.Shown().back().Text, QString::fromUtf8(c.NoPage).arg(folder));
+        EXPECT_EQ(msgs.Shown().back().Title, QStringLiteral("Tavlo"));
+        EXPECT_EQ(msgs.Shown().back().Type, mtInformation);
+
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteFile(QStringLiteral("help/TAVLO60.MAP"), "6200=autosave.html\n");
+        WriteFile(QStringLiteral("help/autosave.html"), "<html/>");
+        BrowserThere = false;
+        const size_t before = msgs.Shown().size();
+        f.WMHelpContext(6200);
+        ASSERT_EQ(msgs.Shown().size(), before + 1);
+        EXPECT_EQ(msgs.Shown().back().Text, QString::fromUtf8(c.NoBrowser).arg(page));
+        BrowserThere = true;
+        f.WMHelpContext(6200);
+        EXPECT_EQ(msgs.Shown().size(), before + 1);
+    }
 }
 
 // Every dialog with a page of its own asks for it on F1 (our title bars

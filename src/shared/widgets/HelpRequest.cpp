@@ -3,11 +3,14 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -87,11 +90,36 @@ QString HelpPage(const QString& Folder, const QString& MapName, int Topic)
     return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
+THelpOpener DesktopHelpOpener()
+{
+    return [](const QString& Page, const THelpFailure& Failed) {
+        const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (launcher.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(Page));
+        // The desktop service would only start the opener, which then says
+        // on standard error that it found no browser. Run here, its exit
+        // code tells. It gets the page's full path, never through a shell;
+        // what it writes goes nowhere (the user sees the message instead).
+        auto* p = new QProcess(QCoreApplication::instance());
+        p->setProgram(launcher);
+        p->setArguments({QFileInfo(Page).absoluteFilePath()});
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(p, &QProcess::finished, p, [p, Failed](int Code, QProcess::ExitStatus Status) {
+            // Ended by the program's own end: nobody is left to tell.
+            if ((Status != QProcess::NormalExit || Code != 0) && Failed && !QCoreApplication::closingDown())
+                Failed();
+            p->deleteLater();
+        });
+        p->start();
+        if (p->waitForStarted()) return true;
+        delete p;
+        return false;
+    };
+}
+
 THelpOpener& HelpOpener()
 {
-    static THelpOpener opener = [](const QString& Page) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(Page));
-    };
+    static THelpOpener opener = DesktopHelpOpener();
     return opener;
 }
 
@@ -108,11 +136,11 @@ QString TopicPage(const QString& MapName, int Topic)
 
 } // namespace
 
-THelpResult OpenHelpTopic(const QString& MapName, int Topic)
+THelpResult OpenHelpTopic(const QString& MapName, int Topic, const THelpFailure& Failed)
 {
     const QString page = TopicPage(MapName, Topic);
     if (page.isEmpty() || !HelpOpener()) return THelpResult::NoPage;
-    return HelpOpener()(page) ? THelpResult::Opened : THelpResult::NoBrowser;
+    return HelpOpener()(page, Failed) ? THelpResult::Opened : THelpResult::NoBrowser;
 }
 
 QString HelpFailureText(THelpResult Result, int Language, const QString& Folder, const QString& Page)
@@ -133,8 +161,10 @@ QString HelpFailureText(THelpResult Result, int Language, const QString& Folder,
 
 void ShowHelpTopic(const QString& MapName, int Topic, int Language, const QString& Title)
 {
-    const THelpResult r = OpenHelpTopic(MapName, Topic);
-    if (r == THelpResult::Opened) return;
-    TMessageService::Show(HelpFailureText(r, Language, HelpFolder(), TopicPage(MapName, Topic)), Title,
-                          mtInformation, mbOK, mrOk);
+    const QString page = TopicPage(MapName, Topic);
+    const auto say = [Language, Title, page](THelpResult R) {
+        TMessageService::Show(HelpFailureText(R, Language, HelpFolder(), page), Title, mtInformation, mbOK, mrOk);
+    };
+    const THelpResult r = OpenHelpTopic(MapName, Topic, [say] { say(THelpResult::NoBrowser); });
+    if (r != THelpResult::Opened) say(r);
 }

@@ -34,11 +34,17 @@ QString HelpMapPage(const QByteArray& Map, int Topic);
 // there; empty when the map, the topic or the page is missing, or the map
 // names anything outside the folder. Topic 0: the index.
 QString HelpPage(const QString& Folder, const QString& MapName, int Topic);
-// Opens a local help page (the desktop's browser by default; tests record)
-// and returns whether the desktop took it: false when it has no program
-// to show pages with.
-using THelpOpener = std::function<bool(const QString& Page)>;
+// Opens a local help page (the desktop's browser by default; tests record).
+// Returns false when the page cannot be shown; a failure known only later
+// (the desktop's opener ran and found no browser) is reported by calling
+// Failed from the event loop.
+using THelpFailure = std::function<void()>;
+using THelpOpener = std::function<bool(const QString& Page, const THelpFailure& Failed)>;
 THelpOpener& HelpOpener();
+// The desktop's opener, HelpOpener's default: where the desktop has
+// "xdg-open", it runs that on the page and reports its failure; elsewhere
+// it asks Qt's desktop service.
+THelpOpener DesktopHelpOpener();
 
 // How asking for a topic ended.
 enum class THelpResult {
@@ -47,12 +53,13 @@ enum class THelpResult {
     NoBrowser,   // the page is there, but nothing would show it
 };
 // The page of Topic in the help folder beside the program, opened through
-// HelpOpener; nothing is shown when there is none.
-THelpResult OpenHelpTopic(const QString& MapName, int Topic);
+// HelpOpener; nothing is shown when there is none. Failed: as HelpOpener's.
+THelpResult OpenHelpTopic(const QString& MapName, int Topic, const THelpFailure& Failed = {});
 // The message for a help request that opened nothing, in the language
 // given (0 German, 1 English, 2 French); Folder is the help folder, Page
 // the page that would not open.
 QString HelpFailureText(THelpResult Result, int Language, const QString& Folder, const QString& Page);
-// OpenHelpTopic, and when no page opened, a message box (title Title) in
-// the user's language saying why.
+// OpenHelpTopic, and when no page opened (also when the desktop's opener
+// fails later), a message box (title Title) in the user's language saying
+// why.
 void ShowHelpTopic(const QString& MapName, int Topic, int Language, const QString& Title);

@@ -275,7 +275,7 @@ TEST_F(Keyboard, HelpOpensTheTopicsPage)
 {
     QStringList opened;
     bool browser = true;
-    HelpOpener() = [&](const QString& Page) {
+    HelpOpener() = [&](const QString& Page, const THelpFailure&) {
         opened << QFileInfo(Page).fileName();
         return browser;
     };

@@ -235,7 +235,7 @@ TEST_F(SmallDialogs, F1AsksForTheDialogsTopic)
     WriteFile(QStringLiteral("help/MOBRIK40.MAP"), "35300=directories.html\n");
     WriteFile(QStringLiteral("help/directories.html"), "<html/>");
     QStringList opened;
-    HelpOpener() = [&](const QString& Page) {
+    HelpOpener() = [&](const QString& Page, const THelpFailure&) {
         opened << QFileInfo(Page).fileName();
         return true;
     };

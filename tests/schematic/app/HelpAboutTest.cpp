@@ -37,8 +37,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tavlo;
 
@@ -59,7 +62,7 @@ protected:
     void SetUp() override
     {
         TavloProgramTest::SetUp();
-        HelpOpener() = [this](const QString& Page) {
+        HelpOpener() = [this](const QString& Page, const THelpFailure&) {
             const QFileInfo info(Page);
             EXPECT_EQ(info.absolutePath(), QFileInfo(Dir.path() + QStringLiteral("/help")).absoluteFilePath());
             Opened << info.fileName();
@@ -167,6 +170,54 @@ TEST_F(HelpAbout, HelpThatOpensNothingSaysWhy)
         f.WMHelpContext(6200);
         EXPECT_EQ(msgs.Shown().size(), before + 1);
     }
+}
+
+// The desktop's opener is run on the page; when it ends in a failure (it
+// found no browser), the message follows once it has ended.
+TEST_F(HelpAbout, DesktopOpenerThatFindsNoBrowserIsReported)
+{
+    TForm1 f;
+    TScriptedMessages msgs;
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("help")));
+    WriteFile(QStringLiteral("help/index.html"), "<html/>");
+    const QString page = QFileInfo(Dir.path() + QStringLiteral("/help/index.html")).absoluteFilePath();
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("bin")));
+    const QString marker = Dir.path() + QStringLiteral("/opened");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(Dir.path() + QStringLiteral("/bin:")) + path);
+    HelpOpener() = DesktopHelpOpener();
+    // Events for at most Turns x 30 ms, until Done.
+    const auto waitFor = [](const std::function<bool()>& Done, int Turns = 500) {
+        for (int i = 0; i < Turns && !Done(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+        return Done();
+    };
+    for (const int code : {0, 3}) {
+        QFile::remove(marker);
+        WriteFile(QStringLiteral("bin/xdg-open"),
+                  "#!/bin/sh\nprintf '%s' \"$1\" > \"" + QFile::encodeName(marker) + "\"\nexit " + QByteArray::number(code) + "\n");
+        QFile::setPermissions(Dir.path() + QStringLiteral("/bin/xdg-open"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        f.Inhalt1Click();
+        EXPECT_TRUE(msgs.Shown().empty()) << code;   // not before the opener has ended
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(marker); })) << code;
+        QFile m(marker);
+        ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QFile::decodeName(m.readAll()), page);
+        if (code == 0) {
+            waitFor([] { return false; }, 40);   // time to end, and to say nothing
+            EXPECT_TRUE(msgs.Shown().empty());
+        } else {
+            ASSERT_TRUE(waitFor([&] { return !msgs.Shown().empty(); }));
+            EXPECT_EQ(msgs.Shown()[0].Text,
+                      QStringLiteral("Die Hilfeseite \"%1\" konnte nicht geöffnet werden: Es ist kein Browser "
+                                     "eingerichtet.")
+                          .arg(page));
+        }
+    }
+    qputenv("PATH", path);
 }
 
 // Every dialog with a page of its own asks for it on F1 (our title bars

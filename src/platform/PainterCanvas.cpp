@@ -2,6 +2,7 @@
 
 #include "platform/StrokeCull.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 
@@ -160,12 +161,14 @@ namespace {
 // of a steep line, whichever way the line runs: a line running left or up
 // would lose its first point and keep its last. Such a line (Path a single
 // segment between whole device points, the painter's pen one pixel wide
-// and solid, unmapped) is drawn here with Qt's pixels less the one at its
-// end and plus the one at its start; true if it was.
+// and solid, unmapped, on pixels) is drawn here with Qt's pixels less the
+// one at its end and plus the one at its start; true if it was. A vector
+// device (a PDF, a printer) draws the line as it is.
 bool StrokeBackwardLine(QPainter& Painter, const QPainterPath& Path)
 {
     if (Path.elementCount() != 2 || !Path.elementAt(0).isMoveTo() || !Path.elementAt(1).isLineTo() ||
-        Painter.transform().type() != QTransform::TxNone)
+        Painter.transform().type() != QTransform::TxNone || !Painter.paintEngine() ||
+        Painter.paintEngine()->type() != QPaintEngine::Raster)
         return false;
     const QPointF a = Path.elementAt(0), b = Path.elementAt(1);
     const auto whole = [](QPointF Q) {

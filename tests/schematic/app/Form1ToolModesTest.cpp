@@ -192,7 +192,7 @@ TEST_F(Form1ToolModesTest, HintFollowsTheElementUnderTheRestingMouse)
 
     s->SetElementSelected(k, true);
     s->ShowSelectionFrame();
-    f.Loeschen1->trigger();
+    f.Loeschen1Click();
     ASSERT_TRUE(s->Elements.empty());
     EXPECT_TRUE(f.L_Bezeichner->text().isEmpty());
     EXPECT_TRUE(f.L_Wert->text().isEmpty());

@@ -2,6 +2,7 @@
 
 #include "platform/StrokeCull.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTransform>
 
@@ -152,6 +153,57 @@ void TPainterCanvas::DrawCap(QPointF At, const TDevicePen& P)
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
+namespace {
+
+// A one-pixel line sets its first point and leaves out its last, as the
+// window system draws it (a polyline drawn back over its last segment sets
+// its end point so). Qt leaves out the end at the right, or at the bottom
+// of a steep line, whichever way the line runs: a line running left or up
+// would lose its first point and keep its last. Such a line (Path a single
+// segment between whole device points, the painter's pen one pixel wide
+// and solid, unmapped, on pixels) is drawn here with Qt's pixels less the
+// one at its end and plus the one at its start; true if it was. A vector
+// device (a PDF, a printer) draws the line as it is.
+bool StrokeBackwardLine(QPainter& Painter, const QPainterPath& Path)
+{
+    if (Path.elementCount() != 2 || !Path.elementAt(0).isMoveTo() || !Path.elementAt(1).isLineTo() ||
+        Painter.transform().type() != QTransform::TxNone || !Painter.paintEngine() ||
+        Painter.paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    const QPointF a = Path.elementAt(0), b = Path.elementAt(1);
+    const auto whole = [](QPointF Q) {
+        return Q.x() == std::floor(Q.x()) && Q.y() == std::floor(Q.y()) && std::abs(Q.x()) < 1e9 && std::abs(Q.y()) < 1e9;
+    };
+    if (!whole(a) || !whole(b)) return false;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    // Qt takes the longer axis, x when both are equal, and runs along it
+    // from the smaller end.
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    if ((xMajor ? dx : dy) >= 0) return false;
+    if (dx == 0 || dy == 0) {
+        // Across or down: the same pixels one further along.
+        const QPointF s(dx == 0 ? 0 : 1, dy == 0 ? 0 : 1);
+        Painter.drawLine(QLineF(a + s, b + s));
+        return true;
+    }
+    // Qt sets one pixel per column (per row when steep): clipping the
+    // column (row) of the end point takes exactly that pixel away.
+    const QPoint ia(static_cast<int>(a.x()), static_cast<int>(a.y()));
+    const QPoint ib(static_cast<int>(b.x()), static_cast<int>(b.y()));
+    const int top = std::min(ia.y(), ib.y()), bottom = std::max(ia.y(), ib.y());
+    const int left = std::min(ia.x(), ib.x()), right = std::max(ia.x(), ib.x());
+    const QRect keep = xMajor ? QRect(QPoint(ib.x() + 1, top), QPoint(ia.x(), bottom))
+                              : QRect(QPoint(left, ib.y() + 1), QPoint(right, ia.y()));
+    Painter.save();
+    Painter.setClipRect(keep, Qt::IntersectClip);
+    Painter.drawPath(Path);
+    Painter.restore();
+    Painter.drawPoint(ia);
+    return true;
+}
+
+} // namespace
+
 void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
 {
     if (P.Mode == pmNop || P.Style == psClear) return;
@@ -165,6 +217,10 @@ void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
         }
     }
     if (!PreparePen(P)) return;
+    if (P.Width <= 1 && P.Style == psSolid && !Antialias() && StrokeBackwardLine(*FPainter, Path)) {
+        SetComposition(QPainter::CompositionMode_SourceOver);
+        return;
+    }
     thread_local QPainterPath near;
     const QPainterPath* path = &Path;
     if (CullWidePen(P)) {

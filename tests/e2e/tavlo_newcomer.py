@@ -3,8 +3,11 @@
 
 A newcomer starts the program on an empty settings folder, draws a
 rectangle, a polyline and a text, saves with Ctrl+S under a new name and
-closes. Started again, the program opens the file from the recent list and
-shows the drawing; saving it again writes the same bytes.
+closes; the title names the file as it is on disk. Started again, the
+program opens the file from the recent list and shows the drawing; saving
+it again writes the same bytes. Started with the file on the command line,
+the file menu offers the export at once, and a picture saved under a name
+without extension gets the format's.
 
 Then two saves that cannot finish must leave the previous file byte for
 byte: one killed part-way (the file-size limit below the new file's size),
@@ -141,7 +144,7 @@ def run(exe, folder, shots):
     type_text(chooser, typed)
     keys(chooser, "Return")
     wait_for("the saved file", lambda: os.path.isfile(saved))
-    wait_for("the title with the name", lambda: title() == "Tavlo 6.0 - [%s]" % saved.lower())
+    wait_for("the title with the name", lambda: title() == "Tavlo 6.0 - [%s]" % saved)
     first = read(saved)
     if element_count(first) != 3:
         raise Failure("saved %d elements, not 3" % element_count(first))
@@ -157,7 +160,7 @@ def run(exe, folder, shots):
     time.sleep(0.3)
     # The recent files stand just above "Beenden", the last item.
     xdo("key", "Up", "Up", "Return")
-    wait_for("the reopened document", lambda: title() == "Tavlo 6.0 - [%s]" % saved.lower())
+    wait_for("the reopened document", lambda: title() == "Tavlo 6.0 - [%s]" % saved)
     inode = os.stat(saved).st_ino
     keys(p.main, "ctrl+s")
     # A save writes a new file in the old one's place.
@@ -166,6 +169,28 @@ def run(exe, folder, shots):
         raise Failure("the reopened document saves other elements than were saved")
     time.sleep(0.5)
     screenshot(shots, "reopened")
+    p.menu_exit()
+    p.wait_exit()
+
+    print("step: opened from the command line, exported", flush=True)
+    # ---- Opened from the command line: the file menu's export is offered
+    # before any other menu was opened, and the picture gets its extension.
+    pictures = os.path.join(folder, "pictures")
+    os.makedirs(pictures)
+    p = Program(exe, folder, [saved])
+    wait_for("the document of the command line", lambda: title() == "Tavlo 6.0 - [%s]" % saved)
+    keys(p.main, "alt+d")
+    time.sleep(0.3)
+    screenshot(shots, "file-menu-after-open")
+    xdo("key", "e")
+    export = window("^Schaltplan exportieren$")
+    keys(export, "Return")
+    gone("^Schaltplan exportieren$")
+    chooser = window("^Save As$")
+    type_text(chooser, os.path.join(pictures, "Bild"))
+    keys(chooser, "Return")
+    # GIF is the format the export dialog starts with.
+    wait_for("the picture with its extension", lambda: os.listdir(pictures) == ["Bild.GIF"], 60)
     p.menu_exit()
     p.wait_exit()
 

@@ -4,6 +4,9 @@
 
 #include <QImage>
 
+#include <set>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 TEST(Mapping, IsotropicLikeTheSheetEditor)
@@ -304,6 +307,90 @@ TEST(PainterCanvas, RectanglesAndEllipsesCoverExactlyTheirBox)
         }
         EXPECT_EQ(InkBox(img), k.Ink) << (k.Ellipse ? "ellipse" : "rectangle") << " style " << k.Style;
     }
+}
+
+namespace {
+// The pixels of Img that are not white.
+std::set<std::pair<int, int>> Ink(const QImage& Img)
+{
+    std::set<std::pair<int, int>> ink;
+    for (int y = 0; y < Img.height(); ++y)
+        for (int x = 0; x < Img.width(); ++x)
+            if (Img.pixel(x, y) != qRgb(255, 255, 255)) ink.insert({x, y});
+    return ink;
+}
+
+std::set<std::pair<int, int>> LinePixels(TPoint A, TPoint B, const TRegion* Clip = nullptr)
+{
+    QImage img(60, 50, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        TPainterCanvas c(&img);
+        if (Clip) c.SelectClipRgn(Clip);
+        c.Pen.Width = 0;
+        c.Pen.Color = clBlack;
+        c.MoveTo(A.X, A.Y);
+        c.LineTo(B.X, B.Y);
+    }
+    return Ink(img);
+}
+} // namespace
+
+// A one-pixel line sets its first point and leaves out its last, whichever
+// way it runs (so a polyline drawn back over its last segment sets its end
+// point); between them it sets the pixels of the same line drawn the other
+// way. Drawn twice inverting, it leaves no trace, clipped or not.
+TEST(PainterCanvas, LinesSetTheirFirstPointAndLeaveOutTheirLast)
+{
+    const std::pair<TPoint, TPoint> lines[] = {
+        {{40, 20}, {5, 20}},  {{5, 20}, {40, 20}},  {{20, 45}, {20, 3}},  {{20, 3}, {20, 45}},
+        {{50, 40}, {3, 9}},   {{3, 9}, {50, 40}},   {{30, 44}, {22, 2}},  {{22, 2}, {30, 44}},
+        {{41, 31}, {11, 1}},  {{11, 31}, {41, 1}},  {{41, 1}, {11, 31}},  {{52, 7}, {6, 30}},
+        {{9, 40}, {15, 4}},   {{38, 2}, {37, 47}},
+    };
+    for (const auto& [a, b] : lines) {
+        const auto there = LinePixels(a, b), back = LinePixels(b, a);
+        EXPECT_TRUE(there.count({a.X, a.Y})) << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+        EXPECT_FALSE(there.count({b.X, b.Y})) << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+        auto withEnd = there, backWithEnd = back;
+        withEnd.insert({b.X, b.Y});
+        backWithEnd.insert({a.X, a.Y});
+        EXPECT_EQ(withEnd, backWithEnd) << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+        // Within a clip: the pixels of the line inside it, no more.
+        const TRegion clip = CreateRectRgn(0, 0, 30, 50);
+        std::set<std::pair<int, int>> inside;
+        for (const auto& p : there)
+            if (p.first < 30) inside.insert(p);
+        EXPECT_EQ(LinePixels(a, b, &clip), inside) << a.X << "," << a.Y << " to " << b.X << "," << b.Y;
+    }
+    QImage img = Paper();
+    const QImage before = img.copy();
+    const auto figure = [&img] {
+        TPainterCanvas c(&img);
+        const TRegion clip = CreateRectRgn(5, 5, 50, 40);
+        c.SelectClipRgn(&clip);
+        c.Pen.Mode = pmNotXor;
+        c.Pen.Color = RGB(240, 40, 240);
+        c.Pen.Width = 0;
+        c.MoveTo(60, 30);
+        for (const TPoint& p : {TPoint(2, 2), TPoint(2, 45), TPoint(33, 45), TPoint(33, 10), TPoint(60, 30)})
+            c.LineTo(p.X, p.Y);
+    };
+    figure();
+    EXPECT_NE(img, before);
+    figure();
+    EXPECT_EQ(img, before);
+    // The clip selected stays the clip after the lines.
+    {
+        TPainterCanvas c(&img);
+        const TRegion clip = CreateRectRgn(0, 0, 10, 10);
+        c.SelectClipRgn(&clip);
+        c.MoveTo(30, 30);
+        c.LineTo(1, 20);
+        c.Brush.Color = clRed;
+        c.FillRect(TRect(0, 0, 60, 50));
+    }
+    EXPECT_EQ(img.pixelColor(20, 20), before.pixelColor(20, 20));
 }
 
 TEST(PainterCanvas, PaletteIndexAndClipping)

@@ -71,8 +71,8 @@ public:
 
 void TForm1::WMHelp(int Topic)
 {
-    // Nothing is shown and nothing reported when the help is missing.
-    OpenHelpTopic(HelpMapName(), Topic);
+    // A missing help folder, map or page, or no browser: a message says so.
+    ShowHelpTopic(HelpMapName(), Topic, Language, MobrikTitle());
 }
 
 void TForm1::Index1Click() { WMHelp(0); }

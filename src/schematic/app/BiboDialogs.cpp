@@ -382,9 +382,8 @@ void TBiboVerwaltenDlg::FillSide(int Side)
     const QString dir = SideDir(Side);
     for (const TLibraryPageFile& p : ListLibraryPages(dir))
         list->addTopLevelItem(new QTreeWidgetItem({p.Name, QFileInfo(p.File).fileName(), p.File}));
-    const QString shown = dir.toLower();
-    label->setText(label->fontMetrics().elidedText(shown, Qt::ElideMiddle, std::max(200, label->width())));
-    label->setToolTip(shown);
+    label->setText(label->fontMetrics().elidedText(dir, Qt::ElideMiddle, std::max(200, label->width())));
+    label->setToolTip(dir);
 }
 
 QStringList TBiboVerwaltenDlg::SelectedFiles(int Side) const

@@ -278,12 +278,9 @@ void TForm1::OpenFromCommandLine()
 {
     const QString name = CommandLine.join(QLatin1Char(' '));
     if (name.isEmpty() || !QFileInfo(name).isFile()) return;
-    // The name keeps the letter case given; title and questions show it in
-    // lower case. Texts read with the document see their file's name; a
-    // file that is refused leaves the window as it was.
-    const QString before = DocumentFileName;
-    DocumentFileName = name;
-    if (!LoadDocumentFile(name, false, false, false)) DocumentFileName = before;
+    // Opened as the open command opens: a file that is refused leaves the
+    // window as it was; one that reads joins the recent files.
+    OpenAndRemember(name);
     UpdateTitleBar();
 }
 

@@ -553,6 +553,9 @@ public:
     // Reads FileName as the document; on success it becomes the
     // document's name, unmodified. A refused file changes nothing.
     bool OpenDocument(const QString& FileName);
+    // OpenDocument, and a file that read joins the recent files (the open
+    // command and the command line).
+    bool OpenAndRemember(const QString& FileName);
 
     // ---- The document file (Form1Document.cpp).
     // The document's user variables: the rows of the user-variables
@@ -719,6 +722,9 @@ private:
     // here (a pointer, so that moving and deleting tabs cannot make it
     // name another sheet).
     TEditor* FTabSheet = nullptr;
+    // The sheet whose element the hint labels name: when it goes, so does
+    // the hint.
+    TEditor* FHintSheet = nullptr;
     // Set while the program itself changes the tabs.
     int FTabUpdate = 0;
     QHash<QString, QObject*> FControls;

@@ -58,6 +58,9 @@ TOpenFileRequest ExportFileRequest(TExportFormat Format)
         r.Filter = QStringLiteral("Enhanced Metafiles (*.EMF)|*.EMF");
         break;
     }
+    // A name typed without an extension gets the format's, as a document
+    // saved gets ".TVL".
+    r.DefaultExt = r.FileName;
     if (!ExportDir.isEmpty() && QDir(ExportDir).exists()) r.InitialDir = ExportDir;
     return r;
 }

@@ -5,7 +5,7 @@
 // been read or written: a refused open or a failed save leaves the window
 // as it was, so the changes the user still has are never lost. The name
 // keeps the letter case the user chose, so that every later save and
-// backup writes that file; the title shows it in lower case.
+// backup writes that file, and title, recent files and questions show it so.
 #include "schematic/app/Form1.h"
 
 #include "platform/Codec1252.h"
@@ -118,15 +118,20 @@ bool TForm1::OpenDocument(const QString& FileName)
     return true;
 }
 
+bool TForm1::OpenAndRemember(const QString& FileName)
+{
+    if (!OpenDocument(FileName)) return false;
+    MRUList.Add(FileName);
+    UpdateMRUMenu();
+    return true;
+}
+
 void TForm1::OeffnenClick()
 {
     if (CurrentSheet) CurrentSheet->EraseDragFeedback();
     if (WillsteNeu()) {
         const QString name = RunFileDialog(OpenDialog, DocumentDir, this);
-        if (!name.isEmpty() && OpenDocument(name)) {
-            MRUList.Add(name);
-            UpdateMRUMenu();
-        }
+        if (!name.isEmpty()) OpenAndRemember(name);
     }
     if (CurrentSheet) CurrentSheet->UpdateNow();
 }

@@ -24,6 +24,13 @@ namespace tavlo {
 
 QString HelpMapName() { return QStringLiteral("TAVLO60.MAP"); }
 
+namespace {
+
+// A missing help folder, map or page, or no browser: a message says so.
+void ShowHelp(int Topic) { ShowHelpTopic(HelpMapName(), Topic, Language, QStringLiteral("Tavlo")); }
+
+} // namespace
+
 void TForm1::ConnectHelpHandlers()
 {
     connect(Inhalt1, &QAction::triggered, this, [this] { Inhalt1Click(); });
@@ -31,16 +38,12 @@ void TForm1::ConnectHelpHandlers()
     connect(Beschriftung1, &QAction::triggered, this, [this] { Beschriftung1Click(); });
     // Windows of the shared units ask through the shared handler; the help
     // is the program's, whichever window asks.
-    if (!IsComponentEditor) HelpHandler() = [](int Topic) { OpenHelpTopic(HelpMapName(), Topic); };
+    if (!IsComponentEditor) HelpHandler() = [](int Topic) { ShowHelp(Topic); };
 }
 
 void TForm1::Inhalt1Click() { WMHelpContext(0); }
 
-void TForm1::WMHelpContext(int Topic)
-{
-    // A missing help folder, map or page: the program says nothing.
-    OpenHelpTopic(HelpMapName(), Topic);
-}
+void TForm1::WMHelpContext(int Topic) { ShowHelp(Topic); }
 
 bool TForm1::event(QEvent* Event)
 {

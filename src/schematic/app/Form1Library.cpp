@@ -397,8 +397,8 @@ void TForm1::Information1Click()
     const int page = CB_Bibo->currentIndex();
     if (page >= 0 && page < LibraryPanel->PageFiles.size()) {
         const QFileInfo f(LibraryPanel->PageFiles[page]);
-        d.L_Datei->setText(f.fileName().toLower());
-        d.L_Ordner->setText(WithTrailingSlash(f.path()).toLower());
+        d.L_Datei->setText(f.fileName());
+        d.L_Ordner->setText(WithTrailingSlash(f.path()));
     }
     TDialogService::Execute(d);
 }

@@ -239,9 +239,9 @@ void TForm1::UpdateMRUMenu()
     }
     FMRUItems.clear();
     for (const QString& name : MRUList.Items()) {
-        // Shown in lower case like the title; "&" doubled, so the item
+        // Shown as it is on disk, like the title; "&" doubled, so the item
         // shows the name as it is.
-        auto* a = new QAction(TRecentFiles::Caption(name.toLower()).replace(QLatin1Char('&'), QLatin1String("&&")),
+        auto* a = new QAction(TRecentFiles::Caption(name).replace(QLatin1Char('&'), QLatin1String("&&")),
                               Datei1);
         a->setObjectName(QStringLiteral("MRUList"));
         a->setData(name);

@@ -97,7 +97,12 @@ void TForm1::AddSheet(const AnsiString& Name)
     s->OnToolDone = [this](TEditor*) { SelectStandardTool(); };
     s->OnStatusInfo = [this](TEditor* S, const QString& KX, const QString& KY, const QString& DX, const QString& DY,
                              float Z, const TPoint& Pt) { EditorStatusInfo(S, KX, KY, DX, DY, Z, Pt); };
-    s->OnChange = [this, s](TSheet*) { UpdateMenuState(s); };
+    // A change may take away or rename the element the hint names while
+    // the mouse rests on it.
+    s->OnChange = [this, s](TSheet*) {
+        UpdateMenuState(s);
+        if (FHintSheet == s) s->RefreshHint();
+    };
     s->OnCreatingChange = [this](TEditor* S) { EnableMainControls(S); };
     s->OnHintText = [this](TEditor* S, const QString& I, const QString& V, TColor C) { SetHintLabels(S, I, V, C); };
     s->OnElementNotify = [this, s](TElement* E) { UpdateDisplayTextFrom(s, E); };
@@ -130,7 +135,8 @@ void TForm1::DeleteSheet(int Index)
 {
     if (Index < 0 || Index >= static_cast<int>(Sheets.size())) return;
     TEditor* s = Sheets[static_cast<size_t>(Index)];
-    // Nothing may reach the sheet once it is freed.
+    // Nothing may reach the sheet once it is freed, nor name what it held.
+    if (FHintSheet == s) SetHintLabels(s, QString(), QString(), 0);
     if (CurrentSheet == s) CurrentSheet = nullptr;
     if (FTabSheet == s) FTabSheet = nullptr;
     if (ScrollBox_Editor->widget() == s) ScrollBox_Editor->takeWidget();

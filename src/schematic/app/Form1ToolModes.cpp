@@ -92,6 +92,7 @@ void TForm1::EnableMainControls(TEditor* Sender)
 
 void TForm1::SetHintLabels(TEditor* Sender, const QString& Ident, const QString& Value, TColor Color)
 {
+    FHintSheet = Ident.isEmpty() && Value.isEmpty() ? nullptr : Sender;
     // Set only when it changes: the hint comes with every mouse move.
     const QColor c = ToQColor(Color);
     for (QLabel* l : {L_Bezeichner, L_Wert}) {

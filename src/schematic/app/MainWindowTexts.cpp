@@ -118,7 +118,7 @@ QString FileNamePart(const QString& FileName)
 QString TitleText(const QString& DocumentFileName)
 {
     QString t = QStringLiteral("Tavlo 6.0");
-    if (!DocumentFileName.isEmpty()) t += QStringLiteral(" - [") + DocumentFileName.toLower() + QLatin1Char(']');
+    if (!DocumentFileName.isEmpty()) t += QStringLiteral(" - [") + DocumentFileName + QLatin1Char(']');
     return t;
 }
 
@@ -147,7 +147,7 @@ QString SaveQuestionText(const QString& DocumentFileName, int Language)
 {
     if (DocumentFileName.isEmpty())
         return Pick({"Änderungen speichern?", "Save changes?", "Sauvegarder les changements ?"}, Language);
-    const QString file = FileNamePart(DocumentFileName.toLower());
+    const QString file = FileNamePart(DocumentFileName);
     switch (Language) {
     case 1: return QStringLiteral("Save changes to \"%1\" ?").arg(file);
     case 2: return QStringLiteral("Sauvegarder changement en \"%1\" ?").arg(file);

@@ -13,7 +13,8 @@ namespace tavlo {
 // A sheet name holds at most this many characters.
 constexpr int MaxSheetNameLength = 30;
 
-// The window title: "Tavlo 6.0", and the document's name in lower case.
+// The window title: "Tavlo 6.0", and the document's name as it is on disk
+// (lower-cased it would name another file where names keep their case).
 QString TitleText(const QString& DocumentFileName);
 // The name part of a file name: what follows the last '/', '\' or ':'.
 QString FileNamePart(const QString& FileName);

@@ -9,7 +9,6 @@
 
 #include <QFileDialog>
 #include <QFontDatabase>
-#include <QFontDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -130,9 +129,6 @@ TVorgabenDlg::TVorgabenDlg(QWidget* Owner) : QDialog(Owner)
     BrowseDlg->setFileMode(QFileDialog::Directory);
     BrowseDlg->setOption(QFileDialog::ShowDirsOnly, true);
     BrowseDlg->setOption(QFileDialog::DontUseNativeDialog, true);
-    FontDialog = Named(new QFontDialog(this), "FontDialog");
-    FontDialog->setOption(QFontDialog::ScalableFonts, true);
-    FontDialog->setOption(QFontDialog::DontUseNativeDialog, true);
 
     for (TDefaultFont& f : Fonts) f = TDefaultFont{"Arial", 40, 0, 0, 0};
 
@@ -281,18 +277,19 @@ void TVorgabenDlg::B_FontClick()
     const int tab = TC_Font->currentIndex();
     if (tab < 0 || tab >= FontTabCount) return;
     TDefaultFont& f = Fonts[static_cast<size_t>(tab)];
-    QFont start(AnsiToQString(f.Name));
-    start.setPointSize(24);
-    start.setBold(f.Bold != 0);
-    start.setItalic(f.Italic != 0);
-    FontDialog->setCurrentFont(start);
-    if (TDialogService::Execute(*FontDialog) != mrOk) return;
-    // The size chosen there is not used: the height comes from SE_Hoehe.
-    // This font dialog offers no colour, so the record keeps its own.
-    const QFont chosen = FontDialog->currentFont();
-    f.Name = QStringToAnsi(chosen.family()).substr(0, kMaxFontName);
-    f.Bold = chosen.bold() ? 1 : 0;
-    f.Italic = chosen.italic() ? 1 : 0;
+    // The font chooser of the other dialogs: name, colour and style. The
+    // size chosen there is not used: the height comes from SE_Hoehe.
+    TFontChoice c;
+    c.Name = AnsiToQString(f.Name);
+    c.Bold = f.Bold != 0;
+    c.Italic = f.Italic != 0;
+    c.Color = f.Color;
+    c.Size = 24;
+    if (!TDialogService::ChooseFont(c, this)) return;
+    f.Name = QStringToAnsi(c.Name).substr(0, kMaxFontName);
+    f.Color = c.Color;
+    f.Bold = c.Bold ? 1 : 0;
+    f.Italic = c.Italic ? 1 : 0;
     RefreshPreview();
 }
 

@@ -11,7 +11,6 @@
 #include <array>
 
 class QFileDialog;
-class QFontDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -59,7 +58,6 @@ public:
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
     QFileDialog* BrowseDlg;
-    QFontDialog* FontDialog;
 
     // One record per TC_Font tab.
     std::array<TDefaultFont, FontTabCount> Fonts;

@@ -172,6 +172,11 @@ TBauteilDlg::TBauteilDlg(QWidget* Owner) : QDialog(Owner)
     auto* all = new QHBoxLayout(this);
     all->addLayout(left);
     all->addWidget(ContactPanel);
+    // 14 pixels right of the last button: CancelBtn when narrow,
+    // B_KontaktEdit when wide.
+    QMargins margins = all->contentsMargins();
+    margins.setRight(14);
+    all->setContentsMargins(margins);
     // The dialog takes the size of what it shows: narrow without the pin
     // table, wide with it.
     all->setSizeConstraint(QLayout::SetFixedSize);

@@ -29,6 +29,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class TKontakt;
@@ -154,6 +155,10 @@ public:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     void MouseMove(TShiftState Shift, int X, int Y);
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Reports the hint (OnHintText) for what lies under the point of the
+    // last mouse move again, as a move there would: after a command the
+    // element named there may be gone or changed while the mouse rests.
+    void RefreshHint();
     // Draws the element being made (the last one) as an inverting image;
     // drawn again unchanged, the image is gone.
     void DrawNewElement();
@@ -338,8 +343,13 @@ public:
     // Selects exactly the background elements and deletes them (the
     // undeletable ones stay).
     void DeleteBackgroundElements();
+    // Grouping or dissolving nothing, like every command on the selection
+    // that changes nothing, takes no undo step.
     void GroupSelection();
     void UngroupSelection();
+    // Puts the members of every selected group at the end of the list,
+    // selected, and drops the groups (no undo step of its own).
+    void DissolveSelectedGroups();
     // Dissolves each selected component (one undo step each): its drawing
     // goes to the end of the list, selected; its labels go with it.
     void ExplodeComponent();
@@ -400,6 +410,8 @@ private:
     TFloatPoint ViewCentre() const;
     // The crosshair follows the snapped mouse point.
     void FollowCrosshair(int X, int Y);
+    // The widget point of the last mouse move; none before the first.
+    std::optional<TPoint> FHoverPoint;
 
 
     // The library entry floating over the sheet during a drag.

@@ -127,8 +127,15 @@ void TEditor::MouseMove(TShiftState Shift, int X, int Y)
     if (Busy) tool.Drag(*this, m);
     if (Crosshair->Enabled) FollowCrosshair(X, Y);
     if (Creating) tool.Track(*this, m);
+    FHoverPoint = TPoint(X, Y);
     tool.Hover(*this, m);
     UpdateStatusInfo(TPoint(X, Y));
+}
+
+void TEditor::RefreshHint()
+{
+    // The keys are not those of the move any more: no key is taken as held.
+    if (FHoverPoint) Tool().Hover(*this, TMouseInput{0, FHoverPoint->X, FHoverPoint->Y});
 }
 
 void TEditor::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -15,6 +15,9 @@
 #include <QAction>
 #include <QMenu>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The point list of the clicked polyline or polygon, or null.
@@ -159,6 +162,7 @@ void TEditor::ApplyLabelFonts(const TTextFont& IdentFont, const TTextFont& Value
 
 void TEditor::RecolourSelection()
 {
+    if (!HasSelection()) return;
     TCustomColors custom = tavlo::LoadTavloCustomColors();
     TColor c = 0;
     EraseDragFeedback();
@@ -185,7 +189,9 @@ std::int32_t TEditor::ScaledLineWidth(std::int32_t Width, const TLineWidthSettin
 
 void TEditor::ApplyLineWidth(const TLineWidthSettings& S)
 {
-    PushUndo();
+    // Only lines and outlines have a width; when none of the selection
+    // changes, no undo step is taken.
+    std::vector<TElement*> changed;
     for (TElement* e : CollectElements(Elements, true)) {
         switch (e->TypeCode) {
         case etKreis:
@@ -193,24 +199,32 @@ void TEditor::ApplyLineWidth(const TLineWidthSettings& S)
         case etPolyline:
         case etPolygon:
         case etBezier:
-            InvalidateElement(e);
-            e->LineWidth = ScaledLineWidth(e->LineWidth, S);
-            InvalidateElement(e);
+            if (ScaledLineWidth(e->LineWidth, S) != e->LineWidth) changed.push_back(e);
             break;
         default: break;
         }
+    }
+    if (changed.empty()) return;
+    PushUndo();
+    for (TElement* e : changed) {
+        InvalidateElement(e);
+        e->LineWidth = ScaledLineWidth(e->LineWidth, S);
+        InvalidateElement(e);
     }
     UpdateNow();
 }
 
 void TEditor::AlignSelection(int Mode)
 {
-    PushUndo();
-    if (FrameShown) HideSelectionFrame();
+    // The moves are worked out first: a selection that is aligned already
+    // (or holds fewer than two elements) changes nothing and takes no undo
+    // step. Each element's bounds are its own, so measuring them all
+    // before moving any gives the same moves.
     PrepareCanvas();
     TCanvas& c = ActiveCanvas();
     bool first = true;
     TFloatRect r;
+    std::vector<std::pair<TElement*, TFloatPoint>> moves;
     for (const auto& e : Elements) {
         if (!e->Selected) continue;
         TFloatRect b;
@@ -230,11 +244,18 @@ void TEditor::AlignSelection(int Mode)
         case 6: d.Y = (r.Y1 + r.Y2) / 2 - (b.Y1 + b.Y2) / 2; break;
         default: break;
         }
-        InvalidateElement(e.get());
-        e->MoveBy(d);
-        InvalidateElement(e.get());
-        PrepareCanvas();
+        if (d.X != 0 || d.Y != 0) moves.emplace_back(e.get(), d);
     }
+    if (moves.empty()) return;
+    PushUndo();
+    if (FrameShown) HideSelectionFrame();
+    for (const auto& [e, d] : moves) {
+        PrepareCanvas();
+        InvalidateElement(e);
+        e->MoveBy(d);
+        InvalidateElement(e);
+    }
+    PrepareCanvas();
     UpdateNow();
     ShowSelectionFrame();
 }

@@ -46,6 +46,44 @@ void InvalidateTogether(TEditor& E, const std::vector<TElement*>& L)
     E.InvalidateDeviceRect(all);
 }
 
+// The elements in list order: an order command that leaves this as it
+// was has changed nothing.
+std::vector<const TElement*> OrderOf(const TElementList& L)
+{
+    std::vector<const TElement*> v;
+    v.reserve(L.size());
+    for (const auto& e : L) v.push_back(e.get());
+    return v;
+}
+
+// Takes the undo step of a command whose outcome is known only once it
+// ran: the state before is kept when the command starts and recorded only
+// when the command reports a change, so a command that changed nothing
+// leaves the history (redo steps included) as it was.
+class TStepIfChanged {
+public:
+    explicit TStepIfChanged(TSheet& S) : FSheet(S) { FSheet.BeginChange(); }
+    ~TStepIfChanged()
+    {
+        if (!FTaken) FSheet.ChangeSnapshot->Clear();
+    }
+    TStepIfChanged(const TStepIfChanged&) = delete;
+    TStepIfChanged& operator=(const TStepIfChanged&) = delete;
+    // Returns whether the step was taken.
+    bool TakeIf(bool Changed)
+    {
+        if (Changed && !FTaken) {
+            FSheet.PushUndo();
+            FTaken = true;
+        }
+        return FTaken;
+    }
+
+private:
+    TSheet& FSheet;
+    bool FTaken = false;
+};
+
 std::vector<TElement*> SelectedOf(const TElementList& L, size_t First, size_t Last)
 {
     std::vector<TElement*> v;
@@ -60,6 +98,10 @@ void TEditor::DeleteSelection()
 {
     if (LabelGrabbed || Busy) return;
     DeleteMagnetLines(true);
+    // Nothing that may go is selected: nothing changes, no undo step.
+    if (std::none_of(Elements.begin(), Elements.end(),
+                     [](const auto& E) { return E->Selected && !E->Undeletable; }))
+        return;
     if (!IsLibrary) {
         // Nothing selected: the marked magnet lines were all there was.
         if (!FrameShown) return;
@@ -90,8 +132,10 @@ void TEditor::DeleteBackgroundElements()
 
 void TEditor::BringSelectionToFront()
 {
-    if (Busy) return;
-    PushUndo();
+    if (Busy || !HasSelection()) return;
+    // A selection at the front already stays where it is: no undo step.
+    const std::vector<const TElement*> before = OrderOf(Elements);
+    TStepIfChanged step(*this);
     // The walk below takes the background layer to be one block at the
     // front; an element appended behind drawing elements (a paste on that
     // layer) would otherwise land inside the block instead of at its end.
@@ -117,14 +161,16 @@ void TEditor::BringSelectionToFront()
                 if (Elements[static_cast<size_t>(i)]->Selected) MoveElement(Elements, i, t);
         }
     }
+    if (!step.TakeIf(OrderOf(Elements) != before)) return;
     UpdateNow();
     if (OnChange) OnChange(this);
 }
 
 void TEditor::SendSelectionToBack()
 {
-    if (Busy) return;
-    PushUndo();
+    if (Busy || !HasSelection()) return;
+    const std::vector<const TElement*> before = OrderOf(Elements);
+    TStepIfChanged step(*this);
     if (EditBackground) MoveBackgroundToFront();
     const int n = static_cast<int>(Elements.size());
     const int t = std::min(EditBackground ? 0 : LastBackgroundIndex() + 1, std::max(0, n - 1));
@@ -145,14 +191,18 @@ void TEditor::SendSelectionToBack()
         for (int i = 0; i < n; ++i)
             if (Elements[static_cast<size_t>(i)]->Selected) MoveElement(Elements, i, t);
     }
+    if (!step.TakeIf(OrderOf(Elements) != before)) return;
     UpdateNow();
     if (OnChange) OnChange(this);
 }
 
 void TEditor::GroupSelection()
 {
-    if (Busy) return;
-    PushUndo();
+    if (Busy || !HasSelection()) return;
+    // A group of one is dissolved again at once: then the one element may
+    // have moved to the end of the list, or nothing changed at all.
+    const std::vector<const TElement*> before = OrderOf(Elements);
+    TStepIfChanged step(*this);
     if (NodeHandlesShown) HideNodeHandles();
     if (FrameShown) HideSelectionFrame();
     auto owned = std::make_unique<TGruppe>();
@@ -166,21 +216,29 @@ void TEditor::GroupSelection()
         if (Elements[i]->Selected) g->Children.push_back(std::move(Elements[i]));
     Elements.erase(std::remove(Elements.begin(), Elements.end(), nullptr), Elements.end());
     SetElementSelected(g, true);
-    if (g->Children.empty()) {
-        Elements.pop_back();
-    } else if (g->Children.size() == 1) {
-        UngroupSelection();
-        return;
-    }
+    if (g->Children.size() == 1) DissolveSelectedGroups();
+    const bool changed = step.TakeIf(OrderOf(Elements) != before);
     ShowNodeHandles();
     ShowSelectionFrame();
-    if (OnChange) OnChange(this);
+    if (changed && OnChange) OnChange(this);
 }
 
 void TEditor::UngroupSelection()
 {
     if (Busy) return;
+    // Without a selected group there is nothing to dissolve: no undo step.
+    if (std::none_of(Elements.begin(), Elements.end(),
+                     [](const auto& E) { return E->TypeCode == etGruppe && E->Selected; }))
+        return;
     PushUndo();
+    DissolveSelectedGroups();
+    ShowNodeHandles();
+    ShowSelectionFrame();
+    if (OnChange) OnChange(this);
+}
+
+void TEditor::DissolveSelectedGroups()
+{
     if (NodeHandlesShown) HideNodeHandles();
     if (FrameShown) HideSelectionFrame();
     // The members go to the end of the list; the bound shrinks with every
@@ -201,9 +259,6 @@ void TEditor::UngroupSelection()
         --bound;
         --i;
     }
-    ShowNodeHandles();
-    ShowSelectionFrame();
-    if (OnChange) OnChange(this);
 }
 
 void TEditor::ExplodeComponent()
@@ -235,6 +290,7 @@ void TEditor::ExplodeComponent()
 
 void TEditor::MakeComponentFromSelection()
 {
+    if (!HasSelection()) return;
     PushUndo();
     if (FrameShown) HideSelectionFrame();
     if (NodeHandlesShown) HideNodeHandles();

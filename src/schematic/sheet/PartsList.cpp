@@ -226,12 +226,14 @@ std::vector<TPartsListExportRow> PartsListExportRows(const QStringList& Lines, c
         if (Options.Combine) {
             row[0] = (collected + l.left(std::max<qsizetype>(0, p - 1))).trimmed();
             collected.clear();
-            // The count stands between "= " and the " x " after it; a
-            // designator may hold an x itself.
-            const qsizetype q = l.indexOf(QStringLiteral(" x "), p);
+            // The count stands between "= " and the first "x" after it (a
+            // designator may hold an x itself), the value after "x ". A part
+            // without a value ends the trimmed line with that "x": its row
+            // has an empty value, like any other row's empty column.
+            const qsizetype q = l.indexOf(QLatin1Char('x'), p);
             if (q >= 0) {
                 row[1] = l.mid(p + 2, q - p - 2).trimmed();
-                row[2] = l.mid(q + 3);
+                row[2] = l.mid(q + 2);
             } else {
                 row[1] = l.mid(p + 2).trimmed();
             }

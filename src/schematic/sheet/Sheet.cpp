@@ -72,6 +72,8 @@ void TSheet::Swap(TSheet& Other)
     Other.DropPaintIndex();
     SheetContentReplaced();
     Other.SheetContentReplaced();
+    if (OnChange) OnChange(this);
+    if (Other.OnChange) Other.OnChange(&Other);
 }
 
 bool TSheet::SheetSettingsValid(int WidthMM, int HeightMM, int Grid, float AZoom)

@@ -195,7 +195,9 @@ public:
     // sheet. Overlays pointing into elements (node handles, the segment
     // being dragged) are cleared on both sides; undo history, print
     // settings and editing state stay where they are. SheetContentReplaced
-    // then lets each side's view catch up.
+    // then lets each side's view catch up, and each side raises OnChange:
+    // whoever shows what a sheet holds (the commands' enabled state) sees
+    // the new content, however it arrived.
     void Swap(TSheet& Other);
 
     // Bounds a stored sheet record is checked against where it is read: a
@@ -329,6 +331,9 @@ public:
     // value label, designator label and the leaves of its symbol. With
     // OnlySelected an unselected element is skipped with all it holds.
     static std::vector<TElement*> CollectElements(const TElementList& List, bool OnlySelected);
+    // Whether a top-level element is selected. A command on the selection
+    // that finds none changes nothing: it takes no undo step.
+    bool HasSelection() const;
     // Repaints the element only when its state changes.
     void SetElementSelected(TElement* E, bool Selected);
     // Clears the flags in List and in every group and component inside.

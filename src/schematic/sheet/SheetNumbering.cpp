@@ -304,17 +304,32 @@ void TSheet::AutoNumberComponents(TAutoNumList& NextNumbers, const std::function
     };
     PushUndo([&look](TElement& E) { ForEachComponent(E, look); });
     std::stable_sort(placed.begin(), placed.end(), [](const auto& A, const auto& B) { return A.Rank < B.Rank; });
+    // The bar follows every cell, empty or not: after cell r it stands at
+    // round(r / cells x 100). Only its changes are reported; with 100 cells
+    // or more each step moves it by at most one, so the values between two
+    // cells that hold components are counted up rather than visited cell
+    // by cell (a small band on a large sheet has millions of cells).
     int shown = -1;
-    auto report = [&](std::int64_t Done) {
-        const int percent = Round(static_cast<double>(Done) / cells * 100);
-        if (Progress && percent != shown) Progress(percent);
-        shown = percent;
+    std::int64_t reported = -1;
+    const auto percentAfter = [cells](std::int64_t R) { return Round(static_cast<double>(R) / cells * 100); };
+    const auto show = [&](int Percent) {
+        if (Percent == shown) return;
+        shown = Percent;
+        if (Progress) Progress(Percent);
+    };
+    const auto cellsDone = [&](std::int64_t Last) {
+        if (Last <= reported) return;
+        if (cells < 100) {
+            for (std::int64_t r = reported + 1; r <= Last; ++r) show(percentAfter(r));
+        } else {
+            for (int v = std::max(shown + 1, percentAfter(reported + 1)); v <= percentAfter(Last); ++v) show(v);
+        }
+        reported = Last;
     };
     for (const TNumberingPass::TPlaced& p : placed) {
+        cellsDone(p.Rank - 1);
         pass.Number(p);
-        report(p.Rank);
     }
-    // The bar ends where the last cell leaves it.
-    report(static_cast<std::int64_t>(cells) - 1);
+    cellsDone(static_cast<std::int64_t>(cells) - 1);
     NumberOffSheet(all, pass);
 }

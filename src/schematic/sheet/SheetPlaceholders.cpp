@@ -95,9 +95,7 @@ QString WithoutZone(const QString& Format)
     return out.trimmed();
 }
 
-// The document's file name in lower case and where its folder ends (after
-// the last "/", "\" or ":").
-QString LowerFileName() { return DocumentFileName.toLower(); }
+// Where the folder of a file name ends (after the last "/", "\" or ":").
 
 qsizetype FolderEnd(const QString& Name)
 {
@@ -211,11 +209,11 @@ void ExpandTextPlaceholders(AnsiString& S, int SheetIndex, const TText& Text, co
         ReplaceTag(S, "<time>", [&] { return ToAnsi(PlaceholderTime(now(), C.Locale)); });
         ReplaceTag(S, "<date>", [&] { return ToAnsi(PlaceholderDate(now(), C.Locale)); });
         ReplaceTag(S, "<filename>", [] {
-            const QString n = LowerFileName();
+            const QString& n = DocumentFileName;
             return ToAnsi(n.mid(FolderEnd(n)));
         });
         ReplaceTag(S, "<filepath>", [] {
-            const QString n = LowerFileName();
+            const QString& n = DocumentFileName;
             return ToAnsi(n.left(FolderEnd(n)));
         });
         ReplaceTag(S, "<version>", [] { return AnsiString("Tavlo 6.0"); });

@@ -9,6 +9,7 @@
 #include "schematic/objects/Gruppe.h"
 #include "schematic/objects/Text.h"
 
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +114,11 @@ std::vector<TElement*> TSheet::CollectElements(const TElementList& List, bool On
     std::vector<TElement*> out;
     AddLeaves(List, OnlySelected, out);
     return out;
+}
+
+bool TSheet::HasSelection() const
+{
+    return std::any_of(Elements.begin(), Elements.end(), [](const auto& E) { return E->Selected != 0; });
 }
 
 void TSheet::SetElementSelected(TElement* E, bool Selected)

@@ -66,7 +66,8 @@ void TSheet::KeepFrameOnSheet(TFloatPoint& D) const
 
 void TSheet::ScaleSelectionBy(double Percent)
 {
-    if (Busy) return;
+    // Scaling by 100 % or scaling nothing changes nothing.
+    if (Busy || Percent == 100.0 || !HasSelection()) return;
     PushUndo();
     if (NodeHandlesShown) HideNodeHandles();
     if (FrameShown) HideSelectionFrame();
@@ -91,7 +92,7 @@ namespace {
 template <typename Turn>
 void TurnSelection(TSheet& S, Turn&& M)
 {
-    if (S.Busy) return;
+    if (S.Busy || !S.HasSelection()) return;
     S.PushUndo();
     if (S.NodeHandlesShown) S.HideNodeHandles();
     if (S.FrameShown) S.HideSelectionFrame();
@@ -118,6 +119,7 @@ void TurnSelection(TSheet& S, Turn&& M)
 
 void TSheet::RotateSelection(double Angle)
 {
+    if (Angle == 0.0) return;
     TurnSelection(*this, [Angle](TElement& E, const TFloatPoint& C) { E.Rotate(C, Angle * Pi / 180.0); });
 }
 

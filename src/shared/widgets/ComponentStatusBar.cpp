@@ -1,10 +1,29 @@
 #include "shared/widgets/ComponentStatusBar.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+namespace {
+
+// Assistive technology takes the bar for what it is, as it takes Qt's own
+// status bar: a status bar, not a plain pane.
+QAccessibleInterface* StatusBarAccessible(const QString& ClassName, QObject* Object)
+{
+    if (ClassName != QLatin1String("TComponentStatusBar") || !Object || !Object->isWidgetType()) return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(Object), QAccessible::StatusBar);
+}
+
+} // namespace
+
 TComponentStatusBar::TComponentStatusBar(QWidget* Parent) : QWidget(Parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(StatusBarAccessible);
+        return true;
+    }();
+    (void)installed;
     setAutoFillBackground(true);
 }
 

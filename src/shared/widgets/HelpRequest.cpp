@@ -1,12 +1,16 @@
 #include "shared/widgets/HelpRequest.h"
 
+#include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
 
@@ -86,19 +90,81 @@ QString HelpPage(const QString& Folder, const QString& MapName, int Topic)
     return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
+THelpOpener DesktopHelpOpener()
+{
+    return [](const QString& Page, const THelpFailure& Failed) {
+        const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+        if (launcher.isEmpty()) return QDesktopServices::openUrl(QUrl::fromLocalFile(Page));
+        // The desktop service would only start the opener, which then says
+        // on standard error that it found no browser. Run here, its exit
+        // code tells. It gets the page's full path, never through a shell;
+        // what it writes goes nowhere (the user sees the message instead).
+        auto* p = new QProcess(QCoreApplication::instance());
+        p->setProgram(launcher);
+        p->setArguments({QFileInfo(Page).absoluteFilePath()});
+        p->setStandardOutputFile(QProcess::nullDevice());
+        p->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(p, &QProcess::finished, p, [p, Failed](int Code, QProcess::ExitStatus Status) {
+            // Ended by the program's own end: nobody is left to tell.
+            if ((Status != QProcess::NormalExit || Code != 0) && Failed && !QCoreApplication::closingDown())
+                Failed();
+            p->deleteLater();
+        });
+        p->start();
+        if (p->waitForStarted()) return true;
+        delete p;
+        return false;
+    };
+}
+
 THelpOpener& HelpOpener()
 {
-    static THelpOpener opener = [](const QString& Page) { QDesktopServices::openUrl(QUrl::fromLocalFile(Page)); };
+    static THelpOpener opener = DesktopHelpOpener();
     return opener;
 }
 
+namespace {
 
-bool OpenHelpTopic(const QString& MapName, int Topic)
+QString HelpFolder() { return ProgramFolder() + QStringLiteral("help"); }
+
+// The page a request would open: empty without one.
+QString TopicPage(const QString& MapName, int Topic)
 {
-    const QString folder = ProgramFolder() + QStringLiteral("help");
-    if (!QFileInfo(folder).isDir()) return false;
-    const QString page = HelpPage(folder, MapName, Topic);
-    if (page.isEmpty() || !HelpOpener()) return false;
-    HelpOpener()(page);
-    return true;
+    const QString folder = HelpFolder();
+    return QFileInfo(folder).isDir() ? HelpPage(folder, MapName, Topic) : QString();
+}
+
+} // namespace
+
+THelpResult OpenHelpTopic(const QString& MapName, int Topic, const THelpFailure& Failed)
+{
+    const QString page = TopicPage(MapName, Topic);
+    if (page.isEmpty() || !HelpOpener()) return THelpResult::NoPage;
+    return HelpOpener()(page, Failed) ? THelpResult::Opened : THelpResult::NoBrowser;
+}
+
+QString HelpFailureText(THelpResult Result, int Language, const QString& Folder, const QString& Page)
+{
+    const auto pick = [Language](const char* De, const char* En, const char* Fr) {
+        return QString::fromUtf8(Language == 1 ? En : Language == 2 ? Fr : De);
+    };
+    if (Result == THelpResult::NoBrowser)
+        return pick("Die Hilfeseite \"%1\" konnte nicht geöffnet werden: Es ist kein Browser eingerichtet.",
+                    "The help page \"%1\" could not be opened: no web browser is set up.",
+                    "La page d´aide \"%1\" n´a pas pu être ouverte : aucun navigateur n´est configuré.")
+            .arg(QDir::toNativeSeparators(Page));
+    return pick("Zu diesem Thema gibt es keine Hilfeseite.\rDie Hilfe wird im Ordner \"%1\" erwartet.",
+                "There is no help page for this topic.\rThe help is expected in the folder \"%1\".",
+                "Il n´y a pas de page d´aide pour ce sujet.\rL´aide est attendue dans le dossier \"%1\".")
+        .arg(QDir::toNativeSeparators(Folder));
+}
+
+void ShowHelpTopic(const QString& MapName, int Topic, int Language, const QString& Title)
+{
+    const QString page = TopicPage(MapName, Topic);
+    const auto say = [Language, Title, page](THelpResult R) {
+        TMessageService::Show(HelpFailureText(R, Language, HelpFolder(), page), Title, mtInformation, mbOK, mrOk);
+    };
+    const THelpResult r = OpenHelpTopic(MapName, Topic, [say] { say(THelpResult::NoBrowser); });
+    if (r != THelpResult::Opened) say(r);
 }

@@ -8,7 +8,8 @@
 // program's, e.g. "TAVLO60.MAP") gives topic numbers their pages
 // ("4000=boardsize.html", one a line), "index.html" is the table of
 // contents. Pages open in the desktop's browser; nothing opens without the
-// folder, and nothing but a page of that folder named by the map.
+// folder, and nothing but a page of that folder named by the map. When no
+// page opens, the user is told so in a message box (ShowHelpTopic).
 #include <QString>
 
 #include <functional>
@@ -34,8 +35,31 @@ QString HelpMapPage(const QByteArray& Map, int Topic);
 // names anything outside the folder. Topic 0: the index.
 QString HelpPage(const QString& Folder, const QString& MapName, int Topic);
 // Opens a local help page (the desktop's browser by default; tests record).
-using THelpOpener = std::function<void(const QString& Page)>;
+// Returns false when the page cannot be shown; a failure known only later
+// (the desktop's opener ran and found no browser) is reported by calling
+// Failed from the event loop.
+using THelpFailure = std::function<void()>;
+using THelpOpener = std::function<bool(const QString& Page, const THelpFailure& Failed)>;
 THelpOpener& HelpOpener();
+// The desktop's opener, HelpOpener's default: where the desktop has
+// "xdg-open", it runs that on the page and reports its failure; elsewhere
+// it asks Qt's desktop service.
+THelpOpener DesktopHelpOpener();
+
+// How asking for a topic ended.
+enum class THelpResult {
+    Opened,
+    NoPage,      // no help folder, map, topic or page
+    NoBrowser,   // the page is there, but nothing would show it
+};
 // The page of Topic in the help folder beside the program, opened through
-// HelpOpener; false (and nothing shown) when there is none.
-bool OpenHelpTopic(const QString& MapName, int Topic);
+// HelpOpener; nothing is shown when there is none. Failed: as HelpOpener's.
+THelpResult OpenHelpTopic(const QString& MapName, int Topic, const THelpFailure& Failed = {});
+// The message for a help request that opened nothing, in the language
+// given (0 German, 1 English, 2 French); Folder is the help folder, Page
+// the page that would not open.
+QString HelpFailureText(THelpResult Result, int Language, const QString& Folder, const QString& Page);
+// OpenHelpTopic, and when no page opened (also when the desktop's opener
+// fails later), a message box (title Title) in the user's language saying
+// why.
+void ShowHelpTopic(const QString& MapName, int Topic, int Language, const QString& Title);

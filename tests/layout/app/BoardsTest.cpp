@@ -378,8 +378,8 @@ TEST_F(MobrikWindow, SaveQuestionWhenClosing)
 }
 
 // A project named on the command line (its blanks split it into several
-// arguments) is opened when the window is first shown; one that cannot be
-// read leaves the start document as it was.
+// arguments) is opened when the window is first shown, its name shown as it
+// is on disk; one that cannot be read leaves the start document as it was.
 TEST_F(MobrikWindow, CommandLineProject)
 {
     {
@@ -388,8 +388,8 @@ TEST_F(MobrikWindow, CommandLineProject)
         d.Platinen[0]->Name = "Haupt";
         d.Platinen[0]->Objekte->push_back(MakePad({1000, -1000}));
         d.MakeBoardCurrent(0);
-        ASSERT_TRUE(SaveLayoutFile(d, Path(QStringLiteral("mit blank.lay")), {}));
-        QFile good(Path(QStringLiteral("mit blank.lay")));
+        ASSERT_TRUE(SaveLayoutFile(d, Path(QStringLiteral("Mit Blank.LAY")), {}));
+        QFile good(Path(QStringLiteral("Mit Blank.LAY")));
         ASSERT_TRUE(good.open(QIODevice::ReadOnly));
         // Cut short after the identifier: it passes the open check but does not read.
         WriteFile(QStringLiteral("kaputt.lay"), good.readAll().left(40));
@@ -405,7 +405,7 @@ TEST_F(MobrikWindow, CommandLineProject)
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Mobrik 4.0"));
         Form.reset();
     }
-    const QString name = Path(QStringLiteral("mit blank.lay"));
+    const QString name = Path(QStringLiteral("Mit Blank.LAY"));
     TForm1& f = Start(name.split(QLatin1Char(' ')));
     ASSERT_EQ(f.Doc.Platinen.size(), 1u);
     EXPECT_EQ(f.TabSet->tabText(0), QStringLiteral("Haupt"));
@@ -413,7 +413,7 @@ TEST_F(MobrikWindow, CommandLineProject)
     EXPECT_EQ(f.Doc.FileName, name);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mobrik 4.0 - [") + name + QLatin1Char(']'));
     EXPECT_EQ(f.RecentFiles[0], name);
-    EXPECT_EQ(f.History[0]->text(), QStringLiteral("&1 mit blank.lay"));
+    EXPECT_EQ(f.History[0]->text(), QStringLiteral("&1 Mit Blank.LAY"));
     EXPECT_EQ(f.Doc.Modified, 0);
 }
 

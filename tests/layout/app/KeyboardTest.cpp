@@ -270,13 +270,23 @@ TEST_F(Keyboard, HintsGoToTheStatusLine)
 }
 
 // A help request opens the topic's page of the help folder; without the
-// folder nothing happens.
+// folder, the page or a browser, a message in the user's language says so.
 TEST_F(Keyboard, HelpOpensTheTopicsPage)
 {
     QStringList opened;
-    HelpOpener() = [&](const QString& Page) { opened << QFileInfo(Page).fileName(); };
+    bool browser = true;
+    HelpOpener() = [&](const QString& Page, const THelpFailure&) {
+        opened << QFileInfo(Page).fileName();
+        return browser;
+    };
+    TScriptedMessages msgs;
     RequestHelp(25000);
     EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(msgs.Shown().size(), 1u);
+    EXPECT_EQ(msgs.Shown()[0].Text, QStringLiteral("Zu diesem Thema gibt es keine Hilfeseite.\nDie Hilfe wird im "
+                                                   "Ordner \"%1/help\" erwartet.")
+                                        .arg(Dir.path()));
+    EXPECT_EQ(msgs.Shown()[0].Title, QStringLiteral("Mobrik"));
     ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("help")));
     WriteFile(QStringLiteral("help/MOBRIK40.MAP"), "4000=boardsize.html\r\n25000=autosave.html\n99=../secret.html\n");
     for (const char* page : {"help/boardsize.html", "help/autosave.html", "help/index.html"}) WriteFile(page, "<html/>");
@@ -286,6 +296,14 @@ TEST_F(Keyboard, HelpOpensTheTopicsPage)
     F->WMHelp(99);     // a page outside the folder is not opened
     F->WMHelp(777);    // nor an unknown topic
     EXPECT_EQ(opened, (QStringList{"autosave.html", "boardsize.html", "index.html"}));
+    EXPECT_EQ(msgs.Shown().size(), 3u);
+    browser = false;
+    mobrik::Language = 1;
+    F->WMHelp(4000);
+    ASSERT_EQ(msgs.Shown().size(), 4u);
+    EXPECT_EQ(msgs.Shown()[3].Text, QStringLiteral("The help page \"%1/help/boardsize.html\" could not be opened: no "
+                                                   "web browser is set up.")
+                                        .arg(Dir.path()));
     HelpOpener() = nullptr;
 }
 

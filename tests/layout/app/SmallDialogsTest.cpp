@@ -235,7 +235,10 @@ TEST_F(SmallDialogs, F1AsksForTheDialogsTopic)
     WriteFile(QStringLiteral("help/MOBRIK40.MAP"), "35300=directories.html\n");
     WriteFile(QStringLiteral("help/directories.html"), "<html/>");
     QStringList opened;
-    HelpOpener() = [&](const QString& Page) { opened << QFileInfo(Page).fileName(); };
+    HelpOpener() = [&](const QString& Page, const THelpFailure&) {
+        opened << QFileInfo(Page).fileName();
+        return true;
+    };
     Scripted.Service().Exec = [](QDialog& D) {
         F1(dynamic_cast<TVerzeichnisDlg&>(D).Edit3);
         return int(QDialog::Rejected);

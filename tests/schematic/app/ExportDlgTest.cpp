@@ -324,6 +324,8 @@ TEST_F(ExportCommandTest, MenuToFile)
         const TOpenFileRequest& q = dialogs.FileRequests()[0];
         EXPECT_TRUE(q.Save);
         EXPECT_EQ(q.FileName, QString::fromLatin1(c.Pattern));
+        // A name typed without an extension gets the format's.
+        EXPECT_EQ(q.DefaultExt, QString::fromLatin1(c.Pattern));
         EXPECT_EQ(q.Filter, QString::fromLatin1(c.Filter));
         EXPECT_EQ(q.InitialDir, startedIn);
         EXPECT_EQ(Head(file, c.MagicAt + c.Magic.size()).mid(c.MagicAt), c.Magic) << c.Name;

@@ -196,7 +196,7 @@ TEST_F(Form1Document, TwoSheetDocumentOpensWithItsTabsOptionsAndVariables)
     h.OpenFromCommandLine();
     EXPECT_EQ(h.Sheets.size(), 2u);
     EXPECT_EQ(DocumentFileName, name);
-    EXPECT_TRUE(h.windowTitle().endsWith(" - [" + name.toLower() + "]"));
+    EXPECT_TRUE(h.windowTitle().endsWith(" - [" + name + "]"));
 }
 
 TEST_F(Form1Document, RefusedFilesLeaveTheWindowAsItWas)

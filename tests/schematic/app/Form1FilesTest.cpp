@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace tavlo;
 
 namespace {
@@ -134,7 +136,7 @@ TEST_F(Form1Files, SaveAsKeepsTheTypedLetterCaseAndChangesNamesOnlyOnceWritten)
     EXPECT_EQ(r.InitialDir, Path("Plans"));
     EXPECT_TRUE(QFileInfo::exists(typed));
     EXPECT_EQ(DocumentFileName, typed);
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0 - [%1]").arg(typed.toLower()));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0 - [%1]").arg(typed));
     EXPECT_EQ(f.MRUList.Items(), QStringList{typed});
     EXPECT_EQ(DocumentModified, 0);
 
@@ -190,16 +192,49 @@ TEST_F(Form1Files, RefusedOpenLeavesTheDocumentAndItsChanges)
     EXPECT_FALSE(f.close());
     EXPECT_EQ(msgs.Shown().size(), 3u);
 
-    // The file is read under the name chosen; the title shows it in lower
-    // case; the document is unchanged afterwards.
+    // The file is read under the name chosen, and the title shows that
+    // name; the document is unchanged afterwards.
     msgs.Answer(mrNo);
     dialogs.AnswerFile(good);
     f.OeffnenClick();
     EXPECT_EQ(Names(f), std::vector<std::string>{"Verstaerker"});
     EXPECT_EQ(DocumentFileName, good);
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0 - [%1]").arg(good.toLower()));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0 - [%1]").arg(good));
     EXPECT_EQ(f.MRUList.Items(), QStringList{good});
     EXPECT_EQ(DocumentModified, 0);
+}
+
+// However a document arrives, the commands are enabled for what it holds
+// before any menu has been opened, and the name joins the recent files
+// under the letter case it has on disk.
+TEST_F(Form1Files, EveryWayOfOpeningLeavesMenusCurrentAndTheNameRemembered)
+{
+    const QString name = Path("Blinker.TVL");
+    MakeDocument(name, "Blinker", 3);
+    const std::pair<const char*, std::function<void(TForm1&, TScriptedDialogs&)>> ways[] = {
+        {"open", [&](TForm1& F, TScriptedDialogs& D) {
+             D.AnswerFile(name);
+             F.OeffnenClick();
+         }},
+        {"recent list", [&](TForm1& F, TScriptedDialogs&) { F.MRUListClick(name); }},
+        {"command line", [&](TForm1& F, TScriptedDialogs&) {
+             F.CommandLine = {name};
+             F.OpenFromCommandLine();
+         }},
+    };
+    for (const auto& [way, open] : ways) {
+        TForm1 f;
+        TScriptedDialogs dialogs;
+        ASSERT_FALSE(f.BitmapExport1->isEnabled()) << way;
+        open(f, dialogs);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Names(f), std::vector<std::string>{"Blinker"}) << way;
+        EXPECT_TRUE(f.BitmapExport1->isEnabled()) << way;
+        EXPECT_TRUE(f.Allesmarkieren1->isEnabled()) << way;
+        EXPECT_EQ(f.MRUList.Items(), QStringList{name}) << way;
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0 - [%1]").arg(name)) << way;
+        EXPECT_EQ(MenuItems(f).filter(QStringLiteral("/Blinker.TVL"), Qt::CaseSensitive).size(), 1) << way;
+    }
 }
 
 TEST_F(Form1Files, RecentList)
@@ -223,7 +258,7 @@ TEST_F(Form1Files, RecentList)
     const qsizetype exit = items.indexOf(f.Beenden1->text());
     ASSERT_GE(exit, 4);
     const QString shown = QString(items[exit - 4]).replace(QStringLiteral("&&"), QStringLiteral("&"));
-    EXPECT_EQ(shown, QStringLiteral("...") + docs[4].toLower().right(27));
+    EXPECT_EQ(shown, QStringLiteral("...") + docs[4].right(27));
 
     // An entry already there moves to the top.
     f.MRUListClick(docs[2]);

@@ -210,7 +210,8 @@ void FireShortcut(QAction* A)
 }
 
 // Answers every dialog with OK: the value dialog with 50, the grid dialog
-// with 2.5 mm; the colour chooser with red.
+// with 2.5 mm, the line width with a fixed 0.7 mm (a width nothing has yet:
+// a command that changes nothing does nothing); the colour chooser with red.
 void AnswerEverythingWithOk()
 {
     TDialogService::SetHandler([](QDialog& D) {
@@ -219,6 +220,10 @@ void AnswerEverythingWithOk()
             return v->OKBtnClick() ? static_cast<int>(mrOk) : static_cast<int>(mrCancel);
         }
         if (auto* g = dynamic_cast<TRasterDlg*>(&D)) g->SE_Raster->setValue(25);
+        if (auto* w = dynamic_cast<TStrichstaerkeDlg*>(&D)) {
+            w->RB_Fest->setChecked(true);
+            w->SE_Breite->setValue(7);
+        }
         return static_cast<int>(mrOk);
     });
     TDialogService::SetColorHandler([](TColor& C, TCustomColors&) {

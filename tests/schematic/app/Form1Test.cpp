@@ -368,13 +368,13 @@ TEST_F(Form1Test, SaveQuestionWhenClosing)
     TForm1 f;
     DocumentFileName = QStringLiteral("/Plans/Amp.TVL");
     f.UpdateTitleBar();
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0 - [/plans/amp.tvl]"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0 - [/Plans/Amp.TVL]"));
     EXPECT_EQ(DocumentFileName, QStringLiteral("/Plans/Amp.TVL"));
     f.CurrentSheet->PushUndo();
     messages.Answer(mrCancel);
     EXPECT_FALSE(f.close());
     ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("Änderungen in \"amp.tvl\" speichern?"));
+    EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("Änderungen in \"Amp.TVL\" speichern?"));
     EXPECT_EQ(messages.Shown()[0].Buttons, mbYesNoCancel);
     EXPECT_EQ(f.CurrentSheet->UndoSnapshots.size(), 1u);
     // Yes, and the save does not happen: the changes are kept.

@@ -7,7 +7,10 @@
 #include "TavloProgramTest.h"
 #include "schematic/editor/VieleckDlg.h"
 #include "schematic/objects/ElementSettings.h"
+#include "schematic/objects/Bauteil.h"
 #include "schematic/objects/LPunkt.h"
+#include "schematic/objects/Rechteck.h"
+#include "schematic/objects/Text.h"
 #include "shared/widgets/DialogService.h"
 
 #include <QAction>
@@ -154,4 +157,54 @@ TEST_F(Form1ToolModesTest, MagnetLineAndZoomCommandsReachTheSheet)
     f.UpdateMenuState(s);   // the item is disabled while the sheet is empty
     f.ZoomElemente1->trigger();
     EXPECT_NE(s->Zoom, z);
+}
+
+// The status line names the component under the resting mouse: after the
+// component is deleted (or its value changed) while the mouse rests, it
+// names what is there now; a sheet that goes takes its hint along.
+TEST_F(Form1ToolModesTest, HintFollowsTheElementUnderTheRestingMouse)
+{
+    TForm1 f;
+    TEditor* s = f.CurrentSheet;
+    auto b = std::make_unique<TBauteil>();
+    auto body = std::make_unique<TRechteck>();
+    body->SetRect(TFloatRect(400, 400, 600, 500));
+    b->Symbol->Children.push_back(std::move(body));
+    TBauteil* k = b.get();
+    s->InstallHooks(k);
+    s->Elements.push_back(std::move(b));
+    k->Prefix = "R";
+    k->AutoNumber = 1;
+    k->SetNumber(7);
+    k->ValueLabel->SetText("10k");
+    k->InPartsList = 1;
+    TPoint at;
+    s->WorldToScreen(TFloatPoint(500, 450), at);
+    s->MouseMove(0, at.X, at.Y);
+    ASSERT_EQ(f.L_Bezeichner->text(), QStringLiteral("R7"));
+    EXPECT_EQ(f.L_Wert->text(), QStringLiteral("10k"));
+
+    // A change of the value while the mouse rests shows the new value.
+    s->PushUndo();
+    k->ValueLabel->SetText("22k");
+    if (s->OnChange) s->OnChange(s);
+    EXPECT_EQ(f.L_Wert->text(), QStringLiteral("22k"));
+
+    s->SetElementSelected(k, true);
+    s->ShowSelectionFrame();
+    f.Loeschen1Click();
+    ASSERT_TRUE(s->Elements.empty());
+    EXPECT_TRUE(f.L_Bezeichner->text().isEmpty());
+    EXPECT_TRUE(f.L_Wert->text().isEmpty());
+
+    // Undone, it is back under the mouse; a new document takes the hint
+    // with the sheets it deletes.
+    s->Undo();
+    s->MouseMove(0, at.X, at.Y);
+    ASSERT_EQ(f.L_Bezeichner->text(), QStringLiteral("R7"));
+    TScriptedMessages msgs;
+    msgs.Answer(mrNo);
+    f.Neu1Click();
+    EXPECT_TRUE(f.L_Bezeichner->text().isEmpty());
+    EXPECT_TRUE(f.L_Wert->text().isEmpty());
 }

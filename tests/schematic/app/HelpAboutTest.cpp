@@ -2,6 +2,7 @@
 // the desktop's browser), the about box and the inscription fonts command.
 #include "platform/BmpFile.h"
 #include "platform/Desktop.h"
+#include "platform/Messages.h"
 #include "schematic/app/AutoNumDlg.h"
 #include "schematic/app/BlattEinrichtenDlg.h"
 #include "schematic/app/ExTextDlg.h"
@@ -36,8 +37,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tavlo;
 
@@ -54,13 +58,15 @@ protected:
     // The pages handed to the browser, by file name, with their folder
     // checked to be the help folder.
     QStringList Opened;
+    bool BrowserThere = true;
     void SetUp() override
     {
         TavloProgramTest::SetUp();
-        HelpOpener() = [this](const QString& Page) {
+        HelpOpener() = [this](const QString& Page, const THelpFailure&) {
             const QFileInfo info(Page);
             EXPECT_EQ(info.absolutePath(), QFileInfo(Dir.path() + QStringLiteral("/help")).absoluteFilePath());
             Opened << info.fileName();
+            return BrowserThere;
         };
     }
     void TearDown() override
@@ -91,13 +97,15 @@ TBauteil* AddComponent(TEditor& S, int DesignatorHeight, int ValueHeight, bool S
 // program: from the window, from a dialog's F1 and through the shared
 // handler; F1 in the window opens the contents. Without the folder, for an
 // unknown topic, and for a map naming anything outside the folder, nothing
-// opens.
+// opens and a message says so.
 TEST_F(HelpAbout, HelpTopicOpensItsPageOfTheHelpFolder)
 {
     TForm1 f;
+    TScriptedMessages msgs;
     f.WMHelpContext(6200);
     f.Inhalt1Click();
     EXPECT_TRUE(Opened.isEmpty());   // no help folder
+    EXPECT_EQ(msgs.Shown().size(), 2u);
 
     ASSERT_TRUE(QDir(Dir.path()).mkdir(QStringLiteral("help")));
     WriteFile(QStringLiteral("help/tavlo60.map"),
@@ -110,6 +118,7 @@ TEST_F(HelpAbout, HelpTopicOpensItsPageOfTheHelpFolder)
     f.Inhalt1->trigger();
     for (const int topic : {99, 98, 97, 96, 777}) f.WMHelpContext(topic);
     EXPECT_EQ(Opened, (QStringList{"autosave.html", "index.html"}));
+    EXPECT_EQ(msgs.Shown().size(), 7u);
 
     // A dialog's F1 goes up to its main window.
     Opened.clear();
@@ -119,6 +128,96 @@ TEST_F(HelpAbout, HelpTopicOpensItsPageOfTheHelpFolder)
     QApplication::processEvents();
     RequestHelp(6200);
     EXPECT_EQ(Opened, (QStringList{"numbering.html", "autosave.html"}));
+}
+
+// Help that opens nothing says why, in the user's language: no page for
+// the topic (the folder named), or no browser to show the page.
+TEST_F(HelpAbout, HelpThatOpensNothingSaysWhy)
+{
+    TForm1 f;
+    TScriptedMessages msgs;
+    const QString folder = Dir.path() + QStringLiteral("/help");
+    const QString page = folder + QStringLiteral("/autosave.html");
+    const struct {
+        int Language;
+        const char *NoPage, *NoBrowser;
+    } cases[] = {
+        {0, "Zu diesem Thema gibt es keine Hilfeseite.\nDie Hilfe wird im Ordner \"%1\" erwartet.",
+         "Die Hilfeseite \"%1\" konnte nicht geöffnet werden: Es ist kein Browser eingerichtet."},
+        {1, "There is no help page for this topic.\nThe help is expected in the folder \"%1\".",
+         "The help page \"%1\" could not be opened: no web browser is set up."},
+        {2, "Il n´y a pas de page d´aide pour ce sujet.\nL´aide est attendue dans le dossier \"%1\".",
+         "La page d´aide \"%1\" n´a pas pu être ouverte : aucun navigateur n´est configuré."},
+    };
+    for (const auto& c : cases) {
+        Language = c.Language;
+        QDir(folder).removeRecursively();
+        RequestHelp(6200);
+        ASSERT_FALSE(msgs.Shown().empty());
+        EXPECT_EQ(msgs.Shown().back().Text, QString::fromUtf8(c.NoPage).arg(folder));
+        EXPECT_EQ(msgs.Shown().back().Title, QStringLiteral("Tavlo"));
+        EXPECT_EQ(msgs.Shown().back().Type, mtInformation);
+
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteFile(QStringLiteral("help/TAVLO60.MAP"), "6200=autosave.html\n");
+        WriteFile(QStringLiteral("help/autosave.html"), "<html/>");
+        BrowserThere = false;
+        const size_t before = msgs.Shown().size();
+        f.WMHelpContext(6200);
+        ASSERT_EQ(msgs.Shown().size(), before + 1);
+        EXPECT_EQ(msgs.Shown().back().Text, QString::fromUtf8(c.NoBrowser).arg(page));
+        BrowserThere = true;
+        f.WMHelpContext(6200);
+        EXPECT_EQ(msgs.Shown().size(), before + 1);
+    }
+}
+
+// The desktop's opener is run on the page; when it ends in a failure (it
+// found no browser), the message follows once it has ended.
+TEST_F(HelpAbout, DesktopOpenerThatFindsNoBrowserIsReported)
+{
+    TForm1 f;
+    TScriptedMessages msgs;
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("help")));
+    WriteFile(QStringLiteral("help/index.html"), "<html/>");
+    const QString page = QFileInfo(Dir.path() + QStringLiteral("/help/index.html")).absoluteFilePath();
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("bin")));
+    const QString marker = Dir.path() + QStringLiteral("/opened");
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(Dir.path() + QStringLiteral("/bin:")) + path);
+    HelpOpener() = DesktopHelpOpener();
+    // Events for at most Turns x 30 ms, until Done.
+    const auto waitFor = [](const std::function<bool()>& Done, int Turns = 500) {
+        for (int i = 0; i < Turns && !Done(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(10);
+        }
+        return Done();
+    };
+    for (const int code : {0, 3}) {
+        QFile::remove(marker);
+        WriteFile(QStringLiteral("bin/xdg-open"),
+                  "#!/bin/sh\nprintf '%s' \"$1\" > \"" + QFile::encodeName(marker) + "\"\nexit " + QByteArray::number(code) + "\n");
+        QFile::setPermissions(Dir.path() + QStringLiteral("/bin/xdg-open"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        f.Inhalt1Click();
+        EXPECT_TRUE(msgs.Shown().empty()) << code;   // not before the opener has ended
+        ASSERT_TRUE(waitFor([&] { return QFile::exists(marker); })) << code;
+        QFile m(marker);
+        ASSERT_TRUE(m.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QFile::decodeName(m.readAll()), page);
+        if (code == 0) {
+            waitFor([] { return false; }, 40);   // time to end, and to say nothing
+            EXPECT_TRUE(msgs.Shown().empty());
+        } else {
+            ASSERT_TRUE(waitFor([&] { return !msgs.Shown().empty(); }));
+            EXPECT_EQ(msgs.Shown()[0].Text,
+                      QStringLiteral("Die Hilfeseite \"%1\" konnte nicht geöffnet werden: Es ist kein Browser "
+                                     "eingerichtet.")
+                          .arg(page));
+        }
+    }
+    qputenv("PATH", path);
 }
 
 // Every dialog with a page of its own asks for it on F1 (our title bars

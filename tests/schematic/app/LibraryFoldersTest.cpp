@@ -299,7 +299,7 @@ TEST_F(LibraryTest, ManagementDialogCopiesMovesAndDeletesSelectedRows)
     d.CB_Bibo2->setCurrentIndex(1);
     d.FillSide(2);
     ASSERT_EQ(d.LB_Bibo1->topLevelItemCount(), 2);
-    EXPECT_EQ(d.L_Dir1->toolTip(), Bibo.toLower());
+    EXPECT_EQ(d.L_Dir1->toolTip(), Bibo);
     d.LB_Bibo1->topLevelItem(0)->setSelected(true);
     d.B_Copy12Click();
     EXPECT_EQ(d.LB_Bibo2->topLevelItemCount(), 1);

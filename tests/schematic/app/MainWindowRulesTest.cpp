@@ -33,19 +33,19 @@ TEST(MainWindowTexts, NamesAndMessagesByLanguage)
               QStringLiteral("You should increase your color resolution,\rto prevend problems with the displayed colors."));
 }
 
-TEST(MainWindowTexts, DocumentNameShownInLowerCase)
+TEST(MainWindowTexts, DocumentNameShownAsOnDisk)
 {
     EXPECT_EQ(TitleText(QString()), QStringLiteral("Tavlo 6.0"));
-    EXPECT_EQ(TitleText(QStringLiteral("C:\\Plans\\Amp.TVL")), QStringLiteral("Tavlo 6.0 - [c:\\plans\\amp.tvl]"));
+    EXPECT_EQ(TitleText(QStringLiteral("C:\\Plans\\Amp.TVL")), QStringLiteral("Tavlo 6.0 - [C:\\Plans\\Amp.TVL]"));
     // The question names the part after the last '/', '\' or ':'.
     const struct {
         const char* File;
         int Language;
         const char* Text;
     } cases[] = {
-        {"C:\\Plans\\Amp.TVL", 0, "Änderungen in \"amp.tvl\" speichern?"},
-        {"/home/ute/Plans/Amp.TVL", 1, "Save changes to \"amp.tvl\" ?"},
-        {"A:Amp.TVL", 2, "Sauvegarder changement en \"amp.tvl\" ?"},
+        {"C:\\Plans\\Amp.TVL", 0, "Änderungen in \"Amp.TVL\" speichern?"},
+        {"/home/ute/Plans/Amp.TVL", 1, "Save changes to \"Amp.TVL\" ?"},
+        {"A:Amp.TVL", 2, "Sauvegarder changement en \"Amp.TVL\" ?"},
         {"", 0, "Änderungen speichern?"},
         {"", 1, "Save changes?"},
         {"", 2, "Sauvegarder les changements ?"},

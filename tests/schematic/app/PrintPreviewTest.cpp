@@ -535,6 +535,13 @@ TEST(PrintPreview, PageViewShowsTheSheet)
     int run = 0;
     for (int dy = -1; dy <= 1; ++dy) run = std::max(run, BlackRun(img.copy(page.left(), y + dy, page.width(), 1), 0));
     EXPECT_NEAR(run, std::nearbyint(1000 * s), 1);
+    // The line is drawn back over itself, so that its end point (1000, 500)
+    // is set, and nothing beyond it.
+    int row = y - 1;
+    while (row < y + 1 && QColor(img.pixel(page.left(), row)) != QColor(Qt::black)) ++row;
+    const int end = page.left() + static_cast<int>(std::nearbyint(1000 * s));
+    EXPECT_EQ(QColor(img.pixel(end, row)), QColor(Qt::black));
+    EXPECT_EQ(QColor(img.pixel(end + 1, row)), QColor(Qt::white));
     EXPECT_EQ(PrintRender, 0);
     // The dotted red frame marker round the page.
     int red = 0;

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QDir>
@@ -393,7 +392,10 @@ TEST_F(SettingsWindow, FolderButtonsBrowseFromTheirRow)
               QStringLiteral("S\u00e9lectionnez s\u00b4il vous plait un r\u00e9pertoire par d\u00e9faut pour Fichiers Tavlo:"));
 }
 
-TEST_F(SettingsWindow, FontButtonTakesNameAndStyleButNotTheSize)
+// The font buttons go through the font chooser the other dialogs use: it
+// starts at size 24 with the record's name, colour and style and gives
+// back all four; the height stays the spin edit's.
+TEST_F(SettingsWindow, FontButtonTakesNameColourAndStyleButNotTheSize)
 {
     TScriptedDialogs dialogs;
     TVorgabenDlg d;
@@ -401,24 +403,37 @@ TEST_F(SettingsWindow, FontButtonTakesNameAndStyleButNotTheSize)
     d.TC_Font->setCurrentIndex(TVorgabenDlg::ftContact);
     d.TC_FontChange();
     EXPECT_EQ(d.P_Vorschau->text(), QStringLiteral("Kontakt"));
-    dialogs.Answer([](QDialog& D) {
-        auto& fd = dynamic_cast<QFontDialog&>(D);
-        EXPECT_EQ(fd.currentFont().pointSize(), 24);
-        QFont chosen(QStringLiteral("Liberation Serif"), 72);
-        chosen.setBold(true);
-        chosen.setItalic(true);
-        fd.setCurrentFont(chosen);
-        return static_cast<int>(mrOk);
+    TFontChoice offered;
+    dialogs.AnswerFont([&offered](TFontChoice& F) {
+        offered = F;
+        F.Name = QStringLiteral("Liberation Serif");
+        F.Size = 72;
+        F.Bold = true;
+        F.Italic = true;
+        F.Color = 0x008000;
+        return true;
     });
     d.B_FontClick();
+    EXPECT_EQ(offered.Name, QStringLiteral("Arial"));
+    EXPECT_EQ(offered.Size, 24);
+    EXPECT_EQ(offered.Color, 0x0000FF);
+    EXPECT_FALSE(offered.Bold);
     const TDefaultFont& f = d.Fonts[TVorgabenDlg::ftContact];
     EXPECT_EQ(f.Name, "Liberation Serif");
     EXPECT_EQ(f.Bold, 1);
     EXPECT_EQ(f.Italic, 1);
     EXPECT_EQ(f.Height, 18);
-    EXPECT_EQ(f.Color, 0x0000FF);
+    EXPECT_EQ(f.Color, 0x008000);
     EXPECT_EQ(d.P_Vorschau->font().family(), QStringLiteral("Liberation Serif"));
     EXPECT_TRUE(d.P_Vorschau->font().bold());
+    EXPECT_EQ(d.P_Vorschau->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(0, 0x80, 0));
+    // Cancelled: the record stays.
+    dialogs.AnswerFont([](TFontChoice& F) {
+        F.Color = 0xFF0000;
+        return false;
+    });
+    d.B_FontClick();
+    EXPECT_EQ(f.Color, 0x008000);
 }
 
 TEST_F(SettingsWindow, DefaultsDialogCaptionsInThreeLanguages)

@@ -60,11 +60,20 @@ TEST(BauteilDlg, NarrowWithoutPinsWideByTheRememberedChoice)
     w.ComponentToDialog(two.get());
     w.FormShow();
     EXPECT_TRUE(w.Wide());
+    // Shown, the dialog ends 14 pixels right of its last button.
+    const auto rightOf = [](const QWidget* B) { return B->mapTo(B->window(), QPoint(B->width(), 0)).x(); };
+    w.show();
+    n.show();
+    QApplication::processEvents();
     const int wide = w.width();
+    EXPECT_EQ(wide, rightOf(w.B_KontaktEdit) + 14);
+    EXPECT_EQ(n.width(), rightOf(n.CancelBtn) + 14);
     w.B_KontakteClick();
+    QApplication::processEvents();
     EXPECT_FALSE(w.Wide());
     EXPECT_EQ(BauteilDlgContactsShown, 0);
     EXPECT_LT(w.width(), wide);
+    EXPECT_EQ(w.width(), rightOf(w.CancelBtn) + 14);
     w.B_KontakteClick();
     EXPECT_EQ(BauteilDlgContactsShown, 1);
     // Pin names are shown but not edited here; the texts are.

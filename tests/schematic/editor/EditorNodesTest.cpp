@@ -148,9 +148,11 @@ TEST(EditorNodes, MakeAndExplodeComponents)
     TCommandsFixture f;
     // The component dialog that ends the command is cancelled.
     TScriptedDialogs dialogs;
+    // Nothing selected: no component, no dialog, no undo step.
     f.Editor.MakeComponentFromSelection();
     EXPECT_TRUE(f.Editor.Elements.empty());
-    EXPECT_EQ(f.Undos(), 1u);
+    EXPECT_EQ(f.Undos(), 0u);
+    EXPECT_TRUE(dialogs.Shown().empty());
 
     TRechteck* r = f.Rect(100, 300, 200, 400);
     TRechteck* s = f.Rect(300, 300, 400, 400);

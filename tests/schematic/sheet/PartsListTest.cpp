@@ -207,3 +207,20 @@ TEST(PartsListExport, PutsValueAndTextInTheirColumns)
     fr.Language = 2;
     EXPECT_EQ(PartsListExportBytes(PartsListExportRows({}, fr), false), "Identificateur;Quantit\xe9;Valeur\r\n");
 }
+
+// A part without a value (a ground symbol) keeps the count and the value in
+// their columns; every line has three fields, whatever is empty.
+TEST(PartsListExport, EmptyValuesKeepEveryColumnInPlace)
+{
+    TParts p;
+    p.Add("GND", 1, "");
+    p.Add("GND", 2, "");
+    p.Add("X", 1, "", "Stecker");
+    p.Add("Rx", 1, "10k");
+    const auto bytes = [&p](bool Combine) {
+        const QStringList lines = PartsListDocument(p.List, {}, Options(Combine, false)).Lines();
+        return PartsListExportBytes(Rows(lines, false, Combine), false);
+    };
+    EXPECT_EQ(bytes(true), QByteArray("GND1,GND2;2;\r\nRx1;1;10k\r\nX1;1;\r\n"));
+    EXPECT_EQ(bytes(false), QByteArray("GND1;;\r\nGND2;;\r\nRx1;10k;\r\nX1;;Stecker\r\n"));
+}

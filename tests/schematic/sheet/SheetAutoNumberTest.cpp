@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -115,18 +116,53 @@ TEST(SheetAutoNumber, NumbersSaturateAtTheIntegerLimit)
     EXPECT_EQ(next[0].Next, max);
 }
 
-TEST(SheetAutoNumber, ProgressCountsTheCells)
+// The bar follows every cell, those without components too: after cell r
+// of n it shows round(r / n x 100), each value once.
+TEST(SheetAutoNumber, ProgressFollowsEveryCell)
 {
     TSheet s;
     s.SheetWidth = s.SheetHeight = 20;   // 2 x 2 bands: 3 x 3 cells
     s.NumberingBand = 100;
     s.NumberingOrder = 2;
-    Add(s.Elements, "R", {150, 50});    // cell (1, 0), the second visited
+    TBauteil* r = Add(s.Elements, "R", {150, 50});    // cell (1, 0), the second visited
     std::vector<int> seen;
     TAutoNumList next;
-    s.AutoNumberComponents(next, [&seen](int P) { seen.push_back(P); });
-    // After cell 1 of 9, then after the last (8 of 9).
-    EXPECT_EQ(seen, (std::vector<int>{11, 89}));
+    s.AutoNumberComponents(next, [&](int P) {
+        // Cell 1 is numbered before the bar passes it.
+        EXPECT_EQ(r->Number, P >= 11 ? 1 : 0) << P;
+        seen.push_back(P);
+    });
+    EXPECT_EQ(seen, (std::vector<int>{0, 11, 22, 33, 44, 56, 67, 78, 89}));
+
+    // A4 landscape at band 500: 7 x 5 cells, 35 values; at band 100 there
+    // are 31 x 22 cells and the bar takes every value from 0 to 100. Both
+    // orders, components or none.
+    struct TCase {
+        int Band;
+        Byte Order;
+        bool Parts;
+        size_t Values;
+        int Last;
+    } cases[] = {{500, 1, false, 35, 97}, {500, 2, true, 35, 97}, {100, 1, true, 101, 100}, {100, 2, false, 101, 100}};
+    for (const TCase& c : cases) {
+        TSheet a4;
+        a4.SheetWidth = 297;
+        a4.SheetHeight = 210;
+        a4.NumberingBand = c.Band;
+        a4.NumberingOrder = c.Order;
+        if (c.Parts) {
+            Add(a4.Elements, "R", {2900, 2000});
+            Add(a4.Elements, "R", {1234, 567});
+            Add(a4.Elements, "R", {1240, 560});
+        }
+        seen.clear();
+        a4.AutoNumberComponents(next, [&seen](int P) { seen.push_back(P); });
+        EXPECT_EQ(seen.size(), c.Values) << c.Band;
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+        EXPECT_EQ(seen.front(), 0);
+        EXPECT_EQ(seen.back(), c.Last);
+    }
 }
 
 TEST(SheetAutoNumber, RectNumbersOnlyWhatIsNotNumberedYet)

@@ -108,8 +108,9 @@ TEST(SheetExport, BitmapAreaHasAFourMillimetreMargin)
     EXPECT_DOUBLE_EQ(a.HeightMM, 58);
 }
 
-// 150 dpi is 591 pixels per 100 mm: the 100 mm line covers 591 pixels and
-// starts 4 mm (24 pixels) in.
+// 150 dpi is 591 pixels per 100 mm: the 100 mm line starts 4 mm (24
+// pixels) in and covers 592 pixels, both its points included (it is drawn
+// back over itself so that its end point is set).
 TEST(SheetExport, RenderedAtTheResolutionWithTheMargin)
 {
     TSheet s;
@@ -125,7 +126,7 @@ TEST(SheetExport, RenderedAtTheResolutionWithTheMargin)
             ++black;
         }
     EXPECT_EQ(first, 24);
-    EXPECT_EQ(black, 591);
+    EXPECT_EQ(black, 592);
     EXPECT_EQ(img.pixel(RedSpot), qRgb(255, 0, 0));
     EXPECT_EQ(img.pixel(PaperSpot), qRgb(255, 255, 255));
     int blue = 0;

@@ -105,7 +105,7 @@ TEST_F(Placeholders, DesignatorsCarryThePageNumberWhenAsked)
     EXPECT_EQ(top->DesignatorLabel->DisplayText, "R1");
 }
 
-TEST_F(Placeholders, FileNameAndFolderInLowerCase)
+TEST_F(Placeholders, FileNameAndFolderAsOnDisk)
 {
     struct TCase {
         const char* Document;
@@ -114,10 +114,10 @@ TEST_F(Placeholders, FileNameAndFolderInLowerCase)
     };
     const TCase cases[] = {
         {"", "", ""},   // not saved yet
-        {"/home/Anna/Pläne/Netzteil.TVL", "netzteil.tvl", "/home/anna/pläne/"},
-        {"C:\\Daten\\Plan.TVL", "plan.tvl", "c:\\daten\\"},
-        {"D:Plan.TVL", "plan.tvl", "d:"},
-        {"Plan.tvl", "plan.tvl", ""},
+        {"/home/Anna/Pläne/Netzteil.TVL", "Netzteil.TVL", "/home/Anna/Pläne/"},
+        {"C:\\Daten\\Plan.TVL", "Plan.TVL", "C:\\Daten\\"},
+        {"D:Plan.TVL", "Plan.TVL", "D:"},
+        {"Plan.tvl", "Plan.tvl", ""},
     };
     TText* t = AddText(Sheet[0], "x");
     for (const TCase& k : cases) {

@@ -186,7 +186,7 @@ def run(exe, folder, shots):
     export = window("^Schaltplan exportieren$")
     keys(export, "Return")
     gone("^Schaltplan exportieren$")
-    chooser = window("^Save As$")
+    chooser = window("^(Speichern unter|Save As)$")
     type_text(chooser, os.path.join(pictures, "Bild"))
     keys(chooser, "Return")
     # GIF is the format the export dialog starts with.

@@ -55,8 +55,11 @@ TPrinterService& TForm1::Printer()
         // where it went.
         printer->SetPdfQuestion(
             [this](const QString& Proposed) {
-                TOpenFileRequest r{PdfQuestionTitle(Language), PdfFileFilter(Language), QStringLiteral("*.pdf"),
-                                   QFileInfo(Proposed).absolutePath()};
+                TOpenFileRequest r;
+                r.Title = PdfQuestionTitle(Language);
+                r.Filter = PdfFileFilter(Language);
+                r.DefaultExt = QStringLiteral("*.pdf");
+                r.InitialDir = QFileInfo(Proposed).absolutePath();
                 r.FileName = Proposed;
                 return TDialogService::SaveFileName(r, this);
             },

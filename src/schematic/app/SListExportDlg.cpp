@@ -114,11 +114,10 @@ std::vector<TPartsListExportRow> TSListExportDlg::Rows() const
 
 void TSListExportDlg::OKBtnClick()
 {
-    const QString name = TDialogService::SaveFileName(
-        TOpenFileRequest{QString(),
-                         Lang3("Textdateien (*.txt)|*.txt", "Textfiles (*.txt)|*.txt", "Texte (*.txt)|*.txt"),
-                         QStringLiteral("txt"), QString()},
-        this);
+    TOpenFileRequest r;
+    r.Filter = Lang3("Textdateien (*.txt)|*.txt", "Textfiles (*.txt)|*.txt", "Texte (*.txt)|*.txt");
+    r.DefaultExt = QStringLiteral("txt");
+    const QString name = TDialogService::SaveFileName(r, this);
     if (name.isEmpty()) return;
     if (SaveTo(name)) done(mrOk);
 }

@@ -240,14 +240,18 @@ bool TSListForm::SaveToFile(const QString& FileName)
 
 void TSListForm::B_OpenClick()
 {
-    const QString name =
-        TDialogService::OpenFileName(TOpenFileRequest{QString(), RtfFilter(), QStringLiteral("*.RTF"), QString()}, this);
+    TOpenFileRequest r;
+    r.Filter = RtfFilter();
+    r.DefaultExt = QStringLiteral("*.RTF");
+    const QString name = TDialogService::OpenFileName(r, this);
     if (!name.isEmpty()) LoadFromFile(name);
 }
 
 void TSListForm::B_SaveClick()
 {
-    TOpenFileRequest r{QString(), RtfFilter(), QStringLiteral("*.RTF"), QString()};
+    TOpenFileRequest r;
+    r.Filter = RtfFilter();
+    r.DefaultExt = QStringLiteral("*.RTF");
     r.AskOverwrite = false;
     const QString name = TDialogService::SaveFileName(r, this);
     if (!name.isEmpty()) SaveToFile(name);

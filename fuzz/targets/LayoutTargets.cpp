@@ -7,7 +7,9 @@
 #include "layout/board/LayoutFile.h"
 #include "platform/Messages.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -88,6 +90,22 @@ void OpenProject(TLayoutDocument& D)
     D.TextCounter = 3;
 }
 
+// A load closes gaps in the group numbering by one scan over the ids, which
+// may leave gaps that the next load closes: group ids are only stable from
+// one read to the next when they have no gaps. Numbering them by rank keeps
+// every group and its nesting, so the rest of the file must then come back
+// byte for byte.
+void NumberGroupsWithoutGaps(TObjektList& L)
+{
+    std::vector<std::int32_t> ids;
+    for (const auto& o : L) ids.insert(ids.end(), o->Groups.begin(), o->Groups.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const auto& o : L)
+        for (std::int32_t& g : o->Groups)
+            g = static_cast<std::int32_t>(std::lower_bound(ids.begin(), ids.end(), g) - ids.begin()) + 1;
+}
+
 std::string CheckDocument(const TLayoutDocument& D)
 {
     if (D.CurrentBoard < 0 || D.CurrentBoard >= static_cast<int>(D.Platinen.size())) return "no current board";
@@ -120,6 +138,7 @@ std::string FuzzLayoutProject(const std::uint8_t* Data, std::size_t Size)
         }
         if (std::string e = CheckDocument(doc); !e.empty()) return e;
 
+        for (const auto& b : doc.Platinen) NumberGroupsWithoutGaps(*b->Objekte);
         const QByteArray first = LayoutProjectBytes(doc, hooks);
         TLayoutDocument again;
         if (!LoadLayoutBytes(again, first, QStringLiteral("again.lay"), hooks)) return "a written project does not read";

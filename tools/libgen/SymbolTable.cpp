@@ -140,7 +140,7 @@ std::vector<TSymbolDef> PassiveSymbols()
             Join({Leads(60, 90),
                   {Box(60, -25, 70, 25), SolidBox(80, -25, 90, 25), Txt(48, -36, "+", 20, 'c')},
                   Pins12("+", "-"), {Ref(70, -62), Val(40, 35)}})),
-        Sym("Drehkondensator", "C", "500p",
+        Sym("Drehko", "C", "500p",
             Join({CapacitorBody(), {Arrow({{45, 35}, {105, -35}}, 2)}, Pins12(), {Ref(0, -55), Val(110, 20)}})),
         Sym("Spule", "L", "10µ", Join({{Ln({{0, 0}, {35, 0}}), Ln({{115, 0}, {150, 0}})}, windingLevel(35), Pins12(),
                                        Labels(-50, 20)})),
@@ -231,11 +231,11 @@ std::vector<TSymbolDef> SemiconductorSymbols()
             Join({DiodeBody(),
                   {Ln({{90, -20}, {90, 20}}), Arrow({{62, -22}, {82, -42}}, 2, 0), Arrow({{76, -22}, {96, -42}}, 2, 0)},
                   DiodePins(), {Ref(40, 28), Val(40, 55)}})),
-        Sym("Brückengleichrichter", "B", "B80C1500", bridge),
+        Sym("Gleichrichter", "B", "B80C1500", bridge),
         Sym("NPN-Transistor", "T", "BC547", Bipolar(true)),
         Sym("PNP-Transistor", "T", "BC557", Bipolar(false)),
-        Sym("N-Kanal-MOSFET", "T", "BS170", Mosfet(true)),
-        Sym("P-Kanal-MOSFET", "T", "BS250", Mosfet(false)),
+        Sym("N-MOSFET", "T", "BS170", Mosfet(true)),
+        Sym("P-MOSFET", "T", "BS250", Mosfet(false)),
         Sym("N-Kanal-JFET", "T", "BF245",
             {Circle(80, 0, 45), Ln({{60, -30}, {60, 30}}), Ln({{60, -20}, {100, -20}, {100, -75}}),
              Ln({{60, 20}, {100, 20}, {100, 75}}), Arrow({{0, 0}, {58, 0}}, 3), Pin(100, -75, L::Down, "1", "D"),
@@ -334,7 +334,7 @@ std::vector<TSymbolDef> IcSymbols()
                 Pin(175, -100, L::Down, "4", "R"), Pin(175, 100, L::Up, "5", "CV"), Pin(0, 0, L::Right, "6", "THR"),
                 Pin(0, -50, L::Right, "7", "DIS"), Pin(125, -100, L::Down, "8", "VCC"), Ref(50, -135), Val(50, 110)});
     std::vector<TSymbolDef> out = {
-        Sym("Operationsverstärker", "IC", "TL071",
+        Sym("OPV", "IC", "TL071",
             Join({AmplifierBox(true),
                   {Pin(0, -25, L::Right, "2", "IN-"), Pin(0, 25, L::Right, "3", "IN+"), Pin(100, 75, L::Up, "4", "V-"),
                    Pin(200, 0, L::Left, "6", "OUT"), Pin(100, -75, L::Down, "7", "V+")}})),
@@ -342,7 +342,7 @@ std::vector<TSymbolDef> IcSymbols()
             Join({AmplifierBox(false),
                   {Pin(200, 0, L::Left, "1", "OUT"), Pin(0, -25, L::Right, "2", "IN-"), Pin(0, 25, L::Right, "3", "IN+"),
                    Pin(100, 75, L::Up, "4", "GND"), Pin(100, -75, L::Down, "8", "V+")}})),
-        Sym("Spannungsregler", "IC", "7805",
+        Sym("Spg.-Regler", "IC", "7805",
             {Box(50, -25, 150, 50), Ln({{0, 0}, {50, 0}}), Ln({{150, 0}, {200, 0}}), Ln({{100, 50}, {100, 75}}),
              Txt(55, -10, "IN", 18), Txt(145, -10, "OUT", 18, 'r'), Txt(100, 36, "GND", 18, 'c'),
              Pin(0, 0, L::Right, "1", "IN"), Pin(100, 75, L::Up, "2", "GND"), Pin(200, 0, L::Left, "3", "OUT"),
@@ -404,7 +404,7 @@ std::vector<TSymbolDef> ElectromechanicalSymbols()
         Sym("Taster (Öffner)", "S", "",
             Join({{Ln({{0, 0}, {50, 0}}), Ln({{150, 0}, {100, 0}, {100, -15}}), Ln({{50, 0}, {108, -14}})},
                   Actuator(-7), Pins12(), {Ref(100, -60), Val(40, 20)}})),
-        Sym("Relais (Wechsler)", "K", "12V",
+        Sym("Relais", "K", "12V",
             {Box(25, -25, 75, 25), Ln({{50, -75}, {50, -25}}), Ln({{50, 25}, {50, 75}}), Ln({{175, 75}, {175, 25}}),
              Ln({{175, 25}, {152, -22}}), Ln({{150, -75}, {150, -25}}), Ln({{200, -75}, {200, -25}, {190, -25}}),
              Ln({{75, 0}, {163, 0}}, 2), Pin(50, -75, L::Down, "A1"), Pin(50, 75, L::Up, "A2"),
@@ -442,7 +442,7 @@ std::vector<TSymbolDef> ElectromechanicalSymbols()
 std::vector<TSymbolDef> SupplySymbols()
 {
     auto up = [](const char* Value, bool Ask) {
-        return NetSym(Ask ? "Versorgung (frei)" : std::string("Versorgung ") + Value, "PWR", Value,
+        return NetSym(Ask ? std::string("Versorgung") : std::string(Value), "PWR", Value,
                       {Arrow({{0, 0}, {0, -45}}, 3), Pin(0, 0, L::Up, "", Value), Val(0, -63, 'c')}, true, Ask);
     };
     return {
@@ -459,10 +459,10 @@ std::vector<TSymbolDef> SupplySymbols()
         up("+5V", false),
         up("+3,3V", false),
         up("+12V", false),
-        NetSym("Versorgung -12V", "PWR", "-12V", {Arrow({{0, 0}, {0, 45}}, 3), Pin(0, 0, L::Down, "", "-12V"), Val(0, 63, 'c')},
+        NetSym("-12V", "PWR", "-12V", {Arrow({{0, 0}, {0, 45}}, 3), Pin(0, 0, L::Down, "", "-12V"), Val(0, 63, 'c')},
                true, false),
         up("+UB", true),
-        NetSym("Netzbezeichnung", "NET", "NET", {Ln({{0, 0}, {75, 0}}), Pin(0, 0, L::Right, "", "NET"), Val(5, -28)},
+        NetSym("Netzname", "NET", "NET", {Ln({{0, 0}, {75, 0}}), Pin(0, 0, L::Right, "", "NET"), Val(5, -28)},
                true, true),
         NetSym("Eingang", "NET", "IN",
                {Outline({{0, -15}, {60, -15}, {75, 0}, {60, 15}, {0, 15}}, 2), Ln({{75, 0}, {100, 0}}),

@@ -113,7 +113,7 @@ TEST_F(LibraryFiles, EveryPageReadsBackUnchangedAndHoldsComponentsWithPins)
                 pinNames.insert(p->PinName);
             }
             // Pin names tell pins apart; a bridge rectifier's two "~" are the exception.
-            if (k->Description != "Br\xfc" "ckengleichrichter") {
+            if (k->Description != "Gleichrichter") {
                 EXPECT_EQ(pinNames.size(), pins.size());
             }
         }

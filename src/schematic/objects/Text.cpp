@@ -377,10 +377,12 @@ TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double S
         penY = std::sin(b) * std::abs(AWidth);
     }
     for (size_t i = 0; i < S.size(); ++i) {
-        GLYPHMETRICS gm;
-        TGlyphOutline glyph;
-        if (GetGlyphOutline(Canvas, static_cast<unsigned char>(S[i]), M, gm, glyph)) {
-            for (const TTPOLYGON& contour : glyph) {
+        // The face keeps the outlines it gave: a text is laid out afresh
+        // whenever it is read, moved or shown at another size.
+        const TKeptGlyphRef kept = GetKeptGlyphOutline(Canvas, static_cast<unsigned char>(S[i]), M);
+        const GLYPHMETRICS gm = kept ? kept->GM : GLYPHMETRICS{};
+        if (kept && kept->Ok) {
+            for (const TTPOLYGON& contour : kept->Outline) {
                 TOutlinePolygon poly;
                 double lx, ly;
                 PointFXToDouble(contour.pfxStart, lx, ly);

@@ -116,6 +116,9 @@ public:
     static std::int64_t MaskBytes();
     // How many times a text has rendered its glyphs for the screen anew.
     static std::uint64_t MaskRenders();
+    // Whether small pictures are filled on a painter each thread keeps open
+    // (on by default) or on a painter of their own (tests compare both).
+    static void SetKeptPainter(bool On);
 
     TRegion GetRegion(TCanvas& Canvas, bool Wide) override;
     void Draw(TCanvas& Canvas) override;

@@ -13,7 +13,10 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -128,20 +131,63 @@ double OutlineStep(double ScreenHeight)
     return std::isfinite(n) ? 1.0 / n : 0.2;
 }
 
+// The picture a thread renders its texts in, with a painter kept open on
+// it: opening a painter on a fresh picture for every text cost as much as
+// filling a small text. A text is filled within its own rectangle at the
+// top-left corner, which is cleared first, and copied out.
+struct TRenderScratch {
+    QImage Image;
+    std::unique_ptr<QPainter> Painter;
+    ~TRenderScratch() { Painter.reset(); }
+};
+
+// Texts larger than this on the screen get a picture and painter of their
+// own.
+constexpr int kScratchSide = 256;
+
+std::atomic<bool> UseScratch{true};
+
+QPainter* ScratchPainter(int W, int H)
+{
+    if (!UseScratch || W > kScratchSide || H > kScratchSide) return nullptr;
+    thread_local TRenderScratch scratch;
+    if (!scratch.Painter) {
+        scratch.Image = QImage(kScratchSide, kScratchSide, QImage::Format_ARGB32_Premultiplied);
+        if (scratch.Image.isNull()) return nullptr;
+        scratch.Painter = std::make_unique<QPainter>(&scratch.Image);
+        scratch.Painter->setRenderHint(QPainter::Antialiasing, true);
+    }
+    return scratch.Painter.get();
+}
+
 QImage RenderLayer(const std::vector<std::vector<QPointF>>& Device, double ShiftX, double ShiftY, int W, int H,
                    const QColor& Color)
 {
-    QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull()) return layer;
-    layer.fill(Qt::transparent);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
+    size_t points = 0;
+    for (const auto& poly : Device) points += poly.size() + 1;
+    path.reserve(static_cast<int>(std::min<size_t>(points, INT_MAX)));
     for (const auto& poly : Device) {
         if (poly.empty()) continue;
         path.moveTo(poly.front().x() - ShiftX, poly.front().y() - ShiftY);
         for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x() - ShiftX, poly[i].y() - ShiftY);
         path.closeSubpath();
     }
+    if (QPainter* p = ScratchPainter(W, H)) {
+        // Filled where a picture of its own would have been filled: the
+        // rectangle clips it as that picture's edges would.
+        const QRect own(0, 0, W, H);
+        p->setClipRect(own);
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->fillRect(own, Qt::transparent);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->fillPath(path, Color);
+        return static_cast<const QImage*>(p->device())->copy(own);
+    }
+    QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return layer;
+    layer.fill(Qt::transparent);
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillPath(path, Color);
@@ -174,6 +220,8 @@ TTextMask::~TTextMask()
     std::lock_guard<std::mutex> g(l.Lock);
     if (Listed(l, this)) Forget(l, this);
 }
+
+void TText::SetKeptPainter(bool On) { UseScratch = On; }
 
 void TText::SetMaskBudget(std::int64_t Bytes)
 {

@@ -320,3 +320,56 @@ TEST_F(TextFixture, ZoomAndSelectionTogetherDrawTheFreshPixels)
     }
     EXPECT_EQ(TText::MaskBytes(), before);
 }
+
+// Texts laid out from the outlines their faces keep and filled on the
+// painter each thread keeps give the pixels of texts laid out from
+// FreeType and filled on a painter of their own: every kind, small and
+// large on the screen (the large ones get a painter of their own anyway),
+// in both ways of drawing.
+TEST_F(TextFixture, KeptOutlinesAndPainterGiveTheFreshPixels)
+{
+    auto draw = [](int Kind, double Zoom, bool Kept) {
+        TFontService::SetKeepOutlines(Kept);
+        TText::SetKeptPainter(Kept);
+        TText t;
+        MakeText(t, Kind);
+        const QImage img = Paint(t, Zoom, TPoint(-13, 9), QRect(), QSize(700, 500));
+        TFontService::SetKeepOutlines(true);
+        TText::SetKeptPainter(true);
+        return img;
+    };
+    for (Byte smooth : {Byte(1), Byte(0)}) {
+        AntialiasText = smooth;
+        for (int kind = 0; kind < 5; ++kind)
+            for (double zoom : {0.05, 0.13, 0.5, 1.7, 2.6}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", zoom " << zoom << ", smooth " << int(smooth));
+                draw(kind, zoom, true);   // the outlines kept by now
+                const QImage kept = draw(kind, zoom, true);
+                EXPECT_EQ(kept, draw(kind, zoom, false));
+                EXPECT_NE(kept, QImage(kept.size(), kept.format()));
+            }
+    }
+}
+
+// A text whose glyphs its face keeps, changed in its characters or its
+// style, draws the new glyphs: the pixels of a text made that way afresh.
+TEST_F(TextFixture, AChangedTextDrawsItsNewGlyphs)
+{
+    TText kept;
+    MakeText(kept, 0);
+    const QImage before = Paint(kept, 1.0, TPoint(4, 4));
+    kept.SetText("jQ| 7.0");
+    TText fresh;
+    MakeText(fresh, 0);
+    fresh.SetText("jQ| 7.0");
+    const QImage changed = Paint(kept, 1.0, TPoint(4, 4));
+    EXPECT_NE(changed, before);
+    EXPECT_EQ(changed, Paint(fresh, 1.0, TPoint(4, 4)));
+    TTextFont bold = kept.Font;
+    bold.Style = 1;
+    kept.SetTextFont(kept.Text(), bold, bold.Height, false);
+    fresh.SetTextFont(fresh.Text(), bold, bold.Height, false);
+    const QImage thick = Paint(kept, 1.0, TPoint(4, 4));
+    EXPECT_NE(thick, changed);
+    EXPECT_EQ(thick, Paint(fresh, 1.0, TPoint(4, 4)));
+}

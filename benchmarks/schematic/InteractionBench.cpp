@@ -190,7 +190,8 @@ std::unique_ptr<TSheetWindow> OpenWindow(TBench& B)
     const TSize c = e.ClientSize();
     B.Note(std::to_string(e.Elements.size()) + " elements on an A2 sheet fitted into a " + std::to_string(c.cx) +
            " x " + std::to_string(c.cy) + " view (zoom " + std::to_string(e.Zoom) + "), " + std::to_string(w->Bytes) +
-           " bytes stored; a frame is one repaint of the whole view; thread CPU time");
+           " bytes stored; a frame is one repaint of the whole view. Rows marked [wall] render texts on worker "
+           "threads and are timed by the wall clock (least sample), the others by the thread's processor time");
     return w;
 }
 
@@ -289,7 +290,7 @@ TM_BENCH(SheetInteractionDrag)
                 Show();
             });
         },
-        frame);
+        frame, TBenchClock::Wall);
     f.Allesmarkieren1Click();
     DragOnce(e, at);
     B.Compare(
@@ -302,7 +303,7 @@ TM_BENCH(SheetInteractionDrag)
                 Show();
             });
         },
-        frame);
+        frame, TBenchClock::Wall);
     f.UndoClick();
     Show();
     B.Note("the drag moved " + std::to_string(moved) + " elements");
@@ -338,7 +339,7 @@ TM_BENCH(SheetInteractionZoom)
             in = !in;
             Show();
         },
-        frame);
+        frame, TBenchClock::Wall);
     if (!in) {
         CtrlWheel(w->View(), middle, -120);
         Show();
@@ -355,7 +356,7 @@ TM_BENCH(SheetInteractionZoom)
             KeypadKey(keys, Qt::Key_Plus);
             Show();
         },
-        frame);
+        frame, TBenchClock::Wall);
 }
 
 TM_BENCH(SheetInteractionOpen)
@@ -366,5 +367,5 @@ TM_BENCH(SheetInteractionOpen)
         [&](TBenchTimer&) {
             if (!w->Open()) throw std::runtime_error("the document did not open again");
         },
-        [&](TBenchTimer&) { w->Frame(); });
+        [&](TBenchTimer&) { w->Frame(); }, TBenchClock::Wall);
 }

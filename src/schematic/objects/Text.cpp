@@ -104,7 +104,9 @@ void MultiplyMat2(const MAT2& A, const MAT2& B, MAT2& R)
 
 TCanvas& MeasureBox()
 {
-    static TMeasuringCanvas canvas;
+    // One for each thread: texts are laid out on several at once (see
+    // RenderAhead).
+    thread_local TMeasuringCanvas canvas;
     return canvas;
 }
 

@@ -5,8 +5,13 @@
 #include "schematic/objects/TextMask.h"
 
 #include "platform/Codec1252.h"
+#include "platform/MeasuringCanvas.h"
 #include "platform/Numerics.h"
+#include "schematic/objects/Bauteil.h"
+#include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Geometry.h"
+#include "schematic/objects/Gruppe.h"
+#include "shared/Workers.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,6 +24,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -245,55 +251,33 @@ std::uint64_t TText::MaskRenders()
     return l.Renders;
 }
 
-void TText::Render(TCanvas& Canvas)
+TTextMaskKey TText::PictureKey(TCanvas& Canvas, TColor Rgb) const
 {
-    if (Font.Height == 0) Font.Height = 1;
-    const TColor color = Canvas.Font.Color;
-    const bool smooth = !PrintRender && !!AntialiasText;
-    // Device positions are taken relative to the drawing origin, a whole
-    // pixel: what is rendered then only moves when the sheet scrolls.
-    const double scaleX = DrawScaleX, scaleY = DrawScaleY;
-    const TColor rgb = Canvas.ResolveColor(color);
     TTextMaskKey key;
-    if (smooth) {
-        key.Corners = Corners;
-        key.ScaleX = scaleX;
-        key.ScaleY = scaleY;
-        key.CanvasScale = Canvas.ScaleY();
-        key.Font = Font;
-        key.Font.Color = rgb;
-        key.Text = DisplayText;
-        key.LinkTarget = !LinkTarget.empty();
-        key.LinkFlag = LinkFlag != 0;
-        key.Generation = TFontService::Generation();
-        const bool swap = FMask && FMask->Valid && FMask->OtherValid && FMask->OtherColor == rgb &&
-                          FMask->Key.Font.Color != rgb && SameButColour(*FMask, key);
-        if (swap) {
-            std::swap(FMask->Image, FMask->OtherImage);
-            FMask->OtherColor = FMask->Key.Font.Color;
-            FMask->Key.Font.Color = rgb;
-        }
-        const bool kept = FMask && FMask->Valid && FMask->Key == key;
-        const bool spare = !kept && FMask && FSpare && FSpare->Valid && FSpare->Key == key;
-        if (kept || spare) {
-            {
-                TMaskList& l = Masks();
-                std::lock_guard<std::mutex> g(l.Lock);
-                if (kept) {
-                    Unlink(l, FMask.get());
-                    PushFront(l, FMask.get());
-                } else {
-                    SwapPictures(l, *FMask, *FSpare);
-                }
-            }
-            const TRect& b = FMask->Box;
-            Compose(Canvas, FMask->Image,
-                    TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
-                          SatAdd(b.Bottom, DrawOriginY)));
-            return;
-        }
-    }
+    key.Corners = Corners;
+    key.ScaleX = DrawScaleX;
+    key.ScaleY = DrawScaleY;
+    key.CanvasScale = Canvas.ScaleY();
+    key.Font = Font;
+    key.Font.Color = Rgb;
+    key.Text = DisplayText;
+    key.LinkTarget = !LinkTarget.empty();
+    key.LinkFlag = LinkFlag != 0;
+    key.Generation = TFontService::Generation();
+    return key;
+}
 
+bool TText::HasPicture(TTextMaskKey& Key) const
+{
+    if (!FMask || !FMask->Valid) return false;
+    if (FMask->Key == Key) return true;
+    if (FMask->OtherValid && FMask->OtherColor == Key.Font.Color && SameButColour(*FMask, Key)) return true;
+    return FSpare && FSpare->Valid && FSpare->Key == Key;
+}
+
+void TText::LayOutOnDevice(TCanvas& Canvas, std::vector<std::vector<QPointF>>& Device)
+{
+    const double scaleX = DrawScaleX, scaleY = DrawScaleY;
     const TFont saved = Canvas.Font;
     Canvas.Font.Name = AnsiToQString(Font.Name);
     Canvas.Font.Style = Font.Style;
@@ -322,14 +306,117 @@ void TText::Render(TCanvas& Canvas)
     // Outline points on the device, relative to the drawing origin.
     const double sb = std::sin(b), cb = std::cos(b);
     const double ox = c4.X - sb * d - cb * e, oy = c4.Y - cb * d + sb * e;
-    std::vector<std::vector<QPointF>> device;
-    device.reserve(kept.Outline.size());
+    Device.clear();
+    Device.reserve(kept.Outline.size());
     for (const TOutlinePolygon& poly : kept.Outline) {
         std::vector<QPointF> pts;
         pts.reserve(poly.size());
         for (const TFloatPoint& p : poly) pts.emplace_back((ox + p.X * s) * scaleX, (oy - p.Y * s) * scaleY);
-        device.push_back(std::move(pts));
+        Device.push_back(std::move(pts));
     }
+}
+
+TRect TText::PictureBox(TCanvas& Canvas)
+{
+    const double scaleX = DrawScaleX, scaleY = DrawScaleY;
+    TFloatRect bounds;
+    GetBounds(Canvas, bounds);
+    const double ax = bounds.X1 * scaleX, ay = bounds.Y1 * scaleY;
+    const double zx = bounds.X2 * scaleX, zy = bounds.Y2 * scaleY;
+    return TRect(SaturateToInt(std::floor(std::min(ax, zx))), SaturateToInt(std::floor(std::min(ay, zy))),
+                 SaturateToInt(std::ceil(std::max(ax, zx))), SaturateToInt(std::ceil(std::max(ay, zy))));
+}
+
+namespace {
+
+bool KeepsPicture(const TRect& Box)
+{
+    const std::int64_t w = static_cast<std::int64_t>(Box.Right) - Box.Left;
+    const std::int64_t h = static_cast<std::int64_t>(Box.Bottom) - Box.Top;
+    return w > 0 && h > 0 && w * h <= kMaxMaskPixels;
+}
+
+} // namespace
+
+const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box,
+                                  const std::vector<std::vector<QPointF>>& Device)
+{
+    const TColor rgb = Key.Font.Color;
+    TTextMask& m = Mask();
+    TMaskList& l = Masks();
+    // Drawn in another colour only: the old picture stays beside the new
+    // one.
+    const bool keepOther = m.Valid && m.Key.Font.Color != rgb && SameButColour(m, Key);
+    const QImage other = keepOther ? m.Image : QImage();
+    const TColor otherColor = m.Key.Font.Color;
+    {
+        std::lock_guard<std::mutex> g(l.Lock);
+        // The picture being replaced is kept as the spare.
+        if (m.Valid) {
+            if (!FSpare) FSpare = std::make_unique<TTextMask>();
+            SwapPictures(l, *FSpare, m);
+        }
+        if (Listed(l, &m)) Forget(l, &m);
+        ++l.Renders;
+    }
+    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
+    m.Key = Key;
+    m.Box = Box;
+    m.Image = Device.empty() ? QImage() : RenderLayer(Device, Box.Left, Box.Top, w, h, ToQColor(rgb));
+    m.Valid = true;
+    m.OtherImage = other;
+    m.OtherColor = otherColor;
+    m.OtherValid = keepOther;
+    {
+        std::lock_guard<std::mutex> g(l.Lock);
+        m.Bytes = m.Image.sizeInBytes() + other.sizeInBytes();
+        l.Bytes += m.Bytes;
+        PushFront(l, &m);
+    }
+    return m.Image;
+}
+
+void TText::Render(TCanvas& Canvas)
+{
+    if (Font.Height == 0) Font.Height = 1;
+    const TColor color = Canvas.Font.Color;
+    const bool smooth = !PrintRender && !!AntialiasText;
+    // Device positions are taken relative to the drawing origin, a whole
+    // pixel: what is rendered then only moves when the sheet scrolls.
+    const TColor rgb = Canvas.ResolveColor(color);
+    TTextMaskKey key;
+    if (smooth) {
+        key = PictureKey(Canvas, rgb);
+        const bool swap = FMask && FMask->Valid && FMask->OtherValid && FMask->OtherColor == rgb &&
+                          FMask->Key.Font.Color != rgb && SameButColour(*FMask, key);
+        if (swap) {
+            std::swap(FMask->Image, FMask->OtherImage);
+            FMask->OtherColor = FMask->Key.Font.Color;
+            FMask->Key.Font.Color = rgb;
+        }
+        const bool kept = FMask && FMask->Valid && FMask->Key == key;
+        const bool spare = !kept && FMask && FSpare && FSpare->Valid && FSpare->Key == key;
+        if (kept || spare) {
+            {
+                TMaskList& l = Masks();
+                std::lock_guard<std::mutex> g(l.Lock);
+                if (kept) {
+                    Unlink(l, FMask.get());
+                    PushFront(l, FMask.get());
+                } else {
+                    SwapPictures(l, *FMask, *FSpare);
+                }
+            }
+            const TRect& b = FMask->Box;
+            Compose(Canvas, FMask->Image,
+                    TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
+                          SatAdd(b.Bottom, DrawOriginY)));
+            return;
+        }
+    }
+
+    std::vector<std::vector<QPointF>> device;
+    LayOutOnDevice(Canvas, device);
 
     if (!smooth) {
         if (device.empty()) return;
@@ -360,52 +447,16 @@ void TText::Render(TCanvas& Canvas)
     // Antialiased: the polygons are filled smoothly into a picture the size
     // of the text's box (partly covered pixels at the edges belong to it),
     // which is kept and laid over the canvas.
-    TFloatRect bounds;
-    GetBounds(Canvas, bounds);
-    const double ax = bounds.X1 * scaleX, ay = bounds.Y1 * scaleY;
-    const double zx = bounds.X2 * scaleX, zy = bounds.Y2 * scaleY;
-    const TRect box(SaturateToInt(std::floor(std::min(ax, zx))), SaturateToInt(std::floor(std::min(ay, zy))),
-                    SaturateToInt(std::ceil(std::max(ax, zx))), SaturateToInt(std::ceil(std::max(ay, zy))));
+    const TRect box = PictureBox(Canvas);
     const TRect at(SatAdd(box.Left, DrawOriginX), SatAdd(box.Top, DrawOriginY), SatAdd(box.Right, DrawOriginX),
                    SatAdd(box.Bottom, DrawOriginY));
-    const QColor fill = ToQColor(rgb);
-    const std::int64_t w = static_cast<std::int64_t>(box.Right) - box.Left;
-    const std::int64_t h = static_cast<std::int64_t>(box.Bottom) - box.Top;
-    if (w > 0 && h > 0 && w * h <= kMaxMaskPixels) {
-        TTextMask& m = Mask();
-        TMaskList& l = Masks();
-        // Drawn in another colour only: the old picture stays beside the
-        // new one.
-        const bool keepOther = m.Valid && m.Key.Font.Color != rgb && SameButColour(m, key);
-        const QImage other = keepOther ? m.Image : QImage();
-        const TColor otherColor = m.Key.Font.Color;
-        {
-            std::lock_guard<std::mutex> g(l.Lock);
-            // The picture being replaced is kept as the spare.
-            if (m.Valid) {
-                if (!FSpare) FSpare = std::make_unique<TTextMask>();
-                SwapPictures(l, *FSpare, m);
-            }
-            if (Listed(l, &m)) Forget(l, &m);
-            ++l.Renders;
-        }
+    if (KeepsPicture(box)) {
         // Drawn from this copy: keeping it may exceed the budget, and it
         // is then let go at once.
-        const QImage image = device.empty() ? QImage()
-                                            : RenderLayer(device, box.Left, box.Top, static_cast<int>(w),
-                                                          static_cast<int>(h), fill);
-        m.Key = key;
-        m.Box = box;
-        m.Image = image;
-        m.Valid = true;
-        m.OtherImage = other;
-        m.OtherColor = otherColor;
-        m.OtherValid = keepOther;
+        const QImage image = StorePicture(key, box, device);
         {
+            TMaskList& l = Masks();
             std::lock_guard<std::mutex> g(l.Lock);
-            m.Bytes = image.sizeInBytes() + other.sizeInBytes();
-            l.Bytes += m.Bytes;
-            PushFront(l, &m);
             Trim(l);
         }
         Compose(Canvas, image, at);
@@ -428,6 +479,87 @@ void TText::Render(TCanvas& Canvas)
         ++l.Renders;
     }
     const QImage layer = RenderLayer(device, static_cast<double>(cut.Left) - DrawOriginX,
-                                     static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(), fill);
+                                     static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(),
+                                     ToQColor(rgb));
     if (!layer.isNull()) Canvas.Draw(cut.Left, cut.Top, layer);
+}
+
+namespace {
+
+std::atomic<bool> RenderAheadOn{true};
+
+// The texts Draw of E draws, in its order.
+void AddDrawnTexts(TElement* E, std::vector<TText*>& Out)
+{
+    if (!E->Visible) return;
+    switch (E->TypeCode) {
+    case etText:
+    case etKontakt: Out.push_back(static_cast<TText*>(E)); return;
+    case etGruppe:
+        for (const auto& c : static_cast<TGruppe*>(E)->Children) AddDrawnTexts(c.get(), Out);
+        return;
+    case etBauteil: {
+        auto* b = static_cast<TBauteil*>(E);
+        AddDrawnTexts(b->Symbol.get(), Out);
+        if (b->DesignatorShown) AddDrawnTexts(b->DesignatorLabel.get(), Out);
+        if (b->ValueShown) AddDrawnTexts(b->ValueLabel.get(), Out);
+        return;
+    }
+    default: return;
+    }
+}
+
+// Fewer texts than this to render are not worth handing to other threads.
+constexpr size_t kAheadMinimum = 48;
+
+} // namespace
+
+void TText::SetRenderAhead(bool On) { RenderAheadOn = On; }
+
+void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
+{
+    if (PrintRender || !AntialiasText || !RenderAheadOn || WorkerParts() < 2) return;
+    std::vector<TText*> texts;
+    for (TElement* e : Drawn) AddDrawnTexts(e, texts);
+    if (texts.size() < kAheadMinimum) return;
+    // What Draw does before it renders, and the key it renders by: the
+    // canvas in device units, the font's colour or the selection's.
+    struct TJob {
+        TText* Text;
+        TTextMaskKey Key;
+    };
+    std::vector<TJob> jobs;
+    const int saved = Canvas.SaveDC();
+    Canvas.SetMapMode(MM_TEXT);
+    Canvas.SetViewportOrgEx(0, 0);
+    Canvas.SetWindowOrgEx(0, 0);
+    for (TText* t : texts) {
+        if (t->HasPlaceholders() || t->DesignatorLabel)
+            t->SetTextFont(t->FText, t->Font, Round(t->GetHeight()), t->RightAligned);
+        if (t->Font.Height == 0) t->Font.Height = 1;
+        TTextMaskKey key = t->PictureKey(Canvas, Canvas.ResolveColor(t->Selected ? SelectionColor : t->Font.Color));
+        if (!t->HasPicture(key)) jobs.push_back({t, std::move(key)});
+    }
+    const double canvasScale = Canvas.ScaleY();
+    Canvas.RestoreDC(saved);
+    // Glyphs are fetched on a measuring canvas of each thread: only when
+    // its scale is the view's do they come out as on the view.
+    TMeasuringCanvas measure;
+    measure.SetMapMode(MM_TEXT);
+    if (jobs.size() < kAheadMinimum || std::abs(measure.ScaleY()) != std::abs(canvasScale)) return;
+    const size_t parts = std::min<size_t>(64, WorkerParts() * 4);
+    RunInParts(parts, [&](size_t Part) {
+        thread_local TMeasuringCanvas c;
+        c.SetMapMode(MM_TEXT);
+        std::vector<std::vector<QPointF>> device;
+        for (size_t i = Part; i < jobs.size(); i += parts) {
+            TText& t = *jobs[i].Text;
+            t.LayOutOnDevice(c, device);
+            const TRect box = t.PictureBox(c);
+            if (KeepsPicture(box)) t.StorePicture(jobs[i].Key, box, device);
+        }
+    });
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    Trim(l);
 }

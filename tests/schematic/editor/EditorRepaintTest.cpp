@@ -5,6 +5,7 @@
 #include "schematic/editor/Editor.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Polyline.h"
+#include "schematic/objects/Text.h"
 #include "schematic/sheet/SheetPaintIndex.h"
 
 #include <gtest/gtest.h>
@@ -305,4 +306,32 @@ TEST(EditorRepaint, AMovedSelectionShowsWhereItWentAndWhatItUncovered)
     MoveConnectedEnds = ends;
     ConnectionSnap = snap;
     GridSnap = grid;
+}
+
+// A view of a drawn schematic (components with designators, values and
+// pins, net labels, notes) whose texts are rendered ahead on the worker
+// threads shows what a view rendering each text as it draws it shows: at
+// a zoom, at the next, and with everything moved.
+TEST(EditorRepaint, TextsRenderedAheadShowWhatTextsRenderedInTurnShow)
+{
+    TRepaintView ahead, inTurn;
+    for (TRepaintView* v : {&ahead, &inTurn}) {
+        v->Editor.Elements = MakeSchematicSheet(600, 3, 1500, 1000);
+        for (auto& e : v->Editor.Elements) v->Editor.InstallHooks(e.get());
+        v->Editor.SheetContentReplaced();
+    }
+    auto show = [&](float Zoom, QPoint Scroll) {
+        const QImage a = ahead.Show(Zoom, Scroll);
+        TText::SetRenderAhead(false);
+        const QImage b = inTurn.Show(Zoom, Scroll);
+        TText::SetRenderAhead(true);
+        EXPECT_EQ(a, b) << Zoom << ": " << Difference(a, b);
+    };
+    show(0.3f, QPoint(0, 0));
+    show(0.42f, QPoint(40, 20));
+    for (TRepaintView* v : {&ahead, &inTurn}) {
+        for (auto& e : v->Editor.Elements) e->MoveBy(TFloatPoint(12.5f, 7));
+        v->Editor.SheetContentReplaced();
+    }
+    show(0.42f, QPoint(40, 20));
 }

@@ -365,13 +365,19 @@ void TText::GetGlyphMatrix(MAT2& M)
 
 TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double Step)
 {
-    TOutlineCache result;
-    if (S.empty()) return result;
-    if (!(Step > 0)) Step = 0.2;
+    if (S.empty()) return TOutlineCache();
     // The matrix first: it measures S's layout and so refreshes the A width
     // that shifts a glyph reaching left of its origin.
     MAT2 M;
     GetGlyphMatrix(M);
+    return BuildOutline(Canvas, S, Step, M);
+}
+
+TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double Step, const MAT2& M)
+{
+    TOutlineCache result;
+    if (S.empty()) return result;
+    if (!(Step > 0)) Step = 0.2;
     const double b = VectorAngle(Corners[3], Corners[2]);
     double penX = 0, penY = 0;
     if (AWidth < 0) {
@@ -436,7 +442,9 @@ TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double S
 
 void TText::ClearOutline()
 {
-    if (FMask) FMask->Outline.clear();
+    if (!FMask) return;
+    FMask->Outline.clear();
+    FMask->SourceValid = false;
 }
 
 const TOutlineCache& TText::Outline() const

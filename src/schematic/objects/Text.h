@@ -106,6 +106,9 @@ public:
     // Outline polygons of S at the canvas font (height 500), quadratic
     // pieces walked in steps of Step.
     TOutlineCache BuildOutline(TCanvas& Canvas, const AnsiString& S, double Step);
+    // The same with the glyph matrix given (GetGlyphMatrix's, which also
+    // refreshed the A width).
+    TOutlineCache BuildOutline(TCanvas& Canvas, const AnsiString& S, double Step, const MAT2& M);
     void ClearOutline();
     // Draws the display text from the outline cache (canvas in device
     // units). On the screen the text keeps what it rendered, keyed by

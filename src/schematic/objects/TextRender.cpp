@@ -297,7 +297,26 @@ void TText::LayOutOnDevice(TCanvas& Canvas, std::vector<std::vector<QPointF>>& D
     const double step = OutlineStep(std::abs(Font.Height * std::max(std::abs(scaleX), std::abs(scaleY))));
     TTextMask& kept = Mask();
     if (OutlineDirty || step != kept.OutlineStep) {
-        kept.Outline = BuildOutline(Canvas, DisplayText, step);
+        // A text moved (or measured anew, or its display text set to the
+        // same) keeps the polygons it has when they are made of the same.
+        MAT2 m;
+        GetGlyphMatrix(m);
+        auto bits = [](const FIXED& F) {
+            return static_cast<std::uint32_t>(static_cast<std::uint16_t>(F.value)) << 16 | F.fract;
+        };
+        TOutlineSource source{DisplayText, Font.Name, Font.Style, std::abs(Canvas.ScaleY()), TFontService::Generation(),
+                              {bits(m.eM11), bits(m.eM12), bits(m.eM21), bits(m.eM22)}, VectorAngle(c4, c3), AWidth, step};
+        if (!kept.SourceValid || !(kept.Source == source)) {
+            kept.Outline = BuildOutline(Canvas, DisplayText, step, m);
+            kept.Source = std::move(source);
+            kept.SourceValid = true;
+        }
+#ifdef TM_CHECKED
+        else if (BuildOutline(Canvas, DisplayText, step, m) != kept.Outline) {
+            GlyphOutlineStale("A text kept outline polygons that differ from those made now: what they are made of "
+                              "misses something that shaped them.");
+        }
+#endif
         kept.OutlineStep = step;
         OutlineDirty = 0;
     }

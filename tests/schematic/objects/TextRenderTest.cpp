@@ -352,6 +352,31 @@ TEST_F(TextFixture, KeptOutlinesAndPainterGiveTheFreshPixels)
     }
 }
 
+// A text moved keeps its outline polygons and draws what a text made at
+// its new place draws; turned, it makes new ones.
+TEST_F(TextFixture, AMovedTextDrawsWhatAFreshTextThereDraws)
+{
+    const TFloatPoint moves[] = {TFloatPoint(13.37f, -7.5f), TFloatPoint(250, 40.25f)};
+    for (int kind = 0; kind < 5; ++kind) {
+        SCOPED_TRACE(kind);
+        TText moved;
+        MakeText(moved, kind);
+        Paint(moved, 0.7, TPoint(4, 4));
+        for (size_t n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(n);
+            TText fresh;
+            MakeText(fresh, kind);
+            for (size_t i = 0; i < std::min<size_t>(n, 2); ++i) fresh.MoveBy(moves[i]);
+            if (n < 3) moved.MoveBy(moves[n - 1]);
+            else {
+                moved.Rotate(moved.Corners[0], Pi / 2);
+                fresh.Rotate(fresh.Corners[0], Pi / 2);
+            }
+            EXPECT_EQ(Paint(moved, 0.7, TPoint(4, 4)), Paint(fresh, 0.7, TPoint(4, 4)));
+        }
+    }
+}
+
 // A text whose glyphs its face keeps, changed in its characters or its
 // style, draws the new glyphs: the pixels of a text made that way afresh.
 TEST_F(TextFixture, AChangedTextDrawsItsNewGlyphs)

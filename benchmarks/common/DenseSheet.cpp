@@ -11,6 +11,8 @@
 #include "schematic/objects/Rechteck.h"
 #include "schematic/objects/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -122,6 +124,90 @@ TElementList MakeDenseSheet(int Count, std::uint64_t Seed, float Width, float He
             SetPoints(Add<TBezier>(l).Points, {p, {p.X + 50, p.Y - 50}, {p.X + 100, p.Y + 50}, {p.X + 150, p.Y}});
             break;
         }
+    }
+    return l;
+}
+
+namespace {
+
+// One part of a drawn schematic: a body between leads whose outer ends
+// are the pins; four-pin parts have two leads a side. Designator above the
+// body, value below it, pin numbers over the leads.
+void AddPart(TElementList& L, TRng& R, TFloatPoint C, bool FourPins, int Kind, int Number)
+{
+    static const char* const prefixes[] = {"R", "C", "D", "L", "Q"};
+    static const char* const values[][3] = {{"10k", "4k7", "100R"}, {"100n", "22p", "10u"},
+                                            {"1N4148", "BAT54", "LED"}, {"10uH", "BLM18", "2u2"},
+                                            {"BC847", "2N7002", "BSS84"}};
+    static const char* const chips[] = {"LM358", "NE555", "74HC00", "TL431"};
+    auto& b = Add<TBauteil>(L);
+    const float half = FourPins ? 35 : 10;
+    Add<TRechteck>(b.Symbol->Children).SetRect(TFloatRect(C.X - 25, C.Y - half, C.X + 25, C.Y + half));
+    const float rows[2] = {FourPins ? C.Y - 25 : C.Y, C.Y + 25};
+    int pin = 0;
+    for (int row = 0; row < (FourPins ? 2 : 1); ++row)
+        for (int side = 0; side < 2; ++side) {
+            const float y = rows[row], inner = side ? C.X + 25 : C.X - 25, outer = side ? C.X + 50 : C.X - 50;
+            SetPoints(Add<TPolyline>(b.Symbol->Children).Points, {{outer, y}, {inner, y}});
+            auto& k = Add<TKontakt>(b.Symbol->Children);
+            k.PinName = std::to_string(++pin);
+            PlaceText(k, k.PinName, FontOf("Arial", 12), TFloatPoint(side ? C.X + 30 : C.X - 45, y - 14), 0);
+        }
+    b.Prefix = FourPins ? "U" : prefixes[Kind];
+    b.AutoNumber = 1;
+    PlaceText(*b.DesignatorLabel, b.Prefix, FontOf("Arial", 20, 1), TFloatPoint(C.X - 25, C.Y - half - 22), 0);
+    b.SetNumber(Number);
+    PlaceText(*b.ValueLabel, FourPins ? chips[R.Int(0, 3)] : values[Kind][R.Int(0, 2)], FontOf("Arial", 16),
+              TFloatPoint(C.X - 25, C.Y + half + 2), 0);
+}
+
+} // namespace
+
+TElementList MakeSchematicSheet(int Count, std::uint64_t Seed, float Width, float Height)
+{
+    static const char* const nets[] = {"GND", "VCC", "+3V3", "SDA", "SCL", "RESET", "CLK", "MISO", "MOSI", "EN"};
+    static const char* const notes[] = {"DNP", "Rev. C", "see note 3", "3V3 only", "close to U1"};
+    TRng r(Seed);
+    TElementList l;
+    l.reserve(static_cast<size_t>(std::max(0, Count)));
+    // Six top-level elements a cell, laid out in a grid of cells that
+    // fills the sheet inside a margin, on the 2.5 mm grid.
+    const int cells = std::max(1, (Count + 5) / 6);
+    const int cols = std::max(1, static_cast<int>(std::lround(std::sqrt(cells * Width / Height))));
+    const int rowsOfCells = (cells + cols - 1) / cols;
+    constexpr float margin = 100;
+    auto cellSize = [](float Span, int N) {
+        return std::max(150.0f, std::floor((Span - 2 * margin) / static_cast<float>(N) / 25) * 25);
+    };
+    const float cw = cellSize(Width, cols), ch = cellSize(Height, rowsOfCells);
+    int numbers[6] = {};
+    auto full = [&] { return static_cast<int>(l.size()) >= Count; };
+    for (int i = 0; i < cells && !full(); ++i) {
+        const float x0 = margin + static_cast<float>(i % cols) * cw;
+        const float y0 = margin + static_cast<float>(i / cols) * ch;
+        const TFloatPoint c(x0 + std::round(cw / 2 / 25) * 25, y0 + std::round(ch * 0.35f / 25) * 25);
+        const float rail = y0 + ch - 25;
+        const bool four = i % 7 == 3;
+        const int kind = r.Int(0, 4);
+        AddPart(l, r, c, four, kind, ++numbers[four ? 5 : kind]);
+        if (full()) break;
+        // To the next cell's first pin.
+        SetPoints(Add<TPolyline>(l).Points, {{c.X + 50, c.Y}, {c.X + cw - 50, c.Y}});
+        if (full()) break;
+        // Down from the first pin to the rail, some with a jog.
+        if (i % 3 == 0) SetPoints(Add<TPolyline>(l).Points, {{c.X - 50, c.Y}, {c.X - 50, rail}});
+        else SetPoints(Add<TPolyline>(l).Points, {{c.X - 50, c.Y}, {x0, c.Y}, {x0, rail}});
+        if (full()) break;
+        SetPoints(Add<TPolyline>(l).Points, {{x0, rail}, {x0 + cw, rail}});
+        if (full()) break;
+        if (i % 5 != 4) {
+            Add<TLPunkt>(l).Centre = i % 3 == 0 ? TFloatPoint(c.X - 50, rail) : TFloatPoint(x0, rail);
+        } else {
+            PlaceText(Add<TText>(l), notes[r.Int(0, 4)], FontOf("Courier New", 16), TFloatPoint(c.X + 5, rail + 3),
+                      0);
+        }
+        if (full()) break;
+        PlaceText(Add<TText>(l), nets[r.Int(0, 9)], FontOf("Arial", 16), TFloatPoint(c.X + 5, rail - 20), 0);
     }
     return l;
 }

@@ -15,9 +15,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -142,7 +146,115 @@ TServiceState& State()
 
 } // namespace
 
+// The outlines a face keeps, by character, height and matrix.
+struct TFontFace::TKeptOutlines {
+    struct TKey {
+        std::uint64_t Height;   // the bits of the height
+        std::array<std::uint32_t, 4> M;
+        unsigned char C;
+        bool operator==(const TKey& O) const { return Height == O.Height && M == O.M && C == O.C; }
+    };
+    struct THash {
+        size_t operator()(const TKey& K) const
+        {
+            std::uint64_t h = K.Height * 0x9E3779B97F4A7C15ull ^ K.C;
+            for (std::uint32_t m : K.M) h = (h ^ m) * 0xBF58476D1CE4E5B9ull;
+            return static_cast<size_t>(h ^ (h >> 31));
+        }
+    };
+    std::mutex Lock;
+    std::unordered_map<TKey, TKeptGlyphRef, THash> Map;
+};
+
+namespace {
+
+// Plenty for the characters of a drawing in the shapes its texts take; a
+// drawing of texts turned every which way starts afresh when it is reached.
+constexpr size_t kKeptOutlinesPerFace = 4096;
+
+std::atomic<bool> KeepOutlines{true};
+
+std::uint32_t FixedBits(const FIXED& F)
+{
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(F.value)) << 16 | F.fract;
+}
+
+bool SameFixed(const FIXED& A, const FIXED& B) { return A.value == B.value && A.fract == B.fract; }
+
+bool SameOutline(const TGlyphOutline& A, const TGlyphOutline& B)
+{
+    auto samePoint = [](const POINTFX& P, const POINTFX& Q) { return SameFixed(P.x, Q.x) && SameFixed(P.y, Q.y); };
+    if (A.size() != B.size()) return false;
+    for (size_t i = 0; i < A.size(); ++i) {
+        if (!samePoint(A[i].pfxStart, B[i].pfxStart) || A[i].Curves.size() != B[i].Curves.size()) return false;
+        for (size_t k = 0; k < A[i].Curves.size(); ++k) {
+            const TTPOLYCURVE &a = A[i].Curves[k], &b = B[i].Curves[k];
+            if (a.wType != b.wType || a.apfx.size() != b.apfx.size()) return false;
+            for (size_t j = 0; j < a.apfx.size(); ++j)
+                if (!samePoint(a.apfx[j], b.apfx[j])) return false;
+        }
+    }
+    return true;
+}
+
+bool SameMetrics(const GLYPHMETRICS& A, const GLYPHMETRICS& B)
+{
+    return A.gmBlackBoxX == B.gmBlackBoxX && A.gmBlackBoxY == B.gmBlackBoxY &&
+           A.gmptGlyphOrigin.X == B.gmptGlyphOrigin.X && A.gmptGlyphOrigin.Y == B.gmptGlyphOrigin.Y &&
+           A.gmCellIncX == B.gmCellIncX && A.gmCellIncY == B.gmCellIncY;
+}
+
+void AbortOnStaleGlyphOutline(const char* Message)
+{
+    std::fprintf(stderr, "%s\n", Message);
+    std::abort();
+}
+
+} // namespace
+
+void (*GlyphOutlineStale)(const char* Message) = &AbortOnStaleGlyphOutline;
+
+TFontFace::TFontFace() : FKept(std::make_unique<TKeptOutlines>()) {}
+
 TFontFace::~TFontFace() = default;
+
+TKeptGlyphRef TFontFace::KeptCharOutline(unsigned char C, double Height, const MAT2& M) const
+{
+    auto fresh = [&] {
+        auto g = std::make_shared<TKeptGlyph>();
+        g->Ok = CharOutline(C, Height, M, g->GM, g->Outline);
+        return g;
+    };
+    if (!KeepOutlines.load(std::memory_order_relaxed)) return fresh();
+    TKeptOutlines::TKey key{};
+    std::memcpy(&key.Height, &Height, sizeof Height);
+    key.M = {FixedBits(M.eM11), FixedBits(M.eM12), FixedBits(M.eM21), FixedBits(M.eM22)};
+    key.C = C;
+    {
+        std::lock_guard<std::mutex> g(FKept->Lock);
+        const auto it = FKept->Map.find(key);
+        if (it != FKept->Map.end()) {
+            TKeptGlyphRef kept = it->second;
+#ifdef TM_CHECKED
+            // Every outline taken from the store is what FreeType gives now:
+            // the key holds everything the outline depends on.
+            const TKeptGlyphRef now = fresh();
+            if (now->Ok != kept->Ok || !SameMetrics(now->GM, kept->GM) || !SameOutline(now->Outline, kept->Outline)) {
+                const std::string message = "The kept outline of character " + std::to_string(C) + " of " +
+                                            FFamily.toStdString() +
+                                            " differs from the face's own: its key misses what shaped it.";
+                GlyphOutlineStale(message.c_str());
+            }
+#endif
+            return kept;
+        }
+    }
+    TKeptGlyphRef made = fresh();
+    std::lock_guard<std::mutex> g(FKept->Lock);
+    if (FKept->Map.size() >= kKeptOutlinesPerFace) FKept->Map.clear();
+    FKept->Map.emplace(key, made);
+    return made;
+}
 
 unsigned TFontFace::GlyphOfUnicode(char32_t U) const
 {
@@ -603,6 +715,8 @@ QString TFontService::AddFontFile(const QString& Path, const QString& Alias)
 
 unsigned TFontService::Generation() { return FaceGeneration.load(std::memory_order_acquire); }
 
+void TFontService::SetKeepOutlines(bool Keep) { KeepOutlines.store(Keep, std::memory_order_relaxed); }
+
 void TFontService::ClearFontFiles()
 {
     TServiceState& st = State();
@@ -658,6 +772,13 @@ bool GetCharABCWidths(const TCanvas& Canvas, unsigned char C, ABC& Widths)
     }
     Widths = face->CharABC(C, h);
     return true;
+}
+
+TKeptGlyphRef GetKeptGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M)
+{
+    double h = 0;
+    const TFontFaceRef face = CanvasFace(Canvas, h);
+    return face ? face->KeptCharOutline(C, h, M) : nullptr;
 }
 
 bool GetGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M, GLYPHMETRICS& GM, TGlyphOutline& Outline)

@@ -77,6 +77,20 @@ struct TTPOLYGON {
 };
 using TGlyphOutline = std::vector<TTPOLYGON>;
 
+// A character's outline as TFontFace::CharOutline gives it, kept by the
+// face (see KeptCharOutline).
+struct TKeptGlyph {
+    bool Ok = false;
+    GLYPHMETRICS GM;
+    TGlyphOutline Outline;
+};
+using TKeptGlyphRef = std::shared_ptr<const TKeptGlyph>;
+
+// Called when the sanitizer build finds a kept outline that differs from
+// the one FreeType gives now; aborts unless a test puts its own handler
+// here.
+extern void (*GlyphOutlineStale)(const char* Message);
+
 // One opened font face in one style. Faces are shared and cached; every
 // call locks the face, so they may be used from any thread.
 class TFontFace {
@@ -118,6 +132,13 @@ public:
     // The outline of a character, transformed by M; false when the glyph
     // cannot be loaded as an outline (Outline is then empty).
     bool CharOutline(unsigned char C, double Height, const MAT2& M, GLYPHMETRICS& GM, TGlyphOutline& Outline) const;
+    // CharOutline's answer, kept: texts lay out the same few characters in
+    // the same few shapes over and over (every text read, moved or turned
+    // is laid out anew), and loading and decomposing a glyph costs more
+    // than the rest of its layout. Keyed by everything CharOutline takes; a
+    // face keeps a bounded number and forgets them all when that is
+    // reached. The same outline, point for point, as CharOutline gives.
+    TKeptGlyphRef KeptCharOutline(unsigned char C, double Height, const MAT2& M) const;
 
     // The opened file behind a face (shared by its styles).
     struct TFaceHandle;
@@ -129,7 +150,7 @@ private:
         int XMin = 0, XMax = 0;
         bool Empty = true;
     };
-    TFontFace() = default;
+    TFontFace();
     void Prepare();
 
     std::shared_ptr<TFaceHandle> FHandle;
@@ -146,6 +167,8 @@ private:
     int FLineThickness = 0;
     std::array<unsigned, 256> FCharGlyphs{};
     std::array<TCharInfo, 256> FCharInfo{};
+    struct TKeptOutlines;
+    std::unique_ptr<TKeptOutlines> FKept;
 };
 
 using TFontFaceRef = std::shared_ptr<const TFontFace>;
@@ -166,6 +189,9 @@ public:
     // added or forgotten): whoever keeps measurements or outlines of a
     // font compares it.
     static unsigned Generation();
+    // Whether faces keep the outlines KeptCharOutline gives (on by
+    // default); off, every call asks FreeType (tests compare both).
+    static void SetKeepOutlines(bool Keep);
 
 private:
     // Find's answer from the faces all threads share (under their lock).
@@ -182,6 +208,9 @@ bool GetCharABCWidths(const TCanvas& Canvas, unsigned char C, ABC& Widths);
 // Native outline of one character, transformed by M, in device pixels.
 bool GetGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M, GLYPHMETRICS& GM,
                      TGlyphOutline& Outline);
+// The same from the outlines the canvas font's face keeps; null when the
+// canvas has no font.
+TKeptGlyphRef GetKeptGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M);
 
 // A line of text at the canvas's font as filled outlines in device pixels
 // (y down), the pen starting at (0, 0) on the base line; underline and

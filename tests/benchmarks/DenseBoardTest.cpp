@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -156,8 +157,15 @@ TEST(DenseSheet, MixedAndTextSheetsWriteAndReadBack)
     const TElementList texts = MakeTextSheet(50);
     ASSERT_EQ(texts.size(), 50u);
     for (const auto& e : texts) EXPECT_EQ(e->TypeCode, etText);
+    // The large schematic: a fifth of its top level are free texts, the
+    // rest components, wires and junction dots, as a drawn circuit has them.
+    const TElementList drawn = MakeSchematicSheet(600);
+    ASSERT_EQ(drawn.size(), 600u);
+    std::map<int, int> kinds;
+    for (const auto& e : drawn) ++kinds[e->TypeCode];
+    EXPECT_EQ(kinds, (std::map<int, int>{{etBauteil, 100}, {etPolyline, 300}, {etLPunkt, 80}, {etText, 120}}));
 
-    for (const TElementList* l : {&mixed, &texts}) {
+    for (const TElementList* l : {&mixed, &texts, &drawn}) {
         const QByteArray bytes = ElementListBytes(*l);
         TMemoryStream s(bytes);
         TElementList back;

@@ -99,6 +99,60 @@ TEST_F(FontServiceTest, OutlinesFollowTheMatrix)
     EXPECT_EQ(gm1.gmCellIncX, 124);
 }
 
+// The outlines a face keeps are the ones it gives, whatever the height,
+// the matrix, the style (synthesised ones too) and the character; each is
+// taken once and handed out again, and another key is another outline.
+TEST_F(FontServiceTest, KeptOutlinesAreTheFaceOwn)
+{
+    const MAT2 turned{{0x0000, 0}, {0x0000, 1}, {0x0000, -1}, {0x0000, 0}};   // a quarter turn
+    const MAT2 slanted{{0x0000, 1}, {0x0000, 0}, {0x4000, 0}, {0x8000, 0}};
+    struct TCase {
+        bool Bold, Italic;
+        unsigned char C;
+        double Height;
+        MAT2 M;
+    } cases[] = {{false, false, 'o', 500, Scaled(1.0)}, {false, false, 'o', 500, turned},
+                 {false, false, 'o', 37.5, slanted},    {true, true, 'g', 500, Scaled(1.0)},
+                 {false, true, 0xE4, -120, turned},     {false, false, ' ', 500, Scaled(1.0)},
+                 {false, false, 0x81, 500, Scaled(1.0)}};   // no character at 0x81
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.C) << " " << c.Height << " " << c.Bold << c.Italic);
+        const TFontFaceRef f = TFontService::Find(Family, c.Bold, c.Italic);
+        ASSERT_TRUE(f);
+        GLYPHMETRICS gm;
+        TGlyphOutline o;
+        const bool ok = f->CharOutline(c.C, c.Height, c.M, gm, o);
+        const TKeptGlyphRef kept = f->KeptCharOutline(c.C, c.Height, c.M);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->Ok, ok);
+        EXPECT_EQ(kept->GM.gmCellIncX, gm.gmCellIncX);
+        EXPECT_EQ(kept->GM.gmCellIncY, gm.gmCellIncY);
+        EXPECT_EQ(kept->GM.gmBlackBoxX, gm.gmBlackBoxX);
+        EXPECT_EQ(kept->GM.gmptGlyphOrigin, gm.gmptGlyphOrigin);
+        ASSERT_EQ(kept->Outline.size(), o.size());
+        for (size_t i = 0; i < o.size(); ++i) {
+            EXPECT_EQ(Fx(kept->Outline[i].pfxStart.x), Fx(o[i].pfxStart.x));
+            ASSERT_EQ(kept->Outline[i].Curves.size(), o[i].Curves.size());
+            for (size_t k = 0; k < o[i].Curves.size(); ++k) {
+                const TTPOLYCURVE &a = kept->Outline[i].Curves[k], &b = o[i].Curves[k];
+                ASSERT_EQ(a.wType, b.wType);
+                ASSERT_EQ(a.apfx.size(), b.apfx.size());
+                for (size_t j = 0; j < a.apfx.size(); ++j) {
+                    EXPECT_EQ(Fx(a.apfx[j].x), Fx(b.apfx[j].x));
+                    EXPECT_EQ(Fx(a.apfx[j].y), Fx(b.apfx[j].y));
+                }
+            }
+        }
+        EXPECT_EQ(f->KeptCharOutline(c.C, c.Height, c.M), kept);
+        EXPECT_NE(f->KeptCharOutline(c.C, c.Height + 1, c.M), kept);
+    }
+    // Off, every call asks FreeType again.
+    const TFontFaceRef f = TFontService::Find(Family, false, false);
+    TFontService::SetKeepOutlines(false);
+    EXPECT_NE(f->KeptCharOutline('o', 500, Scaled(1.0)), f->KeptCharOutline('o', 500, Scaled(1.0)));
+    TFontService::SetKeepOutlines(true);
+}
+
 TEST_F(FontServiceTest, CodePageBytesFindTheirCharacters)
 {
     const TFontFaceRef f = TFontService::Find(Family, false, false);

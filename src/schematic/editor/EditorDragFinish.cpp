@@ -8,6 +8,7 @@
 
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/Polyline.h"
+#include "schematic/sheet/SheetDamage.h"
 
 #include <algorithm>
 
@@ -24,22 +25,26 @@ void TEditor::FinishMove()
         EndConnectionLists();
         return;
     }
+    // Where each was (painted without it while it moved) and where it is,
+    // asked to repaint at once.
+    PrepareCanvas();
+    TCanvas& c = ActiveCanvas();
+    TSheetDamage damage;
     for (const auto& e : Elements) {
         if (!e->Selected) continue;
-        // Where it was (painted without it while it moved) and where it is.
-        InvalidateElement(e.get());
+        damage.Add(c, e.get());
         e->MoveBy(DragDelta);
-        InvalidateElement(e.get());
+        damage.Add(c, e.get());
     }
     if (AttachedOwners)
-        for (TElement* o : *AttachedOwners) InvalidateElement(o);
+        for (TElement* o : *AttachedOwners) damage.Add(c, o);
     if (AttachedEnds)
         for (TFloatPoint* p : *AttachedEnds) *p = TFloatPoint(p->X + DragDelta.X, p->Y + DragDelta.Y);
     AttachedEnds.reset();
     if (AttachedOwners) {
         std::vector<TElement*> gone;
         for (TElement* o : *AttachedOwners) {
-            InvalidateElement(o);
+            damage.Add(c, o);
             auto* p = dynamic_cast<TPolyline*>(o);
             if (!p) continue;
             // A point that now repeats its successor goes; walked from the
@@ -48,11 +53,13 @@ void TEditor::FinishMove()
                 if (SameFloatPoint(p->Points[i], p->Points[i + 1])) p->Points.Delete(i);
             if (p->Points.Count() < 2) gone.push_back(o);
         }
+        damage.Invalidate(*this);
         for (TElement* o : gone) {
             const auto at = std::find_if(Elements.begin(), Elements.end(), [o](const auto& E) { return E.get() == o; });
             if (at != Elements.end()) Elements.erase(at);
         }
     }
+    damage.Invalidate(*this);
     EndConnectionLists();
     UpdateNow();
 }

@@ -13,6 +13,7 @@
 #include "platform/Numerics.h"
 #include "schematic/objects/ElementList.h"
 #include "schematic/objects/Geometry.h"
+#include "schematic/sheet/SheetDamage.h"
 
 #include <algorithm>
 
@@ -262,17 +263,20 @@ void TEditor::ShowConnectionMarks()
 void TEditor::HideDraggedElements()
 {
     PrepareCanvas();
+    TCanvas& c = ActiveCanvas();
+    TSheetDamage damage;
     std::vector<TElement*> hidden;
     auto hide = [&](TElement* E) {
         if (!E->Visible) return;
         E->Visible = 0;
-        InvalidateElement(E);
+        damage.Add(c, E);
         hidden.push_back(E);
     };
     for (const auto& e : Elements)
         if (e->Selected) hide(e.get());
     if (AttachedOwners)
         for (TElement* e : *AttachedOwners) hide(e);
+    damage.Invalidate(*this);
     UpdateNow();
     for (TElement* e : hidden) e->Visible = 1;
 }

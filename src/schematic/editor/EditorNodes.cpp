@@ -11,6 +11,7 @@
 #include "schematic/objects/Polygon.h"
 #include "schematic/objects/Polyline.h"
 #include "schematic/objects/Text.h"
+#include "schematic/sheet/SheetDamage.h"
 
 #include <QAction>
 #include <QMenu>
@@ -290,12 +291,16 @@ void TEditor::NudgeSelection(int Direction)
     PushUndo();
     if (NodeHandlesShown) HideNodeHandles();
     if (FrameShown) HideSelectionFrame();
+    PrepareCanvas();
+    TCanvas& c = ActiveCanvas();
+    TSheetDamage damage;
     for (const auto& e : Elements) {
         if (!e->Selected) continue;
-        InvalidateElement(e.get());
+        damage.Add(c, e.get());
         e->MoveBy(d);
-        InvalidateElement(e.get());
+        damage.Add(c, e.get());
     }
+    damage.Invalidate(*this);
     UpdateNow();
     ShowNodeHandles();
     ShowSelectionFrame();

@@ -104,7 +104,9 @@ void MultiplyMat2(const MAT2& A, const MAT2& B, MAT2& R)
 
 TCanvas& MeasureBox()
 {
-    static TMeasuringCanvas canvas;
+    // One for each thread: texts are laid out on several at once (see
+    // RenderAhead).
+    thread_local TMeasuringCanvas canvas;
     return canvas;
 }
 
@@ -363,13 +365,19 @@ void TText::GetGlyphMatrix(MAT2& M)
 
 TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double Step)
 {
-    TOutlineCache result;
-    if (S.empty()) return result;
-    if (!(Step > 0)) Step = 0.2;
+    if (S.empty()) return TOutlineCache();
     // The matrix first: it measures S's layout and so refreshes the A width
     // that shifts a glyph reaching left of its origin.
     MAT2 M;
     GetGlyphMatrix(M);
+    return BuildOutline(Canvas, S, Step, M);
+}
+
+TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double Step, const MAT2& M)
+{
+    TOutlineCache result;
+    if (S.empty()) return result;
+    if (!(Step > 0)) Step = 0.2;
     const double b = VectorAngle(Corners[3], Corners[2]);
     double penX = 0, penY = 0;
     if (AWidth < 0) {
@@ -377,10 +385,12 @@ TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double S
         penY = std::sin(b) * std::abs(AWidth);
     }
     for (size_t i = 0; i < S.size(); ++i) {
-        GLYPHMETRICS gm;
-        TGlyphOutline glyph;
-        if (GetGlyphOutline(Canvas, static_cast<unsigned char>(S[i]), M, gm, glyph)) {
-            for (const TTPOLYGON& contour : glyph) {
+        // The face keeps the outlines it gave: a text is laid out afresh
+        // whenever it is read, moved or shown at another size.
+        const TKeptGlyphRef kept = GetKeptGlyphOutline(Canvas, static_cast<unsigned char>(S[i]), M);
+        const GLYPHMETRICS gm = kept ? kept->GM : GLYPHMETRICS{};
+        if (kept && kept->Ok) {
+            for (const TTPOLYGON& contour : kept->Outline) {
                 TOutlinePolygon poly;
                 double lx, ly;
                 PointFXToDouble(contour.pfxStart, lx, ly);
@@ -432,7 +442,9 @@ TOutlineCache TText::BuildOutline(TCanvas& Canvas, const AnsiString& S, double S
 
 void TText::ClearOutline()
 {
-    if (FMask) FMask->Outline.clear();
+    if (!FMask) return;
+    FMask->Outline.clear();
+    FMask->SourceValid = false;
 }
 
 const TOutlineCache& TText::Outline() const

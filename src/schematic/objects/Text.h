@@ -5,6 +5,9 @@
 #include "platform/FontService.h"
 #include "schematic/objects/Element.h"
 
+#include <QImage>
+#include <QPointF>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -35,7 +38,7 @@ void PointFXToDouble(const POINTFX& P, double& X, double& Y);
 void MultiplyMat2(const MAT2& A, const MAT2& B, MAT2& R);
 
 // The canvas on which texts are measured: device units (MM_TEXT), nothing
-// is drawn on it.
+// is drawn on it; each thread has its own.
 TCanvas& MeasureBox();
 
 // Outline polygons of a text in glyph coordinates (font height 500, y up).
@@ -43,6 +46,7 @@ using TOutlinePolygon = std::vector<TFloatPoint>;
 using TOutlineCache = std::vector<TOutlinePolygon>;
 
 struct TTextMask;
+struct TTextMaskKey;
 
 class TText : public TElement {
 public:
@@ -102,6 +106,9 @@ public:
     // Outline polygons of S at the canvas font (height 500), quadratic
     // pieces walked in steps of Step.
     TOutlineCache BuildOutline(TCanvas& Canvas, const AnsiString& S, double Step);
+    // The same with the glyph matrix given (GetGlyphMatrix's, which also
+    // refreshed the A width).
+    TOutlineCache BuildOutline(TCanvas& Canvas, const AnsiString& S, double Step, const MAT2& M);
     void ClearOutline();
     // Draws the display text from the outline cache (canvas in device
     // units). On the screen the text keeps what it rendered, keyed by
@@ -116,6 +123,17 @@ public:
     static std::int64_t MaskBytes();
     // How many times a text has rendered its glyphs for the screen anew.
     static std::uint64_t MaskRenders();
+    // Whether small pictures are filled on a painter each thread keeps open
+    // (on by default) or on a painter of their own (tests compare both).
+    static void SetKeptPainter(bool On);
+    // Renders, on the worker threads, the pictures the texts of Drawn (the
+    // elements a repaint is about to draw on Canvas, in order) will want
+    // and do not have: a zoom step, a document opened or everything moved
+    // renders thousands of texts, each on its own. Draw then finds them
+    // kept. Does nothing for a few texts, on a printer or without smoothing.
+    static void RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas);
+    // Whether RenderAhead renders anything (on by default; tests compare).
+    static void SetRenderAhead(bool On);
 
     TRegion GetRegion(TCanvas& Canvas, bool Wide) override;
     void Draw(TCanvas& Canvas) override;
@@ -143,6 +161,17 @@ protected:
 
 private:
     void Init(bool Layout);
+    // Rendering for the screen, in steps RenderAhead shares: the key of
+    // the picture in a colour, whether one is kept for it (in any of the
+    // ways Render finds one), the outline on the device relative to the
+    // drawing origin (glyphs fetched on Canvas), the picture's device box,
+    // and the picture rendered and kept for Key (the budget is not
+    // enforced here).
+    TTextMaskKey PictureKey(TCanvas& Canvas, TColor Rgb) const;
+    bool HasPicture(TTextMaskKey& Key) const;
+    void LayOutOnDevice(TCanvas& Canvas, std::vector<std::vector<QPointF>>& Device);
+    TRect PictureBox(TCanvas& Canvas);
+    const QImage& StorePicture(TTextMaskKey& Key, const TRect& Box, const std::vector<std::vector<QPointF>>& Device);
     void DrawLinkFrame(TCanvas& Canvas, TColor Color);
     std::vector<TPoint> LogicalBox() const;
 

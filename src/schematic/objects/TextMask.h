@@ -26,11 +26,29 @@ struct TTextMaskKey {
     friend bool operator==(const TTextMaskKey&, const TTextMaskKey&) = default;
 };
 
+// Everything a text's outline polygons are made of (see
+// TText::BuildOutline): a text moved keeps its outline when none of it
+// changed.
+struct TOutlineSource {
+    AnsiString Text;
+    AnsiString FontName;
+    Byte Style = 0;
+    double CanvasScale = 0;   // of the canvas the glyphs were fetched on
+    unsigned Generation = 0;  // of the font service
+    std::array<std::uint32_t, 4> Matrix{};
+    double BaseAngle = 0;
+    int AWidth = 0;
+    double Step = 0;
+    friend bool operator==(const TOutlineSource&, const TOutlineSource&) = default;
+};
+
 struct TTextMask {
     // Outline polygons of the display text and the step they were
-    // flattened with.
+    // flattened with, and what they were made of.
     TOutlineCache Outline;
     double OutlineStep = 0;
+    TOutlineSource Source;
+    bool SourceValid = false;
 
     TTextMaskKey Key;
     bool Valid = false;

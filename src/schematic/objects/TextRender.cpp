@@ -5,17 +5,26 @@
 #include "schematic/objects/TextMask.h"
 
 #include "platform/Codec1252.h"
+#include "platform/MeasuringCanvas.h"
 #include "platform/Numerics.h"
+#include "schematic/objects/Bauteil.h"
+#include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Geometry.h"
+#include "schematic/objects/Gruppe.h"
+#include "shared/Workers.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,20 +137,63 @@ double OutlineStep(double ScreenHeight)
     return std::isfinite(n) ? 1.0 / n : 0.2;
 }
 
+// The picture a thread renders its texts in, with a painter kept open on
+// it: opening a painter on a fresh picture for every text cost as much as
+// filling a small text. A text is filled within its own rectangle at the
+// top-left corner, which is cleared first, and copied out.
+struct TRenderScratch {
+    QImage Image;
+    std::unique_ptr<QPainter> Painter;
+    ~TRenderScratch() { Painter.reset(); }
+};
+
+// Texts larger than this on the screen get a picture and painter of their
+// own.
+constexpr int kScratchSide = 256;
+
+std::atomic<bool> UseScratch{true};
+
+QPainter* ScratchPainter(int W, int H)
+{
+    if (!UseScratch || W > kScratchSide || H > kScratchSide) return nullptr;
+    thread_local TRenderScratch scratch;
+    if (!scratch.Painter) {
+        scratch.Image = QImage(kScratchSide, kScratchSide, QImage::Format_ARGB32_Premultiplied);
+        if (scratch.Image.isNull()) return nullptr;
+        scratch.Painter = std::make_unique<QPainter>(&scratch.Image);
+        scratch.Painter->setRenderHint(QPainter::Antialiasing, true);
+    }
+    return scratch.Painter.get();
+}
+
 QImage RenderLayer(const std::vector<std::vector<QPointF>>& Device, double ShiftX, double ShiftY, int W, int H,
                    const QColor& Color)
 {
-    QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull()) return layer;
-    layer.fill(Qt::transparent);
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
+    size_t points = 0;
+    for (const auto& poly : Device) points += poly.size() + 1;
+    path.reserve(static_cast<int>(std::min<size_t>(points, INT_MAX)));
     for (const auto& poly : Device) {
         if (poly.empty()) continue;
         path.moveTo(poly.front().x() - ShiftX, poly.front().y() - ShiftY);
         for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x() - ShiftX, poly[i].y() - ShiftY);
         path.closeSubpath();
     }
+    if (QPainter* p = ScratchPainter(W, H)) {
+        // Filled where a picture of its own would have been filled: the
+        // rectangle clips it as that picture's edges would.
+        const QRect own(0, 0, W, H);
+        p->setClipRect(own);
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->fillRect(own, Qt::transparent);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->fillPath(path, Color);
+        return static_cast<const QImage*>(p->device())->copy(own);
+    }
+    QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return layer;
+    layer.fill(Qt::transparent);
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.fillPath(path, Color);
@@ -175,6 +227,8 @@ TTextMask::~TTextMask()
     if (Listed(l, this)) Forget(l, this);
 }
 
+void TText::SetKeptPainter(bool On) { UseScratch = On; }
+
 void TText::SetMaskBudget(std::int64_t Bytes)
 {
     TMaskList& l = Masks();
@@ -197,6 +251,150 @@ std::uint64_t TText::MaskRenders()
     return l.Renders;
 }
 
+TTextMaskKey TText::PictureKey(TCanvas& Canvas, TColor Rgb) const
+{
+    TTextMaskKey key;
+    key.Corners = Corners;
+    key.ScaleX = DrawScaleX;
+    key.ScaleY = DrawScaleY;
+    key.CanvasScale = Canvas.ScaleY();
+    key.Font = Font;
+    key.Font.Color = Rgb;
+    key.Text = DisplayText;
+    key.LinkTarget = !LinkTarget.empty();
+    key.LinkFlag = LinkFlag != 0;
+    key.Generation = TFontService::Generation();
+    return key;
+}
+
+bool TText::HasPicture(TTextMaskKey& Key) const
+{
+    if (!FMask || !FMask->Valid) return false;
+    if (FMask->Key == Key) return true;
+    if (FMask->OtherValid && FMask->OtherColor == Key.Font.Color && SameButColour(*FMask, Key)) return true;
+    return FSpare && FSpare->Valid && FSpare->Key == Key;
+}
+
+void TText::LayOutOnDevice(TCanvas& Canvas, std::vector<std::vector<QPointF>>& Device)
+{
+    const double scaleX = DrawScaleX, scaleY = DrawScaleY;
+    const TFont saved = Canvas.Font;
+    Canvas.Font.Name = AnsiToQString(Font.Name);
+    Canvas.Font.Style = Font.Style;
+    Canvas.Font.Height = kMeasureHeight;
+    const double s = static_cast<double>(Font.Height) / kMeasureHeight;
+    const TFloatPoint& c1 = Corners[0];
+    const TFloatPoint& c3 = Corners[2];
+    const TFloatPoint& c4 = Corners[3];
+    const double b = VectorAngle(c4, c3);
+    const double t = VectorAngle(c4, c1) - b - Pi / 2;
+    const double q = std::cos(t) * FloatDistance(c1, c4) / Font.Height;
+    TEXTMETRIC tm;
+    GetTextMetrics(Canvas, tm);
+    const double d = s * tm.tmDescent * q;
+    const double e = std::tan(t) * d;
+    // Flattened for the size on the screen (or the printer).
+    const double step = OutlineStep(std::abs(Font.Height * std::max(std::abs(scaleX), std::abs(scaleY))));
+    TTextMask& kept = Mask();
+    if (OutlineDirty || step != kept.OutlineStep) {
+        // A text moved (or measured anew, or its display text set to the
+        // same) keeps the polygons it has when they are made of the same.
+        MAT2 m;
+        GetGlyphMatrix(m);
+        auto bits = [](const FIXED& F) {
+            return static_cast<std::uint32_t>(static_cast<std::uint16_t>(F.value)) << 16 | F.fract;
+        };
+        TOutlineSource source{DisplayText, Font.Name, Font.Style, std::abs(Canvas.ScaleY()), TFontService::Generation(),
+                              {bits(m.eM11), bits(m.eM12), bits(m.eM21), bits(m.eM22)}, VectorAngle(c4, c3), AWidth, step};
+        if (!kept.SourceValid || !(kept.Source == source)) {
+            kept.Outline = BuildOutline(Canvas, DisplayText, step, m);
+            kept.Source = std::move(source);
+            kept.SourceValid = true;
+        }
+#ifdef TM_CHECKED
+        else if (BuildOutline(Canvas, DisplayText, step, m) != kept.Outline) {
+            GlyphOutlineStale("A text kept outline polygons that differ from those made now: what they are made of "
+                              "misses something that shaped them.");
+        }
+#endif
+        kept.OutlineStep = step;
+        OutlineDirty = 0;
+    }
+    Canvas.Font = saved;
+
+    // Outline points on the device, relative to the drawing origin.
+    const double sb = std::sin(b), cb = std::cos(b);
+    const double ox = c4.X - sb * d - cb * e, oy = c4.Y - cb * d + sb * e;
+    Device.clear();
+    Device.reserve(kept.Outline.size());
+    for (const TOutlinePolygon& poly : kept.Outline) {
+        std::vector<QPointF> pts;
+        pts.reserve(poly.size());
+        for (const TFloatPoint& p : poly) pts.emplace_back((ox + p.X * s) * scaleX, (oy - p.Y * s) * scaleY);
+        Device.push_back(std::move(pts));
+    }
+}
+
+TRect TText::PictureBox(TCanvas& Canvas)
+{
+    const double scaleX = DrawScaleX, scaleY = DrawScaleY;
+    TFloatRect bounds;
+    GetBounds(Canvas, bounds);
+    const double ax = bounds.X1 * scaleX, ay = bounds.Y1 * scaleY;
+    const double zx = bounds.X2 * scaleX, zy = bounds.Y2 * scaleY;
+    return TRect(SaturateToInt(std::floor(std::min(ax, zx))), SaturateToInt(std::floor(std::min(ay, zy))),
+                 SaturateToInt(std::ceil(std::max(ax, zx))), SaturateToInt(std::ceil(std::max(ay, zy))));
+}
+
+namespace {
+
+bool KeepsPicture(const TRect& Box)
+{
+    const std::int64_t w = static_cast<std::int64_t>(Box.Right) - Box.Left;
+    const std::int64_t h = static_cast<std::int64_t>(Box.Bottom) - Box.Top;
+    return w > 0 && h > 0 && w * h <= kMaxMaskPixels;
+}
+
+} // namespace
+
+const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box,
+                                  const std::vector<std::vector<QPointF>>& Device)
+{
+    const TColor rgb = Key.Font.Color;
+    TTextMask& m = Mask();
+    TMaskList& l = Masks();
+    // Drawn in another colour only: the old picture stays beside the new
+    // one.
+    const bool keepOther = m.Valid && m.Key.Font.Color != rgb && SameButColour(m, Key);
+    const QImage other = keepOther ? m.Image : QImage();
+    const TColor otherColor = m.Key.Font.Color;
+    {
+        std::lock_guard<std::mutex> g(l.Lock);
+        // The picture being replaced is kept as the spare.
+        if (m.Valid) {
+            if (!FSpare) FSpare = std::make_unique<TTextMask>();
+            SwapPictures(l, *FSpare, m);
+        }
+        if (Listed(l, &m)) Forget(l, &m);
+        ++l.Renders;
+    }
+    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
+    m.Key = Key;
+    m.Box = Box;
+    m.Image = Device.empty() ? QImage() : RenderLayer(Device, Box.Left, Box.Top, w, h, ToQColor(rgb));
+    m.Valid = true;
+    m.OtherImage = other;
+    m.OtherColor = otherColor;
+    m.OtherValid = keepOther;
+    {
+        std::lock_guard<std::mutex> g(l.Lock);
+        m.Bytes = m.Image.sizeInBytes() + other.sizeInBytes();
+        l.Bytes += m.Bytes;
+        PushFront(l, &m);
+    }
+    return m.Image;
+}
+
 void TText::Render(TCanvas& Canvas)
 {
     if (Font.Height == 0) Font.Height = 1;
@@ -204,20 +402,10 @@ void TText::Render(TCanvas& Canvas)
     const bool smooth = !PrintRender && !!AntialiasText;
     // Device positions are taken relative to the drawing origin, a whole
     // pixel: what is rendered then only moves when the sheet scrolls.
-    const double scaleX = DrawScaleX, scaleY = DrawScaleY;
     const TColor rgb = Canvas.ResolveColor(color);
     TTextMaskKey key;
     if (smooth) {
-        key.Corners = Corners;
-        key.ScaleX = scaleX;
-        key.ScaleY = scaleY;
-        key.CanvasScale = Canvas.ScaleY();
-        key.Font = Font;
-        key.Font.Color = rgb;
-        key.Text = DisplayText;
-        key.LinkTarget = !LinkTarget.empty();
-        key.LinkFlag = LinkFlag != 0;
-        key.Generation = TFontService::Generation();
+        key = PictureKey(Canvas, rgb);
         const bool swap = FMask && FMask->Valid && FMask->OtherValid && FMask->OtherColor == rgb &&
                           FMask->Key.Font.Color != rgb && SameButColour(*FMask, key);
         if (swap) {
@@ -246,42 +434,8 @@ void TText::Render(TCanvas& Canvas)
         }
     }
 
-    const TFont saved = Canvas.Font;
-    Canvas.Font.Name = AnsiToQString(Font.Name);
-    Canvas.Font.Style = Font.Style;
-    Canvas.Font.Height = kMeasureHeight;
-    const double s = static_cast<double>(Font.Height) / kMeasureHeight;
-    const TFloatPoint& c1 = Corners[0];
-    const TFloatPoint& c3 = Corners[2];
-    const TFloatPoint& c4 = Corners[3];
-    const double b = VectorAngle(c4, c3);
-    const double t = VectorAngle(c4, c1) - b - Pi / 2;
-    const double q = std::cos(t) * FloatDistance(c1, c4) / Font.Height;
-    TEXTMETRIC tm;
-    GetTextMetrics(Canvas, tm);
-    const double d = s * tm.tmDescent * q;
-    const double e = std::tan(t) * d;
-    // Flattened for the size on the screen (or the printer).
-    const double step = OutlineStep(std::abs(Font.Height * std::max(std::abs(scaleX), std::abs(scaleY))));
-    TTextMask& kept = Mask();
-    if (OutlineDirty || step != kept.OutlineStep) {
-        kept.Outline = BuildOutline(Canvas, DisplayText, step);
-        kept.OutlineStep = step;
-        OutlineDirty = 0;
-    }
-    Canvas.Font = saved;
-
-    // Outline points on the device, relative to the drawing origin.
-    const double sb = std::sin(b), cb = std::cos(b);
-    const double ox = c4.X - sb * d - cb * e, oy = c4.Y - cb * d + sb * e;
     std::vector<std::vector<QPointF>> device;
-    device.reserve(kept.Outline.size());
-    for (const TOutlinePolygon& poly : kept.Outline) {
-        std::vector<QPointF> pts;
-        pts.reserve(poly.size());
-        for (const TFloatPoint& p : poly) pts.emplace_back((ox + p.X * s) * scaleX, (oy - p.Y * s) * scaleY);
-        device.push_back(std::move(pts));
-    }
+    LayOutOnDevice(Canvas, device);
 
     if (!smooth) {
         if (device.empty()) return;
@@ -312,52 +466,16 @@ void TText::Render(TCanvas& Canvas)
     // Antialiased: the polygons are filled smoothly into a picture the size
     // of the text's box (partly covered pixels at the edges belong to it),
     // which is kept and laid over the canvas.
-    TFloatRect bounds;
-    GetBounds(Canvas, bounds);
-    const double ax = bounds.X1 * scaleX, ay = bounds.Y1 * scaleY;
-    const double zx = bounds.X2 * scaleX, zy = bounds.Y2 * scaleY;
-    const TRect box(SaturateToInt(std::floor(std::min(ax, zx))), SaturateToInt(std::floor(std::min(ay, zy))),
-                    SaturateToInt(std::ceil(std::max(ax, zx))), SaturateToInt(std::ceil(std::max(ay, zy))));
+    const TRect box = PictureBox(Canvas);
     const TRect at(SatAdd(box.Left, DrawOriginX), SatAdd(box.Top, DrawOriginY), SatAdd(box.Right, DrawOriginX),
                    SatAdd(box.Bottom, DrawOriginY));
-    const QColor fill = ToQColor(rgb);
-    const std::int64_t w = static_cast<std::int64_t>(box.Right) - box.Left;
-    const std::int64_t h = static_cast<std::int64_t>(box.Bottom) - box.Top;
-    if (w > 0 && h > 0 && w * h <= kMaxMaskPixels) {
-        TTextMask& m = Mask();
-        TMaskList& l = Masks();
-        // Drawn in another colour only: the old picture stays beside the
-        // new one.
-        const bool keepOther = m.Valid && m.Key.Font.Color != rgb && SameButColour(m, key);
-        const QImage other = keepOther ? m.Image : QImage();
-        const TColor otherColor = m.Key.Font.Color;
-        {
-            std::lock_guard<std::mutex> g(l.Lock);
-            // The picture being replaced is kept as the spare.
-            if (m.Valid) {
-                if (!FSpare) FSpare = std::make_unique<TTextMask>();
-                SwapPictures(l, *FSpare, m);
-            }
-            if (Listed(l, &m)) Forget(l, &m);
-            ++l.Renders;
-        }
+    if (KeepsPicture(box)) {
         // Drawn from this copy: keeping it may exceed the budget, and it
         // is then let go at once.
-        const QImage image = device.empty() ? QImage()
-                                            : RenderLayer(device, box.Left, box.Top, static_cast<int>(w),
-                                                          static_cast<int>(h), fill);
-        m.Key = key;
-        m.Box = box;
-        m.Image = image;
-        m.Valid = true;
-        m.OtherImage = other;
-        m.OtherColor = otherColor;
-        m.OtherValid = keepOther;
+        const QImage image = StorePicture(key, box, device);
         {
+            TMaskList& l = Masks();
             std::lock_guard<std::mutex> g(l.Lock);
-            m.Bytes = image.sizeInBytes() + other.sizeInBytes();
-            l.Bytes += m.Bytes;
-            PushFront(l, &m);
             Trim(l);
         }
         Compose(Canvas, image, at);
@@ -380,6 +498,87 @@ void TText::Render(TCanvas& Canvas)
         ++l.Renders;
     }
     const QImage layer = RenderLayer(device, static_cast<double>(cut.Left) - DrawOriginX,
-                                     static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(), fill);
+                                     static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(),
+                                     ToQColor(rgb));
     if (!layer.isNull()) Canvas.Draw(cut.Left, cut.Top, layer);
+}
+
+namespace {
+
+std::atomic<bool> RenderAheadOn{true};
+
+// The texts Draw of E draws, in its order.
+void AddDrawnTexts(TElement* E, std::vector<TText*>& Out)
+{
+    if (!E->Visible) return;
+    switch (E->TypeCode) {
+    case etText:
+    case etKontakt: Out.push_back(static_cast<TText*>(E)); return;
+    case etGruppe:
+        for (const auto& c : static_cast<TGruppe*>(E)->Children) AddDrawnTexts(c.get(), Out);
+        return;
+    case etBauteil: {
+        auto* b = static_cast<TBauteil*>(E);
+        AddDrawnTexts(b->Symbol.get(), Out);
+        if (b->DesignatorShown) AddDrawnTexts(b->DesignatorLabel.get(), Out);
+        if (b->ValueShown) AddDrawnTexts(b->ValueLabel.get(), Out);
+        return;
+    }
+    default: return;
+    }
+}
+
+// Fewer texts than this to render are not worth handing to other threads.
+constexpr size_t kAheadMinimum = 48;
+
+} // namespace
+
+void TText::SetRenderAhead(bool On) { RenderAheadOn = On; }
+
+void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
+{
+    if (PrintRender || !AntialiasText || !RenderAheadOn || WorkerParts() < 2) return;
+    std::vector<TText*> texts;
+    for (TElement* e : Drawn) AddDrawnTexts(e, texts);
+    if (texts.size() < kAheadMinimum) return;
+    // What Draw does before it renders, and the key it renders by: the
+    // canvas in device units, the font's colour or the selection's.
+    struct TJob {
+        TText* Text;
+        TTextMaskKey Key;
+    };
+    std::vector<TJob> jobs;
+    const int saved = Canvas.SaveDC();
+    Canvas.SetMapMode(MM_TEXT);
+    Canvas.SetViewportOrgEx(0, 0);
+    Canvas.SetWindowOrgEx(0, 0);
+    for (TText* t : texts) {
+        if (t->HasPlaceholders() || t->DesignatorLabel)
+            t->SetTextFont(t->FText, t->Font, Round(t->GetHeight()), t->RightAligned);
+        if (t->Font.Height == 0) t->Font.Height = 1;
+        TTextMaskKey key = t->PictureKey(Canvas, Canvas.ResolveColor(t->Selected ? SelectionColor : t->Font.Color));
+        if (!t->HasPicture(key)) jobs.push_back({t, std::move(key)});
+    }
+    const double canvasScale = Canvas.ScaleY();
+    Canvas.RestoreDC(saved);
+    // Glyphs are fetched on a measuring canvas of each thread: only when
+    // its scale is the view's do they come out as on the view.
+    TMeasuringCanvas measure;
+    measure.SetMapMode(MM_TEXT);
+    if (jobs.size() < kAheadMinimum || std::abs(measure.ScaleY()) != std::abs(canvasScale)) return;
+    const size_t parts = std::min<size_t>(64, WorkerParts() * 4);
+    RunInParts(parts, [&](size_t Part) {
+        thread_local TMeasuringCanvas c;
+        c.SetMapMode(MM_TEXT);
+        std::vector<std::vector<QPointF>> device;
+        for (size_t i = Part; i < jobs.size(); i += parts) {
+            TText& t = *jobs[i].Text;
+            t.LayOutOnDevice(c, device);
+            const TRect box = t.PictureBox(c);
+            if (KeepsPicture(box)) t.StorePicture(jobs[i].Key, box, device);
+        }
+    });
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    Trim(l);
 }

@@ -4,6 +4,7 @@
 #include "schematic/objects/ElementBounds.h"
 #include "schematic/objects/ElementList.h"
 #include "schematic/objects/Geometry.h"
+#include "schematic/objects/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,7 +262,23 @@ void TSheet::PaintElements(TCanvas& Canvas, const TRect& Clip)
         }
     }
 #endif
-    for (std::uint32_t i : FPaintCandidates) paint(static_cast<int>(i));
+    // The elements that meet the clip, then the pictures their texts want
+    // rendered at once on the worker threads, then the drawing in order.
+    FPaintDrawn.clear();
+    for (std::uint32_t i : FPaintCandidates) {
+        if (Creating && static_cast<int>(i) == count - 1) continue;
+        TElement* e = Elements[i].get();
+        if (EditBackground && !e->Background) continue;
+        TRect r, cut;
+        e->GetDeviceRect(Canvas, r);
+        if (IntersectRect(cut, r, Clip)) FPaintDrawn.push_back(e);
+    }
+    TText::RenderAhead(FPaintDrawn, Canvas);
+    PrepareCanvas();
+    for (TElement* e : FPaintDrawn) {
+        e->Draw(Canvas);
+        PrepareCanvas();
+    }
 }
 
 bool TSheet::GridShown() const

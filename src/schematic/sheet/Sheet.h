@@ -539,6 +539,7 @@ private:
     TSheetPaintIndex FPaintIndex;
     bool FPaintIndexValid = false;
     std::vector<std::uint32_t> FPaintCandidates;
+    std::vector<TElement*> FPaintDrawn;
     // Paint's element pass: every element meeting Clip, in list order.
     void PaintElements(TCanvas& Canvas, const TRect& Clip);
     // The grid: whether it shows at this zoom, its colour, and its lines

@@ -1,6 +1,7 @@
 // Selecting and deselecting the elements of a sheet, and the questions
 // commands ask about which elements they concern.
 #include "schematic/sheet/Sheet.h"
+#include "schematic/sheet/SheetDamage.h"
 
 #include "platform/Numerics.h"
 #include "schematic/objects/Bauteil.h"
@@ -63,26 +64,6 @@ void AddLeaves(const TElementList& List, bool OnlySelected, std::vector<TElement
         }
     }
 }
-
-// Device rectangles of elements whose selection changes, gathered so that
-// a command selecting thousands repaints one area instead of thousands.
-class TChangedArea {
-public:
-    void Add(TCanvas& C, TElement* E)
-    {
-        TRect r, n;
-        E->GetDeviceRect(C, r);
-        NormalizeRect(r, n);
-        UnionRect(FArea, FArea, n);
-    }
-    void Invalidate(TSheet& S) const
-    {
-        if (!FArea.IsEmpty()) S.InvalidateDeviceRect(FArea);
-    }
-
-private:
-    TRect FArea;
-};
 
 // The union of the bounds of the elements Wanted accepts.
 template <typename Wanted>
@@ -148,7 +129,7 @@ void TSheet::DeselectAll()
     // Selected elements are drawn in the selection colour: the ones that
     // change are repainted.
     PrepareCanvas();
-    TChangedArea changed;
+    TSheetDamage changed;
     for (const auto& e : Elements)
         if (e->Selected) changed.Add(c, e.get());
     changed.Invalidate(*this);
@@ -175,7 +156,7 @@ void TSheet::SelectAll()
     if (FrameShown) HideSelectionFrame();
     PrepareCanvas();
     TCanvas& c = ActiveCanvas();
-    TChangedArea changed;
+    TSheetDamage changed;
     for (const auto& e : Elements) {
         // The other layer's selected elements stay selected.
         if (e->Background != EditBackground || e->Selected) continue;

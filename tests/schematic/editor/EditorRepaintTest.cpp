@@ -3,7 +3,9 @@
 // element shows, and a change the index was not told of is caught.
 #include "DenseSheet.h"
 #include "schematic/editor/Editor.h"
+#include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Polyline.h"
+#include "schematic/objects/Text.h"
 #include "schematic/sheet/SheetPaintIndex.h"
 
 #include <gtest/gtest.h>
@@ -219,4 +221,117 @@ TEST(EditorRepaint, TheViewsShortcutsPaintWhatThePlainPainterPaints)
                                << Difference(fast, plain);
     }
     sheet.Target = nullptr;
+}
+
+namespace {
+
+// Where an element lies: the top-left of its bounds.
+TFloatPoint Corner(TEditor& E, size_t I)
+{
+    TFloatRect b;
+    E.PrepareCanvas();
+    E.Elements[I]->GetBounds(E.ActiveCanvas(), b);
+    return TFloatPoint(b.X1, b.Y1);
+}
+
+// The first wire that is what lies under the middle of its first segment,
+// and that point, well inside the view (a drag near its edge scrolls).
+size_t WireOnTop(TEditor& E, QPoint& At)
+{
+    for (size_t i = 0; i < E.Elements.size(); ++i) {
+        auto* w = dynamic_cast<TPolyline*>(E.Elements[i].get());
+        if (!w) continue;
+        TPoint p;
+        E.WorldToScreen(TFloatPoint((w->Points[0].X + w->Points[1].X) / 2, (w->Points[0].Y + w->Points[1].Y) / 2), p);
+        if (p.X > 80 && p.X < 300 && p.Y > 80 && p.Y < 200 && E.ElementAt(p) == w) {
+            At = QPoint(p.X, p.Y);
+            return i;
+        }
+    }
+    return E.Elements.size();
+}
+
+} // namespace
+
+// Moving a selection, by a drag or by a key, repaints where the elements
+// were and where they are: a few as they are, many as one area. Each view
+// is compared with a fresh one of the same elements moved.
+TEST(EditorRepaint, AMovedSelectionShowsWhereItWentAndWhatItUncovered)
+{
+    // Nothing snaps and no end follows: every element moves alike.
+    const Byte ends = MoveConnectedEnds, snap = ConnectionSnap, grid = GridSnap;
+    MoveConnectedEnds = ConnectionSnap = GridSnap = 0;
+    for (bool many : {true, false})
+        for (bool drag : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (many ? "many" : "three") << (drag ? " dragged" : " nudged"));
+            TRepaintView kept, fresh;
+            // Every second element, or a wire and the two elements after it.
+            std::vector<size_t> chosen;
+            QPoint at;
+            kept.Editor.SheetWidth = fresh.Editor.SheetWidth = 200;
+            kept.Editor.SheetHeight = fresh.Editor.SheetHeight = 150;
+            for (auto* v : {&kept, &fresh}) {
+                for (auto& e : v->Editor.Elements) e->Selected = 0;
+                v->Show(0.3f, QPoint(0, 0));
+            }
+            const size_t wire = WireOnTop(kept.Editor, at);
+            ASSERT_LT(wire + 2, kept.Editor.Elements.size());
+            for (size_t i = 0; i < kept.Editor.Elements.size(); ++i)
+                if (many ? i % 2 == wire % 2 : i >= wire && i < wire + 3) chosen.push_back(i);
+            for (auto* v : {&kept, &fresh})
+                for (size_t i : chosen) v->Editor.Elements[i]->Selected = 1;
+            kept.Editor.SheetContentReplaced();
+            kept.Show(0.3f, QPoint(0, 0));
+            const TFloatPoint before = Corner(kept.Editor, wire);
+            if (drag) {
+                kept.Editor.MouseDown(mbLeft, ssLeft, at.x(), at.y());
+                kept.Editor.MouseMove(ssLeft, at.x() + 6, at.y() + 4);
+                kept.Editor.MouseMove(ssLeft, at.x() + 21, at.y() + 13);
+                kept.Editor.MouseUp(mbLeft, 0, at.x() + 21, at.y() + 13);
+            } else {
+                kept.Editor.NudgeSelection(1);
+            }
+            const TFloatPoint after = Corner(kept.Editor, wire);
+            const TFloatPoint d(after.X - before.X, after.Y - before.Y);
+            ASSERT_TRUE(d.X != 0 || d.Y != 0);
+            ASSERT_EQ(kept.Host.Scroll, QPoint(0, 0));
+            for (size_t i : chosen) fresh.Editor.Elements[i]->MoveBy(d);
+            fresh.Editor.SheetContentReplaced();
+            fresh.Editor.RotateMode = kept.Editor.RotateMode;
+            if (kept.Editor.NodeHandlesShown) fresh.Editor.ShowNodeHandles();
+            if (kept.Editor.FrameShown) fresh.Editor.ShowSelectionFrame();
+            const QImage got = kept.Editor.BackBuffer().copy(), want = fresh.Editor.BackBuffer().copy();
+            EXPECT_EQ(got, want) << Difference(got, want);
+        }
+    MoveConnectedEnds = ends;
+    ConnectionSnap = snap;
+    GridSnap = grid;
+}
+
+// A view of a drawn schematic (components with designators, values and
+// pins, net labels, notes) whose texts are rendered ahead on the worker
+// threads shows what a view rendering each text as it draws it shows: at
+// a zoom, at the next, and with everything moved.
+TEST(EditorRepaint, TextsRenderedAheadShowWhatTextsRenderedInTurnShow)
+{
+    TRepaintView ahead, inTurn;
+    for (TRepaintView* v : {&ahead, &inTurn}) {
+        v->Editor.Elements = MakeSchematicSheet(600, 3, 1500, 1000);
+        for (auto& e : v->Editor.Elements) v->Editor.InstallHooks(e.get());
+        v->Editor.SheetContentReplaced();
+    }
+    auto show = [&](float Zoom, QPoint Scroll) {
+        const QImage a = ahead.Show(Zoom, Scroll);
+        TText::SetRenderAhead(false);
+        const QImage b = inTurn.Show(Zoom, Scroll);
+        TText::SetRenderAhead(true);
+        EXPECT_EQ(a, b) << Zoom << ": " << Difference(a, b);
+    };
+    show(0.3f, QPoint(0, 0));
+    show(0.42f, QPoint(40, 20));
+    for (TRepaintView* v : {&ahead, &inTurn}) {
+        for (auto& e : v->Editor.Elements) e->MoveBy(TFloatPoint(12.5f, 7));
+        v->Editor.SheetContentReplaced();
+    }
+    show(0.42f, QPoint(40, 20));
 }

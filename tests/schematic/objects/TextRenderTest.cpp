@@ -1,5 +1,6 @@
 #include "platform/Numerics.h"
 #include "schematic/objects/Text.h"
+#include "shared/Workers.h"
 #include "TextTestSupport.h"
 
 #include <QDir>
@@ -319,4 +320,150 @@ TEST_F(TextFixture, ZoomAndSelectionTogetherDrawTheFreshPixels)
         }
     }
     EXPECT_EQ(TText::MaskBytes(), before);
+}
+
+// Texts laid out from the outlines their faces keep and filled on the
+// painter each thread keeps give the pixels of texts laid out from
+// FreeType and filled on a painter of their own: every kind, small and
+// large on the screen (the large ones get a painter of their own anyway),
+// in both ways of drawing.
+TEST_F(TextFixture, KeptOutlinesAndPainterGiveTheFreshPixels)
+{
+    auto draw = [](int Kind, double Zoom, bool Kept) {
+        TFontService::SetKeepOutlines(Kept);
+        TText::SetKeptPainter(Kept);
+        TText t;
+        MakeText(t, Kind);
+        const QImage img = Paint(t, Zoom, TPoint(-13, 9), QRect(), QSize(700, 500));
+        TFontService::SetKeepOutlines(true);
+        TText::SetKeptPainter(true);
+        return img;
+    };
+    for (Byte smooth : {Byte(1), Byte(0)}) {
+        AntialiasText = smooth;
+        for (int kind = 0; kind < 5; ++kind)
+            for (double zoom : {0.05, 0.13, 0.5, 1.7, 2.6}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", zoom " << zoom << ", smooth " << int(smooth));
+                draw(kind, zoom, true);   // the outlines kept by now
+                const QImage kept = draw(kind, zoom, true);
+                EXPECT_EQ(kept, draw(kind, zoom, false));
+                EXPECT_NE(kept, QImage(kept.size(), kept.format()));
+            }
+    }
+}
+
+// A text moved keeps its outline polygons and draws what a text made at
+// its new place draws; turned, it makes new ones.
+TEST_F(TextFixture, AMovedTextDrawsWhatAFreshTextThereDraws)
+{
+    const TFloatPoint moves[] = {TFloatPoint(13.37f, -7.5f), TFloatPoint(250, 40.25f)};
+    for (int kind = 0; kind < 5; ++kind) {
+        SCOPED_TRACE(kind);
+        TText moved;
+        MakeText(moved, kind);
+        Paint(moved, 0.7, TPoint(4, 4));
+        for (size_t n = 1; n <= 3; ++n) {
+            SCOPED_TRACE(n);
+            TText fresh;
+            MakeText(fresh, kind);
+            for (size_t i = 0; i < std::min<size_t>(n, 2); ++i) fresh.MoveBy(moves[i]);
+            if (n < 3) moved.MoveBy(moves[n - 1]);
+            else {
+                moved.Rotate(moved.Corners[0], Pi / 2);
+                fresh.Rotate(fresh.Corners[0], Pi / 2);
+            }
+            EXPECT_EQ(Paint(moved, 0.7, TPoint(4, 4)), Paint(fresh, 0.7, TPoint(4, 4)));
+        }
+    }
+}
+
+// A text whose glyphs its face keeps, changed in its characters or its
+// style, draws the new glyphs: the pixels of a text made that way afresh.
+TEST_F(TextFixture, AChangedTextDrawsItsNewGlyphs)
+{
+    TText kept;
+    MakeText(kept, 0);
+    const QImage before = Paint(kept, 1.0, TPoint(4, 4));
+    kept.SetText("jQ| 7.0");
+    TText fresh;
+    MakeText(fresh, 0);
+    fresh.SetText("jQ| 7.0");
+    const QImage changed = Paint(kept, 1.0, TPoint(4, 4));
+    EXPECT_NE(changed, before);
+    EXPECT_EQ(changed, Paint(fresh, 1.0, TPoint(4, 4)));
+    TTextFont bold = kept.Font;
+    bold.Style = 1;
+    kept.SetTextFont(kept.Text(), bold, bold.Height, false);
+    fresh.SetTextFont(fresh.Text(), bold, bold.Height, false);
+    const QImage thick = Paint(kept, 1.0, TPoint(4, 4));
+    EXPECT_NE(thick, changed);
+    EXPECT_EQ(thick, Paint(fresh, 1.0, TPoint(4, 4)));
+}
+
+// Rendered ahead on the worker threads, the pictures a repaint wants are
+// there when the texts are drawn, in the colour they are drawn in, and
+// give the pixels of texts each rendered as it is drawn. Texts that have
+// their picture are left alone.
+TEST_F(TextFixture, PicturesRenderedAheadAreThoseTheTextsDraw)
+{
+    if (WorkerParts() < 2) GTEST_SKIP() << "no worker threads";
+    std::vector<std::unique_ptr<TText>> texts;
+    std::vector<TElement*> drawn;
+    for (int i = 0; i < 120; ++i) {
+        auto& t = texts.emplace_back(std::make_unique<TText>());
+        MakeText(*t, i % 5);
+        t->MoveBy(TFloatPoint(static_cast<float>(i % 10) * 170, static_cast<float>(i / 10) * 130));
+        t->Selected = i % 7 == 0;
+        drawn.push_back(t.get());
+    }
+    auto paint = [&](bool Ahead, double Zoom) {
+        TText::SetRenderAhead(Ahead);
+        DrawScaleX = DrawScaleY = Zoom;
+        DrawOriginX = -11;
+        DrawOriginY = 7;
+        QImage img(800, 500, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        TPainterCanvas canvas(&img);
+        TText::RenderAhead(drawn, canvas);
+        const std::uint64_t ahead = TText::MaskRenders();
+        for (TElement* e : drawn) e->Draw(canvas);
+        canvas.End();
+        TText::SetRenderAhead(true);
+        return std::make_pair(img, TText::MaskRenders() - ahead);
+    };
+    for (double zoom : {0.3, 0.45}) {
+        SCOPED_TRACE(zoom);
+        const std::uint64_t before = TText::MaskRenders();
+        const auto [ahead, drawnAfter] = paint(true, zoom);
+        EXPECT_EQ(TText::MaskRenders() - before, texts.size());
+        EXPECT_EQ(drawnAfter, 0u);   // nothing left to render while drawing
+        // Another colour renders each anew as it is drawn; the colour
+        // before is kept beside it and serves again, nothing renders.
+        std::vector<TColor> colours;
+        for (auto& t : texts) {
+            colours.push_back(t->Font.Color);
+            t->SetColor(0xFF0000);
+        }
+        const auto [blue, rendered] = paint(false, zoom);
+        EXPECT_EQ(rendered, texts.size() - (texts.size() + 6) / 7);   // the selected ones keep their colour
+        EXPECT_NE(blue, ahead);
+        for (size_t i = 0; i < texts.size(); ++i) texts[i]->SetColor(colours[i]);
+        const std::uint64_t kept = TText::MaskRenders();
+        const auto [again, none] = paint(true, zoom);
+        EXPECT_EQ(TText::MaskRenders(), kept);
+        EXPECT_EQ(again, ahead);
+        // Fresh texts drawn one by one give the same pixels.
+        std::vector<std::unique_ptr<TText>> fresh;
+        std::vector<TElement*> plain;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            auto& t = fresh.emplace_back(std::make_unique<TText>());
+            MakeText(*t, static_cast<int>(i % 5));
+            t->MoveBy(TFloatPoint(static_cast<float>(i % 10) * 170, static_cast<float>(i / 10) * 130));
+            t->Selected = texts[i]->Selected;
+            plain.push_back(t.get());
+        }
+        std::swap(drawn, plain);
+        EXPECT_EQ(paint(false, zoom).first, ahead);
+        std::swap(drawn, plain);
+    }
 }

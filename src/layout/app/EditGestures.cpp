@@ -175,8 +175,7 @@ public:
         M.NodeEditing = 0;
         if (h < 0) {
             M.MovingSelection = 0;
-            if (!E.Keys.Shift)
-                for (int i = 0; i < static_cast<int>(list.size()); ++i) Doc.SelectObjekt(i, false);
+            if (!E.Keys.Shift) Doc.DeselectAll();
             M.LastPoint = M.CurrentPoint = E.Exact;
             M.DrawingActive = 1;
             FGesture = &FFrame;
@@ -188,8 +187,7 @@ public:
         const bool was = o.Selected != 0;
         M.MovingSelection = 1;
         FGesture = &FMove;
-        if (!was && !E.Keys.Shift)
-            for (int i = 0; i < static_cast<int>(list.size()); ++i) Doc.SelectObjekt(i, false);
+        if (!was && !E.Keys.Shift) Doc.DeselectAll();
         Doc.SelectObjekt(h, E.Keys.Shift ? o.Selected == 0 : true);
         F.PaintBox1->UpdateNow();
         M.SelectionRect = Doc.SelectionBounds();
@@ -243,7 +241,7 @@ public:
         const int h = F.ObjektAtPoint(E.X, E.Y, false);
         if (h >= 0) {
             if (!list[static_cast<size_t>(h)]->Selected) {
-                for (int i = 0; i < static_cast<int>(list.size()); ++i) Doc.SelectObjekt(i, false);
+                Doc.DeselectAll();
                 Doc.SelectObjekt(h, true);
             }
             F.PaintBox1->UpdateNow();
@@ -488,12 +486,15 @@ void TForm1::ApplyMove()
     const TRect before = ConnectionRect();
     TObjektList& list = *Doc.Objekte;
     const TPoint d = Mouse.MoveOffset;
-    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
-        TObjekt& o = *list[static_cast<size_t>(i)];
-        if (!o.Selected) continue;
-        Doc.InvalidateObjekt(i, list);
-        ObjektMove(o, d.X, d.Y);
-        Doc.InvalidateObjekt(i, list);
+    {
+        TLayoutDocument::TRepaintBatch batch(Doc);
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+            TObjekt& o = *list[static_cast<size_t>(i)];
+            if (!o.Selected) continue;
+            Doc.InvalidateObjekt(i, list);
+            ObjektMove(o, d.X, d.Y);
+            Doc.InvalidateObjekt(i, list);
+        }
     }
     PaintSelectedConnections();
     // The rubber bands at their old place.

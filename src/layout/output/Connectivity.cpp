@@ -291,6 +291,7 @@ void TConnectionFlood::MarkConnected(int Start)
 void DeselectAllObjekte(TLayoutDocument& Doc)
 {
     if (!Doc.Objekte) return;
+    TLayoutDocument::TRepaintBatch batch(Doc);
     TObjektList& list = *Doc.Objekte;
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i]->Selected) continue;

@@ -329,3 +329,44 @@ TEST_F(EditTool, FieldsTakeOverTheSelectionsCommonValues)
     EXPECT_EQ(track.Width, 49);
     for (const TObjekt* o : {&pad, &track, &smd}) EXPECT_EQ(o->Freistanz, 12345);
 }
+
+// What a command on many objects leaves on screen is what a repaint of the
+// whole view shows: select all, a click on free board, a drag of the whole
+// selection and its undo each repaint only the area they invalidated.
+TEST_F(EditTool, ManyObjectsRepaintWhatAFullRepaintShows)
+{
+    for (int k = 0; k < 40; ++k) {
+        const int x = -8 + (k % 8) * 2, y = -4 + (k / 8) * 2;
+        if (k % 3 == 0) Add(MakePad(G(x, y), 40, 15));
+        else if (k % 3 == 1) Add(MakeSmd(G(x, y), 40, 60, k % 2 ? lyCopper1 : lyCopper2));
+        else Add(MakeTrack({G(x, y), G(x + 1, y)}, 20));
+    }
+    const TPoint free = Pb(G(1, 1));
+    ASSERT_LT(F->ObjektAtPoint(free.X, free.Y, false), 0);
+    const auto expectFullRepaint = [this](const char* After) {
+        SCOPED_TRACE(After);
+        F->PaintBox1->UpdateNow();
+        const QImage shown = F->PaintBox1->BackBuffer().copy();
+        F->PaintBox1->InvalidateAll();
+        F->PaintBox1->UpdateNow();
+        EXPECT_TRUE(F->PaintBox1->BackBuffer() == shown);
+    };
+    F->Redraw();
+    F->PaintBox1->UpdateNow();
+    F->Allesmarkieren1Click();
+    ASSERT_EQ(SelectedIndexes().size(), 40u);
+    expectFullRepaint("select all");
+    Click(G(1, 1));
+    ASSERT_TRUE(SelectedIndexes().empty());
+    expectFullRepaint("a click on free board");
+    F->Allesmarkieren1Click();
+    Press(G(-8, -4));
+    Drag(G(-7, -3));
+    Drag(G(-6, -2));
+    Release(G(-6, -2));
+    ASSERT_EQ((*F->Doc.Objekte)[0]->X, G(-6, -2).X);
+    expectFullRepaint("the release of a drag");
+    F->TB_UndoClick();
+    ASSERT_EQ((*F->Doc.Objekte)[0]->X, G(-8, -4).X);
+    expectFullRepaint("undo");
+}

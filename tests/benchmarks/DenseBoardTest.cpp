@@ -2,10 +2,13 @@
 #include "DenseSheet.h"
 
 #include "common/TestSupport.h"
+#include "layout/output/Connectivity.h"
 #include "schematic/objects/ElementList.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 namespace {
@@ -144,6 +147,44 @@ TEST(DenseBoard, StoredBlockIsTheProjectFileLayout)
                                 // connections of both pads, then the route ends
                                 LE32(1) + LE32(1) + LE32(1) + LE32(0) + LE32(1) + LE32(-1);
     EXPECT_EQ(Hex(StoredObjektBlock(l)), Hex(expected));
+}
+
+// The walk of one net from any object takes what the whole board's
+// components join, on the generated board with and without ground planes
+// (every eighth pad on the plane, as the connectivity rows have it).
+TEST(DenseBoard, NetWalkTakesWhatTheComponentsJoin)
+{
+    for (const bool planes : {false, true}) {
+        SCOPED_TRACE(planes);
+        TLayoutDocument doc;
+        MakeDenseDocument(doc, TDenseBoardPlan::WithObjects(2000));
+        TObjektList& list = *doc.Objekte;
+        if (planes) {
+            doc.AutoMasse1 = doc.AutoMasse2 = 1;
+            int k = 0;
+            for (auto& o : list)
+                if (IsPadKind(*o) && ++k % 8 == 0) o->Freistanz = 0;
+            doc.ObjekteChanged();
+        }
+        TConnectionFlood components(doc);
+        std::map<int, std::set<int>> nets;
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) nets[components.ComponentOf(i)].insert(i);
+        // One walk from an object of each net, and from a few more.
+        TConnectionFlood walk(doc);
+        std::set<int> walked;
+        std::vector<int> net;
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+            const int c = components.ComponentOf(i);
+            if (walked.count(c) && i % 97 != 0) continue;
+            walked.insert(c);
+            walk.CollectNet(i, net);
+            if (list[static_cast<size_t>(i)]->Kind == okArea && list[static_cast<size_t>(i)]->Sperrflaeche) {
+                EXPECT_TRUE(net.empty());
+                continue;
+            }
+            ASSERT_EQ(std::set<int>(net.begin(), net.end()), nets[c]) << "from " << i;
+        }
+    }
 }
 
 TEST(DenseSheet, MixedAndTextSheetsWriteAndReadBack)

@@ -36,6 +36,7 @@ TBenchBoard MakeBoard(int TilesX, int TilesY, bool Small)
     TDenseBoardPlan plan = Small ? TDenseBoardPlan::WithObjects(600) : TDenseBoardPlan();
     plan.TilesX = TilesX;
     plan.TilesY = TilesY;
+    plan.RealNets = true;
     MakeDenseDocument(*b.Doc, plan);
     TLayoutDocument& doc = *b.Doc;
     doc.PaintSurface.Origin = [] { return TPoint(0, 0); };
@@ -87,6 +88,7 @@ TBenchBoard MakeNetBoard(int TilesX, int TilesY, bool Small, int Start)
     TDenseBoardPlan plan = Small ? TDenseBoardPlan::WithObjects(600) : TDenseBoardPlan();
     plan.TilesX = TilesX;
     plan.TilesY = TilesY;
+    plan.RealNets = true;
     MakeDenseDocument(*b.Doc, plan);
     TLayoutDocument& doc = *b.Doc;
     doc.PaintSurface.Origin = [] { return TPoint(0, 0); };

@@ -7,6 +7,7 @@
 // fitted into it; the frame is the repaint of the same view in a second
 // such window. Rows that reach the undo snapshot (whose comparison runs
 // on worker threads) are timed by the wall clock.
+// TM_BENCH_BOARD_FILE=path keeps a copy of the board file written.
 #include "BenchHarness.h"
 #include "DenseBoard.h"
 #include "PlainBoard.h"
@@ -14,15 +15,18 @@
 #include "layout/app/MainForm.h"
 #include "layout/app/MobrikProgram.h"
 #include "layout/board/LayoutFile.h"
+#include "layout/board/ObjektGeometry.h"
 #include "layout/output/Connectivity.h"
 #include "platform/ProgramFiles.h"
 #include "shared/widgets/BufferedView.h"
 #include "shared/widgets/ScrollBoxEx.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -65,6 +69,11 @@ public:
         // The file keeps the view as the user left it: opening it again
         // shows the same view.
         if (!SaveLayoutFile(f.Doc, Path, f.FileHooks())) throw std::runtime_error("the board was not saved");
+        // A copy of the board for a look at it in the program itself.
+        if (const QString keep = qEnvironmentVariable("TM_BENCH_BOARD_FILE"); !keep.isEmpty()) {
+            QFile::remove(keep);
+            if (!QFile::copy(Path, keep)) throw std::runtime_error("the board was not copied");
+        }
         QApplication::processEvents();
         const auto paint = f.PaintBox1->OnPaint;
         f.PaintBox1->OnPaint = [this, paint](TCanvas& C) {
@@ -113,13 +122,23 @@ public:
         mobrik::TForm1& f = *Form;
         const QSize c = f.ClientSize();
         const TObjektList& list = *f.Doc.Objekte;
+        std::vector<int> near;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (list[i]->Kind != okPad) continue;
+            if (list[i]->Kind != okPad || !TopGroup(*list[i])) continue;
             const QPoint p = ObjektPoint(static_cast<int>(i));
             const QPoint v(p.x() - f.ScrollX(), p.y() - f.ScrollY());
-            if (v.x() < c.width() / 3 || v.x() > c.width() * 2 / 3 || v.y() < c.height() / 3 || v.y() > c.height() * 2 / 3)
+            if (v.x() < c.width() / 8 || v.x() > c.width() * 7 / 8 || v.y() < c.height() / 8 || v.y() > c.height() * 7 / 8)
                 continue;
-            if (f.ObjektAtPoint(p.x(), p.y(), false) == static_cast<int>(i)) return static_cast<int>(i);
+            // No vertex of another object there: a press on a selected
+            // track's end takes that vertex instead of dragging.
+            const TPoint at(list[i]->X, list[i]->Y);
+            f.Doc.SpatialIndex().ObjekteAt(at, near);
+            const bool alone = std::none_of(near.begin(), near.end(), [&](int K) {
+                const TObjekt& o = *list[static_cast<size_t>(K)];
+                const bool shaped = o.Kind == okArea || o.Kind == okTrack || o.Kind == okRing;
+                return shaped && o.Groups.empty() && ObjektHitNode(o, at, f.Doc.Zoom) >= 0;
+            });
+            if (alone && f.ObjektAtPoint(p.x(), p.y(), false) == static_cast<int>(i)) return static_cast<int>(i);
         }
         throw std::runtime_error("no pad in the view");
     }

@@ -29,18 +29,26 @@ struct TBenchBoard {
     int LargestNet = 0;
 };
 
-TBenchBoard MakeBoard(int TilesX, int TilesY, bool Small)
+// The dense board (600 objects when Small) tiled as asked, its nets as
+// generated or as a real board's, seen at zoom 0.1 from the corner.
+TBenchBoard NewBoard(int TilesX, int TilesY, bool Small, bool RealNets)
 {
     TBenchBoard b;
     b.Doc = std::make_unique<TLayoutDocument>();
     TDenseBoardPlan plan = Small ? TDenseBoardPlan::WithObjects(600) : TDenseBoardPlan();
     plan.TilesX = TilesX;
     plan.TilesY = TilesY;
-    plan.RealNets = true;
+    plan.RealNets = RealNets;
     MakeDenseDocument(*b.Doc, plan);
+    b.Doc->PaintSurface.Origin = [] { return TPoint(0, 0); };
+    b.Doc->Zoom = 0.1;
+    return b;
+}
+
+TBenchBoard MakeBoard(int TilesX, int TilesY, bool Small)
+{
+    TBenchBoard b = NewBoard(TilesX, TilesY, Small, false);
     TLayoutDocument& doc = *b.Doc;
-    doc.PaintSurface.Origin = [] { return TPoint(0, 0); };
-    doc.Zoom = 0.1;
     TObjektList& list = *doc.Objekte;
     // A rubber band from every footprint pad to the next one in the list,
     // and every eighth pad on the ground net of its side.
@@ -83,16 +91,8 @@ TBenchBoard MakeBoard(int TilesX, int TilesY, bool Small)
 // median size among those of 2 to 30 pads.
 TBenchBoard MakeNetBoard(int TilesX, int TilesY, bool Small, int Start)
 {
-    TBenchBoard b;
-    b.Doc = std::make_unique<TLayoutDocument>();
-    TDenseBoardPlan plan = Small ? TDenseBoardPlan::WithObjects(600) : TDenseBoardPlan();
-    plan.TilesX = TilesX;
-    plan.TilesY = TilesY;
-    plan.RealNets = true;
-    MakeDenseDocument(*b.Doc, plan);
+    TBenchBoard b = NewBoard(TilesX, TilesY, Small, true);
     TLayoutDocument& doc = *b.Doc;
-    doc.PaintSurface.Origin = [] { return TPoint(0, 0); };
-    doc.Zoom = 0.1;
     if (Start < 0) {
         const TObjektList& list = *doc.Objekte;
         TConnectionFlood flood(doc);
@@ -154,6 +154,21 @@ size_t Marked(const TLayoutDocument& Doc)
     return n;
 }
 
+// The plain recursive flood from the clicked object, the deselection
+// before it and the count after it untimed; returns what it marked.
+size_t PlainClick(TBenchBoard& B, TBenchTimer& T)
+{
+    T.Pause();
+    DeselectAllObjekte(*B.Doc);
+    T.Resume();
+    TReferenceFlood plain{*B.Doc};
+    plain.Mark(B.Start);
+    T.Pause();
+    const size_t marked = Marked(*B.Doc);
+    T.Resume();
+    return marked;
+}
+
 } // namespace
 
 TM_BENCH(Connectivity)
@@ -180,16 +195,7 @@ TM_BENCH(Connectivity)
     B.Compare(
         "Test-tool click, components against the plain recursive flood, 1 tile", 0,
         [&](TBenchTimer&) { Click(one); },
-        [&](TBenchTimer& T) {
-            T.Pause();
-            DeselectAllObjekte(*one.Doc);
-            T.Resume();
-            TReferenceFlood plain{*one.Doc};
-            plain.Mark(one.Start);
-            T.Pause();
-            plainMarked = Marked(*one.Doc);
-            T.Resume();
-        });
+        [&](TBenchTimer& T) { plainMarked = PlainClick(one, T); });
     if (plainMarked != marked) throw std::runtime_error("the plain flood marked another set");
     size_t banded = 0;
     for (const auto& bands : one.Bands) banded += !bands.empty();
@@ -214,16 +220,7 @@ TM_BENCH(ConnectivityTypicalNet)
     size_t plainMarked = 0;
     B.Compare(
         "Test-tool click on a typical net vs the plain flood of that net", 2, [&](TBenchTimer&) { Click(one); },
-        [&](TBenchTimer& T) {
-            T.Pause();
-            DeselectAllObjekte(*one.Doc);
-            T.Resume();
-            TReferenceFlood plain{*one.Doc};
-            plain.Mark(one.Start);
-            T.Pause();
-            plainMarked = Marked(*one.Doc);
-            T.Resume();
-        });
+        [&](TBenchTimer& T) { plainMarked = PlainClick(one, T); });
     if (plainMarked != marked) throw std::runtime_error("the plain flood marked another set");
     B.Compare("Test-tool click on a typical net: 4 tiles against 1", 1.3, [&](TBenchTimer&) { Click(four); },
               [&](TBenchTimer&) { Click(one); });

@@ -193,7 +193,7 @@ TM_BENCH(Connectivity)
     // The plain flood: every marked object against every other object.
     size_t plainMarked = 0;
     B.Compare(
-        "Test-tool click, components against the plain recursive flood, 1 tile", 0,
+        "Test-tool click against the plain recursive flood, 1 tile", 0,
         [&](TBenchTimer&) { Click(one); },
         [&](TBenchTimer& T) { plainMarked = PlainClick(one, T); });
     if (plainMarked != marked) throw std::runtime_error("the plain flood marked another set");

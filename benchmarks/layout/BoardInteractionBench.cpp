@@ -131,8 +131,10 @@ public:
                 continue;
             // No vertex of another object there: a press on a selected
             // track's end takes that vertex instead of dragging.
+            // A handle reaches a few pixels beyond its object's bounds.
             const TPoint at(list[i]->X, list[i]->Y);
-            f.Doc.SpatialIndex().ObjekteAt(at, near);
+            const int reach = static_cast<int>(20 / std::max(0.001, f.Doc.Zoom));
+            f.Doc.SpatialIndex().ObjekteIn(TRect(at.X - reach, at.Y - reach, at.X + reach, at.Y + reach), near);
             const bool alone = std::none_of(near.begin(), near.end(), [&](int K) {
                 const TObjekt& o = *list[static_cast<size_t>(K)];
                 const bool shaped = o.Kind == okArea || o.Kind == okTrack || o.Kind == okRing;
@@ -218,9 +220,9 @@ TM_BENCH(BoardInteraction)
     // Dragging: a press on a pad of the selection, then steps of one grid
     // pitch (plus a little) to and fro.
     selectAll();
-    const QPoint press = w.ObjektPoint(w.PadInView());
+    QPoint press = w.ObjektPoint(w.PadInView());
     const int step = std::max(3, static_cast<int>(f.Doc.Raster * f.Doc.Zoom * 1.5));
-    const QPoint there(press.x() + step, press.y() + step);
+    QPoint there(press.x() + step, press.y() + step);
     int moves = 0;
     const auto move = [&] {
         const QPoint p = moves++ % 2 ? press : there;
@@ -240,6 +242,10 @@ TM_BENCH(BoardInteraction)
     // from select all.
     const auto pressAndMove = [&] {
         selectAll();
+        // What the press takes depends on the state before it (the hit
+        // test prefers live handles): the pad is sought again each time.
+        press = w.ObjektPoint(w.PadInView());
+        there = QPoint(press.x() + step, press.y() + step);
         f.PaintBox1MouseDown(Qt::LeftButton, Held(), press.x(), press.y());
         f.PaintBox1MouseMove(Held(), there.x(), there.y());
         w.Settle();

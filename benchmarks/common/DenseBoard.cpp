@@ -1,11 +1,16 @@
 #include "DenseBoard.h"
 
+#include "layout/board/ObjektGeometry.h"
+#include "layout/board/ObjektIndex.h"
+#include "layout/output/RegionOverlap.h"
 #include "platform/Streams.h"
 
 #include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -429,11 +434,121 @@ TDenseBoardPlan TDenseBoardPlan::Tiled(int X, int Y)
     return s;
 }
 
+void SeparateNets(TObjektList& List)
+{
+    // Each pad brings the size its net may grow to, as a board's nets come:
+    // mostly two or three pins, now and then a bus or supply net of up to
+    // thirty. A net keeps the size of its largest part.
+    TRng rng(0x6E657473);
+    auto netSize = [&rng] {
+        const int r = rng.Int(0, 99);
+        return r < 45 ? 2 : r < 65 ? 3 : r < 80 ? rng.Int(4, 5) : r < 92 ? rng.Int(6, 10) : r < 98 ? rng.Int(11, 20) : rng.Int(21, 30);
+    };
+    constexpr int kGroundTakes = 3;   // pins of a net that ground may take whole
+    const int n = static_cast<int>(List.size());
+    TObjektIndex index;
+    index.Build(List);
+    auto joins = [&](int I) {
+        const TObjekt& o = *List[static_cast<size_t>(I)];
+        return (o.Layer == lyCopper1 || o.Layer == lyCopper2) && !(o.Kind == okArea && o.Sperrflaeche);
+    };
+    auto pin = [&](int I) {
+        const TObjekt& o = *List[static_cast<size_t>(I)];
+        return IsPadKind(o) && TopGroup(o) && (!o.Twin || o.Twin > &o) ? 1 : 0;
+    };
+    std::vector<int> parent(static_cast<size_t>(n)), pins(static_cast<size_t>(n), 0), cap(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) parent[static_cast<size_t>(i)] = i;
+    auto find = [&](int I) {
+        while (parent[static_cast<size_t>(I)] != I) I = parent[static_cast<size_t>(I)] = parent[static_cast<size_t>(parent[static_cast<size_t>(I)])];
+        return I;
+    };
+    std::vector<std::optional<TRegion>> regions(static_cast<size_t>(n));
+    auto region = [&](int I) -> const TRegion& {
+        auto& r = regions[static_cast<size_t>(I)];
+        if (!r) r = ObjektRegion(*List[static_cast<size_t>(I)], nullptr);
+        return *r;
+    };
+    std::vector<char> laid(static_cast<size_t>(n), 0);
+    int ground = -1;
+    std::vector<int> near;
+    // The nets object I (and its twin) would join, each by its root.
+    auto netsMet = [&](int I, std::set<int>& Roots) {
+        const TObjekt& o = *List[static_cast<size_t>(I)];
+        index.ObjekteIn(index.Bounds(I), near);
+        TRect common;
+        for (int j : near)
+            if (laid[static_cast<size_t>(j)] && List[static_cast<size_t>(j)]->Layer == o.Layer && joins(j) &&
+                IntersectRect(common, index.Bounds(I), index.Bounds(j)) && RegionsOverlap(region(I), region(j)))
+                Roots.insert(find(j));
+    };
+    auto lay = [&](int I, const std::set<int>& Roots) {
+        laid[static_cast<size_t>(I)] = 1;
+        pins[static_cast<size_t>(I)] = pin(I);
+        cap[static_cast<size_t>(I)] = pin(I) ? netSize() : 0;
+        for (int r : Roots) {
+            const int a = find(I), b = find(r);
+            if (a == b) continue;
+            const bool g = a == ground || b == ground;
+            parent[static_cast<size_t>(b)] = a;
+            int& c = cap[static_cast<size_t>(a)];
+            if (pins[static_cast<size_t>(b)] > pins[static_cast<size_t>(a)] || (!pins[static_cast<size_t>(a)] && cap[static_cast<size_t>(b)]))
+                c = cap[static_cast<size_t>(b)];
+            pins[static_cast<size_t>(a)] += pins[static_cast<size_t>(b)];
+            if (g) ground = a;
+        }
+    };
+    // The pads first, as they are; then the rest of the copper in list order.
+    std::vector<int> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < n; ++i)
+            if (joins(i) && IsPadKind(*List[static_cast<size_t>(i)]) == (pass == 0)) order.push_back(i);
+    for (int i : order) {
+        if (laid[static_cast<size_t>(i)] || !joins(i)) continue;
+        TObjekt& o = *List[static_cast<size_t>(i)];
+        const int twin = o.Kind == okPad && o.Twin ? index.IndexOf(o.Twin) : -1;
+        const bool pair = twin >= 0 && twin != i && joins(twin) && !laid[static_cast<size_t>(twin)];
+        std::set<int> roots;
+        netsMet(i, roots);
+        if (pair) netsMet(twin, roots);
+        bool keep = IsPadKind(o) && TopGroup(o);
+        if (!keep) {
+            int total = 0, others = 0, largest = -1;
+            bool withGround = false;
+            for (int r : roots) {
+                total += pins[static_cast<size_t>(r)];
+                if (r == ground) withGround = true;
+                else others = std::max(others, pins[static_cast<size_t>(r)]);
+                if (largest < 0 || pins[static_cast<size_t>(r)] > pins[static_cast<size_t>(largest)]) largest = r;
+            }
+            // The first net to outgrow its size is ground; ground takes
+            // copper and nets of a few pins, the other nets stay within
+            // their sizes.
+            if (roots.size() <= 1) keep = true;
+            else if (withGround) keep = others <= kGroundTakes;
+            else if (total <= std::max(2, cap[static_cast<size_t>(largest)])) keep = true;
+            else if (ground < 0) keep = true, ground = *roots.begin();
+        }
+        if (keep) {
+            lay(i, roots);
+            if (pair) lay(twin, {find(i)});
+            continue;
+        }
+        auto cut = [&List](int K) {
+            TObjekt& c = *List[static_cast<size_t>(K)];
+            c.Layer = c.Layer == lyCopper1 ? lyPrint1 : lyPrint2;
+            for (auto& child : c.Children) child->Layer = c.Layer;
+        };
+        cut(i);
+        if (pair) cut(twin);
+    }
+}
+
 TDenseBoard MakeDenseBoard(TLayoutDocument& Doc, TObjektList& List, const TDenseBoardPlan& Plan)
 {
     TObjektList tile;
     TBuilder b(Doc, tile, Plan);
     b.Build();
+    if (Plan.RealNets) SeparateNets(tile);
     const TDenseBoard one = b.Info;
     TDenseBoard all;
     all.Width = one.Width * std::max(1, Plan.TilesX);

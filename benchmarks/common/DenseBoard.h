@@ -31,6 +31,10 @@ struct TDenseBoardPlan {
     int TilesX = 1;
     int TilesY = 1;
     std::uint64_t Seed = 1;
+    // The copper cut into nets as a real board's (SeparateNets below):
+    // off, the copper of neighbouring footprints runs together into one
+    // net that holds most of the board.
+    bool RealNets = false;
 
     // The default mix scaled to about N objects per tile.
     static TDenseBoardPlan WithObjects(int N);
@@ -51,6 +55,15 @@ struct TDenseBoard {
     int Rings = 0;
     int Groups = 0;
 };
+
+// Cuts the copper of List into nets as a real board has them: one large
+// ground net and many nets of 2 to 30 pins (a pin is a footprint pad, a
+// through-plated pair counted once). The pads stay as they are; a piece of
+// copper that would join two nets beyond that (two nets of more than 30
+// pins together, or ground with a net of more than one pin) leaves the
+// copper for the silkscreen of its side, a via pair both its pads. The
+// object counts stay. Deterministic: the same list gives the same nets.
+void SeparateNets(TObjektList& List);
 
 // Appends the board's objects to List. Doc lends the layout-text builder
 // (its undo setting and track width are left as they were).

@@ -1,5 +1,7 @@
 // The board rows: clicks and hit tests, undo snapshots and their memory,
-// selection by group, and the repaint of a whole board at fit zoom.
+// selection by group, and the repaint of a whole board at fit zoom. The
+// snapshot rows compare the board with the snapshot before on worker
+// threads: they are timed by the wall clock.
 #include "BenchHarness.h"
 #include "BoardPaint.h"
 #include "DenseBoard.h"
@@ -161,7 +163,8 @@ TM_BENCH(BoardUndo)
         [&](TBenchTimer&) {
             plain.pop_front();
             plain.push_back(QByteArray(stored.constData(), stored.size()));
-        });
+        },
+        TBenchClock::Wall);
     QByteArray copy;
     B.Compare(
         "one Undo", 3,
@@ -171,7 +174,7 @@ TM_BENCH(BoardUndo)
             doc.Redo();
             T.Resume();
         },
-        [&](TBenchTimer&) { copy = QByteArray(stored.constData(), stored.size()); });
+        [&](TBenchTimer&) { copy = QByteArray(stored.constData(), stored.size()); }, TBenchClock::Wall);
 }
 
 TM_BENCH(BoardUndoMemory)

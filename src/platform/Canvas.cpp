@@ -593,8 +593,18 @@ void TCanvas::Ellipse(int Left, int Top, int Right, int Bottom)
 {
     const TPoint pts[2] = {TPoint(Left, Top), TPoint(Right, Bottom)};
     if (FRecording) Emit(MakeCall(TDrawOp::Ellipse, pts, 2));
+    const QRectF box = DeviceBox(Left, Top, Right, Bottom, true);
+    if (!FInPath) {
+        // The handles and pads of a board at a low zoom: thousands of
+        // small discs, which a backend may paint from a kept stamp.
+        const bool fill = Brush.Style != bsClear || !Brush.Bitmap.isNull(), stroke = Pen.Style != psClear;
+        if (!fill && !stroke) return;
+        const TDeviceBrush b = fill ? MakeDeviceBrush(Brush) : TDeviceBrush();
+        const TDevicePen p = stroke ? MakeDevicePen() : TDevicePen();
+        if (DeviceSmallEllipse(box, fill ? &b : nullptr, stroke ? &p : nullptr)) return;
+    }
     QPainterPath path;
-    path.addEllipse(DeviceBox(Left, Top, Right, Bottom, true));
+    path.addEllipse(box);
     Figure(path, true, true);
 }
 

@@ -301,6 +301,11 @@ protected:
     };
     virtual bool KeepsText() const { return false; }
     virtual void DeviceText(const TDeviceText& Text) {}
+    // A small ellipse in Box, filled with B (when given) and then outlined
+    // with P (when given), painting what filling and stroking its path
+    // would. False, having painted nothing, where the backend cannot
+    // promise the same pixels: the path is then filled and stroked.
+    virtual bool DeviceSmallEllipse(const QRectF& Box, const TDeviceBrush* B, const TDevicePen* P) { return false; }
     virtual void ClipChanged() {}
     virtual void Record(const TDrawCall& Call) {}
 
@@ -398,6 +403,7 @@ private:
     void DrawCap(QPointF At, const TDevicePen& P);
     bool CullWidePen(const TDevicePen& P) const;
     bool DeviceLineChain(const QPointF* Points, int Count, const TDevicePen& P) override;
+    bool DeviceSmallEllipse(const QRectF& Box, const TDeviceBrush* B, const TDevicePen* P) override;
     void UsePen(const QColor& Color, int Width, Qt::PenStyle Style, const QList<qreal>& Dashes, Qt::PenCapStyle Cap,
                 Qt::PenJoinStyle Join);
     // The last pen and plain brush made, reused while they stay the same.
@@ -418,6 +424,26 @@ private:
     int FDpiX = 96, FDpiY = 96;
     // Where painting can change pixels (the clip's bounds on the device).
     QRect FPaintArea;
+    // The clip as its rectangles, in bands from the top (the whole target
+    // when nothing is clipped): stamps are written through it.
+    std::vector<QRect> FClipRects;
+    // Small ellipses as painted once, by their box's size and by pen and
+    // brush; the painted pixels are opaque.
+    struct TStampKey {
+        double W, H;
+        QRgb Fill, Pen;
+        int PenWidth;
+        bool HasFill, HasPen;
+        int Cap, Join;
+        bool operator==(const TStampKey&) const = default;
+    };
+    struct TStamp {
+        TStampKey Key;
+        QImage Pixels;   // premultiplied, alpha 0 or 255
+        int Pad = 0;     // the box's corner lies Pad pixels into the stamp
+    };
+    std::vector<TStamp> FStamps;
+    void WriteStamp(const QImage& Stamp, int X, int Y);
 };
 
 // Keeps every call for tests; draws nothing.

@@ -16,7 +16,8 @@
 #endif
 
 TPainterCanvas::TPainterCanvas(QImage* Target)
-    : FImage(Target), FDevice(Target), FPainter(std::make_unique<QPainter>(Target)), FPaintArea(Target->rect())
+    : FImage(Target), FDevice(Target), FPainter(std::make_unique<QPainter>(Target)), FPaintArea(Target->rect()),
+      FClipRects{Target->rect()}
 {
     FPainter->setRenderHint(QPainter::Antialiasing, false);
     FPainter->setRenderHint(QPainter::TextAntialiasing, false);
@@ -502,8 +503,86 @@ void TPainterCanvas::ClipChanged()
         FPainter->setClipping(true);
         FPainter->setClipRegion(clip);
         FPaintArea = clip.boundingRect().intersected(all);
+        const QRegion inside = clip.intersected(all);
+        FClipRects.assign(inside.begin(), inside.end());
     } else {
         FPainter->setClipping(false);
         FPaintArea = all;
+        FClipRects.assign(1, all);
+    }
+}
+
+// A small ellipse is painted once into a stamp, the way DeviceFill and
+// DeviceStroke paint it on any image, and from then on copied: an opaque
+// colour copied is what painting it leaves, and aliased painting of an
+// ellipse whose box starts on a whole pixel, filled and outlined with a
+// one-pixel pen, sets the same pixels wherever it is moved by whole pixels
+// (a box on half pixels, a wider pen or the edge of the image may round
+// otherwise). Only for a copy of opaque solid colours, aliased and
+// unmapped, on an image of 32-bit pixels.
+bool TPainterCanvas::DeviceSmallEllipse(const QRectF& Box, const TDeviceBrush* B, const TDevicePen* P)
+{
+    constexpr double kLargest = 32;   // device pixels a side
+    if (!FImage || Antialias() || FPainter->transform().type() != QTransform::TxNone || !FImage->isDetached())
+        return false;
+    const QImage::Format f = FImage->format();
+    if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) return false;
+    if (!(Box.width() >= 0 && Box.height() >= 0 && Box.width() <= kLargest && Box.height() <= kLargest)) return false;
+    if (Box.x() != std::floor(Box.x()) || Box.y() != std::floor(Box.y())) return false;
+    if (!QRectF(FImage->rect()).adjusted(4, 4, -5, -5).contains(Box)) return false;
+    if (B && (!B->Bitmap.isNull() || B->Style != bsSolid || B->Mode != pmCopy || B->Color.alpha() != 255)) return false;
+    if (P && (P->Mode != pmCopy || (P->Style != psSolid && P->Style != psInsideFrame) || P->Color.alpha() != 255 ||
+              P->Width > 1))
+        return false;
+    const double x0 = Box.x(), y0 = Box.y();
+    TStampKey key{Box.width(), Box.height(), B ? B->Color.rgb() : 0u, P ? P->Color.rgb() : 0u,
+                  P ? P->Width : 0, B != nullptr, P != nullptr, P ? static_cast<int>(P->EndCap) : 0,
+                  P ? static_cast<int>(P->Join) : 0};
+    const TStamp* stamp = nullptr;
+    for (const TStamp& s : FStamps)
+        if (s.Key == key) {
+            stamp = &s;
+            break;
+        }
+    if (!stamp) {
+        if (FStamps.size() >= 64) FStamps.clear();
+        TStamp s;
+        s.Key = key;
+        s.Pad = 2;
+        s.Pixels = QImage(static_cast<int>(std::ceil(Box.width())) + 2 * s.Pad + 2,
+                          static_cast<int>(std::ceil(Box.height())) + 2 * s.Pad + 2, QImage::Format_ARGB32_Premultiplied);
+        s.Pixels.fill(0u);
+        {
+            TPainterCanvas on(&s.Pixels);
+            QPainterPath path;
+            path.addEllipse(QRectF(s.Pad, s.Pad, Box.width(), Box.height()));
+            if (B) on.DeviceFill(path, *B);
+            if (P) on.DeviceStroke(path, *P);
+        }
+        FStamps.push_back(std::move(s));
+        stamp = &FStamps.back();
+    }
+    WriteStamp(stamp->Pixels, static_cast<int>(x0) - stamp->Pad, static_cast<int>(y0) - stamp->Pad);
+    return true;
+}
+
+// The stamp's painted pixels at X, Y, where the clip lets them through.
+void TPainterCanvas::WriteStamp(const QImage& Stamp, int X, int Y)
+{
+    const QRect area = QRect(X, Y, Stamp.width(), Stamp.height()).intersected(FPaintArea);
+    if (area.isEmpty()) return;
+    const auto bandOf = [this](int Row) {
+        return std::partition_point(FClipRects.begin(), FClipRects.end(), [Row](const QRect& R) { return R.bottom() < Row; });
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(Stamp.constScanLine(y - Y));
+        auto* to = reinterpret_cast<QRgb*>(FImage->scanLine(y));
+        // The clip's runs in this row: the rectangles of one band share
+        // their top and bottom.
+        for (auto r = bandOf(y); r != FClipRects.end() && r->top() <= y; ++r) {
+            const int left = std::max(r->left(), area.left()), right = std::min(r->right(), area.right());
+            for (int x = left; x <= right; ++x)
+                if (const QRgb c = from[x - X]; qAlpha(c)) to[x] = c;
+        }
     }
 }

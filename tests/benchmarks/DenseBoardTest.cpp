@@ -2,10 +2,12 @@
 #include "DenseSheet.h"
 
 #include "common/TestSupport.h"
+#include "layout/output/Connectivity.h"
 #include "schematic/objects/ElementList.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -145,6 +147,91 @@ TEST(DenseBoard, StoredBlockIsTheProjectFileLayout)
                                 // connections of both pads, then the route ends
                                 LE32(1) + LE32(1) + LE32(1) + LE32(0) + LE32(1) + LE32(-1);
     EXPECT_EQ(Hex(StoredObjektBlock(l)), Hex(expected));
+}
+
+namespace {
+
+// Pins per net of the board, as the connectivity flood finds them, largest
+// first: a pin is a footprint pad, a through-plated pair counted once.
+std::vector<int> PinsPerNet(TLayoutDocument& Doc)
+{
+    TConnectionFlood flood(Doc);
+    std::map<int, int> pins;
+    const TObjektList& list = *Doc.Objekte;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        const TObjekt& o = *list[static_cast<size_t>(i)];
+        if (IsPadKind(o) && TopGroup(o) && (!o.Twin || o.Twin > &o)) ++pins[flood.ComponentOf(i)];
+    }
+    std::vector<int> out;
+    for (const auto& [net, n] : pins) out.push_back(n);
+    std::sort(out.rbegin(), out.rend());
+    return out;
+}
+
+} // namespace
+
+TEST(DenseBoard, RealNetsAreOneGroundNetAndManySmallOnes)
+{
+    TDenseBoardPlan plan;
+    plan.RealNets = true;
+    TLayoutDocument doc;
+    const TDenseBoard made = MakeDenseDocument(doc, plan);
+    // The counts stay what the plan asks.
+    EXPECT_EQ(made.Objects, plan.Objects);
+    EXPECT_EQ(static_cast<int>(doc.Objekte->size()), plan.Objects);
+    const std::vector<int> nets = PinsPerNet(doc);
+    ASSERT_GE(nets.size(), 2u);
+    int smallNets = 0;
+    for (size_t k = 1; k < nets.size(); ++k) {
+        EXPECT_LE(nets[k], 30);
+        smallNets += nets[k] >= 2;
+    }
+    // Ground holds far more pins than any other net, and there are many
+    // nets of 2 to 30 pins.
+    EXPECT_GE(nets[0], 5 * nets[1]);
+    EXPECT_GE(smallNets, 150);
+}
+
+// The walk of one net from any object takes what the whole board's
+// components join, on the generated board as it comes and with its nets
+// separated and ground planes (every eighth pad on the plane, as the
+// connectivity rows have it).
+
+TEST(DenseBoard, NetWalkTakesWhatTheComponentsJoin)
+{
+    for (const bool planes : {false, true}) {
+        SCOPED_TRACE(planes);
+        TLayoutDocument doc;
+        TDenseBoardPlan plan = TDenseBoardPlan::WithObjects(2000);
+        plan.RealNets = planes;
+        MakeDenseDocument(doc, plan);
+        TObjektList& list = *doc.Objekte;
+        if (planes) {
+            doc.AutoMasse1 = doc.AutoMasse2 = 1;
+            int k = 0;
+            for (auto& o : list)
+                if (IsPadKind(*o) && ++k % 8 == 0) o->Freistanz = 0;
+            doc.ObjekteChanged();
+        }
+        TConnectionFlood components(doc);
+        std::map<int, std::set<int>> nets;
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) nets[components.ComponentOf(i)].insert(i);
+        // One walk from an object of each net, and from a few more.
+        TConnectionFlood walk(doc);
+        std::set<int> walked;
+        std::vector<int> net;
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+            const int c = components.ComponentOf(i);
+            if (walked.count(c) && i % 97 != 0) continue;
+            walked.insert(c);
+            walk.CollectNet(i, net);
+            if (list[static_cast<size_t>(i)]->Kind == okArea && list[static_cast<size_t>(i)]->Sperrflaeche) {
+                EXPECT_TRUE(net.empty());
+                continue;
+            }
+            ASSERT_EQ(std::set<int>(net.begin(), net.end()), nets[c]) << "from " << i;
+        }
+    }
 }
 
 TEST(DenseSheet, MixedAndTextSheetsWriteAndReadBack)

@@ -302,3 +302,40 @@ TEST(PainterCanvas, LineChainPaintsWhatItsSegmentsPaint)
     EXPECT_EQ(rec.Calls[0].Op, TDrawOp::MoveTo);
     EXPECT_EQ(rec.Calls[2].Op, TDrawOp::LineTo);
 }
+
+// Small ellipses (a board's handles and pads at a low zoom) come from a
+// stamp painted once: every size, place within the clip and near the
+// image's edges, pen and brush, copied or not, inside a frame or not, many
+// more kinds than the stamps kept.
+TEST(PainterCanvas, SmallEllipsesFromStampsPaintWhatTheirPathsPaint)
+{
+    const TRegion areas[] = {
+        CreateRectRgn(0, 0, kWidth, kHeight),
+        CreateRectRgn(23, 17, 101, 77),
+        CreateRectRgn(10, 10, 30, 110).Combined(CreateRectRgn(25, 50, 150, 70), RGN_OR),
+    };
+    const TPenStyle styles[] = {psSolid, psInsideFrame, psClear, psDot};
+    for (int round = 0; round < 40; ++round) {
+        for (const TRegion& area : areas) {
+            const TPair p = PaintBoth(area, [&](TCanvas& C) {
+                // The same ellipses on both canvases.
+                std::mt19937 same(static_cast<unsigned>(round));
+                auto at = [&same](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(same); };
+                for (int k = 0; k < 60; ++k) {
+                    const int x = at(-20, kWidth + 10), y = at(-20, kHeight + 10);
+                    const int w = at(0, 40), h = k % 3 ? w : at(0, 40);
+                    // Mostly the one-pixel pens that stamps take.
+                    C.Pen.Width = at(0, 2) ? at(0, 1) : at(2, 9);
+                    C.Pen.Style = styles[at(0, 3)];
+                    C.Pen.Mode = at(0, 9) == 0 ? pmNotXor : pmCopy;
+                    C.Pen.Color = at(0, 1) ? 0xFFFFFF : 0x2080C0;
+                    C.Brush.Style = at(0, 5) == 0 ? bsClear : at(0, 7) == 0 ? bsCross : bsSolid;
+                    C.Brush.Color = static_cast<TColor>(at(0, 0xFFFFFF));
+                    C.Ellipse(x, y, x + w, y + h);
+                }
+            });
+            ASSERT_EQ(p.Fast, p.Plain) << "round " << round << ", area " << (&area - areas) << ": "
+                                       << Differing(p.Fast, p.Plain) << " pixels differ";
+        }
+    }
+}

@@ -308,7 +308,7 @@ void TBoardPainter::PaintDrillHoles(TCanvas& C, TObjektList& List, bool OnlyMark
 
 // ---------------------------------------------------------------- rubber bands
 
-void TBoardPainter::PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY)
+void TBoardPainter::PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY, TBands Which)
 {
     if (Doc.RealAnsicht || (O.Kind != okPad && O.Kind != okSmdPad) || O.Connections.empty()) return;
     const bool ghost = C.Pen.Mode == pmNotXor;
@@ -316,10 +316,13 @@ void TBoardPainter::PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY)
     const TPoint a(SatAdd(O.X, DX), SatAdd(O.Y, DY));
     for (TObjekt* partner : O.Connections) {
         if (!partner) continue;
+        if (Which != TBands::All && (partner->Selected != 0) != (Which == TBands::Moving)) continue;
         const bool bothSelected = O.Selected && partner->Selected;
         if (ghost && bothSelected && Doc.Objekte) {
-            // Drawn from the later of the two pads only.
-            const int self = IndexOfObjekt(*Doc.Objekte, &O), other = IndexOfObjekt(*Doc.Objekte, partner);
+            // Drawn from the later of the two pads only (their places in
+            // the list from the board index, not by searching it).
+            const TObjektIndex& index = Doc.SpatialIndex();
+            const int self = index.IndexOf(&O), other = index.IndexOf(partner);
             if (self < other) continue;
         }
         const TPoint b = partner->Selected ? TPoint(SatAdd(partner->X, DX), SatAdd(partner->Y, DY))

@@ -84,7 +84,10 @@ public:
     // The rubber bands of one pad, moved by (DX, DY) where they end at a
     // selected pad. With an inverting pen a band between two selected pads
     // is drawn from the later pad only, so that it is not inverted twice.
-    void PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY);
+    // Which: every band, or only those that move whole (both pads
+    // selected) or only those that stretch (the other pad stays).
+    enum class TBands { All, Moving, Stretching };
+    void PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY, TBands Which = TBands::All);
 
     // Whether the object's bounds meet the rectangle (board units).
     static bool ObjektInRect(int Index, const TRect& R, const TObjektList& List);

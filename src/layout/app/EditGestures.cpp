@@ -10,6 +10,7 @@
 #include "layout/board/NodeEdits.h"
 #include "layout/board/ObjektGeometry.h"
 #include "layout/board/ObjektHit.h"
+#include "platform/Numerics.h"
 #include "shared/widgets/BufferedView.h"
 
 #include <QAction>
@@ -17,6 +18,8 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace mobrik {
@@ -99,6 +102,7 @@ public:
         if (!F.Shown.Move) return;
         F.ToggleMoveFigure();
         if (M.MoveOffset != TPoint()) F.ApplyMove();
+        F.DropMovePicture();
     }
 };
 
@@ -175,8 +179,7 @@ public:
         M.NodeEditing = 0;
         if (h < 0) {
             M.MovingSelection = 0;
-            if (!E.Keys.Shift)
-                for (int i = 0; i < static_cast<int>(list.size()); ++i) Doc.SelectObjekt(i, false);
+            if (!E.Keys.Shift) Doc.DeselectAll();
             M.LastPoint = M.CurrentPoint = E.Exact;
             M.DrawingActive = 1;
             FGesture = &FFrame;
@@ -188,8 +191,7 @@ public:
         const bool was = o.Selected != 0;
         M.MovingSelection = 1;
         FGesture = &FMove;
-        if (!was && !E.Keys.Shift)
-            for (int i = 0; i < static_cast<int>(list.size()); ++i) Doc.SelectObjekt(i, false);
+        if (!was && !E.Keys.Shift) Doc.DeselectAll();
         Doc.SelectObjekt(h, E.Keys.Shift ? o.Selected == 0 : true);
         F.PaintBox1->UpdateNow();
         M.SelectionRect = Doc.SelectionBounds();
@@ -207,6 +209,8 @@ public:
             M.DrawingActive = 1;
             FGesture = &FReshape;
         }
+        // A drag image painted for an earlier gesture shows nothing now.
+        F.DropMovePicture();
         F.LoadToolValuesFromSelection();
         return true;
     }
@@ -243,7 +247,7 @@ public:
         const int h = F.ObjektAtPoint(E.X, E.Y, false);
         if (h >= 0) {
             if (!list[static_cast<size_t>(h)]->Selected) {
-                for (int i = 0; i < static_cast<int>(list.size()); ++i) Doc.SelectObjekt(i, false);
+                Doc.DeselectAll();
                 Doc.SelectObjekt(h, true);
             }
             F.PaintBox1->UpdateNow();
@@ -335,7 +339,8 @@ void Ink(TCanvas& C, TColor Colour)
 // One object of the move figure at offset D, in black unless its kind
 // says otherwise. The painters are handed the object unselected, so that
 // no handles come with the ghost.
-void DrawMoved(TForm1& F, TObjekt& O, TCanvas& C, TPoint D, bool Shape)
+void DrawMoved(TForm1& F, TObjekt& O, TCanvas& C, TPoint D, bool Shape,
+               TBoardPainter::TBands Bands = TBoardPainter::TBands::All)
 {
     TLayoutDocument& doc = F.Doc;
     Ink(C, clBlack);
@@ -350,7 +355,7 @@ void DrawMoved(TForm1& F, TObjekt& O, TCanvas& C, TPoint D, bool Shape)
     case okPad:
         if (Shape) doc.DrawPadShape(O, C, clBlack, true, 0, O.Form, O.Y2, O.X2, TPoint(O.X + D.X, O.Y + D.Y), clBlack);
         Ink(C, clBlack);
-        F.PaintConnections(C, O, D.X, D.Y);
+        F.PaintConnections(C, O, D.X, D.Y, Bands);
         break;
     case okFontText:
         // In the copper colour: a text in black would not read as the text
@@ -381,12 +386,64 @@ void DrawMoved(TForm1& F, TObjekt& O, TCanvas& C, TPoint D, bool Shape)
         ObjektMove(O, -D.X, -D.Y);
         if (O.Kind == okSmdPad) {
             Ink(C, clBlack);
-            F.PaintConnections(C, O, D.X, D.Y);
+            F.PaintConnections(C, O, D.X, D.Y, Bands);
         }
         break;
     default: break;
     }
     Ink(C, clBlack);
+}
+
+} // namespace
+
+// The drag image of a large selection: painted once as the bits it flips
+// (the inverting pens leave the bits of every primitive exclusive-ored,
+// whatever lies under them), over the view and half a view round it, and
+// laid at each step's offset moved by whole pixels; the rubber bands to
+// pads left in place stretch and are drawn at every step. At a zoom where
+// the offset maps to no whole number of pixels, things may lie a pixel off
+// from where a drawing at that offset puts them. A picture serves one
+// gesture: a press and a release drop it, and it is painted anew when the
+// view, the objects or their bounds are other than it shows, or when the
+// offset reaches past it.
+struct TMovePicture {
+    QImage Bits;             // RGB32, over Area
+    QRect Area;              // where Bits lay when painted (view pixels)
+    QRect Figure;            // the whole image's device bounds then
+    TPoint Offset;           // the move offset it shows
+    double Zoom = 0;
+    QPoint Origin;           // the view's content origin then
+    std::uint64_t Signature = 0;
+    std::vector<TObjekt*> Stretching;   // pads with bands to pads left in place
+    bool Laid = false;       // the shown image is this picture
+    std::uint8_t BandsShown = 0;
+};
+
+void TForm1::DropMovePicture() { MovePicture.reset(); }
+
+namespace {
+
+QRect DeviceRect(const TCanvas& Mapping, const TRect& Board)
+{
+    TRect d = Mapping.LPtoDP(Board);
+    NormalizeRect(d);
+    // A few pixels more for pens of one pixel and rounding at the edges.
+    return QRect(QPoint(d.Left - 3, d.Top - 3), QPoint(d.Right + 3, d.Bottom + 3));
+}
+
+// The picture of the objects at offset D over Area of the view.
+QImage PaintMovePicture(TForm1& F, const std::vector<std::pair<TObjekt*, bool>>& Drawn, TPoint D, const QRect& Area)
+{
+    QImage bits(Area.size(), QImage::Format_RGB32);
+    bits.fill(0u);
+    TPainterCanvas c(&bits);
+    c.SetAntialias(false);
+    F.Doc.SetViewMapping(c);
+    const TPoint o = c.GetViewportOrg();
+    c.SetViewportOrgEx(o.X - Area.left(), o.Y - Area.top());
+    for (const auto& [o2, shape] : Drawn) DrawMoved(F, *o2, c, D, shape, TBoardPainter::TBands::Moving);
+    c.End();
+    return bits;
 }
 
 } // namespace
@@ -404,6 +461,14 @@ void TForm1::ToggleMoveFigure()
     const TMoveSource src = MoveSource(*this);
     if (src.All) m.MacroDropOffset = d;
     if (!src.List) return;
+    if (Shown.Move && MovePicture && MovePicture->Laid) {
+        // The picture goes as it came, and the stretching bands with it.
+        MovePicture->Laid = false;
+        PaintBox1->ToggleFigureBits(&Shown.Move, QImage(), QPoint(), &Shown.Move);
+        if (MovePicture->BandsShown)
+            PaintBox1->ToggleFigureBits(&MovePicture->BandsShown, QImage(), QPoint(), &MovePicture->BandsShown);
+        return;
+    }
     TObjektList& list = *src.List;
     // Of a through-plated pair only the later one's shape is drawn: the pair
     // is one drill, and drawing it twice would take it off again. The
@@ -414,6 +479,7 @@ void TForm1::ToggleMoveFigure()
         if (list[i]->Kind == okPad && list[i]->Twin) padAt.emplace(list[i].get(), i);
     std::vector<std::pair<TObjekt*, bool>> drawn;
     TBoundsUnion u;
+    std::uint64_t signature = list.size();
     for (size_t i = 0; i < list.size(); ++i) {
         TObjekt* o = list[i].get();
         if (!src.All && !o->Selected) continue;
@@ -423,13 +489,100 @@ void TForm1::ToggleMoveFigure()
             shape = twin == padAt.end() || twin->second < i;
         }
         drawn.emplace_back(o, shape);
-        u.Add(Shift(src.OnBoard ? Doc.IndexedBounds(static_cast<int>(i)) : ObjektBounds(*o), d));
+        const TRect b = src.OnBoard ? Doc.IndexedBounds(static_cast<int>(i)) : ObjektBounds(*o);
+        u.Add(Shift(b, d));
         if (o->Kind == okPad || o->Kind == okSmdPad) AddBandBounds(u, *o, d);
+        for (const std::uint64_t v : {static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(b.Left) << 32 ^ static_cast<std::uint32_t>(b.Top),
+                                       static_cast<std::uint64_t>(b.Right) << 32 ^ static_cast<std::uint32_t>(b.Bottom)})
+            signature = (signature ^ v) * 0x100000001B3ull;
     }
+    if (!Shown.Move && src.OnBoard && drawn.size() >= MovePictureFrom && LayMovePicture(drawn, u.R, d, signature))
+        return;
+    if (MovePicture) MovePicture->Laid = false;
     TForm1& self = *this;
     ToggleBoardFigure(*this, &Shown.Move, u.R, [&self, drawn, d](TCanvas& C) {
         for (const auto& [o, shape] : drawn) DrawMoved(self, *o, C, d, shape);
     });
+}
+
+bool TForm1::LayMovePicture(const std::vector<std::pair<TObjekt*, bool>>& Drawn, const TRect& Box, TPoint D,
+                            std::uint64_t Signature)
+{
+    if (!PaintBox1->PlaceBuffer()) return false;
+    TRecordingCanvas mapping(TSize{1, 1});
+    Doc.SetViewMapping(mapping);
+    const QSize client = ClientSize();
+    const QRect view(QPoint(0, 0), client);
+    const QPoint origin = PaintBox1->ContentOrigin();
+    const QRect figure = DeviceRect(mapping, Box);
+    const TPoint at = Mouse.LastPoint;
+    TMovePicture* p = MovePicture.get();
+    QPoint shift;
+    bool fits = p && p->Zoom == Doc.Zoom && p->Origin == origin && p->Signature == Signature;
+    if (fits) {
+        // The shift from the picture's offset, in whole pixels where the
+        // press point goes.
+        const TPoint a = mapping.LPtoDP(TPoint(SatAdd(at.X, p->Offset.X), SatAdd(at.Y, p->Offset.Y)));
+        const TPoint b = mapping.LPtoDP(TPoint(SatAdd(at.X, D.X), SatAdd(at.Y, D.Y)));
+        shift = QPoint(b.X - a.X, b.Y - a.Y);
+        // What the view shows of the image must lie within the picture.
+        const QRect needed = p->Figure.translated(shift).intersected(view);
+        fits = needed.isEmpty() || p->Area.translated(shift).contains(needed);
+    }
+    if (!fits) {
+        MovePicture = std::make_shared<TMovePicture>();
+        p = MovePicture.get();
+        p->Zoom = Doc.Zoom;
+        p->Origin = origin;
+        p->Signature = Signature;
+        p->Offset = D;
+        p->Figure = figure;
+        const int mx = client.width() / 2, my = client.height() / 2;
+        p->Area = figure.intersected(view.adjusted(-mx, -my, mx, my));
+        if (!p->Area.isEmpty()) p->Bits = PaintMovePicture(*this, Drawn, D, p->Area);
+        for (const auto& [o, shape] : Drawn)
+            if (o->Kind == okPad || o->Kind == okSmdPad)
+                for (const TObjekt* partner : o->Connections)
+                    if (partner && !partner->Selected) {
+                        p->Stretching.push_back(o);
+                        break;
+                    }
+        shift = QPoint();
+    }
+#ifdef TM_CHECKED
+    // Where the offset moves every point by the same whole number of
+    // pixels, the picture laid there is what painting at the offset gives,
+    // but for the odd pixel a wide pen's outline rounds otherwise.
+    const long long v = std::max(1, Round(10000 * Doc.Zoom));
+    if ((static_cast<long long>(D.X - p->Offset.X) * v) % 10000 == 0 &&
+        (static_cast<long long>(D.Y - p->Offset.Y) * v) % 10000 == 0 && !p->Area.isEmpty()) {
+        const QImage fresh = PaintMovePicture(*this, Drawn, D, p->Area.translated(shift));
+        long long painted = 0, differing = 0;
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x) {
+                painted += (fresh.pixel(x, y) & 0xFFFFFFu) != 0;
+                differing += (fresh.pixel(x, y) & 0xFFFFFFu) != (p->Bits.pixel(x, y) & 0xFFFFFFu);
+            }
+        if (differing > 16 + painted / 100) {
+            std::fprintf(stderr, "The drag picture differs from the drag image painted at its offset in %lld of %lld pixels\n",
+                         differing, painted);
+            std::abort();
+        }
+    }
+#endif
+    PaintBox1->ToggleFigureBits(&Shown.Move, p->Bits, p->Area.topLeft() + shift, &Shown.Move);
+    p->Laid = true;
+    if (!p->Stretching.empty()) {
+        TBoundsUnion bands;
+        for (const TObjekt* o : p->Stretching) AddBandBounds(bands, *o, D);
+        TForm1& self = *this;
+        const std::vector<TObjekt*>& pads = p->Stretching;
+        ToggleBoardFigure(*this, &p->BandsShown, bands.R, [&self, &pads, D](TCanvas& C) {
+            Ink(C, clBlack);
+            for (TObjekt* o : pads) self.PaintConnections(C, *o, D.X, D.Y, TBoardPainter::TBands::Stretching);
+        });
+    }
+    return true;
 }
 
 void TForm1::ToggleNodeFigure()
@@ -488,12 +641,15 @@ void TForm1::ApplyMove()
     const TRect before = ConnectionRect();
     TObjektList& list = *Doc.Objekte;
     const TPoint d = Mouse.MoveOffset;
-    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
-        TObjekt& o = *list[static_cast<size_t>(i)];
-        if (!o.Selected) continue;
-        Doc.InvalidateObjekt(i, list);
-        ObjektMove(o, d.X, d.Y);
-        Doc.InvalidateObjekt(i, list);
+    {
+        TLayoutDocument::TRepaintBatch batch(Doc);
+        for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+            TObjekt& o = *list[static_cast<size_t>(i)];
+            if (!o.Selected) continue;
+            Doc.InvalidateObjekt(i, list);
+            ObjektMove(o, d.X, d.Y);
+            Doc.InvalidateObjekt(i, list);
+        }
     }
     PaintSelectedConnections();
     // The rubber bands at their old place.

@@ -51,8 +51,7 @@ void TForm1::SB_K1Click(int Layer)
     if (Layer == Doc.ActiveLayer) return;
     // The button clears the whole selection; hidden objects must not stay
     // selected where no one sees them.
-    if (Doc.Objekte)
-        for (int i = 0; i < static_cast<int>(Doc.Objekte->size()); ++i) Doc.SelectObjekt(i, false);
+    Doc.DeselectAll();
     SetViewLayer(Layer);
     Redraw();
 }

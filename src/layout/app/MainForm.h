@@ -157,6 +157,7 @@ class TMouseTool;
 int Tag(const QAction* Item);
 void SetTag(QAction* Item, int Value);
 class TForm1;
+struct TMovePicture;
 // Lets the window see every key of its controls first (Keyboard.cpp).
 void InstallKeyPreview(TForm1& Form);
 
@@ -262,7 +263,8 @@ public:
     void PaintVorlage(TCanvas& C);
     void PaintGrid(TCanvas& C);
     void PaintLayers(TCanvas& C, TObjektList& List, bool OnlyMarked);
-    void PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY);
+    void PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY,
+                          TBoardPainter::TBands Which = TBoardPainter::TBands::All);
     bool ObjektInRect(int Index, const TRect& R, const TObjektList& List) const;
     // What the painter needs of the window's controls, now.
     TBoardPaintView PaintView();
@@ -433,6 +435,14 @@ public:
     std::array<Byte, 4> VisibleLayers() const;
     void SelectInRect(TPoint A, TPoint B);
     void ToggleMoveFigure();
+    // The drag image of a selection of at least MovePictureFrom objects is
+    // laid from a picture painted once per gesture (EditGestures.cpp);
+    // DropMovePicture ends it.
+    std::shared_ptr<TMovePicture> MovePicture;
+    size_t MovePictureFrom = 1000;
+    void DropMovePicture();
+    bool LayMovePicture(const std::vector<std::pair<TObjekt*, bool>>& Drawn, const TRect& Box, TPoint D,
+                        std::uint64_t Signature);
     void ToggleNodeFigure();
     void ToggleArcEndFigure();
     void ApplyMove();

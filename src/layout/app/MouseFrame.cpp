@@ -336,8 +336,7 @@ void TForm1::SelectTool(int Mode, const QCursor& C)
     EraseFeedback();
     ReleaseCursor();
     Doc.ToolMode = static_cast<Byte>(Mode);
-    if (Doc.Objekte)
-        for (int i = 0; i < static_cast<int>(Doc.Objekte->size()); ++i) Doc.SelectObjekt(i, false);
+    Doc.DeselectAll();
     if (Shown.Bend) ToggleBendFigure();
     Mouse.DrawingActive = 0;
     Mouse.DrawingObjekt = nullptr;

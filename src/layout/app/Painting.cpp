@@ -81,10 +81,10 @@ void TForm1::PaintLayers(TCanvas& C, TObjektList& List, bool OnlyMarked)
     TBoardPainter(Doc, v).PaintLayers(C, List, OnlyMarked);
 }
 
-void TForm1::PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY)
+void TForm1::PaintConnections(TCanvas& C, TObjekt& O, int DX, int DY, TBoardPainter::TBands Which)
 {
     const TBoardPaintView v = PaintView();
-    TBoardPainter(Doc, v).PaintConnections(C, O, DX, DY);
+    TBoardPainter(Doc, v).PaintConnections(C, O, DX, DY, Which);
 }
 
 bool TForm1::ObjektInRect(int Index, const TRect& R, const TObjektList& List) const

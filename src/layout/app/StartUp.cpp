@@ -27,6 +27,7 @@
 #include "platform/ProgramFiles.h"
 #include "shared/Language.h"
 #include "shared/widgets/BufferedView.h"
+#include "shared/widgets/CoarseRegion.h"
 #include "shared/widgets/ScrollBoxEx.h"
 
 #include <QAction>
@@ -98,6 +99,18 @@ void TForm1::FormCreate()
     Doc.PaintSurface.Origin = [this] { return TPoint(-ScrollX(), -ScrollY()); };
     Doc.PaintSurface.InvalidateRect = [this](const TRect& R) {
         PaintBox1->InvalidateDevice(QRegion(QRect(QPoint(R.Left, R.Top), QPoint(R.Right - 1, R.Bottom - 1))));
+    };
+    Doc.PaintSurface.InvalidateRects = [this](const std::vector<TRect>& R) {
+        // Few rectangles as they are; many as the coarse area they cover,
+        // made at once.
+        std::vector<QRect> rects;
+        rects.reserve(R.size());
+        for (const TRect& r : R) rects.emplace_back(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1));
+        if (rects.size() <= 16) {
+            for (const QRect& r : rects) PaintBox1->InvalidateDevice(QRegion(r));
+            return;
+        }
+        PaintBox1->InvalidateDevice(CoarseRegion(rects, QRect(QPoint(0, 0), ClientSize())));
     };
     Doc.PaintSurface.Repaint = [this] {
         PaintBox1->InvalidateAll();

@@ -140,7 +140,18 @@ void TLayoutDocument::InvalidateBoardRect(const TRect& R)
     SetViewMapping(*FMappingCanvas);
     TRect r = FMappingCanvas->LPtoDP(R);
     NormalizeRect(r);
-    PaintSurface.InvalidateRect(Widened(r, 5));
+    if (FBatchDepth > 0) FBatched.push_back(Widened(r, 5));
+    else PaintSurface.InvalidateRect(Widened(r, 5));
+}
+
+TLayoutDocument::TRepaintBatch::~TRepaintBatch()
+{
+    if (--FDoc.FBatchDepth > 0 || FDoc.FBatched.empty()) return;
+    std::vector<TRect> rects;
+    rects.swap(FDoc.FBatched);
+    if (FDoc.PaintSurface.InvalidateRects) FDoc.PaintSurface.InvalidateRects(rects);
+    else if (FDoc.PaintSurface.InvalidateRect)
+        for (const TRect& r : rects) FDoc.PaintSurface.InvalidateRect(r);
 }
 
 // ---------------------------------------------------------------- entry points

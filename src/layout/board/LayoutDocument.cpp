@@ -201,6 +201,13 @@ void TLayoutDocument::SelectObjekt(int Index, bool Selected)
     }
 }
 
+void TLayoutDocument::DeselectAll()
+{
+    if (!Objekte) return;
+    TRepaintBatch batch(*this);
+    for (int i = 0; i < static_cast<int>(Objekte->size()); ++i) SelectObjekt(i, false);
+}
+
 std::int32_t TLayoutDocument::NextGroupId() const
 {
     long long top = 0;

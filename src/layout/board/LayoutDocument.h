@@ -59,6 +59,9 @@ struct TPaintSurface {
     std::function<void(const TRect&)> InvalidateRect;
     // Repaints the whole paint box.
     std::function<void()> Repaint;
+    // Invalidates many device rectangles at once (what a command on many
+    // objects changed); without it each goes to InvalidateRect.
+    std::function<void(const std::vector<TRect>&)> InvalidateRects;
 };
 
 // 8 x 8 diagonal stripes in device pixels: style 0 every other diagonal,
@@ -168,6 +171,20 @@ public:
     void ObjektDrawFreistanz(TObjekt& O, TCanvas& C, int ActiveLayer);
     void ObjektDrawColor(TObjekt& O, TCanvas& C, TColor Colour, bool Mask);
     void InvalidateObjekt(int Index, const TObjektList& List);
+    // While one lives, the screen rectangles invalidated are gathered and
+    // handed to the paint surface in one InvalidateRects call when the
+    // outermost batch ends: a command on thousands of objects then makes
+    // one area to repaint instead of growing it object by object.
+    class TRepaintBatch {
+    public:
+        explicit TRepaintBatch(TLayoutDocument& Doc) : FDoc(Doc) { ++FDoc.FBatchDepth; }
+        ~TRepaintBatch();
+        TRepaintBatch(const TRepaintBatch&) = delete;
+        TRepaintBatch& operator=(const TRepaintBatch&) = delete;
+
+    private:
+        TLayoutDocument& FDoc;
+    };
     // Invalidates the screen rectangle of a board rectangle (one call for
     // what many objects covered); the index is not told.
     void InvalidateBoardRect(const TRect& R);
@@ -200,6 +217,8 @@ public:
     // Selects or deselects the object and its whole top-level group, with
     // the through-plated twins, invalidating what changed.
     void SelectObjekt(int Index, bool Selected);
+    // Deselects every object, invalidating what was selected as one area.
+    void DeselectAll();
     void SyncTwinSelection(TObjekt& O);
     void GroupSelection();
     std::int32_t NextGroupId() const;
@@ -240,4 +259,6 @@ private:
     std::vector<int> FDirty;              // objects to index anew
     size_t FSweep = 0;                    // where the sanitizer build's check goes on
     std::unique_ptr<TRecordingCanvas> FMappingCanvas;   // view mapping arithmetic for invalidation
+    int FBatchDepth = 0;
+    std::vector<TRect> FBatched;                        // what the open batches invalidated
 };

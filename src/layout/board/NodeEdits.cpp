@@ -53,6 +53,7 @@ void SelectInRect(TLayoutDocument& Doc, TPoint A, TPoint B, const std::array<Byt
     std::vector<int> near;
     Doc.ObjekteIn(r, near);
     const TObjektList& list = *Doc.Objekte;
+    TLayoutDocument::TRepaintBatch batch(Doc);
     for (int i : near) {
         TObjekt& o = *list[static_cast<size_t>(i)];
         if (o.Selected) continue;   // already there with its group

@@ -569,6 +569,7 @@ void UngroupSelection(TLayoutDocument& Doc)
 void SelectAll(TLayoutDocument& Doc, const std::array<Byte, 4>& Visible)
 {
     if (!Doc.Objekte) return;
+    TLayoutDocument::TRepaintBatch batch(Doc);
     TObjektList& list = *Doc.Objekte;
     for (size_t i = 0; i < list.size(); ++i) {
         const int layer = list[i]->Layer;

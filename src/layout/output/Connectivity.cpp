@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace {
 
@@ -43,149 +44,64 @@ int FindObjektAt(TLayoutDocument& Doc, TPoint P, bool CopperOnly, const std::arr
 
 // ---------------------------------------------------------------- flood
 
-TConnectionFlood::TConnectionFlood(TLayoutDocument& Doc)
-    : FDoc(Doc), FList(*Doc.Objekte), FBounds(FList.size()), FRegions(FList.size()), FHasRegion(FList.size(), 0),
-      FInside(FList.size(), -1), FSeen(FList.size(), 0)
-{
-    FIndex.reserve(FList.size());
-    for (size_t i = 0; i < FList.size(); ++i) {
-        FIndex.emplace(FList[i].get(), static_cast<int>(i));
-        FBounds[i] = ObjektBounds(*FList[i]);
-        if (IsKeepOut(static_cast<int>(i))) FKeepOuts.push_back(static_cast<int>(i));
-    }
-    BuildGrid();
-}
+TConnectionFlood::TConnectionFlood(TLayoutDocument& Doc) : FDoc(Doc), FList(*Doc.Objekte) {}
 
-void TConnectionFlood::BuildGrid()
+const TObjektIndex& TConnectionFlood::Index()
 {
-    TBoundsUnion all;
-    for (const TRect& r : FBounds)
-        if (!r.IsEmpty()) all.Add(r);
-    if (!all.Has) return;
-    FExtent = all.R;
-    const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(FList.size()))), 1, 256);
-    FCols = FRows = side;
-    FCellW = std::max<long long>(1, (static_cast<long long>(FExtent.Right) - FExtent.Left) / side + 1);
-    FCellH = std::max<long long>(1, (static_cast<long long>(FExtent.Bottom) - FExtent.Top) / side + 1);
-    const long long large = static_cast<long long>(FCols) * FRows / 4 + 1;
-
-    auto span = [this](const TRect& R, int& X0, int& Y0, int& X1, int& Y1) {
-        X0 = static_cast<int>((static_cast<long long>(R.Left) - FExtent.Left) / FCellW);
-        X1 = static_cast<int>((static_cast<long long>(R.Right) - FExtent.Left) / FCellW);
-        Y0 = static_cast<int>((static_cast<long long>(R.Top) - FExtent.Top) / FCellH);
-        Y1 = static_cast<int>((static_cast<long long>(R.Bottom) - FExtent.Top) / FCellH);
-        X1 = std::min(X1, FCols - 1);
-        Y1 = std::min(Y1, FRows - 1);
-    };
-    std::vector<int> count(static_cast<size_t>(FCols) * FRows + 1, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < FBounds.size(); ++i) {
-            const TRect& r = FBounds[i];
-            if (r.IsEmpty()) continue;
-            int x0, y0, x1, y1;
-            span(r, x0, y0, x1, y1);
-            if (static_cast<long long>(x1 - x0 + 1) * (y1 - y0 + 1) > large) {
-                if (pass == 0) FEverywhere.push_back(static_cast<int>(i));
-                continue;
-            }
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    const size_t c = static_cast<size_t>(y) * FCols + x;
-                    if (pass == 0) ++count[c + 1];
-                    else FCellObjects[static_cast<size_t>(FCellStart[c] + count[c]++)] = static_cast<int>(i);
-                }
-        }
-        if (pass == 0) {
-            FCellStart.assign(count.size(), 0);
-            for (size_t c = 1; c < count.size(); ++c) FCellStart[c] = FCellStart[c - 1] + count[c];
-            FCellObjects.assign(static_cast<size_t>(FCellStart.back()), 0);
-            std::fill(count.begin(), count.end(), 0);
-        }
-    }
-}
-
-template <typename F>
-void TConnectionFlood::ForNear(const TRect& R, F&& Visit)
-{
-    if (R.IsEmpty() || FCols == 0) return;
-    if (++FStamp == 0) {
-        std::fill(FSeen.begin(), FSeen.end(), 0);
-        FStamp = 1;
-    }
-    auto visit = [&](int I) {
-        if (FSeen[static_cast<size_t>(I)] == FStamp) return;
-        FSeen[static_cast<size_t>(I)] = FStamp;
-        Visit(I);
-    };
-    for (int i : FEverywhere) visit(i);
-    TRect common;
-    if (!IntersectRect(common, R, FExtent)) return;
-    const int x0 = static_cast<int>((static_cast<long long>(common.Left) - FExtent.Left) / FCellW);
-    const int y0 = static_cast<int>((static_cast<long long>(common.Top) - FExtent.Top) / FCellH);
-    const int x1 = std::min(FCols - 1, static_cast<int>((static_cast<long long>(common.Right) - FExtent.Left) / FCellW));
-    const int y1 = std::min(FRows - 1, static_cast<int>((static_cast<long long>(common.Bottom) - FExtent.Top) / FCellH));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            const size_t c = static_cast<size_t>(y) * FCols + x;
-            for (int k = FCellStart[c]; k < FCellStart[c + 1]; ++k) visit(FCellObjects[static_cast<size_t>(k)]);
-        }
+    if (!FIndex) FIndex = &FDoc.SpatialIndex();
+    return *FIndex;
 }
 
 const TRegion& TConnectionFlood::RegionOf(int I)
 {
-    const auto i = static_cast<size_t>(I);
-    if (!FHasRegion[i]) {
-        FRegions[i] = ObjektRegion(*FList[i], nullptr);
-        FHasRegion[i] = 1;
-    }
-    return FRegions[i];
+    auto it = FRegions.find(I);
+    if (it == FRegions.end()) it = FRegions.emplace(I, ObjektRegion(*FList[static_cast<size_t>(I)], nullptr)).first;
+    return it->second;
 }
 
-void TConnectionFlood::DropRegion(int I)
-{
-    const auto i = static_cast<size_t>(I);
-    if (!FHasRegion[i]) return;
-    FRegions[i] = TRegion();
-    FHasRegion[i] = 0;
-}
+void TConnectionFlood::DropRegion(int I) { FRegions.erase(I); }
 
 bool TConnectionFlood::Overlap(int A, int B)
 {
     TRect common;
-    if (!IntersectRect(common, FBounds[static_cast<size_t>(A)], FBounds[static_cast<size_t>(B)])) return false;
+    if (!IntersectRect(common, Bounds(A), Bounds(B))) return false;
     return RegionsOverlap(RegionOf(A), RegionOf(B));
 }
 
 bool TConnectionFlood::Inside(int I)
 {
-    signed char& known = FInside[static_cast<size_t>(I)];
-    if (known < 0) {
-        known = 0;
-        const TObjekt& o = *FList[static_cast<size_t>(I)];
-        TRect common;
-        for (int k : FKeepOuts) {
-            if (FList[static_cast<size_t>(k)]->Layer != o.Layer) continue;
-            if (!IntersectRect(common, FBounds[static_cast<size_t>(k)], FBounds[static_cast<size_t>(I)])) continue;
-            if (RegionOf(I).Combined(RegionOf(k), RGN_DIFF).IsEmpty()) {
-                known = 1;
-                break;
-            }
+    const auto known = FInside.find(I);
+    if (known != FInside.end()) return known->second;
+    bool inside = false;
+    const TObjekt& o = *FList[static_cast<size_t>(I)];
+    const TRect bounds = Bounds(I);
+    Index().ObjekteIn(bounds, FNearInside);
+    TRect common;
+    for (int k : FNearInside) {
+        if (!IsKeepOut(k) || FList[static_cast<size_t>(k)]->Layer != o.Layer) continue;
+        if (!IntersectRect(common, Bounds(k), bounds)) continue;
+        if (RegionOf(I).Combined(RegionOf(k), RGN_DIFF).IsEmpty()) {
+            inside = true;
+            break;
         }
     }
-    return known == 1;
+    FInside.emplace(I, inside);
+    return inside;
 }
 
 bool TConnectionFlood::InsideCutout(const TObjekt& O)
 {
-    const auto self = FIndex.find(&O);
-    if (self != FIndex.end()) return Inside(self->second);
+    FIndex = &FDoc.SpatialIndex();
+    const int self = Index().IndexOf(&O);
+    if (self >= 0 && FList[static_cast<size_t>(self)].get() == &O) return Inside(self);
     // An object of no list: the same test without the caches.
     const TRect bounds = ObjektBounds(O);
     const TRegion region = ObjektRegion(O, nullptr);
     TRect common;
-    for (int k : FKeepOuts)
-        if (FList[static_cast<size_t>(k)]->Layer == O.Layer &&
-            IntersectRect(common, FBounds[static_cast<size_t>(k)], bounds) &&
+    std::vector<int> near;
+    Index().ObjekteIn(bounds, near);
+    for (int k : near)
+        if (IsKeepOut(k) && FList[static_cast<size_t>(k)]->Layer == O.Layer && IntersectRect(common, Bounds(k), bounds) &&
             region.Combined(RegionOf(k), RGN_DIFF).IsEmpty())
             return true;
     return false;
@@ -198,10 +114,16 @@ bool TConnectionFlood::JoinsGroundPlane(int I)
     return plane && o.Freistanz == 0 && !IsKeepOut(I) && !Inside(I);
 }
 
-int TConnectionFlood::IndexOf(const TObjekt* O) const
+int TConnectionFlood::IndexOf(const TObjekt* O)
 {
-    const auto it = FIndex.find(O);
-    return it == FIndex.end() ? -1 : it->second;
+    FIndex = &FDoc.SpatialIndex();
+    return Slot(O);
+}
+
+int TConnectionFlood::Slot(const TObjekt* O)
+{
+    const int i = Index().IndexOf(O);
+    return i >= 0 && FList[static_cast<size_t>(i)].get() == O ? i : -1;
 }
 
 int TConnectionFlood::Find(int I)
@@ -217,6 +139,7 @@ int TConnectionFlood::Find(int I)
 
 void TConnectionFlood::BuildComponents()
 {
+    FIndex = &FDoc.SpatialIndex();
     const int n = static_cast<int>(FList.size());
     // Nodes n and n + 1 stand for the ground planes of side 1 and side 2.
     FParent.resize(static_cast<size_t>(n) + 2);
@@ -226,21 +149,23 @@ void TConnectionFlood::BuildComponents()
         B = Find(B);
         if (A != B) FParent[static_cast<size_t>(std::max(A, B))] = std::min(A, B);
     };
+    const TObjektIndex& index = Index();
     for (int i = 0; i < n; ++i) {
         // A keep-out area joins nothing and is joined to nothing.
         if (IsKeepOut(i)) continue;
         const TObjekt& a = *FList[static_cast<size_t>(i)];
         if (a.Kind == okPad && a.Twin) {
-            const int t = IndexOf(a.Twin);
+            const int t = Slot(a.Twin);
             if (t >= 0) unite(i, t);
         }
         if (JoinsGroundPlane(i)) unite(i, a.Layer == lyCopper1 ? n : n + 1);
         // Each pair once, from its first object; a pair already joined some
         // other way needs no region.
-        ForNear(FBounds[static_cast<size_t>(i)], [&](int j) {
-            if (j <= i || FList[static_cast<size_t>(j)]->Layer != a.Layer || IsKeepOut(j)) return;
+        index.ObjekteIn(Bounds(i), FNear);
+        for (int j : FNear) {
+            if (j <= i || FList[static_cast<size_t>(j)]->Layer != a.Layer || IsKeepOut(j)) continue;
             if (Find(i) != Find(j) && Overlap(i, j)) unite(i, j);
-        });
+        }
         // Every pair with i is decided; only the keep-out test may still
         // ask for a keep-out area's region, and those are kept.
         DropRegion(i);
@@ -252,6 +177,43 @@ int TConnectionFlood::ComponentOf(int Index)
     if (Index < 0 || Index >= static_cast<int>(FList.size())) return -1;
     if (FParent.empty()) BuildComponents();
     return Find(Index);
+}
+
+void TConnectionFlood::CollectNet(int Start, std::vector<int>& Net)
+{
+    Net.clear();
+    if (Start < 0 || Start >= static_cast<int>(FList.size()) || IsKeepOut(Start)) return;
+    FIndex = &FDoc.SpatialIndex();
+    const TObjektIndex& index = Index();
+    std::unordered_set<int> reached{Start};
+    auto reach = [&](int J) {
+        if (reached.insert(J).second) Net.push_back(J);
+    };
+    bool plane[2] = {false, false};
+    Net.push_back(Start);
+    // Net grows behind the walk: every object in it is visited once.
+    for (size_t k = 0; k < Net.size(); ++k) {
+        const int i = Net[k];
+        const TObjekt& a = *FList[static_cast<size_t>(i)];
+        if (a.Kind == okPad && a.Twin) {
+            const int t = Slot(a.Twin);
+            if (t >= 0) reach(t);
+        }
+        if (JoinsGroundPlane(i) && !plane[a.Layer == lyCopper1 ? 0 : 1]) {
+            // Everything on the plane: the only pass over the whole board,
+            // and only for a net the plane joins.
+            plane[a.Layer == lyCopper1 ? 0 : 1] = true;
+            for (int j = 0; j < static_cast<int>(FList.size()); ++j) {
+                const TObjekt& b = *FList[static_cast<size_t>(j)];
+                if (b.Layer == a.Layer && b.Freistanz == 0 && !reached.count(j) && JoinsGroundPlane(j)) reach(j);
+            }
+        }
+        index.ObjekteIn(Bounds(i), FNear);
+        for (int j : FNear) {
+            if (j == i || FList[static_cast<size_t>(j)]->Layer != a.Layer || IsKeepOut(j) || reached.count(j)) continue;
+            if (Overlap(i, j)) reach(j);
+        }
+    }
 }
 
 void TConnectionFlood::Mark(int I)
@@ -267,23 +229,28 @@ void TConnectionFlood::MarkConnected(int Start)
     if (Start < 0 || Start >= static_cast<int>(FList.size())) return;
     // Set directly: the rest of an object's group is not selected with it.
     Mark(Start);
-    auto markComponent = [this](int C) {
-        for (int k = 0; k < static_cast<int>(FList.size()); ++k)
-            if (Find(k) == C) Mark(k);
-    };
-    if (IsKeepOut(Start)) {
-        // No command starts here, but the walk from a keep-out area goes
-        // on through whatever copper it overlaps, and from there as usual.
-        std::vector<int> touching;
-        const Byte layer = FList[static_cast<size_t>(Start)]->Layer;
-        ForNear(FBounds[static_cast<size_t>(Start)], [&](int j) {
-            if (j != Start && FList[static_cast<size_t>(j)]->Layer == layer && !IsKeepOut(j) && Overlap(Start, j))
-                touching.push_back(j);
-        });
-        for (int j : touching) markComponent(ComponentOf(j));
+    std::vector<int> net;
+    if (!IsKeepOut(Start)) {
+        CollectNet(Start, net);
+        for (int k : net) Mark(k);
         return;
     }
-    markComponent(ComponentOf(Start));
+    // No command starts here, but the walk from a keep-out area goes on
+    // through whatever copper it overlaps, and from there as usual.
+    FIndex = &FDoc.SpatialIndex();
+    std::vector<int> touching;
+    const Byte layer = FList[static_cast<size_t>(Start)]->Layer;
+    Index().ObjekteIn(Bounds(Start), touching);
+    std::unordered_set<int> done;
+    for (int j : touching) {
+        if (j == Start || done.count(j) || FList[static_cast<size_t>(j)]->Layer != layer || IsKeepOut(j) || !Overlap(Start, j))
+            continue;
+        CollectNet(j, net);
+        for (int k : net) {
+            done.insert(k);
+            Mark(k);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- commands
@@ -291,6 +258,7 @@ void TConnectionFlood::MarkConnected(int Start)
 void DeselectAllObjekte(TLayoutDocument& Doc)
 {
     if (!Doc.Objekte) return;
+    TLayoutDocument::TRepaintBatch batch(Doc);
     TObjektList& list = *Doc.Objekte;
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i]->Selected) continue;

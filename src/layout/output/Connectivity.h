@@ -38,16 +38,27 @@ TPoint BoardToPaintBox(const TLayoutDocument& Doc, TPoint BoardPoint);
 int FindObjektAt(TLayoutDocument& Doc, TPoint BoardPoint, bool CopperOnly,
                  const std::array<Byte, 4>& LayerVisible = {1, 1, 1, 1});
 
-// One run of the flood over the current board. Regions and bounds are
-// cached for the run (objects do not move while it lasts) and released with
-// it; a bucket grid over the bounds finds the objects that may touch one.
+// One run of the flood over the current board. Regions are cached for the
+// run (objects do not move while it lasts) and released with it; the
+// document's board index (HACKING.md, "The board index") offers the
+// objects that may touch one.
 //
-// What is joined is worked out once per run as connected components: every
-// object is a node, the pairs the grid offers are merged when their regions
-// overlap, twins are merged, and per copper side whose ground plane is on
-// one extra node takes every object that touches the plane. A union-find
-// over these needs no recursion and builds each region at most once; a
-// region is dropped as soon as every pair it takes part in was decided.
+// A click marks one net: the walk starts at the clicked object and takes
+// what overlaps each object it reaches, its twin, and, once the walk meets
+// a ground plane, every object that joins that plane. Only that net's
+// objects and their neighbours are looked at, so a click costs what its
+// net holds, whatever the size of the board. The twins are taken from the
+// pad that names them: a board's twins name each other (the readers and
+// the editing commands keep them so).
+//
+// The whole board's joins are worked out as connected components when
+// they are asked for (ComponentOf, for the removal of realised rubber
+// bands): every object is a node, the pairs the index offers are merged
+// when their regions overlap, twins are merged, and per copper side whose
+// ground plane is on one extra node takes every object that touches the
+// plane. A union-find over these needs no recursion and builds each region
+// at most once; a region is dropped as soon as every pair it takes part in
+// was decided. Both give the same joins.
 class TConnectionFlood {
 public:
     explicit TConnectionFlood(TLayoutDocument& Doc);
@@ -56,6 +67,9 @@ public:
     // everything first, as the marks of one run are the selection; what is
     // marked does not depend on the order the joins are found in.
     void MarkConnected(int Index);
+    // The objects joined to object Index, itself first (nothing for a
+    // keep-out area or an index outside the list); the rest in no order.
+    void CollectNet(int Index, std::vector<int>& Net);
     // Whether one keep-out area of the object's layer covers it wholly.
     bool InsideCutout(const TObjekt& O);
     // The number of the component object Index belongs to: two objects are
@@ -63,42 +77,30 @@ public:
     // area is a component of its own.
     int ComponentOf(int Index);
     // The object's index in the list, -1 when it is none of its objects.
-    int IndexOf(const TObjekt* O) const;
+    int IndexOf(const TObjekt* O);
 
 private:
     bool IsKeepOut(int I) const { return FList[static_cast<size_t>(I)]->Kind == okArea && FList[static_cast<size_t>(I)]->Sperrflaeche; }
+    // The document's index, fetched (brought up to date) once per operation.
+    const TObjektIndex& Index();
+    int Slot(const TObjekt* O);
+    const TRect& Bounds(int I) { return Index().Bounds(I); }
     const TRegion& RegionOf(int I);
     void DropRegion(int I);
     bool Inside(int I);
     bool JoinsGroundPlane(int I);
     bool Overlap(int A, int B);
-    void BuildGrid();
     void BuildComponents();
     int Find(int I);
-    // Calls Visit once for every object whose bounds may meet R.
-    template <typename F>
-    void ForNear(const TRect& R, F&& Visit);
     void Mark(int I);
 
     TLayoutDocument& FDoc;
     TObjektList& FList;
-    std::unordered_map<const TObjekt*, int> FIndex;
-    std::vector<TRect> FBounds;
-    std::vector<TRegion> FRegions;
-    std::vector<char> FHasRegion;
-    std::vector<signed char> FInside;   // -1 not yet known
-    std::vector<int> FKeepOuts;         // indices of the keep-out areas
+    const TObjektIndex* FIndex = nullptr;
+    std::unordered_map<int, TRegion> FRegions;
+    std::unordered_map<int, bool> FInside;
     std::vector<int> FParent;           // union-find; empty until the components are asked for
-
-    // The bucket grid: FCellStart[c] .. FCellStart[c + 1] in FCellObjects
-    // are the objects whose bounds reach cell c; objects reaching a large
-    // part of the board are kept apart and always looked at.
-    TRect FExtent;
-    long long FCellW = 1, FCellH = 1;
-    int FCols = 0, FRows = 0;
-    std::vector<int> FCellStart, FCellObjects, FEverywhere;
-    std::vector<unsigned> FSeen;
-    unsigned FStamp = 0;
+    std::vector<int> FNear, FNearInside;   // candidates of one query each
 };
 
 // The test tool's click: deselects everything, then marks what is joined to

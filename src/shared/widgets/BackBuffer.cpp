@@ -175,18 +175,7 @@ void TBackBuffer::ToggleFigure(const void* Key, const TFigureDraw& Draw, std::ui
     if (FImage.isNull()) return;
     RenderPending();
     Settle();
-    if (const auto shown = FEffects.find(Key); shown != FEffects.end()) {
-        // The figure goes as it came, whatever its owner would draw now:
-        // drawing it again would cost a second drawing and would leave the
-        // rest behind if its geometry had changed meanwhile.
-        RemoveEffect(shown->second);
-        FSpare = std::move(shown->second);
-        FEffects.erase(shown);
-        FFigures.Flip(Key, ShownFlag);
-        // Every effect has come off the layer again: it holds nothing.
-        if (FFigures.Empty()) FLayerArea = QRect();
-        return;
-    }
+    if (EraseShown(Key, ShownFlag)) return;
     if (FLayer.isNull()) {
         FLayer = QImage(FImage.size(), QImage::Format_RGB32);
         FLayer.fill(0u);
@@ -229,6 +218,72 @@ void TBackBuffer::ToggleFigure(const void* Key, const TFigureDraw& Draw, std::ui
     FLayerArea |= area;
     FEffects.emplace(Key, std::move(effect));
     FFigures.Flip(Key, ShownFlag);
+}
+
+bool TBackBuffer::EraseShown(const void* Key, std::uint8_t* ShownFlag, QRect* Changed)
+{
+    const auto shown = FEffects.find(Key);
+    if (shown == FEffects.end()) return false;
+    // The figure goes as it came, whatever its owner would draw now:
+    // drawing it again would cost a second drawing and would leave the
+    // rest behind if its geometry had changed meanwhile.
+    RemoveEffect(shown->second);
+    if (Changed) {
+        QRect r;
+        for (const TEffect::TSpan& s : shown->second.Spans) r |= QRect(s.X, s.Y, s.Width, 1);
+        *Changed = r;
+    }
+    FSpare = std::move(shown->second);
+    FEffects.erase(shown);
+    FFigures.Flip(Key, ShownFlag);
+    // Every effect has come off the layer again: it holds nothing.
+    if (FFigures.Empty()) FLayerArea = QRect();
+    return true;
+}
+
+QRect TBackBuffer::ToggleFigureBits(const void* Key, const QImage& Bits, QPoint At, std::uint8_t* ShownFlag)
+{
+    if (FImage.isNull()) return QRect();
+    RenderPending();
+    Settle();
+    QRect changed;
+    if (EraseShown(Key, ShownFlag, &changed)) return changed;
+    if (FLayer.isNull()) {
+        FLayer = QImage(FImage.size(), QImage::Format_RGB32);
+        FLayer.fill(0u);
+    }
+    TEffect effect = std::move(FSpare);
+    FSpare = TEffect();
+    effect.Spans.clear();
+    effect.Values.clear();
+    const QRect area = QRect(At, Bits.size()).intersected(FImage.rect());
+    const bool bits = Bits.format() == QImage::Format_RGB32 || Bits.format() == QImage::Format_ARGB32 ||
+                      Bits.format() == QImage::Format_ARGB32_Premultiplied;
+    for (int y = area.top(); bits && y <= area.bottom(); ++y) {
+        const auto* b = reinterpret_cast<const QRgb*>(Bits.constScanLine(y - At.y())) + (area.left() - At.x());
+        const int w = area.width();
+        int first = 0, last = w - 1;
+        while (first < w && (b[first] & kColourBits) == 0) ++first;
+        if (first == w) continue;
+        while ((b[last] & kColourBits) == 0) --last;
+        auto* to = reinterpret_cast<QRgb*>(FImage.scanLine(y)) + area.left();
+        auto* l = reinterpret_cast<QRgb*>(FLayer.scanLine(y)) + area.left();
+        const size_t at = effect.Values.size();
+        effect.Values.resize(at + static_cast<size_t>(last - first + 1));
+        QRgb* v = effect.Values.data() + at;
+        for (int x = first; x <= last; ++x) {
+            const QRgb d = b[x] & kColourBits;
+            *v++ = d;
+            to[x] ^= d;
+            l[x] ^= d;
+        }
+        effect.Spans.push_back({y, area.left() + first, last - first + 1, at});
+        changed |= QRect(area.left() + first, y, last - first + 1, 1);
+    }
+    FLayerArea |= changed;
+    FEffects.emplace(Key, std::move(effect));
+    FFigures.Flip(Key, ShownFlag);
+    return changed;
 }
 
 // The pixels of Area that differ from FBefore: their colour bits go into

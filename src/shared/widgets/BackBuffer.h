@@ -107,6 +107,12 @@ public:
     // what it covers, not what the buffer holds.
     void ToggleFigure(const void* Key, const TFigureDraw& Draw, std::uint8_t* ShownFlag = nullptr,
                       const QRect& Bounds = QRect());
+    // The same for a figure given as the bits it flips (its effect, kept as
+    // a picture: a large drag image painted once): Bits' colour bits are
+    // laid with its top left corner at device point At, and nothing is
+    // drawn. Returns the device rectangle that changed (the figure shown or
+    // erased).
+    QRect ToggleFigureBits(const void* Key, const QImage& Bits, QPoint At, std::uint8_t* ShownFlag = nullptr);
     bool FigureShown(const void* Key) const { return FFigures.Shown(Key); }
     const TFeedbackFigures& Figures() const { return FFigures; }
     // Erases every shown figure and clears their flags.
@@ -126,6 +132,8 @@ private:
         std::vector<TSpan> Spans;
         std::vector<QRgb> Values;
     };
+    // Takes a shown figure off (true), or does nothing (false).
+    bool EraseShown(const void* Key, std::uint8_t* ShownFlag, QRect* Changed = nullptr);
     void XorLayer(const QRegion& Area);
     void Capture(const QRect& Area, TEffect& Effect);
     void RemoveEffect(const TEffect& Effect);

@@ -74,6 +74,14 @@ void TBufferedView::ToggleFigure(const void* Key, const TBackBuffer::TFigureDraw
     FHost->Invalidate(pending + QRegion(Bounds.isEmpty() ? all : Bounds.intersected(all)));
 }
 
+void TBufferedView::ToggleFigureBits(const void* Key, const QImage& Bits, QPoint At, std::uint8_t* ShownFlag)
+{
+    if (!PlaceBuffer()) return;
+    const QRegion pending = FView.Pending();
+    const QRect changed = FView.ToggleFigureBits(Key, Bits, At, ShownFlag);
+    FHost->Invalidate(pending + QRegion(changed));
+}
+
 const QImage& TBufferedView::BackBuffer()
 {
     static const QImage none;

@@ -61,6 +61,8 @@ public:
     // within: only that part of the buffer is searched and shown again.
     void ToggleFigure(const void* Key, const TBackBuffer::TFigureDraw& Draw, std::uint8_t* ShownFlag = nullptr,
                       const QRect& Bounds = QRect());
+    // A figure given as the bits it flips (TBackBuffer::ToggleFigureBits).
+    void ToggleFigureBits(const void* Key, const QImage& Bits, QPoint At, std::uint8_t* ShownFlag = nullptr);
     bool FigureShown(const void* Key) const { return FView.FigureShown(Key); }
     void EraseFigures() { FView.EraseFigures(); }
     const TBackBuffer& Buffer() const { return FView; }

@@ -329,3 +329,107 @@ TEST_F(EditTool, FieldsTakeOverTheSelectionsCommonValues)
     EXPECT_EQ(track.Width, 49);
     for (const TObjekt* o : {&pad, &track, &smd}) EXPECT_EQ(o->Freistanz, 12345);
 }
+
+// What a command on many objects leaves on screen is what a repaint of the
+// whole view shows: select all, a click on free board, a drag of the whole
+// selection and its undo each repaint only the area they invalidated.
+TEST_F(EditTool, ManyObjectsRepaintWhatAFullRepaintShows)
+{
+    for (int k = 0; k < 40; ++k) {
+        const int x = -8 + (k % 8) * 2, y = -4 + (k / 8) * 2;
+        if (k % 3 == 0) Add(MakePad(G(x, y), 40, 15));
+        else if (k % 3 == 1) Add(MakeSmd(G(x, y), 40, 60, k % 2 ? lyCopper1 : lyCopper2));
+        else Add(MakeTrack({G(x, y), G(x + 1, y)}, 20));
+    }
+    const TPoint free = Pb(G(1, 1));
+    ASSERT_LT(F->ObjektAtPoint(free.X, free.Y, false), 0);
+    const auto expectFullRepaint = [this](const char* After) {
+        SCOPED_TRACE(After);
+        F->PaintBox1->UpdateNow();
+        const QImage shown = F->PaintBox1->BackBuffer().copy();
+        F->PaintBox1->InvalidateAll();
+        F->PaintBox1->UpdateNow();
+        EXPECT_TRUE(F->PaintBox1->BackBuffer() == shown);
+    };
+    F->Redraw();
+    F->PaintBox1->UpdateNow();
+    F->Allesmarkieren1Click();
+    ASSERT_EQ(SelectedIndexes().size(), 40u);
+    expectFullRepaint("select all");
+    Click(G(1, 1));
+    ASSERT_TRUE(SelectedIndexes().empty());
+    expectFullRepaint("a click on free board");
+    F->Allesmarkieren1Click();
+    Press(G(-8, -4));
+    Drag(G(-7, -3));
+    Drag(G(-6, -2));
+    Release(G(-6, -2));
+    ASSERT_EQ((*F->Doc.Objekte)[0]->X, G(-6, -2).X);
+    expectFullRepaint("the release of a drag");
+    F->TB_UndoClick();
+    ASSERT_EQ((*F->Doc.Objekte)[0]->X, G(-8, -4).X);
+    expectFullRepaint("undo");
+}
+
+// A large selection's drag image is laid from a picture painted once: at
+// zoom 1 every step shows what painting the image at that offset shows
+// (bar the odd pixel a wide pen rounds otherwise), the rubber band to a
+// pad left in place stretches, a drag past the picture paints it anew, and
+// taking the image off restores every byte.
+TEST_F(EditTool, DragPictureShowsWhatPaintingTheImageShows)
+{
+    // Objects reaching far beyond the view on the right, so that a long
+    // drag to the left reaches past what the picture holds.
+    for (int k = 0; k < 60; ++k) {
+        const int x = (k % 12) * 10, y = -6 + (k / 12) * 2;
+        if (k % 3 == 0) Add(MakePad(G(x, y), 40, 15));
+        else if (k % 3 == 1) Add(MakeSmd(G(x, y), 40, 60, k % 2 ? lyCopper1 : lyCopper2));
+        else Add(MakeTrack({G(x, y), G(x + 1, y)}, 20));
+    }
+    TObjekt& moved = Add(MakePad(G(3, 4), 40, 15));
+    TObjekt& together = Add(MakePad(G(5, 4), 40, 15));
+    TObjekt& stays = Add(MakePad(G(7, 4), 40, 15));
+    moved.Connections = {&together, &stays};
+    together.Connections = {&moved};
+    stays.Connections = {&moved};
+    F->Allesmarkieren1Click();
+    F->Doc.SelectObjekt(static_cast<int>(F->Doc.Objekte->size()) - 1, false);
+    ASSERT_FALSE(stays.Selected);
+    F->Redraw();
+    F->PaintBox1->UpdateNow();
+    const QImage before = F->PaintBox1->BackBuffer().copy();
+
+    // The image at each step, laid from the picture and painted.
+    const std::vector<TPoint> steps = {G(4, 5), G(5, 3), G(4, 5), G(-7, 4), G(8, 2)};
+    std::vector<QImage> laid, painted;
+    for (const size_t from : {size_t(1), size_t(100000)}) {
+        F->MovePictureFrom = from;
+        std::vector<QImage>& shown = from == 1 ? laid : painted;
+        Press(G(3, 4));
+        for (const TPoint& s : steps) {
+            Drag(s);
+            ASSERT_EQ(F->Shown.Move, 1);
+            shown.push_back(F->PaintBox1->BackBuffer().copy());
+        }
+        F->ToggleMoveFigure();
+        EXPECT_TRUE(F->PaintBox1->BackBuffer() == before);
+        F->ToggleMoveFigure();
+        // Back where it started: the release moves nothing.
+        Drag(G(3, 4));
+        Release(G(3, 4));
+        EXPECT_EQ(TPoint(moved.X, moved.Y), G(3, 4));
+        EXPECT_TRUE(F->PaintBox1->BackBuffer() == before);
+    }
+    ASSERT_EQ(laid.size(), painted.size());
+    for (size_t k = 0; k < laid.size(); ++k) {
+        SCOPED_TRACE(k);
+        int differing = 0, changed = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x) {
+                differing += laid[k].pixel(x, y) != painted[k].pixel(x, y);
+                changed += painted[k].pixel(x, y) != before.pixel(x, y);
+            }
+        EXPECT_GT(changed, 1000);
+        EXPECT_LE(differing, changed / 100);
+    }
+}

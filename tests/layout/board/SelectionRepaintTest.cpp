@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <tuple>
 
 namespace {
 
@@ -109,4 +111,43 @@ TEST(SelectionRepaint, PastingInvalidatesWhatLostTheSelectionAndTheCopies)
     const TRect expected = b.Mapped(all.R);
     ASSERT_EQ(b.Rects.size(), 1u);
     EXPECT_EQ(b.Rects[0], expected);
+}
+
+// Selecting or deselecting everything hands every changed object's
+// rectangle to the paint surface in one call (a window builds the area to
+// repaint once); a surface that takes only single rectangles gets them
+// one by one, the same rectangles.
+TEST(SelectionRepaint, SelectAllAndDeselectAllInvalidateEveryObjectInOneCall)
+{
+    const auto sorted = [](std::vector<TRect> R) {
+        std::sort(R.begin(), R.end(), [](const TRect& A, const TRect& B) {
+            return std::tie(A.Left, A.Top, A.Right, A.Bottom) < std::tie(B.Left, B.Top, B.Right, B.Bottom);
+        });
+        return R;
+    };
+    for (const bool batched : {true, false}) {
+        SCOPED_TRACE(batched);
+        TRepaintBoard b;
+        for (TTableObjekt& t : ObjektTable()) b.Add(std::move(t.O));
+        b.Doc.ObjekteChanged();
+        std::vector<TRect> expected;
+        for (const auto& o : *b.Doc.Objekte) expected.push_back(b.Mapped(ObjektBounds(*o)));
+        expected = sorted(expected);
+        std::vector<std::vector<TRect>> calls;
+        if (batched) b.Doc.PaintSurface.InvalidateRects = [&calls](const std::vector<TRect>& R) { calls.push_back(R); };
+        for (const bool select : {true, false}) {
+            calls.clear();
+            b.Rects.clear();
+            if (select) SelectAll(b.Doc, {1, 1, 1, 1});
+            else b.Doc.DeselectAll();
+            for (const auto& o : *b.Doc.Objekte) EXPECT_EQ(o->Selected, select ? 1 : 0);
+            if (batched) {
+                ASSERT_EQ(calls.size(), 1u);
+                EXPECT_EQ(sorted(calls[0]), expected);
+                EXPECT_TRUE(b.Rects.empty());
+            } else {
+                EXPECT_EQ(sorted(b.Rects), expected);
+            }
+        }
+    }
 }

@@ -285,3 +285,33 @@ TEST(Connectivity, RealisedBandsGoAndOthersStay)
     EXPECT_EQ(c->Connections, std::vector<TObjekt*>{b});
     EXPECT_TRUE(Marked(*doc).empty());
 }
+
+// The walk of one net from a clicked object takes exactly what the whole
+// board's components put with that object: on random boards with and
+// without ground planes, from every object.
+TEST(Connectivity, NetWalkTakesWhatTheComponentsJoin)
+{
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        auto doc = RandomBoard(seed);
+        const int n = static_cast<int>(doc->Objekte->size());
+        TConnectionFlood components(*doc);
+        std::map<int, std::set<int>> nets;
+        for (int i = 0; i < n; ++i) nets[components.ComponentOf(i)].insert(i);
+        TConnectionFlood walk(*doc);
+        std::vector<int> net;
+        for (int i = 0; i < n; ++i) {
+            walk.CollectNet(i, net);
+            const TObjekt& o = *(*doc->Objekte)[static_cast<size_t>(i)];
+            if (o.Kind == okArea && o.Sperrflaeche) {
+                EXPECT_TRUE(net.empty());
+                continue;
+            }
+            ASSERT_FALSE(net.empty());
+            EXPECT_EQ(net.front(), i);
+            const std::set<int> got(net.begin(), net.end());
+            EXPECT_EQ(got.size(), net.size()) << "an object twice";
+            EXPECT_EQ(got, nets[components.ComponentOf(i)]) << "start " << i;
+        }
+    }
+}

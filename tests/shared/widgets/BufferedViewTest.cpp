@@ -79,3 +79,51 @@ TEST(BufferedView, BufferOfTheVisibleAreaWithFigures)
     EXPECT_EQ(TBackBuffer::Alive(), alive - 1);
     view.SetHost(nullptr);
 }
+
+// A figure given as the bits it flips: its colour bits are exclusive-ored
+// where it lies on the buffer (and nowhere else), a repaint keeps it on
+// top, the host is told the rectangle it changed, and the second toggle
+// takes it off to the byte, as a drawn figure comes off.
+TEST(BufferedView, AFigureGivenAsItsBitsFlipsThemAndComesOffAgain)
+{
+    TBufferedView view;
+    view.resize(400, 300);
+    TFakeHost host;
+    view.SetHost(&host);
+    view.OnPaint = [](TCanvas& C) {
+        C.Brush.Color = RGB(20, 40, 60);
+        C.FillRect(TRect(0, 0, 300, 200));
+    };
+    const QImage before = view.BackBuffer().copy();
+    // Reaching over the left edge; a row of nothing, one black pixel (its
+    // alpha bits are no colour) and one inverting pixel per row.
+    QImage bits(40, 30, QImage::Format_RGB32);
+    bits.fill(0u);
+    for (int y = 0; y < 28; ++y)
+        if (y != 5) {
+            bits.setPixel(3 + y, y, 0xFF000000u);
+            bits.setPixel(12 + y, y, 0xFFFFFFFFu);
+        }
+    const QPoint at(-10, 100);
+    std::uint8_t shown = 0;
+    host.Invalid = QRegion();
+    view.ToggleFigureBits(&shown, bits, at, &shown);
+    EXPECT_EQ(shown, 1);
+    const QImage with = view.BackBuffer().copy();
+    // Bits pixel (12 + r, r) lies at (2 + r, 100 + r); the black ones
+    // flip nothing.
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const int r = y - 100;
+            const bool flipped = r >= 0 && r < 28 && r != 5 && x == 2 + r;
+            ASSERT_EQ(with.pixel(x, y), flipped ? before.pixel(x, y) ^ 0x00FFFFFFu : before.pixel(x, y)) << x << ", " << y;
+        }
+    EXPECT_EQ(host.Invalid.boundingRect(), QRect(2, 100, 28, 28));
+    view.InvalidateDevice(QRegion(0, 0, 300, 200));
+    view.UpdateNow();
+    EXPECT_EQ(view.BackBuffer(), with);
+    view.ToggleFigureBits(&shown, QImage(), QPoint(), &shown);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(view.BackBuffer(), before);
+    view.SetHost(nullptr);
+}

@@ -52,10 +52,12 @@ struct TFtpWorker {
 
     void CloseHandle()
     {
-        // The cleanup sends QUIT on a live connection and closes it.
+        // Not connected from the moment the close begins: the cleanup sends
+        // QUIT and closes the socket, and whoever sees the peer go must not
+        // still find the client reporting a connection.
+        IsConnected = false;
         if (Handle) curl_easy_cleanup(Handle);
         Handle = nullptr;
-        IsConnected = false;
     }
 
     QByteArray Url(const QString& Name) const

@@ -48,6 +48,9 @@ using TOutlineCache = std::vector<TOutlinePolygon>;
 struct TTextMask;
 struct TTextMaskKey;
 
+// The bytes the shared text pictures may take (TText::SetSharedPictureBudget).
+constexpr std::int64_t kSharedPictureBudget = std::int64_t(32) << 20;
+
 class TText : public TElement {
 public:
     TText();
@@ -121,6 +124,12 @@ public:
     // this many bytes (the least recently drawn go first); 0 keeps none.
     static void SetMaskBudget(std::int64_t Bytes);
     static std::int64_t MaskBytes();
+    // Pictures are also shared between texts by the outline points they
+    // are filled from, so that a text moved by whole pixels or back, or
+    // made anew by an undo, finds its picture: at most this many bytes
+    // for them all; 0 shares none.
+    static void SetSharedPictureBudget(std::int64_t Bytes);
+    static std::int64_t SharedPictureBytes();
     // How many times a text has rendered its glyphs for the screen anew.
     static std::uint64_t MaskRenders();
     // Whether small pictures are filled on a painter each thread keeps open

@@ -21,8 +21,11 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -200,6 +203,82 @@ QImage RenderLayer(const std::vector<std::vector<QPointF>>& Device, double Shift
     return layer;
 }
 
+// Pictures shared by all texts, keyed by exactly what the fill sees: the
+// picture's size, the colour and every outline point relative to the
+// picture, as the painter's rasteriser takes it (in 1/64 of a pixel). A text
+// moved by whole pixels, moved back, or made anew by an undo finds the
+// picture it drew before; one moved by part of a pixel does not.
+struct TSharedPicture {
+    std::vector<std::int32_t> Key;
+    std::uint64_t Hash = 0;
+    QImage Image;
+    std::int64_t Bytes = 0;
+};
+
+struct TSharedPictures {
+    std::mutex Lock;
+    std::list<TSharedPicture> Used;   // most recently used first
+    std::unordered_multimap<std::uint64_t, std::list<TSharedPicture>::iterator> Index;
+    std::int64_t Bytes = 0;
+    std::int64_t Budget = kSharedPictureBudget;
+};
+
+TSharedPictures& Shared()
+{
+    static TSharedPictures* shared = new TSharedPictures;   // outlives every text
+    return *shared;
+}
+
+void TrimShared(TSharedPictures& S)
+{
+    while (S.Bytes > S.Budget && !S.Used.empty()) {
+        const auto last = std::prev(S.Used.end());
+        auto [from, to] = S.Index.equal_range(last->Hash);
+        for (; from != to; ++from)
+            if (from->second == last) {
+                S.Index.erase(from);
+                break;
+            }
+        S.Bytes -= last->Bytes;
+        S.Used.erase(last);
+    }
+}
+
+// The points of a picture at 1/64 pixel; false when one lies too far out
+// for that (the picture is then not shared).
+bool SharedKey(const std::vector<std::vector<QPointF>>& Device, double ShiftX, double ShiftY, int W, int H,
+               TColor Color, std::vector<std::int32_t>& Key)
+{
+    constexpr double kFar = 1 << 24;
+    Key.clear();
+    Key.push_back(W);
+    Key.push_back(H);
+    Key.push_back(static_cast<std::int32_t>(Color));
+    for (const auto& poly : Device) {
+        if (poly.empty()) continue;
+        Key.push_back(static_cast<std::int32_t>(std::min<size_t>(poly.size(), INT32_MAX)));
+        for (const QPointF& p : poly) {
+            // As RenderLayer gives them to the path, then to 26.6 fixed point.
+            const double x = p.x() - ShiftX, y = p.y() - ShiftY;
+            if (!(std::abs(x) < kFar) || !(std::abs(y) < kFar)) return false;
+            Key.push_back(qRound(x * 64));
+            Key.push_back(qRound(y * 64));
+        }
+    }
+    return true;
+}
+
+std::uint64_t HashKey(const std::vector<std::int32_t>& Key)
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ Key.size();
+    for (std::int32_t v : Key) {
+        h ^= static_cast<std::uint32_t>(v);
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
 // The part of a picture whose top-left pixel lies at At that falls into
 // the canvas's clip box, laid onto the canvas; the picture is not copied.
 void Compose(TCanvas& Canvas, const QImage& Image, const TRect& At)
@@ -216,6 +295,67 @@ void Compose(TCanvas& Canvas, const QImage& Image, const TRect& At)
                          static_cast<qsizetype>(cut.Left - At.Left) * 4;
     const QImage view(first, cut.Width(), cut.Height(), line, Image.format());
     Canvas.Draw(cut.Left, cut.Top, view);
+}
+
+// The picture of a text's outline in its box: one another text (or this
+// one before a move or an undo) rendered from the same points, or rendered
+// now and shared. Rendered tells which.
+QImage SharedLayer(const std::vector<std::vector<QPointF>>& Device, const TRect& Box, TColor Rgb, bool& Rendered)
+{
+    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
+    const double shiftX = Box.Left, shiftY = Box.Top;
+    TSharedPictures& s = Shared();
+    std::vector<std::int32_t> key;
+    bool sharing;
+    {
+        std::lock_guard<std::mutex> g(s.Lock);
+        sharing = s.Budget > 0;
+    }
+    sharing = sharing && SharedKey(Device, shiftX, shiftY, w, h, Rgb, key);
+    const std::uint64_t hash = sharing ? HashKey(key) : 0;
+    if (sharing) {
+        QImage found;
+        bool hit = false;
+        {
+            std::lock_guard<std::mutex> g(s.Lock);
+            auto [from, to] = s.Index.equal_range(hash);
+            for (; from != to; ++from)
+                if (from->second->Key == key) {
+                    s.Used.splice(s.Used.begin(), s.Used, from->second);
+                    found = from->second->Image;
+                    hit = true;
+                    break;
+                }
+        }
+        if (hit) {
+#ifdef TM_CHECKED
+            if (RenderLayer(Device, shiftX, shiftY, w, h, ToQColor(Rgb)) != found)
+                GlyphOutlineStale("A text picture shared by its outline points differs from the one rendered now: "
+                                  "the fill sees something its key misses.");
+#endif
+            Rendered = false;
+            return found;
+        }
+    }
+    Rendered = true;
+    QImage image = RenderLayer(Device, shiftX, shiftY, w, h, ToQColor(Rgb));
+    if (!sharing) return image;
+    TSharedPicture entry;
+    entry.Bytes = image.sizeInBytes() + static_cast<std::int64_t>(key.size() * sizeof(std::int32_t)) + 64;
+    entry.Key = std::move(key);
+    entry.Hash = hash;
+    entry.Image = image;
+    std::lock_guard<std::mutex> g(s.Lock);
+    // Another thread may have rendered the same meanwhile: one is enough.
+    auto [from, to] = s.Index.equal_range(hash);
+    for (; from != to; ++from)
+        if (from->second->Key == entry.Key) return image;
+    if (entry.Bytes > s.Budget) return image;
+    s.Bytes += entry.Bytes;
+    s.Used.push_front(std::move(entry));
+    s.Index.emplace(hash, s.Used.begin());
+    TrimShared(s);
+    return image;
 }
 
 } // namespace
@@ -235,6 +375,21 @@ void TText::SetMaskBudget(std::int64_t Bytes)
     std::lock_guard<std::mutex> g(l.Lock);
     l.Budget = std::max<std::int64_t>(0, Bytes);
     Trim(l);
+}
+
+void TText::SetSharedPictureBudget(std::int64_t Bytes)
+{
+    TSharedPictures& s = Shared();
+    std::lock_guard<std::mutex> g(s.Lock);
+    s.Budget = std::max<std::int64_t>(0, Bytes);
+    TrimShared(s);
+}
+
+std::int64_t TText::SharedPictureBytes()
+{
+    TSharedPictures& s = Shared();
+    std::lock_guard<std::mutex> g(s.Lock);
+    return s.Bytes;
 }
 
 std::int64_t TText::MaskBytes()
@@ -376,18 +531,18 @@ const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box,
             SwapPictures(l, *FSpare, m);
         }
         if (Listed(l, &m)) Forget(l, &m);
-        ++l.Renders;
     }
-    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
+    bool rendered = Device.empty();   // counted as before: nothing to fill
     m.Key = Key;
     m.Box = Box;
-    m.Image = Device.empty() ? QImage() : RenderLayer(Device, Box.Left, Box.Top, w, h, ToQColor(rgb));
+    m.Image = Device.empty() ? QImage() : SharedLayer(Device, Box, rgb, rendered);
     m.Valid = true;
     m.OtherImage = other;
     m.OtherColor = otherColor;
     m.OtherValid = keepOther;
     {
         std::lock_guard<std::mutex> g(l.Lock);
+        if (rendered) ++l.Renders;
         m.Bytes = m.Image.sizeInBytes() + other.sizeInBytes();
         l.Bytes += m.Bytes;
         PushFront(l, &m);

@@ -335,3 +335,61 @@ TEST(EditorRepaint, TextsRenderedAheadShowWhatTextsRenderedInTurnShow)
     }
     show(0.42f, QPoint(40, 20));
 }
+
+// Texts drawing pictures that other texts (or they themselves before a move
+// or an undo) rendered from the same outline points show what texts
+// rendering every picture of their own show, on a drawn schematic: at zoom
+// steps and odd scroll offsets, with everything moved by whole pixels and
+// by part of a pixel, and after an undo made the texts anew where they
+// were. Moved by whole pixels or made anew, the texts render nothing.
+TEST(EditorRepaint, SharedTextPicturesShowWhatTextsOwnPicturesShow)
+{
+    struct TShots {
+        std::vector<QImage> Images;
+        std::uint64_t WholePixelRenders = 0, UndoRenders = 0;
+    };
+    auto run = [](bool Shared) {
+        TText::SetSharedPictureBudget(Shared ? kSharedPictureBudget : 0);
+        TShots shots;
+        TRepaintView v;
+        auto fill = [&] {
+            v.Editor.Elements = MakeSchematicSheet(600, 3, 1500, 1000);
+            for (auto& e : v.Editor.Elements) v.Editor.InstallHooks(e.get());
+            v.Editor.SheetContentReplaced();
+        };
+        auto moveAll = [&](float D) {
+            for (auto& e : v.Editor.Elements) e->MoveBy(TFloatPoint(D, D));
+            v.Editor.SheetContentReplaced();
+        };
+        fill();
+        const float zooms[] = {0.25f, 0.35f, 0.49f, 0.686f};
+        for (float z : zooms) shots.Images.push_back(v.Show(z, QPoint(37, 13)));
+        shots.Images.push_back(v.Show(0.25f, QPoint(-5, 91)));
+        // 8 units are 2 pixels at a quarter.
+        std::uint64_t n = TText::MaskRenders();
+        moveAll(8);
+        shots.Images.push_back(v.Show(0.25f, QPoint(-5, 91)));
+        shots.WholePixelRenders = TText::MaskRenders() - n;
+        moveAll(1.5f);
+        shots.Images.push_back(v.Show(0.25f, QPoint(-5, 91)));
+        moveAll(-9.5f);
+        shots.Images.push_back(v.Show(0.25f, QPoint(-5, 91)));
+        // The undo of a move: the texts made anew where they were.
+        moveAll(21);
+        shots.Images.push_back(v.Show(0.35f, QPoint(37, 13)));
+        n = TText::MaskRenders();
+        fill();
+        shots.Images.push_back(v.Show(0.35f, QPoint(37, 13)));
+        shots.UndoRenders = TText::MaskRenders() - n;
+        TText::SetSharedPictureBudget(kSharedPictureBudget);
+        return shots;
+    };
+    const TShots shared = run(true), own = run(false);
+    ASSERT_EQ(shared.Images.size(), own.Images.size());
+    for (size_t i = 0; i < own.Images.size(); ++i)
+        EXPECT_EQ(shared.Images[i], own.Images[i]) << i << ": " << Difference(shared.Images[i], own.Images[i]);
+    EXPECT_EQ(shared.WholePixelRenders, 0u);
+    EXPECT_EQ(shared.UndoRenders, 0u);
+    EXPECT_GT(own.WholePixelRenders, 100u);
+    EXPECT_GT(own.UndoRenders, 100u);
+}

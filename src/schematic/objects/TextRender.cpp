@@ -203,22 +203,25 @@ QImage RenderLayer(const std::vector<std::vector<QPointF>>& Device, double Shift
     return layer;
 }
 
-// Pictures shared by all texts, keyed by exactly what the fill sees: the
-// picture's size, the colour and every outline point relative to the
-// picture, as the painter's rasteriser takes it (in 1/64 of a pixel). A text
-// moved by whole pixels, moved back, or made anew by an undo finds the
-// picture it drew before; one moved by part of a pixel does not.
+// Pictures a text had when it was destroyed, shared with the texts made
+// after it: an undo makes every text it restores anew, and those find the
+// pictures of the texts it replaced (the pictures of the place and zoom
+// before a move among them), without laying their glyphs out. Each is found
+// by what shapes it, the key a text keeps its own pictures by.
 struct TSharedPicture {
-    std::vector<std::int32_t> Key;
+    TTextMaskKey Mask;
     std::uint64_t Hash = 0;
+    TRect Box;   // device pixels relative to the drawing origin
     QImage Image;
     std::int64_t Bytes = 0;
 };
 
+using TSharedEntry = std::list<TSharedPicture>::iterator;
+
 struct TSharedPictures {
     std::mutex Lock;
-    std::list<TSharedPicture> Used;   // most recently used first
-    std::unordered_multimap<std::uint64_t, std::list<TSharedPicture>::iterator> Index;
+    std::list<TSharedPicture> Used;   // most recently shared or used first
+    std::unordered_multimap<std::uint64_t, TSharedEntry> Index;
     std::int64_t Bytes = 0;
     std::int64_t Budget = kSharedPictureBudget;
 };
@@ -229,54 +232,96 @@ TSharedPictures& Shared()
     return *shared;
 }
 
+void Drop(TSharedPictures& S, TSharedEntry E)
+{
+    auto [from, to] = S.Index.equal_range(E->Hash);
+    for (; from != to; ++from)
+        if (from->second == E) {
+            S.Index.erase(from);
+            break;
+        }
+    S.Bytes -= E->Bytes;
+    S.Used.erase(E);
+}
+
 void TrimShared(TSharedPictures& S)
 {
-    while (S.Bytes > S.Budget && !S.Used.empty()) {
-        const auto last = std::prev(S.Used.end());
-        auto [from, to] = S.Index.equal_range(last->Hash);
-        for (; from != to; ++from)
-            if (from->second == last) {
-                S.Index.erase(from);
-                break;
-            }
-        S.Bytes -= last->Bytes;
-        S.Used.erase(last);
-    }
+    while (S.Bytes > S.Budget && !S.Used.empty()) Drop(S, std::prev(S.Used.end()));
 }
 
-// The points of a picture at 1/64 pixel; false when one lies too far out
-// for that (the picture is then not shared).
-bool SharedKey(const std::vector<std::vector<QPointF>>& Device, double ShiftX, double ShiftY, int W, int H,
-               TColor Color, std::vector<std::int32_t>& Key)
-{
-    constexpr double kFar = 1 << 24;
-    Key.clear();
-    Key.push_back(W);
-    Key.push_back(H);
-    Key.push_back(static_cast<std::int32_t>(Color));
-    for (const auto& poly : Device) {
-        if (poly.empty()) continue;
-        Key.push_back(static_cast<std::int32_t>(std::min<size_t>(poly.size(), INT32_MAX)));
-        for (const QPointF& p : poly) {
-            // As RenderLayer gives them to the path, then to 26.6 fixed point.
-            const double x = p.x() - ShiftX, y = p.y() - ShiftY;
-            if (!(std::abs(x) < kFar) || !(std::abs(y) < kFar)) return false;
-            Key.push_back(qRound(x * 64));
-            Key.push_back(qRound(y * 64));
-        }
+class THasher {
+public:
+    void Add(std::uint64_t V)
+    {
+        FHash ^= V;
+        FHash *= 0xFF51AFD7ED558CCDull;
+        FHash ^= FHash >> 29;
     }
-    return true;
+    void Add(double V)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &V, sizeof bits);
+        Add(bits);
+    }
+    void Add(const AnsiString& S)
+    {
+        Add(static_cast<std::uint64_t>(S.size()));
+        for (unsigned char c : S) Add(static_cast<std::uint64_t>(c));
+    }
+    std::uint64_t Value() const { return FHash; }
+
+private:
+    std::uint64_t FHash = 0x9E3779B97F4A7C15ull;
+};
+
+std::uint64_t HashMask(const TTextMaskKey& K)
+{
+    THasher h;
+    for (const TFloatPoint& c : K.Corners) {
+        h.Add(static_cast<double>(c.X));
+        h.Add(static_cast<double>(c.Y));
+    }
+    h.Add(K.ScaleX);
+    h.Add(K.ScaleY);
+    h.Add(K.CanvasScale);
+    h.Add(K.Font.Name);
+    h.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(K.Font.Height)));
+    h.Add(static_cast<std::uint64_t>(K.Font.Style));
+    h.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(K.Font.Color)));
+    h.Add(K.Text);
+    h.Add(static_cast<std::uint64_t>(K.LinkTarget) << 1 | static_cast<std::uint64_t>(K.LinkFlag));
+    h.Add(static_cast<std::uint64_t>(K.Generation));
+    return h.Value();
 }
 
-std::uint64_t HashKey(const std::vector<std::int32_t>& Key)
+// The shared picture for Mask; the lock is held.
+TSharedEntry FindShared(TSharedPictures& S, const TTextMaskKey& Mask, std::uint64_t Hash)
 {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ Key.size();
-    for (std::int32_t v : Key) {
-        h ^= static_cast<std::uint32_t>(v);
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
-    }
-    return h;
+    auto [from, to] = S.Index.equal_range(Hash);
+    for (; from != to; ++from)
+        if (from->second->Mask == Mask) return from->second;
+    return S.Used.end();
+}
+
+// Shares the picture a destroyed text kept for Mask; the lock is held.
+void Share(TSharedPictures& S, const TTextMaskKey& Mask, const TRect& Box, const QImage& Image)
+{
+    if (Image.isNull()) return;
+    const std::uint64_t hash = HashMask(Mask);
+    const TSharedEntry old = FindShared(S, Mask, hash);
+    if (old != S.Used.end()) Drop(S, old);
+    TSharedPicture e;
+    e.Bytes = Image.sizeInBytes() +
+              static_cast<std::int64_t>(sizeof(TSharedPicture) + Mask.Text.size() + Mask.Font.Name.size());
+    if (e.Bytes > S.Budget) return;
+    e.Mask = Mask;
+    e.Hash = hash;
+    e.Box = Box;
+    e.Image = Image;
+    S.Bytes += e.Bytes;
+    S.Used.push_front(std::move(e));
+    S.Index.emplace(hash, S.Used.begin());
+    TrimShared(S);
 }
 
 // The part of a picture whose top-left pixel lies at At that falls into
@@ -295,67 +340,6 @@ void Compose(TCanvas& Canvas, const QImage& Image, const TRect& At)
                          static_cast<qsizetype>(cut.Left - At.Left) * 4;
     const QImage view(first, cut.Width(), cut.Height(), line, Image.format());
     Canvas.Draw(cut.Left, cut.Top, view);
-}
-
-// The picture of a text's outline in its box: one another text (or this
-// one before a move or an undo) rendered from the same points, or rendered
-// now and shared. Rendered tells which.
-QImage SharedLayer(const std::vector<std::vector<QPointF>>& Device, const TRect& Box, TColor Rgb, bool& Rendered)
-{
-    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
-    const double shiftX = Box.Left, shiftY = Box.Top;
-    TSharedPictures& s = Shared();
-    std::vector<std::int32_t> key;
-    bool sharing;
-    {
-        std::lock_guard<std::mutex> g(s.Lock);
-        sharing = s.Budget > 0;
-    }
-    sharing = sharing && SharedKey(Device, shiftX, shiftY, w, h, Rgb, key);
-    const std::uint64_t hash = sharing ? HashKey(key) : 0;
-    if (sharing) {
-        QImage found;
-        bool hit = false;
-        {
-            std::lock_guard<std::mutex> g(s.Lock);
-            auto [from, to] = s.Index.equal_range(hash);
-            for (; from != to; ++from)
-                if (from->second->Key == key) {
-                    s.Used.splice(s.Used.begin(), s.Used, from->second);
-                    found = from->second->Image;
-                    hit = true;
-                    break;
-                }
-        }
-        if (hit) {
-#ifdef TM_CHECKED
-            if (RenderLayer(Device, shiftX, shiftY, w, h, ToQColor(Rgb)) != found)
-                GlyphOutlineStale("A text picture shared by its outline points differs from the one rendered now: "
-                                  "the fill sees something its key misses.");
-#endif
-            Rendered = false;
-            return found;
-        }
-    }
-    Rendered = true;
-    QImage image = RenderLayer(Device, shiftX, shiftY, w, h, ToQColor(Rgb));
-    if (!sharing) return image;
-    TSharedPicture entry;
-    entry.Bytes = image.sizeInBytes() + static_cast<std::int64_t>(key.size() * sizeof(std::int32_t)) + 64;
-    entry.Key = std::move(key);
-    entry.Hash = hash;
-    entry.Image = image;
-    std::lock_guard<std::mutex> g(s.Lock);
-    // Another thread may have rendered the same meanwhile: one is enough.
-    auto [from, to] = s.Index.equal_range(hash);
-    for (; from != to; ++from)
-        if (from->second->Key == entry.Key) return image;
-    if (entry.Bytes > s.Budget) return image;
-    s.Bytes += entry.Bytes;
-    s.Used.push_front(std::move(entry));
-    s.Index.emplace(hash, s.Used.begin());
-    TrimShared(s);
-    return image;
 }
 
 } // namespace
@@ -515,6 +499,67 @@ bool KeepsPicture(const TRect& Box)
 const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box,
                                   const std::vector<std::vector<QPointF>>& Device)
 {
+    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
+    QImage image = Device.empty() ? QImage() : RenderLayer(Device, Box.Left, Box.Top, w, h, ToQColor(Key.Font.Color));
+    return KeepPicture(Key, Box, std::move(image), true);
+}
+
+void TText::SharePictures()
+{
+    TSharedPictures& s = Shared();
+    std::lock_guard<std::mutex> g(s.Lock);
+    if (s.Budget <= 0) return;
+    // The least useful first, so that the picture last drawn is kept
+    // longest.
+    if (FSpare && FSpare->Valid) Share(s, FSpare->Key, FSpare->Box, FSpare->Image);
+    if (FMask && FMask->Valid) {
+        if (FMask->OtherValid) {
+            TTextMaskKey other = FMask->Key;
+            other.Font.Color = FMask->OtherColor;
+            Share(s, other, FMask->Box, FMask->OtherImage);
+        }
+        Share(s, FMask->Key, FMask->Box, FMask->Image);
+    }
+}
+
+bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
+{
+    TSharedPictures& s = Shared();
+    TRect box;
+    QImage image;
+    {
+        std::lock_guard<std::mutex> g(s.Lock);
+        if (s.Used.empty()) return false;
+        const TSharedEntry e = FindShared(s, Key, HashMask(Key));
+        if (e == s.Used.end()) return false;
+        box = e->Box;
+        image = e->Image;
+        s.Used.splice(s.Used.begin(), s.Used, e);
+    }
+#ifdef TM_CHECKED
+    {
+        // What this text renders itself.
+        std::vector<std::vector<QPointF>> device;
+        LayOutOnDevice(Canvas, device);
+        const TRect own = PictureBox(Canvas);
+        {
+            const QImage fresh = device.empty() ? QImage()
+                                                : RenderLayer(device, own.Left, own.Top, own.Right - own.Left,
+                                                              own.Bottom - own.Top, ToQColor(Key.Font.Color));
+            if (!(own == box) || fresh != image)
+                GlyphOutlineStale("A text picture shared by what shapes the text differs from the one rendered now: "
+                                  "its key misses something that shapes the text.");
+        }
+    }
+#else
+    (void)Canvas;
+#endif
+    KeepPicture(Key, box, std::move(image), false);
+    return true;
+}
+
+const QImage& TText::KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Image, bool Rendered)
+{
     const TColor rgb = Key.Font.Color;
     TTextMask& m = Mask();
     TMaskList& l = Masks();
@@ -532,17 +577,16 @@ const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box,
         }
         if (Listed(l, &m)) Forget(l, &m);
     }
-    bool rendered = Device.empty();   // counted as before: nothing to fill
     m.Key = Key;
     m.Box = Box;
-    m.Image = Device.empty() ? QImage() : SharedLayer(Device, Box, rgb, rendered);
+    m.Image = std::move(Image);
     m.Valid = true;
     m.OtherImage = other;
     m.OtherColor = otherColor;
     m.OtherValid = keepOther;
     {
         std::lock_guard<std::mutex> g(l.Lock);
-        if (rendered) ++l.Renders;
+        if (Rendered) ++l.Renders;
         m.Bytes = m.Image.sizeInBytes() + other.sizeInBytes();
         l.Bytes += m.Bytes;
         PushFront(l, &m);
@@ -583,6 +627,19 @@ void TText::Render(TCanvas& Canvas)
             }
             const TRect& b = FMask->Box;
             Compose(Canvas, FMask->Image,
+                    TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
+                          SatAdd(b.Bottom, DrawOriginY)));
+            return;
+        }
+        if (AdoptSharedPicture(key, Canvas)) {
+            {
+                TMaskList& l = Masks();
+                std::lock_guard<std::mutex> g(l.Lock);
+                Trim(l);
+            }
+            const TRect b = FMask->Box;
+            const QImage image = FMask->Image;   // the budget may have let it go
+            Compose(Canvas, image,
                     TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
                           SatAdd(b.Bottom, DrawOriginY)));
             return;
@@ -712,7 +769,7 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
             t->SetTextFont(t->FText, t->Font, Round(t->GetHeight()), t->RightAligned);
         if (t->Font.Height == 0) t->Font.Height = 1;
         TTextMaskKey key = t->PictureKey(Canvas, Canvas.ResolveColor(t->Selected ? SelectionColor : t->Font.Color));
-        if (!t->HasPicture(key)) jobs.push_back({t, std::move(key)});
+        if (!t->HasPicture(key) && !t->AdoptSharedPicture(key, Canvas)) jobs.push_back({t, std::move(key)});
     }
     const double canvasScale = Canvas.ScaleY();
     Canvas.RestoreDC(saved);

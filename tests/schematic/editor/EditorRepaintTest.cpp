@@ -336,17 +336,16 @@ TEST(EditorRepaint, TextsRenderedAheadShowWhatTextsRenderedInTurnShow)
     show(0.42f, QPoint(40, 20));
 }
 
-// Texts drawing pictures that other texts (or they themselves before a move
-// or an undo) rendered from the same outline points show what texts
-// rendering every picture of their own show, on a drawn schematic: at zoom
-// steps and odd scroll offsets, with everything moved by whole pixels and
-// by part of a pixel, and after an undo made the texts anew where they
-// were. Moved by whole pixels or made anew, the texts render nothing.
-TEST(EditorRepaint, SharedTextPicturesShowWhatTextsOwnPicturesShow)
+// Texts made anew by an undo draw the pictures the texts they replaced
+// shared, and show what texts rendering every picture of their own show,
+// on a drawn schematic at odd scroll offsets: after a move by whole pixels
+// and by part of a pixel, undone back to where they were at the zoom
+// before, at the zoom of the move, and after a zoom step.
+TEST(EditorRepaint, TextsMadeAnewShowWhatTextsRenderingTheirOwnShow)
 {
     struct TShots {
         std::vector<QImage> Images;
-        std::uint64_t WholePixelRenders = 0, UndoRenders = 0;
+        std::vector<std::uint64_t> Renders;
     };
     auto run = [](bool Shared) {
         TText::SetSharedPictureBudget(Shared ? kSharedPictureBudget : 0);
@@ -361,26 +360,25 @@ TEST(EditorRepaint, SharedTextPicturesShowWhatTextsOwnPicturesShow)
             for (auto& e : v.Editor.Elements) e->MoveBy(TFloatPoint(D, D));
             v.Editor.SheetContentReplaced();
         };
+        auto shoot = [&](float Zoom, QPoint Scroll) {
+            const std::uint64_t n = TText::MaskRenders();
+            shots.Images.push_back(v.Show(Zoom, Scroll));
+            shots.Renders.push_back(TText::MaskRenders() - n);
+        };
         fill();
-        const float zooms[] = {0.25f, 0.35f, 0.49f, 0.686f};
-        for (float z : zooms) shots.Images.push_back(v.Show(z, QPoint(37, 13)));
-        shots.Images.push_back(v.Show(0.25f, QPoint(-5, 91)));
-        // 8 units are 2 pixels at a quarter.
-        std::uint64_t n = TText::MaskRenders();
-        moveAll(8);
-        shots.Images.push_back(v.Show(0.25f, QPoint(-5, 91)));
-        shots.WholePixelRenders = TText::MaskRenders() - n;
-        moveAll(1.5f);
-        shots.Images.push_back(v.Show(0.25f, QPoint(-5, 91)));
-        moveAll(-9.5f);
-        shots.Images.push_back(v.Show(0.25f, QPoint(-5, 91)));
-        // The undo of a move: the texts made anew where they were.
-        moveAll(21);
-        shots.Images.push_back(v.Show(0.35f, QPoint(37, 13)));
-        n = TText::MaskRenders();
-        fill();
-        shots.Images.push_back(v.Show(0.35f, QPoint(37, 13)));
-        shots.UndoRenders = TText::MaskRenders() - n;
+        shoot(0.35f, QPoint(37, 13));
+        shoot(0.25f, QPoint(-5, 91));
+        for (float d : {8.0f, 1.5f}) {   // 8 units are 2 pixels at a quarter
+            moveAll(d);
+            shoot(0.25f, QPoint(-5, 91));
+            fill();   // undone
+            shoot(0.25f, QPoint(-5, 91));
+            moveAll(d);   // redone: the moved texts' pictures were shared too
+            shoot(0.25f, QPoint(-5, 91));
+            fill();
+        }
+        shoot(0.35f, QPoint(37, 13));   // the zoom before
+        shoot(0.49f, QPoint(37, 13));
         TText::SetSharedPictureBudget(kSharedPictureBudget);
         return shots;
     };
@@ -388,8 +386,9 @@ TEST(EditorRepaint, SharedTextPicturesShowWhatTextsOwnPicturesShow)
     ASSERT_EQ(shared.Images.size(), own.Images.size());
     for (size_t i = 0; i < own.Images.size(); ++i)
         EXPECT_EQ(shared.Images[i], own.Images[i]) << i << ": " << Difference(shared.Images[i], own.Images[i]);
-    EXPECT_EQ(shared.WholePixelRenders, 0u);
-    EXPECT_EQ(shared.UndoRenders, 0u);
-    EXPECT_GT(own.WholePixelRenders, 100u);
-    EXPECT_GT(own.UndoRenders, 100u);
+    // Made anew or redone, the texts render nothing when sharing.
+    for (size_t i : {3, 4, 6, 7}) {
+        EXPECT_EQ(shared.Renders[i], 0u) << i;
+        EXPECT_GT(own.Renders[i], 100u) << i;
+    }
 }

@@ -758,6 +758,9 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
     struct TJob {
         TText* Text;
         TTextMaskKey Key;
+        TRect Box;
+        QImage Image;
+        bool Keep = false;
     };
     std::vector<TJob> jobs;
     const int saved = Canvas.SaveDC();
@@ -784,12 +787,20 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
         c.SetMapMode(MM_TEXT);
         std::vector<std::vector<QPointF>> device;
         for (size_t i = Part; i < jobs.size(); i += parts) {
-            TText& t = *jobs[i].Text;
-            t.LayOutOnDevice(c, device);
-            const TRect box = t.PictureBox(c);
-            if (KeepsPicture(box)) t.StorePicture(jobs[i].Key, box, device);
+            TJob& j = jobs[i];
+            j.Text->LayOutOnDevice(c, device);
+            j.Box = j.Text->PictureBox(c);
+            if (!KeepsPicture(j.Box)) continue;
+            j.Keep = true;
+            if (!device.empty())
+                j.Image = RenderLayer(device, j.Box.Left, j.Box.Top, j.Box.Right - j.Box.Left,
+                                      j.Box.Bottom - j.Box.Top, ToQColor(j.Key.Font.Color));
         }
     });
+    // Kept here, one after the other: the threads taking the lock of the
+    // kept pictures in turn for every text cost more than the keeping.
+    for (TJob& j : jobs)
+        if (j.Keep) j.Text->KeepPicture(j.Key, j.Box, std::move(j.Image), true);
     TMaskList& l = Masks();
     std::lock_guard<std::mutex> g(l.Lock);
     Trim(l);

@@ -632,13 +632,14 @@ void TText::Render(TCanvas& Canvas)
             return;
         }
         if (AdoptSharedPicture(key, Canvas)) {
+            // Drawn from this copy: the budget may let the kept one go.
+            const TRect b = FMask->Box;
+            const QImage image = FMask->Image;
             {
                 TMaskList& l = Masks();
                 std::lock_guard<std::mutex> g(l.Lock);
                 Trim(l);
             }
-            const TRect b = FMask->Box;
-            const QImage image = FMask->Image;   // the budget may have let it go
             Compose(Canvas, image,
                     TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
                           SatAdd(b.Bottom, DrawOriginY)));

@@ -559,7 +559,10 @@ TEST_F(TextFixture, SharedPicturesStayWithinTheirBudget)
     EXPECT_GT(TText::SharedPictureBytes(), 0);
     EXPECT_LE(TText::SharedPictureBytes(), 40000);
     const std::uint64_t renders = TText::MaskRenders();
+    // Kept by no text (their own budget is spent), they are drawn all the same.
+    TText::SetMaskBudget(0);
     EXPECT_EQ(paintAll(true), first);
+    TText::SetMaskBudget(std::int64_t(96) << 20);
     EXPECT_GT(TText::MaskRenders(), renders);
     EXPECT_LT(TText::MaskRenders(), renders + texts.size());
     TText::SetSharedPictureBudget(0);

@@ -151,7 +151,7 @@ TTextMask& TText::Mask()
     return *FMask;
 }
 
-TText::~TText() = default;
+TText::~TText() { SharePictures(); }
 
 void TText::Init(bool Layout)
 {

@@ -48,6 +48,9 @@ using TOutlineCache = std::vector<TOutlinePolygon>;
 struct TTextMask;
 struct TTextMaskKey;
 
+// The bytes the shared text pictures may take (TText::SetSharedPictureBudget).
+constexpr std::int64_t kSharedPictureBudget = std::int64_t(32) << 20;
+
 class TText : public TElement {
 public:
     TText();
@@ -121,6 +124,12 @@ public:
     // this many bytes (the least recently drawn go first); 0 keeps none.
     static void SetMaskBudget(std::int64_t Bytes);
     static std::int64_t MaskBytes();
+    // A text destroyed shares the pictures it kept with the texts made
+    // after it (an undo makes the texts it restores anew): at most this
+    // many bytes for them all, the least recently shared or used going
+    // first; 0 shares none.
+    static void SetSharedPictureBudget(std::int64_t Bytes);
+    static std::int64_t SharedPictureBytes();
     // How many times a text has rendered its glyphs for the screen anew.
     static std::uint64_t MaskRenders();
     // Whether small pictures are filled on a painter each thread keeps open
@@ -172,6 +181,12 @@ private:
     void LayOutOnDevice(TCanvas& Canvas, std::vector<std::vector<QPointF>>& Device);
     TRect PictureBox(TCanvas& Canvas);
     const QImage& StorePicture(TTextMaskKey& Key, const TRect& Box, const std::vector<std::vector<QPointF>>& Device);
+    // Keeps the picture a destroyed text shared for Key, if there is one
+    // (the glyphs laid out on Canvas to check it in the checked build).
+    bool AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas);
+    // Keeps Image as the picture for Key; Rendered counts it as rendered.
+    const QImage& KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Image, bool Rendered);
+    void SharePictures();
     void DrawLinkFrame(TCanvas& Canvas, TColor Color);
     std::vector<TPoint> LogicalBox() const;
 

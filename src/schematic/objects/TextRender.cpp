@@ -21,8 +21,11 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -200,6 +203,127 @@ QImage RenderLayer(const std::vector<std::vector<QPointF>>& Device, double Shift
     return layer;
 }
 
+// Pictures a text had when it was destroyed, shared with the texts made
+// after it: an undo makes every text it restores anew, and those find the
+// pictures of the texts it replaced (the pictures of the place and zoom
+// before a move among them), without laying their glyphs out. Each is found
+// by what shapes it, the key a text keeps its own pictures by.
+struct TSharedPicture {
+    TTextMaskKey Mask;
+    std::uint64_t Hash = 0;
+    TRect Box;   // device pixels relative to the drawing origin
+    QImage Image;
+    std::int64_t Bytes = 0;
+};
+
+using TSharedEntry = std::list<TSharedPicture>::iterator;
+
+struct TSharedPictures {
+    std::mutex Lock;
+    std::list<TSharedPicture> Used;   // most recently shared or used first
+    std::unordered_multimap<std::uint64_t, TSharedEntry> Index;
+    std::int64_t Bytes = 0;
+    std::int64_t Budget = kSharedPictureBudget;
+};
+
+TSharedPictures& Shared()
+{
+    static TSharedPictures* shared = new TSharedPictures;   // outlives every text
+    return *shared;
+}
+
+void Drop(TSharedPictures& S, TSharedEntry E)
+{
+    auto [from, to] = S.Index.equal_range(E->Hash);
+    for (; from != to; ++from)
+        if (from->second == E) {
+            S.Index.erase(from);
+            break;
+        }
+    S.Bytes -= E->Bytes;
+    S.Used.erase(E);
+}
+
+void TrimShared(TSharedPictures& S)
+{
+    while (S.Bytes > S.Budget && !S.Used.empty()) Drop(S, std::prev(S.Used.end()));
+}
+
+class THasher {
+public:
+    void Add(std::uint64_t V)
+    {
+        FHash ^= V;
+        FHash *= 0xFF51AFD7ED558CCDull;
+        FHash ^= FHash >> 29;
+    }
+    void Add(double V)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &V, sizeof bits);
+        Add(bits);
+    }
+    void Add(const AnsiString& S)
+    {
+        Add(static_cast<std::uint64_t>(S.size()));
+        for (unsigned char c : S) Add(static_cast<std::uint64_t>(c));
+    }
+    std::uint64_t Value() const { return FHash; }
+
+private:
+    std::uint64_t FHash = 0x9E3779B97F4A7C15ull;
+};
+
+std::uint64_t HashMask(const TTextMaskKey& K)
+{
+    THasher h;
+    for (const TFloatPoint& c : K.Corners) {
+        h.Add(static_cast<double>(c.X));
+        h.Add(static_cast<double>(c.Y));
+    }
+    h.Add(K.ScaleX);
+    h.Add(K.ScaleY);
+    h.Add(K.CanvasScale);
+    h.Add(K.Font.Name);
+    h.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(K.Font.Height)));
+    h.Add(static_cast<std::uint64_t>(K.Font.Style));
+    h.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(K.Font.Color)));
+    h.Add(K.Text);
+    h.Add(static_cast<std::uint64_t>(K.LinkTarget) << 1 | static_cast<std::uint64_t>(K.LinkFlag));
+    h.Add(static_cast<std::uint64_t>(K.Generation));
+    return h.Value();
+}
+
+// The shared picture for Mask; the lock is held.
+TSharedEntry FindShared(TSharedPictures& S, const TTextMaskKey& Mask, std::uint64_t Hash)
+{
+    auto [from, to] = S.Index.equal_range(Hash);
+    for (; from != to; ++from)
+        if (from->second->Mask == Mask) return from->second;
+    return S.Used.end();
+}
+
+// Shares the picture a destroyed text kept for Mask; the lock is held.
+void Share(TSharedPictures& S, const TTextMaskKey& Mask, const TRect& Box, const QImage& Image)
+{
+    if (Image.isNull()) return;
+    const std::uint64_t hash = HashMask(Mask);
+    const TSharedEntry old = FindShared(S, Mask, hash);
+    if (old != S.Used.end()) Drop(S, old);
+    TSharedPicture e;
+    e.Bytes = Image.sizeInBytes() +
+              static_cast<std::int64_t>(sizeof(TSharedPicture) + Mask.Text.size() + Mask.Font.Name.size());
+    if (e.Bytes > S.Budget) return;
+    e.Mask = Mask;
+    e.Hash = hash;
+    e.Box = Box;
+    e.Image = Image;
+    S.Bytes += e.Bytes;
+    S.Used.push_front(std::move(e));
+    S.Index.emplace(hash, S.Used.begin());
+    TrimShared(S);
+}
+
 // The part of a picture whose top-left pixel lies at At that falls into
 // the canvas's clip box, laid onto the canvas; the picture is not copied.
 void Compose(TCanvas& Canvas, const QImage& Image, const TRect& At)
@@ -235,6 +359,21 @@ void TText::SetMaskBudget(std::int64_t Bytes)
     std::lock_guard<std::mutex> g(l.Lock);
     l.Budget = std::max<std::int64_t>(0, Bytes);
     Trim(l);
+}
+
+void TText::SetSharedPictureBudget(std::int64_t Bytes)
+{
+    TSharedPictures& s = Shared();
+    std::lock_guard<std::mutex> g(s.Lock);
+    s.Budget = std::max<std::int64_t>(0, Bytes);
+    TrimShared(s);
+}
+
+std::int64_t TText::SharedPictureBytes()
+{
+    TSharedPictures& s = Shared();
+    std::lock_guard<std::mutex> g(s.Lock);
+    return s.Bytes;
 }
 
 std::int64_t TText::MaskBytes()
@@ -360,6 +499,67 @@ bool KeepsPicture(const TRect& Box)
 const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box,
                                   const std::vector<std::vector<QPointF>>& Device)
 {
+    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
+    QImage image = Device.empty() ? QImage() : RenderLayer(Device, Box.Left, Box.Top, w, h, ToQColor(Key.Font.Color));
+    return KeepPicture(Key, Box, std::move(image), true);
+}
+
+void TText::SharePictures()
+{
+    TSharedPictures& s = Shared();
+    std::lock_guard<std::mutex> g(s.Lock);
+    if (s.Budget <= 0) return;
+    // The least useful first, so that the picture last drawn is kept
+    // longest.
+    if (FSpare && FSpare->Valid) Share(s, FSpare->Key, FSpare->Box, FSpare->Image);
+    if (FMask && FMask->Valid) {
+        if (FMask->OtherValid) {
+            TTextMaskKey other = FMask->Key;
+            other.Font.Color = FMask->OtherColor;
+            Share(s, other, FMask->Box, FMask->OtherImage);
+        }
+        Share(s, FMask->Key, FMask->Box, FMask->Image);
+    }
+}
+
+bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
+{
+    TSharedPictures& s = Shared();
+    TRect box;
+    QImage image;
+    {
+        std::lock_guard<std::mutex> g(s.Lock);
+        if (s.Used.empty()) return false;
+        const TSharedEntry e = FindShared(s, Key, HashMask(Key));
+        if (e == s.Used.end()) return false;
+        box = e->Box;
+        image = e->Image;
+        s.Used.splice(s.Used.begin(), s.Used, e);
+    }
+#ifdef TM_CHECKED
+    {
+        // What this text renders itself.
+        std::vector<std::vector<QPointF>> device;
+        LayOutOnDevice(Canvas, device);
+        const TRect own = PictureBox(Canvas);
+        {
+            const QImage fresh = device.empty() ? QImage()
+                                                : RenderLayer(device, own.Left, own.Top, own.Right - own.Left,
+                                                              own.Bottom - own.Top, ToQColor(Key.Font.Color));
+            if (!(own == box) || fresh != image)
+                GlyphOutlineStale("A text picture shared by what shapes the text differs from the one rendered now: "
+                                  "its key misses something that shapes the text.");
+        }
+    }
+#else
+    (void)Canvas;
+#endif
+    KeepPicture(Key, box, std::move(image), false);
+    return true;
+}
+
+const QImage& TText::KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Image, bool Rendered)
+{
     const TColor rgb = Key.Font.Color;
     TTextMask& m = Mask();
     TMaskList& l = Masks();
@@ -376,18 +576,17 @@ const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box,
             SwapPictures(l, *FSpare, m);
         }
         if (Listed(l, &m)) Forget(l, &m);
-        ++l.Renders;
     }
-    const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
     m.Key = Key;
     m.Box = Box;
-    m.Image = Device.empty() ? QImage() : RenderLayer(Device, Box.Left, Box.Top, w, h, ToQColor(rgb));
+    m.Image = std::move(Image);
     m.Valid = true;
     m.OtherImage = other;
     m.OtherColor = otherColor;
     m.OtherValid = keepOther;
     {
         std::lock_guard<std::mutex> g(l.Lock);
+        if (Rendered) ++l.Renders;
         m.Bytes = m.Image.sizeInBytes() + other.sizeInBytes();
         l.Bytes += m.Bytes;
         PushFront(l, &m);
@@ -428,6 +627,20 @@ void TText::Render(TCanvas& Canvas)
             }
             const TRect& b = FMask->Box;
             Compose(Canvas, FMask->Image,
+                    TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
+                          SatAdd(b.Bottom, DrawOriginY)));
+            return;
+        }
+        if (AdoptSharedPicture(key, Canvas)) {
+            // Drawn from this copy: the budget may let the kept one go.
+            const TRect b = FMask->Box;
+            const QImage image = FMask->Image;
+            {
+                TMaskList& l = Masks();
+                std::lock_guard<std::mutex> g(l.Lock);
+                Trim(l);
+            }
+            Compose(Canvas, image,
                     TRect(SatAdd(b.Left, DrawOriginX), SatAdd(b.Top, DrawOriginY), SatAdd(b.Right, DrawOriginX),
                           SatAdd(b.Bottom, DrawOriginY)));
             return;
@@ -546,6 +759,9 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
     struct TJob {
         TText* Text;
         TTextMaskKey Key;
+        TRect Box;
+        QImage Image;
+        bool Keep = false;
     };
     std::vector<TJob> jobs;
     const int saved = Canvas.SaveDC();
@@ -557,7 +773,7 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
             t->SetTextFont(t->FText, t->Font, Round(t->GetHeight()), t->RightAligned);
         if (t->Font.Height == 0) t->Font.Height = 1;
         TTextMaskKey key = t->PictureKey(Canvas, Canvas.ResolveColor(t->Selected ? SelectionColor : t->Font.Color));
-        if (!t->HasPicture(key)) jobs.push_back({t, std::move(key)});
+        if (!t->HasPicture(key) && !t->AdoptSharedPicture(key, Canvas)) jobs.push_back({t, std::move(key)});
     }
     const double canvasScale = Canvas.ScaleY();
     Canvas.RestoreDC(saved);
@@ -572,12 +788,20 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
         c.SetMapMode(MM_TEXT);
         std::vector<std::vector<QPointF>> device;
         for (size_t i = Part; i < jobs.size(); i += parts) {
-            TText& t = *jobs[i].Text;
-            t.LayOutOnDevice(c, device);
-            const TRect box = t.PictureBox(c);
-            if (KeepsPicture(box)) t.StorePicture(jobs[i].Key, box, device);
+            TJob& j = jobs[i];
+            j.Text->LayOutOnDevice(c, device);
+            j.Box = j.Text->PictureBox(c);
+            if (!KeepsPicture(j.Box)) continue;
+            j.Keep = true;
+            if (!device.empty())
+                j.Image = RenderLayer(device, j.Box.Left, j.Box.Top, j.Box.Right - j.Box.Left,
+                                      j.Box.Bottom - j.Box.Top, ToQColor(j.Key.Font.Color));
         }
     });
+    // Kept here, one after the other: the threads taking the lock of the
+    // kept pictures in turn for every text cost more than the keeping.
+    for (TJob& j : jobs)
+        if (j.Keep) j.Text->KeepPicture(j.Key, j.Box, std::move(j.Image), true);
     TMaskList& l = Masks();
     std::lock_guard<std::mutex> g(l.Lock);
     Trim(l);

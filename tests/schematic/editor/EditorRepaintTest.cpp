@@ -335,3 +335,60 @@ TEST(EditorRepaint, TextsRenderedAheadShowWhatTextsRenderedInTurnShow)
     }
     show(0.42f, QPoint(40, 20));
 }
+
+// Texts made anew by an undo draw the pictures the texts they replaced
+// shared, and show what texts rendering every picture of their own show,
+// on a drawn schematic at odd scroll offsets: after a move by whole pixels
+// and by part of a pixel, undone back to where they were at the zoom
+// before, at the zoom of the move, and after a zoom step.
+TEST(EditorRepaint, TextsMadeAnewShowWhatTextsRenderingTheirOwnShow)
+{
+    struct TShots {
+        std::vector<QImage> Images;
+        std::vector<std::uint64_t> Renders;
+    };
+    auto run = [](bool Shared) {
+        TText::SetSharedPictureBudget(Shared ? kSharedPictureBudget : 0);
+        TShots shots;
+        TRepaintView v;
+        auto fill = [&] {
+            v.Editor.Elements = MakeSchematicSheet(600, 3, 1500, 1000);
+            for (auto& e : v.Editor.Elements) v.Editor.InstallHooks(e.get());
+            v.Editor.SheetContentReplaced();
+        };
+        auto moveAll = [&](float D) {
+            for (auto& e : v.Editor.Elements) e->MoveBy(TFloatPoint(D, D));
+            v.Editor.SheetContentReplaced();
+        };
+        auto shoot = [&](float Zoom, QPoint Scroll) {
+            const std::uint64_t n = TText::MaskRenders();
+            shots.Images.push_back(v.Show(Zoom, Scroll));
+            shots.Renders.push_back(TText::MaskRenders() - n);
+        };
+        fill();
+        shoot(0.35f, QPoint(37, 13));
+        shoot(0.25f, QPoint(-5, 91));
+        for (float d : {8.0f, 1.5f}) {   // 8 units are 2 pixels at a quarter
+            moveAll(d);
+            shoot(0.25f, QPoint(-5, 91));
+            fill();   // undone
+            shoot(0.25f, QPoint(-5, 91));
+            moveAll(d);   // redone: the moved texts' pictures were shared too
+            shoot(0.25f, QPoint(-5, 91));
+            fill();
+        }
+        shoot(0.35f, QPoint(37, 13));   // the zoom before
+        shoot(0.49f, QPoint(37, 13));
+        TText::SetSharedPictureBudget(kSharedPictureBudget);
+        return shots;
+    };
+    const TShots shared = run(true), own = run(false);
+    ASSERT_EQ(shared.Images.size(), own.Images.size());
+    for (size_t i = 0; i < own.Images.size(); ++i)
+        EXPECT_EQ(shared.Images[i], own.Images[i]) << i << ": " << Difference(shared.Images[i], own.Images[i]);
+    // Made anew or redone, the texts render nothing when sharing.
+    for (size_t i : {3, 4, 6, 7}) {
+        EXPECT_EQ(shared.Renders[i], 0u) << i;
+        EXPECT_GT(own.Renders[i], 100u) << i;
+    }
+}

@@ -467,3 +467,104 @@ TEST_F(TextFixture, PicturesRenderedAheadAreThoseTheTextsDraw)
         std::swap(drawn, plain);
     }
 }
+
+// A text destroyed shares its pictures: a text made like it draws them
+// without rendering; a text differing in anything that shapes it
+// (characters, style, colour, place, zoom) renders its own glyphs. Every
+// time the pixels are those of a text rendering its own.
+TEST_F(TextFixture, SharedPicturesGiveEachTextItsOwnPixels)
+{
+    struct TCase {
+        const char* Name;
+        int Kind;
+        const char* Text;   // nullptr keeps the kind's
+        Byte Style;
+        TColor Color;
+        TFloatPoint Move;
+        double Zoom;
+        bool Renders;
+    };
+    const TCase cases[] = {
+        {"the same", 0, nullptr, 0, 0, {0, 0}, 0.5, false},
+        {"turned, the same", 1, nullptr, 0, 0, {0, 0}, 0.5, false},
+        {"sheared, the same", 3, nullptr, 0, 0, {0, 0}, 0.5, false},
+        {"other characters", 0, "Tavlo 6.0 Ah", 0, 0, {0, 0}, 0.5, true},
+        {"bold", 0, nullptr, 1, 0, {0, 0}, 0.5, true},
+        {"red", 0, nullptr, 0, 0x0000FF, {0, 0}, 0.5, true},
+        {"part of a pixel over", 0, nullptr, 0, 0, {0.5f, 0}, 0.5, true},
+        {"whole pixels over", 0, nullptr, 0, 0, {6, -4}, 0.5, true},
+        {"another zoom", 0, nullptr, 0, 0, {0, 0}, 0.7, true},
+    };
+    auto make = [](TText& T, const TCase& C) {
+        MakeText(T, C.Kind);
+        if (C.Text) T.SetText(C.Text);
+        if (C.Style) {
+            TTextFont f = T.Font;
+            f.Style = C.Style;
+            T.SetTextFont(T.Text(), f, f.Height, false);
+        }
+        if (C.Color) T.SetColor(C.Color);
+        T.MoveBy(C.Move);
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TText::SetSharedPictureBudget(0);
+        TText own;
+        make(own, c);
+        const QImage expected = Paint(own, c.Zoom, TPoint(-7, 11));
+        TText::SetSharedPictureBudget(kSharedPictureBudget);
+        {
+            TText first;
+            MakeText(first, c.Kind);
+            Paint(first, 0.5, TPoint(-7, 11));
+        }
+        TText second;
+        make(second, c);
+        const std::uint64_t renders = TText::MaskRenders();
+        EXPECT_EQ(Paint(second, c.Zoom, TPoint(-7, 11)), expected);
+        EXPECT_EQ(TText::MaskRenders() - renders, c.Renders ? 1u : 0u);
+        TText::SetSharedPictureBudget(0);   // nothing shared into the next case
+    }
+}
+
+// The shared pictures stay within their bytes, and texts whose pictures
+// were let go render again to the same pixels.
+TEST_F(TextFixture, SharedPicturesStayWithinTheirBudget)
+{
+    TText::SetSharedPictureBudget(40000);
+    std::vector<std::unique_ptr<TText>> texts;
+    for (int i = 0; i < 30; ++i) {
+        auto& t = texts.emplace_back(std::make_unique<TText>());
+        t->SetTextFont("Shared " + std::to_string(i), t->Font, 30, false);
+        t->MoveBy(TFloatPoint(10, 10 + 40.0f * i));
+    }
+    auto paintAll = [&](bool Backwards) {
+        DrawScaleX = DrawScaleY = 1;
+        DrawOriginX = DrawOriginY = 0;
+        QImage img(300, 1300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        TPainterCanvas canvas(&img);
+        for (size_t i = 0; i < texts.size(); ++i) texts[Backwards ? texts.size() - 1 - i : i]->Draw(canvas);
+        canvas.End();
+        return img;
+    };
+    const QImage first = paintAll(false);
+    EXPECT_EQ(TText::SharedPictureBytes(), 0);   // shared only when destroyed
+    for (auto& t : texts) {   // made anew: the last ones drawn are still shared
+        const AnsiString s = t->Text();
+        t = std::make_unique<TText>();
+        t->SetTextFont(s, t->Font, 30, false);
+    }
+    for (size_t i = 0; i < texts.size(); ++i) texts[i]->MoveBy(TFloatPoint(10, 10 + 40.0f * i));
+    EXPECT_GT(TText::SharedPictureBytes(), 0);
+    EXPECT_LE(TText::SharedPictureBytes(), 40000);
+    const std::uint64_t renders = TText::MaskRenders();
+    // Kept by no text (their own budget is spent), they are drawn all the same.
+    TText::SetMaskBudget(0);
+    EXPECT_EQ(paintAll(true), first);
+    TText::SetMaskBudget(std::int64_t(96) << 20);
+    EXPECT_GT(TText::MaskRenders(), renders);
+    EXPECT_LT(TText::MaskRenders(), renders + texts.size());
+    TText::SetSharedPictureBudget(0);
+    EXPECT_EQ(TText::SharedPictureBytes(), 0);
+}

@@ -5,6 +5,7 @@
 #include "common/TestSupport.h"
 #include "platform/FontService.h"
 #include "schematic/objects/ElementSettings.h"
+#include "schematic/objects/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ protected:
         PrintRender = ExportRender = 0;
         AntialiasText = 1;
         SchematicFileVersion = 62;
+        // Each text renders its own pictures unless a test shares them.
+        TText::SetSharedPictureBudget(0);
     }
     void TearDown() override
     {
@@ -39,6 +42,7 @@ protected:
         PrintRender = 0;
         AntialiasText = 1;
         SchematicFileVersion = 62;
+        TText::SetSharedPictureBudget(kSharedPictureBudget);
     }
 
 private:

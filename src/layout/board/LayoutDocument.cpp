@@ -220,11 +220,18 @@ void TLayoutDocument::SetSelected(TObjekt& O, bool Selected)
 void TLayoutDocument::NoteSelected(const TObjekt& O)
 {
     // While the roster is stale the next SelectedObjekte scans anyway.
-    if (FRosterGeneration != FGeneration || FRosterList != Objekte) return;
+    if (!RosterCurrent()) return;
     FRoster.push_back(&O);
     // Selecting and deselecting the same objects again and again only
     // repeats entries: past twice the list, take the roster afresh.
     if (Objekte && FRoster.size() > 2 * Objekte->size() + 64) FRosterGeneration = ~0ull;
+}
+
+// Appending or removing at the end of the list, as for the index, needs no
+// word: the roster is taken afresh then too.
+bool TLayoutDocument::RosterCurrent() const
+{
+    return FRosterGeneration == FGeneration && FRosterList == Objekte && Objekte && FRosterSize == Objekte->size();
 }
 
 void TLayoutDocument::SelectedObjekte(std::vector<int>& Out)
@@ -232,13 +239,14 @@ void TLayoutDocument::SelectedObjekte(std::vector<int>& Out)
     Out.clear();
     if (!Objekte) return;
     const TObjektList& list = *Objekte;
-    if (FRosterGeneration != FGeneration || FRosterList != Objekte) {
+    if (!RosterCurrent()) {
         FRoster.clear();
         for (const auto& o : list)
             if (o->Selected) FRoster.push_back(o.get());
         FRosterGeneration = FGeneration;
         FRosterList = Objekte;
     }
+    FRosterSize = list.size();
     CheckSelectedRoster();
     // The index knows which addresses are objects of the list now: an entry
     // for an object released since is never read.

@@ -262,6 +262,7 @@ private:
     void InvalidateBounds(const TObjekt& O);
     void CheckIndex();
     void NoteSelected(const TObjekt& O);
+    bool RosterCurrent() const;
     void CheckSelectedRoster();
 
     TObjektIndex FIndex;
@@ -276,8 +277,10 @@ private:
     // taken (a superset of the selection: deselecting leaves an entry, and
     // an entry may name an object since released, so it is looked up by
     // address before it is read). Taken afresh by a scan when the list was
-    // replaced or rearranged (FGeneration) or it grew past twice the list.
+    // replaced, rearranged (FGeneration) or changed in length, or when it
+    // grew past twice the list.
     std::vector<const TObjekt*> FRoster;
     std::uint64_t FRosterGeneration = ~0ull;
     const TObjektList* FRosterList = nullptr;
+    size_t FRosterSize = 0;
 };

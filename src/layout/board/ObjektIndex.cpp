@@ -58,13 +58,25 @@ void AbortOnStaleIndex(const char* Message)
 
 void (*ObjektIndexStale)(const char* Message) = &AbortOnStaleIndex;
 
+namespace {
+
+// The smallest rectangle holding both, as AllBounds takes them (empty ones
+// count by their corners too).
+TRect Union(const TRect& A, const TRect& B)
+{
+    return TRect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+                 std::max(A.Bottom, B.Bottom));
+}
+
+} // namespace
+
 void TObjektIndex::AddEntry(const TObjekt* O)
 {
     const int i = static_cast<int>(FEntries.size());
     TEntry e;
     e.Ptr = O;
     e.Bounds = ObjektBounds(*O);
-    FAllValid = false;
+    if (FAllValid) FAll = Union(FAll, e.Bounds);
     e.Group = TopGroup(*O);
     FEntries.push_back(e);
     FIndexOf.Insert(O, i);
@@ -196,8 +208,18 @@ void TObjektIndex::Update(int I, const TObjekt& O)
     Remove(I);
     TEntry& e = FEntries[static_cast<size_t>(I)];
     e.Ptr = &O;
+    const TRect old = e.Bounds;
     e.Bounds = ObjektBounds(O);
-    FAllValid = false;
+    // Most updates (a selection, a move inside the board) leave the union
+    // as it is or widen it: working it out anew would make every query
+    // after an edit cost a pass over the whole board. Only bounds that
+    // were on its edge may have held it out.
+    if (FAllValid && !(e.Bounds == old)) {
+        if (old.Left > FAll.Left && old.Top > FAll.Top && old.Right < FAll.Right && old.Bottom < FAll.Bottom)
+            FAll = Union(FAll, e.Bounds);
+        else
+            FAllValid = false;
+    }
     const std::int32_t group = TopGroup(O);
     if (group != e.Group) {
         if (e.Group) {
@@ -270,17 +292,23 @@ void TObjektIndex::ObjekteIn(const TRect& R, std::vector<int>& Out) const
 TRect TObjektIndex::AllBounds() const
 {
     if (FEntries.empty()) return TRect();
+    const bool kept = FAllValid;
     if (!FAllValid) {
         TRect u = FEntries.front().Bounds;
-        for (const TEntry& e : FEntries) {
-            u.Left = std::min(u.Left, e.Bounds.Left);
-            u.Top = std::min(u.Top, e.Bounds.Top);
-            u.Right = std::max(u.Right, e.Bounds.Right);
-            u.Bottom = std::max(u.Bottom, e.Bounds.Bottom);
-        }
+        for (const TEntry& e : FEntries) u = Union(u, e.Bounds);
         FAll = u;
         FAllValid = true;
     }
+#ifdef TM_CHECKED
+    // The union kept through updates equals the one worked out afresh.
+    if (kept) {
+        TRect u = FEntries.front().Bounds;
+        for (const TEntry& e : FEntries) u = Union(u, e.Bounds);
+        if (!(u == FAll)) ObjektIndexStale("The board index's union of all bounds was not kept true through an update.");
+    }
+#else
+    (void)kept;
+#endif
     return FAll;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -145,6 +146,55 @@ TEST(ObjektIndex, FollowsEditsByTheRules)
     doc.MakeBoardCurrent(other);
     doc.ObjekteAt(TPoint(150, -40), got);
     EXPECT_TRUE(got.empty());
+}
+
+// The union of all bounds is kept through updates rather than worked out
+// anew: objects moved inside, out to widen it, off its edge to narrow it,
+// and appended; a query over exactly the old or new union then takes all
+// or only what it touches, as a look at every object does.
+TEST(ObjektIndex, UnionOfAllBoundsFollowsUpdates)
+{
+    TThrowOnStale guard;
+    TLayoutDocument doc;
+    AddCurrentBoard(doc);
+    TObjektList& l = *doc.Objekte;
+    for (int k = 0; k < 40; ++k) l.push_back(MakePad(TPoint((k % 8) * 1000, -(k / 8) * 1000)));
+    std::vector<int> got;
+    auto unionOf = [&l] {
+        TRect u = ObjektBounds(*l.front());
+        for (const auto& o : l) {
+            const TRect b = ObjektBounds(*o);
+            u = TRect(std::min(u.Left, b.Left), std::min(u.Top, b.Top), std::max(u.Right, b.Right),
+                      std::max(u.Bottom, b.Bottom));
+        }
+        return u;
+    };
+    TRect before = unionOf();
+    const struct {
+        const char* What;
+        int Index, DX, DY;
+    } moves[] = {
+        {"inside", 10, 100, -100},           {"inside, selection only", 11, 0, 0},
+        {"out to the right", 12, 20000, 0}, {"back in from the right edge", 12, -20000, 0},
+        {"the corner object inwards", 0, 500, -500}, {"the bottom row upwards", 35, 0, 3000},
+        {"out below", 20, 0, -9000},         {"out at the top left", 1, -4000, 4000},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.What);
+        ObjektMove(*l[static_cast<size_t>(m.Index)], m.DX, m.DY);
+        l[static_cast<size_t>(m.Index)]->Selected = m.DX == 0 && m.DY == 0;
+        doc.InvalidateObjekt(m.Index, l);
+        const TRect now = unionOf();
+        for (const TRect& r : {before, now}) {
+            doc.ObjekteIn(r, got);
+            EXPECT_EQ(got, EveryObjektIn(l, r));
+        }
+        before = now;
+    }
+    l.push_back(MakePad(TPoint(-30000, 30000)));
+    doc.ObjekteIn(before, got);
+    EXPECT_EQ(got, EveryObjektIn(l, before));
+    EXPECT_EQ(doc.SpatialIndex().AllBounds(), unionOf());
 }
 
 TEST(ObjektIndex, TheSanitizerBuildCatchesAnEditNobodyReported)

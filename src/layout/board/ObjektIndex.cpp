@@ -104,6 +104,8 @@ void TObjektIndex::Clear()
     FFirst = FLast = nullptr;
     FEntries.clear();
     for (auto& c : FCells) c.clear();
+    for (auto& c : FCoarseCells) c.clear();
+    FCoarseCols = FCoarseRows = 0;
     FBig.clear();
     FIndexOf = TObjektPtrMap();
     FGroups.clear();
@@ -158,17 +160,22 @@ void TObjektIndex::Build(const TObjektList& List)
         FRows = static_cast<int>((h + FCell - 1) / FCell);
     }
     if (FCells.size() < static_cast<size_t>(FCols) * FRows) FCells.resize(static_cast<size_t>(FCols) * FRows);
+    FCoarseCols = (FCols + kCoarse - 1) / kCoarse;
+    FCoarseRows = (FRows + kCoarse - 1) / kCoarse;
+    if (FCoarseCells.size() < static_cast<size_t>(FCoarseCols) * FCoarseRows)
+        FCoarseCells.resize(static_cast<size_t>(FCoarseCols) * FCoarseRows);
     FSeen.assign(List.size(), 0);
     FStamp = 0;
     for (size_t i = 0; i < FEntries.size(); ++i) Insert(static_cast<int>(i));
 }
 
-bool TObjektIndex::CellRange(const TRect& B, int& X0, int& Y0, int& X1, int& Y1) const
+bool TObjektIndex::CellRange(const TRect& B, std::int64_t Cell, int Cols, int Rows, int& X0, int& Y0, int& X1,
+                             int& Y1) const
 {
-    if (!FCols || !Sane(B)) return false;
-    const std::int64_t x0 = FloorDiv(B.Left - FOriginX, FCell), x1 = FloorDiv(B.Right - FOriginX, FCell);
-    const std::int64_t y0 = FloorDiv(B.Top - FOriginY, FCell), y1 = FloorDiv(B.Bottom - FOriginY, FCell);
-    if (x0 < 0 || y0 < 0 || x1 >= FCols || y1 >= FRows) return false;
+    if (!Cols || !Sane(B)) return false;
+    const std::int64_t x0 = FloorDiv(B.Left - FOriginX, Cell), x1 = FloorDiv(B.Right - FOriginX, Cell);
+    const std::int64_t y0 = FloorDiv(B.Top - FOriginY, Cell), y1 = FloorDiv(B.Bottom - FOriginY, Cell);
+    if (x0 < 0 || y0 < 0 || x1 >= Cols || y1 >= Rows) return false;
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerObject) return false;
     X0 = static_cast<int>(x0);
     Y0 = static_cast<int>(y0);
@@ -181,25 +188,35 @@ void TObjektIndex::Insert(int I)
 {
     TEntry& e = FEntries[static_cast<size_t>(I)];
     int x0, y0, x1, y1;
-    e.Big = !CellRange(e.Bounds, x0, y0, x1, y1);
-    if (e.Big) {
+    if (CellRange(e.Bounds, FCell, FCols, FRows, x0, y0, x1, y1)) {
+        e.Level = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) FCells[static_cast<size_t>(y) * FCols + x].push_back({I, e.Bounds});
+    } else if (CellRange(e.Bounds, std::int64_t(FCell) * kCoarse, FCoarseCols, FCoarseRows, x0, y0, x1, y1)) {
+        e.Level = 1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                FCoarseCells[static_cast<size_t>(y) * FCoarseCols + x].push_back({I, e.Bounds});
+    } else {
+        e.Level = 2;
         FBig.push_back(I);
-        return;
     }
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) FCells[static_cast<size_t>(y) * FCols + x].push_back({I, e.Bounds});
 }
 
 void TObjektIndex::Remove(int I)
 {
     const TEntry& e = FEntries[static_cast<size_t>(I)];
     int x0, y0, x1, y1;
-    if (e.Big || !CellRange(e.Bounds, x0, y0, x1, y1)) {
+    if (e.Level == 0 && CellRange(e.Bounds, FCell, FCols, FRows, x0, y0, x1, y1)) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) EraseIndex(FCells[static_cast<size_t>(y) * FCols + x], I);
+    } else if (e.Level == 1 &&
+               CellRange(e.Bounds, std::int64_t(FCell) * kCoarse, FCoarseCols, FCoarseRows, x0, y0, x1, y1)) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) EraseIndex(FCoarseCells[static_cast<size_t>(y) * FCoarseCols + x], I);
+    } else {
         EraseValue(FBig, I);
-        return;
     }
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) EraseIndex(FCells[static_cast<size_t>(y) * FCols + x], I);
 }
 
 void TObjektIndex::Update(int I, const TObjekt& O)
@@ -243,6 +260,10 @@ void TObjektIndex::ObjekteAt(TPoint P, std::vector<int>& Out) const
         if (cx >= 0 && cy >= 0 && cx < FCols && cy < FRows)
             for (const TCellEntry& e : FCells[static_cast<size_t>(cy) * FCols + static_cast<size_t>(cx)])
                 if (Holds(e.Bounds, P)) Out.push_back(e.Index);
+        const std::int64_t kx = FloorDiv(cx, kCoarse), ky = FloorDiv(cy, kCoarse);
+        if (kx >= 0 && ky >= 0 && kx < FCoarseCols && ky < FCoarseRows)
+            for (const TCellEntry& e : FCoarseCells[static_cast<size_t>(ky) * FCoarseCols + static_cast<size_t>(kx)])
+                if (Holds(e.Bounds, P)) Out.push_back(e.Index);
     }
     for (std::int32_t i : FBig)
         if (Holds(FEntries[static_cast<size_t>(i)].Bounds, P)) Out.push_back(i);
@@ -284,6 +305,11 @@ void TObjektIndex::ObjekteIn(const TRect& R, std::vector<int>& Out) const
         for (std::int64_t y = y0; y <= y1; ++y)
             for (std::int64_t x = x0; x <= x1; ++x)
                 for (const TCellEntry& e : FCells[static_cast<size_t>(y * FCols + x)]) take(e.Index);
+        // The coarse cells over the same stretch (a query outside the grid
+        // touches none: x1 < x0 or y1 < y0 there).
+        for (std::int64_t y = y0 / kCoarse; y <= y1 / kCoarse && y1 >= y0; ++y)
+            for (std::int64_t x = x0 / kCoarse; x <= x1 / kCoarse && x1 >= x0; ++x)
+                for (const TCellEntry& e : FCoarseCells[static_cast<size_t>(y * FCoarseCols + x)]) take(e.Index);
     }
     for (std::int32_t i : FBig) take(i);
     std::sort(Out.begin(), Out.end());

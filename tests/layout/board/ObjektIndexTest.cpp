@@ -40,8 +40,9 @@ std::vector<int> EveryObjektIn(const TObjektList& L, const TRect& R)
 }
 
 // The table spread over a board, twice over at other places, plus objects
-// the grid cannot hold: a huge area, damaged coordinates, a track with one
-// point (no bounds).
+// too large for the cells but not for the coarse ones (a long track, a
+// pour), objects the grid cannot hold: a huge area, damaged coordinates, a
+// track with one point (no bounds).
 void FillBoard(TObjektList& L)
 {
     for (int copy = 0; copy < 3; ++copy) {
@@ -52,6 +53,8 @@ void FillBoard(TObjektList& L)
             ++k;
         }
     }
+    L.push_back(MakeTrack({{0, -13000}, {9000, -100}}));
+    L.push_back(MakeArea({{2000, -9000}, {6000, -9000}, {6000, -6500}, {2000, -6500}}, 20));
     L.push_back(MakeArea({{-5000, -20000}, {30000, -20000}, {30000, 5000}}, 20));
     auto far = MakePad(TPoint(INT_MAX - 5, INT_MIN + 5), 100, 40);
     L.push_back(std::move(far));
@@ -110,6 +113,10 @@ TEST(ObjektIndex, FollowsEditsByTheRules)
             doc.ObjekteAt(p, got);
             EXPECT_EQ(got, EveryObjektAt(l, p)) << What;
         }
+        for (const TRect& r : {TRect(0, -3000, 2500, -100), TRect(3000, -9000, 5000, -5000), TRect(5200, -700, 5300, -600)}) {
+            doc.ObjekteIn(r, got);
+            EXPECT_EQ(got, EveryObjektIn(l, r)) << What;
+        }
     };
     check("built");
     // Told by index or by object.
@@ -123,6 +130,15 @@ TEST(ObjektIndex, FollowsEditsByTheRules)
     ObjektRotate90(*l[7], TPoint(0, 0));
     doc.InvalidateObjekt(7, l);
     check("InvalidateObjekt");
+    // The long track (coarse cells) moved, and moved to where the cells hold it.
+    const int track = static_cast<int>(l.size()) - 5;
+    ASSERT_EQ(l[static_cast<size_t>(track)]->Points.size(), 2u);
+    ObjektMove(*l[static_cast<size_t>(track)], 1300, -500);
+    doc.ObjektChanged(track);
+    check("the long track moved");
+    l[static_cast<size_t>(track)]->Points[1] = TPoint(l[static_cast<size_t>(track)]->Points[0].X + 300, -12000);
+    doc.ObjektChanged(track);
+    check("the long track shortened");
     // Every undo snapshot starts afresh; so do undo and redo.
     doc.SaveUndo();
     ObjektMirrorX(*l[8], TPoint(3000, 0));

@@ -574,9 +574,16 @@ void TPainterCanvas::WriteStamp(const QImage& Stamp, int X, int Y)
     const auto bandOf = [this](int Row) {
         return std::partition_point(FClipRects.begin(), FClipRects.end(), [Row](const QRect& R) { return R.bottom() < Row; });
     };
+    // The rows by address from the first: scanLine would ask the image to
+    // detach on every row, which for thousands of small stamps (the handles
+    // of a selected board) costs more than the copying.
+    uchar* const bits = FImage->bits();
+    const qsizetype stride = FImage->bytesPerLine();
+    const uchar* const stampBits = Stamp.constBits();
+    const qsizetype stampStride = Stamp.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(Stamp.constScanLine(y - Y));
-        auto* to = reinterpret_cast<QRgb*>(FImage->scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(stampBits + (y - Y) * stampStride);
+        auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
         // The clip's runs in this row: the rectangles of one band share
         // their top and bottom.
         for (auto r = bandOf(y); r != FClipRects.end() && r->top() <= y; ++r) {

@@ -336,7 +336,7 @@ void TForm1::PaintBox1DragDrop(QObject* Source, int X, int Y)
         std::unique_ptr<TObjekt> c = CopyObjekt(*m);
         c->Twin = nullptr;
         ObjektMove(*c, offset.X, offset.Y);
-        c->Selected = 1;
+        Doc.SetSelected(*c, true);
         if (c->Layer == 5) c->Layer = 3;
         if (c->Layer == 6) c->Layer = 2;
         for (std::int32_t& g : c->Groups) g += groupOffset;

@@ -346,7 +346,7 @@ public:
         if (o && (o->Kind == okPad || o->Kind == okSmdPad) && (o->Layer == lyCopper1 || o->Layer == lyCopper2)) {
             if (o != M.ConnectHoverObjekt) {
                 Unhover();
-                (*Doc.Objekte)[static_cast<size_t>(h)]->Selected = 1;
+                Doc.SetSelected(*(*Doc.Objekte)[static_cast<size_t>(h)], true);
                 Doc.InvalidateObjekt(h, *Doc.Objekte);
                 M.ConnectHover = h;
                 M.ConnectHoverObjekt = o;

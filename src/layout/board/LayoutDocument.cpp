@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include <string>
+#include <unordered_set>
 
 TLayoutDocument::TLayoutDocument() { MakePatterns(); }
 
@@ -165,7 +166,7 @@ void TLayoutDocument::SyncTwinSelection(TObjekt& O)
     if (O.Kind != okPad || !O.Twin || !Objekte) return;
     // Only a twin that really is an object of the board is touched.
     const int t = SpatialIndex().IndexOf(O.Twin);
-    if (t >= 0) (*Objekte)[static_cast<size_t>(t)]->Selected = O.Selected;
+    if (t >= 0) SetSelected(*(*Objekte)[static_cast<size_t>(t)], O.Selected != 0);
 }
 
 void TLayoutDocument::SelectObjekt(int Index, bool Selected)
@@ -180,7 +181,7 @@ void TLayoutDocument::SelectObjekt(int Index, bool Selected)
     // Sets one object and its twin, invalidating each that changed.
     auto set = [&](TObjekt& X) {
         if (X.Selected != value) {
-            X.Selected = value;
+            SetSelected(X, Selected);
             InvalidateBounds(X);
         }
         if (X.Kind != okPad || !X.Twin) return;
@@ -188,7 +189,7 @@ void TLayoutDocument::SelectObjekt(int Index, bool Selected)
         if (t < 0) return;
         TObjekt& twin = *list[static_cast<size_t>(t)];
         if (twin.Selected != value) {
-            twin.Selected = value;
+            SetSelected(twin, Selected);
             InvalidateBounds(twin);
         }
     };
@@ -205,7 +206,85 @@ void TLayoutDocument::DeselectAll()
 {
     if (!Objekte) return;
     TRepaintBatch batch(*this);
-    for (int i = 0; i < static_cast<int>(Objekte->size()); ++i) SelectObjekt(i, false);
+    std::vector<int> selected;
+    SelectedObjekte(selected);
+    for (int i : selected) SelectObjekt(i, false);
+}
+
+void TLayoutDocument::SetSelected(TObjekt& O, bool Selected)
+{
+    O.Selected = Selected ? 1 : 0;
+    if (Selected) NoteSelected(O);
+}
+
+void TLayoutDocument::NoteSelected(const TObjekt& O)
+{
+    // While the roster is stale the next SelectedObjekte scans anyway.
+    if (!RosterCurrent()) return;
+    FRoster.push_back(&O);
+    // Selecting and deselecting the same objects again and again only
+    // repeats entries: past twice the list, take the roster afresh.
+    if (Objekte && FRoster.size() > 2 * Objekte->size() + 64) FRosterGeneration = ~0ull;
+}
+
+// Appending or removing at the end of the list, as for the index, needs no
+// word: the roster is taken afresh then too.
+bool TLayoutDocument::RosterCurrent() const
+{
+    return FRosterGeneration == FGeneration && FRosterList == Objekte && Objekte && FRosterSize == Objekte->size();
+}
+
+void TLayoutDocument::SelectedObjekte(std::vector<int>& Out)
+{
+    Out.clear();
+    if (!Objekte) return;
+    const TObjektList& list = *Objekte;
+    if (!RosterCurrent()) {
+        FRoster.clear();
+        for (const auto& o : list)
+            if (o->Selected) FRoster.push_back(o.get());
+        FRosterGeneration = FGeneration;
+        FRosterList = Objekte;
+    }
+    FRosterSize = list.size();
+    CheckSelectedRoster();
+    // The index knows which addresses are objects of the list now: an entry
+    // for an object released since is never read.
+    const TObjektIndex& index = SpatialIndex();
+    size_t kept = 0;
+    for (const TObjekt* o : FRoster) {
+        const int i = index.IndexOf(o);
+        if (i < 0 || !list[static_cast<size_t>(i)]->Selected) continue;
+        FRoster[kept++] = o;
+        Out.push_back(i);
+    }
+    FRoster.resize(kept);
+    std::sort(Out.begin(), Out.end());
+    Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
+    if (Out.size() != kept) {
+        // Repeated entries: keep each object once.
+        FRoster.clear();
+        for (int i : Out) FRoster.push_back(list[static_cast<size_t>(i)].get());
+    }
+}
+
+// The sanitizer build checks that every selected object is in the roster,
+// so that a selection set behind the document's back is caught in the
+// tests of whoever set it.
+void TLayoutDocument::CheckSelectedRoster()
+{
+#ifdef TM_CHECKED
+    std::unordered_set<const TObjekt*> roster(FRoster.begin(), FRoster.end());
+    const TObjektList& list = *Objekte;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]->Selected || roster.count(list[i].get())) continue;
+        const std::string message = "Object " + std::to_string(i) +
+                                    " was selected without TLayoutDocument::SetSelected or SelectObjekt "
+                                    "(see HACKING.md, \"The board index\").";
+        ObjektIndexStale(message.c_str());
+        return;
+    }
+#endif
 }
 
 std::int32_t TLayoutDocument::NextGroupId() const

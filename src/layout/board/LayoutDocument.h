@@ -218,7 +218,16 @@ public:
     // the through-plated twins, invalidating what changed.
     void SelectObjekt(int Index, bool Selected);
     // Deselects every object, invalidating what was selected as one area.
+    // Visits only the selected objects (see SetSelected).
     void DeselectAll();
+    // Sets the selection byte of O alone (no group, twin or repaint). O is
+    // an object of Objekte or one about to be added to it. Every change of
+    // an object of Objekte to selected goes through here or SelectObjekt,
+    // so that the document knows the selected objects without a scan.
+    void SetSelected(TObjekt& O, bool Selected);
+    // The indices of the selected objects of Objekte in list order: visits
+    // the selected ones only, unless the list was replaced or rearranged.
+    void SelectedObjekte(std::vector<int>& Out);
     void SyncTwinSelection(TObjekt& O);
     void GroupSelection();
     std::int32_t NextGroupId() const;
@@ -252,6 +261,9 @@ private:
     // Invalidates the screen rectangle of O without telling the index.
     void InvalidateBounds(const TObjekt& O);
     void CheckIndex();
+    void NoteSelected(const TObjekt& O);
+    bool RosterCurrent() const;
+    void CheckSelectedRoster();
 
     TObjektIndex FIndex;
     std::uint64_t FGeneration = 0;        // bumped whenever the whole list may have changed
@@ -261,4 +273,14 @@ private:
     std::unique_ptr<TRecordingCanvas> FMappingCanvas;   // view mapping arithmetic for invalidation
     int FBatchDepth = 0;
     std::vector<TRect> FBatched;                        // what the open batches invalidated
+    // Every object of Objekte that was selected since the roster was last
+    // taken (a superset of the selection: deselecting leaves an entry, and
+    // an entry may name an object since released, so it is looked up by
+    // address before it is read). Taken afresh by a scan when the list was
+    // replaced, rearranged (FGeneration) or changed in length, or when it
+    // grew past twice the list.
+    std::vector<const TObjekt*> FRoster;
+    std::uint64_t FRosterGeneration = ~0ull;
+    const TObjektList* FRosterList = nullptr;
+    size_t FRosterSize = 0;
 };

@@ -58,13 +58,25 @@ void AbortOnStaleIndex(const char* Message)
 
 void (*ObjektIndexStale)(const char* Message) = &AbortOnStaleIndex;
 
+namespace {
+
+// The smallest rectangle holding both, as AllBounds takes them (empty ones
+// count by their corners too).
+TRect Union(const TRect& A, const TRect& B)
+{
+    return TRect(std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right),
+                 std::max(A.Bottom, B.Bottom));
+}
+
+} // namespace
+
 void TObjektIndex::AddEntry(const TObjekt* O)
 {
     const int i = static_cast<int>(FEntries.size());
     TEntry e;
     e.Ptr = O;
     e.Bounds = ObjektBounds(*O);
-    FAllValid = false;
+    if (FAllValid) FAll = Union(FAll, e.Bounds);
     e.Group = TopGroup(*O);
     FEntries.push_back(e);
     FIndexOf.Insert(O, i);
@@ -92,6 +104,8 @@ void TObjektIndex::Clear()
     FFirst = FLast = nullptr;
     FEntries.clear();
     for (auto& c : FCells) c.clear();
+    for (auto& c : FCoarseCells) c.clear();
+    FCoarseCols = FCoarseRows = 0;
     FBig.clear();
     FIndexOf = TObjektPtrMap();
     FGroups.clear();
@@ -146,17 +160,22 @@ void TObjektIndex::Build(const TObjektList& List)
         FRows = static_cast<int>((h + FCell - 1) / FCell);
     }
     if (FCells.size() < static_cast<size_t>(FCols) * FRows) FCells.resize(static_cast<size_t>(FCols) * FRows);
+    FCoarseCols = (FCols + kCoarse - 1) / kCoarse;
+    FCoarseRows = (FRows + kCoarse - 1) / kCoarse;
+    if (FCoarseCells.size() < static_cast<size_t>(FCoarseCols) * FCoarseRows)
+        FCoarseCells.resize(static_cast<size_t>(FCoarseCols) * FCoarseRows);
     FSeen.assign(List.size(), 0);
     FStamp = 0;
     for (size_t i = 0; i < FEntries.size(); ++i) Insert(static_cast<int>(i));
 }
 
-bool TObjektIndex::CellRange(const TRect& B, int& X0, int& Y0, int& X1, int& Y1) const
+bool TObjektIndex::CellRange(const TRect& B, std::int64_t Cell, int Cols, int Rows, int& X0, int& Y0, int& X1,
+                             int& Y1) const
 {
-    if (!FCols || !Sane(B)) return false;
-    const std::int64_t x0 = FloorDiv(B.Left - FOriginX, FCell), x1 = FloorDiv(B.Right - FOriginX, FCell);
-    const std::int64_t y0 = FloorDiv(B.Top - FOriginY, FCell), y1 = FloorDiv(B.Bottom - FOriginY, FCell);
-    if (x0 < 0 || y0 < 0 || x1 >= FCols || y1 >= FRows) return false;
+    if (!Cols || !Sane(B)) return false;
+    const std::int64_t x0 = FloorDiv(B.Left - FOriginX, Cell), x1 = FloorDiv(B.Right - FOriginX, Cell);
+    const std::int64_t y0 = FloorDiv(B.Top - FOriginY, Cell), y1 = FloorDiv(B.Bottom - FOriginY, Cell);
+    if (x0 < 0 || y0 < 0 || x1 >= Cols || y1 >= Rows) return false;
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerObject) return false;
     X0 = static_cast<int>(x0);
     Y0 = static_cast<int>(y0);
@@ -169,25 +188,35 @@ void TObjektIndex::Insert(int I)
 {
     TEntry& e = FEntries[static_cast<size_t>(I)];
     int x0, y0, x1, y1;
-    e.Big = !CellRange(e.Bounds, x0, y0, x1, y1);
-    if (e.Big) {
+    if (CellRange(e.Bounds, FCell, FCols, FRows, x0, y0, x1, y1)) {
+        e.Level = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) FCells[static_cast<size_t>(y) * FCols + x].push_back({I, e.Bounds});
+    } else if (CellRange(e.Bounds, std::int64_t(FCell) * kCoarse, FCoarseCols, FCoarseRows, x0, y0, x1, y1)) {
+        e.Level = 1;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                FCoarseCells[static_cast<size_t>(y) * FCoarseCols + x].push_back({I, e.Bounds});
+    } else {
+        e.Level = 2;
         FBig.push_back(I);
-        return;
     }
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) FCells[static_cast<size_t>(y) * FCols + x].push_back({I, e.Bounds});
 }
 
 void TObjektIndex::Remove(int I)
 {
     const TEntry& e = FEntries[static_cast<size_t>(I)];
     int x0, y0, x1, y1;
-    if (e.Big || !CellRange(e.Bounds, x0, y0, x1, y1)) {
+    if (e.Level == 0 && CellRange(e.Bounds, FCell, FCols, FRows, x0, y0, x1, y1)) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) EraseIndex(FCells[static_cast<size_t>(y) * FCols + x], I);
+    } else if (e.Level == 1 &&
+               CellRange(e.Bounds, std::int64_t(FCell) * kCoarse, FCoarseCols, FCoarseRows, x0, y0, x1, y1)) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) EraseIndex(FCoarseCells[static_cast<size_t>(y) * FCoarseCols + x], I);
+    } else {
         EraseValue(FBig, I);
-        return;
     }
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) EraseIndex(FCells[static_cast<size_t>(y) * FCols + x], I);
 }
 
 void TObjektIndex::Update(int I, const TObjekt& O)
@@ -196,8 +225,18 @@ void TObjektIndex::Update(int I, const TObjekt& O)
     Remove(I);
     TEntry& e = FEntries[static_cast<size_t>(I)];
     e.Ptr = &O;
+    const TRect old = e.Bounds;
     e.Bounds = ObjektBounds(O);
-    FAllValid = false;
+    // Most updates (a selection, a move inside the board) leave the union
+    // as it is or widen it: working it out anew would make every query
+    // after an edit cost a pass over the whole board. Only bounds that
+    // were on its edge may have held it out.
+    if (FAllValid && !(e.Bounds == old)) {
+        if (old.Left > FAll.Left && old.Top > FAll.Top && old.Right < FAll.Right && old.Bottom < FAll.Bottom)
+            FAll = Union(FAll, e.Bounds);
+        else
+            FAllValid = false;
+    }
     const std::int32_t group = TopGroup(O);
     if (group != e.Group) {
         if (e.Group) {
@@ -220,6 +259,10 @@ void TObjektIndex::ObjekteAt(TPoint P, std::vector<int>& Out) const
         const std::int64_t cx = FloorDiv(P.X - FOriginX, FCell), cy = FloorDiv(P.Y - FOriginY, FCell);
         if (cx >= 0 && cy >= 0 && cx < FCols && cy < FRows)
             for (const TCellEntry& e : FCells[static_cast<size_t>(cy) * FCols + static_cast<size_t>(cx)])
+                if (Holds(e.Bounds, P)) Out.push_back(e.Index);
+        const std::int64_t kx = FloorDiv(cx, kCoarse), ky = FloorDiv(cy, kCoarse);
+        if (kx >= 0 && ky >= 0 && kx < FCoarseCols && ky < FCoarseRows)
+            for (const TCellEntry& e : FCoarseCells[static_cast<size_t>(ky) * FCoarseCols + static_cast<size_t>(kx)])
                 if (Holds(e.Bounds, P)) Out.push_back(e.Index);
     }
     for (std::int32_t i : FBig)
@@ -262,6 +305,11 @@ void TObjektIndex::ObjekteIn(const TRect& R, std::vector<int>& Out) const
         for (std::int64_t y = y0; y <= y1; ++y)
             for (std::int64_t x = x0; x <= x1; ++x)
                 for (const TCellEntry& e : FCells[static_cast<size_t>(y * FCols + x)]) take(e.Index);
+        // The coarse cells over the same stretch (a query outside the grid
+        // touches none: x1 < x0 or y1 < y0 there).
+        for (std::int64_t y = y0 / kCoarse; y <= y1 / kCoarse && y1 >= y0; ++y)
+            for (std::int64_t x = x0 / kCoarse; x <= x1 / kCoarse && x1 >= x0; ++x)
+                for (const TCellEntry& e : FCoarseCells[static_cast<size_t>(y * FCoarseCols + x)]) take(e.Index);
     }
     for (std::int32_t i : FBig) take(i);
     std::sort(Out.begin(), Out.end());
@@ -270,17 +318,23 @@ void TObjektIndex::ObjekteIn(const TRect& R, std::vector<int>& Out) const
 TRect TObjektIndex::AllBounds() const
 {
     if (FEntries.empty()) return TRect();
+    const bool kept = FAllValid;
     if (!FAllValid) {
         TRect u = FEntries.front().Bounds;
-        for (const TEntry& e : FEntries) {
-            u.Left = std::min(u.Left, e.Bounds.Left);
-            u.Top = std::min(u.Top, e.Bounds.Top);
-            u.Right = std::max(u.Right, e.Bounds.Right);
-            u.Bottom = std::max(u.Bottom, e.Bounds.Bottom);
-        }
+        for (const TEntry& e : FEntries) u = Union(u, e.Bounds);
         FAll = u;
         FAllValid = true;
     }
+#ifdef TM_CHECKED
+    // The union kept through updates equals the one worked out afresh.
+    if (kept) {
+        TRect u = FEntries.front().Bounds;
+        for (const TEntry& e : FEntries) u = Union(u, e.Bounds);
+        if (!(u == FAll)) ObjektIndexStale("The board index's union of all bounds was not kept true through an update.");
+    }
+#else
+    (void)kept;
+#endif
     return FAll;
 }
 

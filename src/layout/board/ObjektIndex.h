@@ -64,10 +64,12 @@ private:
         const TObjekt* Ptr = nullptr;
         TRect Bounds;
         std::int32_t Group = 0;
-        bool Big = false;
+        std::uint8_t Level = 0;           // 0: the cells, 1: the coarse cells, 2: the big list
     };
-    // The cell range an entry occupies; false when it belongs to the big list.
-    bool CellRange(const TRect& B, int& X0, int& Y0, int& X1, int& Y1) const;
+    // The cell range an entry occupies on a grid of Cell-sized cells, Cols x
+    // Rows from the origin; false when it spans too many or lies outside.
+    bool CellRange(const TRect& B, std::int64_t Cell, int Cols, int Rows, int& X0, int& Y0, int& X1, int& Y1) const;
+
     void Insert(int I);
     void Remove(int I);
 
@@ -88,6 +90,13 @@ private:
         TRect Bounds;
     };
     std::vector<std::vector<TCellEntry>> FCells;
+    // Objects too large for the cells but not for cells kCoarse times as
+    // wide (long tracks, outlines, pours): without these a board of many
+    // parts would list hundreds of them in the big list, which every query
+    // walks, and a query's cost would grow with the board.
+    static constexpr int kCoarse = 8;
+    int FCoarseCols = 0, FCoarseRows = 0;
+    std::vector<std::vector<TCellEntry>> FCoarseCells;
     std::vector<std::int32_t> FBig;
     TObjektPtrMap FIndexOf;
     std::unordered_map<std::int32_t, std::vector<int>> FGroups;

@@ -384,7 +384,7 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
         if (IsPadKind(c)) pads.Note(&c, k);
         ObjektMove(c, Offset.X, Offset.Y);
         std::unique_ptr<TObjekt> o = CopyObjekt(c);
-        o->Selected = 1;
+        Doc.SetSelected(*o, true);
         o->OldGroup = 0;
         for (std::int32_t& id : o->Groups) {
             id = shifted(id);

@@ -170,9 +170,9 @@ int AutoRouteHitTest(TLayoutDocument& Doc, TAutoRouteView& View, TPoint PaintBox
             // unselected, so the router finds this pair and no other.
             if (!(o.Selected && partner->Selected)) {
                 DeselectAllObjekte(Doc);
-                o.Selected = 1;
+                Doc.SetSelected(o, true);
                 Doc.InvalidateObjekt(static_cast<int>(i), list);
-                partner->Selected = 1;
+                Doc.SetSelected(*partner, true);
                 Doc.InvalidateObjekt(j, list);
             }
             break;
@@ -193,7 +193,7 @@ bool AutoRouteTrackAt(TLayoutDocument& Doc, TAutoRouteView& View, TPoint PaintBo
         if (o.Kind == okTrack && o.Autorouted) {
             if (!o.Selected) {
                 DeselectAllObjekte(Doc);
-                o.Selected = 1;
+                Doc.SetSelected(o, true);
                 View.DrawObjektNow(Doc, h);
             }
             return true;
@@ -706,8 +706,8 @@ void TMazeRouter::Finish()
 {
     TObjektList& list = *FDoc.Objekte;
     const auto index = IndexMap(list);
-    FSource->Selected = 1;
-    FTarget->Selected = 1;
+    FDoc.SetSelected(*FSource, true);
+    FDoc.SetSelected(*FTarget, true);
     const TRect bands = FView.ConnectionRect(FDoc);
     if (!bands.IsEmpty() && FDoc.PaintSurface.InvalidateRect) FDoc.PaintSurface.InvalidateRect(bands);
     FDoc.InvalidateObjekt(IndexIn(index, FSource), list);
@@ -815,7 +815,7 @@ void TMazeRouter::Run()
         if (RepairClearance()) {
             RemoveFirst(FSource->Connections, FTarget);
             RemoveFirst(FTarget->Connections, FSource);
-            FTrack->Selected = 1;
+            FDoc.SetSelected(*FTrack, true);
             FDoc.InvalidateObjekt(t, list);
             Status(TAutoRouteText::Successful);
         } else {

@@ -220,7 +220,7 @@ void TConnectionFlood::Mark(int I)
 {
     TObjekt& o = *FList[static_cast<size_t>(I)];
     if (o.Selected) return;
-    o.Selected = 1;
+    FDoc.SetSelected(o, true);
     FDoc.InvalidateObjekt(I, FList);
 }
 
@@ -260,10 +260,12 @@ void DeselectAllObjekte(TLayoutDocument& Doc)
     if (!Doc.Objekte) return;
     TLayoutDocument::TRepaintBatch batch(Doc);
     TObjektList& list = *Doc.Objekte;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]->Selected) continue;
-        list[i]->Selected = 0;
-        Doc.InvalidateObjekt(static_cast<int>(i), list);
+    // Only the selected objects: a click's cost must not grow with the board.
+    std::vector<int> selected;
+    Doc.SelectedObjekte(selected);
+    for (int i : selected) {
+        list[static_cast<size_t>(i)]->Selected = 0;
+        Doc.InvalidateObjekt(i, list);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -39,8 +40,9 @@ std::vector<int> EveryObjektIn(const TObjektList& L, const TRect& R)
 }
 
 // The table spread over a board, twice over at other places, plus objects
-// the grid cannot hold: a huge area, damaged coordinates, a track with one
-// point (no bounds).
+// too large for the cells but not for the coarse ones (a long track, a
+// pour), objects the grid cannot hold: a huge area, damaged coordinates, a
+// track with one point (no bounds).
 void FillBoard(TObjektList& L)
 {
     for (int copy = 0; copy < 3; ++copy) {
@@ -51,6 +53,8 @@ void FillBoard(TObjektList& L)
             ++k;
         }
     }
+    L.push_back(MakeTrack({{0, -13000}, {9000, -100}}));
+    L.push_back(MakeArea({{2000, -9000}, {6000, -9000}, {6000, -6500}, {2000, -6500}}, 20));
     L.push_back(MakeArea({{-5000, -20000}, {30000, -20000}, {30000, 5000}}, 20));
     auto far = MakePad(TPoint(INT_MAX - 5, INT_MIN + 5), 100, 40);
     L.push_back(std::move(far));
@@ -109,6 +113,10 @@ TEST(ObjektIndex, FollowsEditsByTheRules)
             doc.ObjekteAt(p, got);
             EXPECT_EQ(got, EveryObjektAt(l, p)) << What;
         }
+        for (const TRect& r : {TRect(0, -3000, 2500, -100), TRect(3000, -9000, 5000, -5000), TRect(5200, -700, 5300, -600)}) {
+            doc.ObjekteIn(r, got);
+            EXPECT_EQ(got, EveryObjektIn(l, r)) << What;
+        }
     };
     check("built");
     // Told by index or by object.
@@ -122,6 +130,15 @@ TEST(ObjektIndex, FollowsEditsByTheRules)
     ObjektRotate90(*l[7], TPoint(0, 0));
     doc.InvalidateObjekt(7, l);
     check("InvalidateObjekt");
+    // The long track (coarse cells) moved, and moved to where the cells hold it.
+    const int track = static_cast<int>(l.size()) - 5;
+    ASSERT_EQ(l[static_cast<size_t>(track)]->Points.size(), 2u);
+    ObjektMove(*l[static_cast<size_t>(track)], 1300, -500);
+    doc.ObjektChanged(track);
+    check("the long track moved");
+    l[static_cast<size_t>(track)]->Points[1] = TPoint(l[static_cast<size_t>(track)]->Points[0].X + 300, -12000);
+    doc.ObjektChanged(track);
+    check("the long track shortened");
     // Every undo snapshot starts afresh; so do undo and redo.
     doc.SaveUndo();
     ObjektMirrorX(*l[8], TPoint(3000, 0));
@@ -145,6 +162,55 @@ TEST(ObjektIndex, FollowsEditsByTheRules)
     doc.MakeBoardCurrent(other);
     doc.ObjekteAt(TPoint(150, -40), got);
     EXPECT_TRUE(got.empty());
+}
+
+// The union of all bounds is kept through updates rather than worked out
+// anew: objects moved inside, out to widen it, off its edge to narrow it,
+// and appended; a query over exactly the old or new union then takes all
+// or only what it touches, as a look at every object does.
+TEST(ObjektIndex, UnionOfAllBoundsFollowsUpdates)
+{
+    TThrowOnStale guard;
+    TLayoutDocument doc;
+    AddCurrentBoard(doc);
+    TObjektList& l = *doc.Objekte;
+    for (int k = 0; k < 40; ++k) l.push_back(MakePad(TPoint((k % 8) * 1000, -(k / 8) * 1000)));
+    std::vector<int> got;
+    auto unionOf = [&l] {
+        TRect u = ObjektBounds(*l.front());
+        for (const auto& o : l) {
+            const TRect b = ObjektBounds(*o);
+            u = TRect(std::min(u.Left, b.Left), std::min(u.Top, b.Top), std::max(u.Right, b.Right),
+                      std::max(u.Bottom, b.Bottom));
+        }
+        return u;
+    };
+    TRect before = unionOf();
+    const struct {
+        const char* What;
+        int Index, DX, DY;
+    } moves[] = {
+        {"inside", 10, 100, -100},           {"inside, selection only", 11, 0, 0},
+        {"out to the right", 12, 20000, 0}, {"back in from the right edge", 12, -20000, 0},
+        {"the corner object inwards", 0, 500, -500}, {"the bottom row upwards", 35, 0, 3000},
+        {"out below", 20, 0, -9000},         {"out at the top left", 1, -4000, 4000},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.What);
+        ObjektMove(*l[static_cast<size_t>(m.Index)], m.DX, m.DY);
+        l[static_cast<size_t>(m.Index)]->Selected = m.DX == 0 && m.DY == 0;
+        doc.InvalidateObjekt(m.Index, l);
+        const TRect now = unionOf();
+        for (const TRect& r : {before, now}) {
+            doc.ObjekteIn(r, got);
+            EXPECT_EQ(got, EveryObjektIn(l, r));
+        }
+        before = now;
+    }
+    l.push_back(MakePad(TPoint(-30000, 30000)));
+    doc.ObjekteIn(before, got);
+    EXPECT_EQ(got, EveryObjektIn(l, before));
+    EXPECT_EQ(doc.SpatialIndex().AllBounds(), unionOf());
 }
 
 TEST(ObjektIndex, TheSanitizerBuildCatchesAnEditNobodyReported)

@@ -21,7 +21,7 @@ void TReferenceFlood::Mark(int I)
 {
     TObjektList& list = *Doc.Objekte;
     TObjekt& a = *list[static_cast<size_t>(I)];
-    a.Selected = 1;
+    Doc.SetSelected(a, true);
     for (size_t j = 0; j < list.size(); ++j) {
         TObjekt& b = *list[j];
         TRect common;

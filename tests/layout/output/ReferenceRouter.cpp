@@ -62,8 +62,8 @@ void TReferenceRouter::Run()
     if (!Source) return;
 
     auto step14 = [&] {
-        Source->Selected = 1;
-        Target->Selected = 1;
+        Doc.SetSelected(*Source, true);
+        Doc.SetSelected(*Target, true);
         View.UpdateNow();
         View.SetBusyCursor(false);
     };
@@ -212,7 +212,7 @@ void TReferenceRouter::Run()
             sl.erase(std::find(sl.begin(), sl.end(), Target));
             auto& tl = Target->Connections;
             tl.erase(std::find(tl.begin(), tl.end(), Source));
-            Track->Selected = 1;
+            Doc.SetSelected(*Track, true);
             Doc.InvalidateObjekt(t, list);
             View.SetStatus(Text("Erfolgreich", "Successful"));
         } else {

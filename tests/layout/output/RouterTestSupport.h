@@ -89,8 +89,8 @@ inline int IndexOf(const TLayoutDocument& Doc, const TObjekt* O) { return IndexO
 inline void PickBand(TLayoutDocument& Doc, TObjekt* A, TObjekt* B)
 {
     DeselectAllObjekte(Doc);
-    A->Selected = 1;
-    B->Selected = 1;
+    Doc.SetSelected(*A, true);
+    Doc.SetSelected(*B, true);
 }
 
 // Everything the router may change on the board, as one string: per object

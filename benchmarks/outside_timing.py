@@ -189,10 +189,14 @@ def measure(kind, program, doc, rounds, shots):
             settle(scr, 0.3)
             mod = ["keydown", "ctrl"] if kind == "sheet" else []
             up = ["keyup", "ctrl"] if kind == "sheet" else []
+            # In twice and out twice: the second step in goes to a zoom the
+            # texts were not drawn at in this round.
             add("wheel zoom in", timed(scr, lambda: xdo_async(*mod, "click", 4, *up)))
+            add("wheel zoom in again", timed(scr, lambda: xdo_async(*mod, "click", 4, *up)))
             if rnd == 0:
                 subprocess.run(["import", "-window", "root", os.path.join(shots, kind + "_5_zoomed.png")])
             add("wheel zoom out", timed(scr, lambda: xdo_async(*mod, "click", 5, *up)))
+            add("wheel zoom out again", timed(scr, lambda: xdo_async(*mod, "click", 5, *up)))
             # The next round starts from nothing selected.
             xdo("key", "Escape")
             settle(scr, 0.5)

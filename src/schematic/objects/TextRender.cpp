@@ -759,8 +759,8 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
     struct TJob {
         TText* Text;
         TTextMaskKey Key;
-        TRect Box;
-        QImage Image;
+        TRect Box{};
+        QImage Image{};
         bool Keep = false;
     };
     std::vector<TJob> jobs;

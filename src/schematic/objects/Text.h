@@ -3,6 +3,7 @@
 // glyphs, fitted into a box of four corners so that it stretches, shears,
 // turns and mirrors with the drawing like any other shape.
 #include "platform/FontService.h"
+#include "schematic/objects/CoverageFill.h"
 #include "schematic/objects/Element.h"
 
 #include <QImage>
@@ -132,9 +133,14 @@ public:
     static std::int64_t SharedPictureBytes();
     // How many times a text has rendered its glyphs for the screen anew.
     static std::uint64_t MaskRenders();
-    // Whether small pictures are filled on a painter each thread keeps open
-    // (on by default) or on a painter of their own (tests compare both).
-    static void SetKeptPainter(bool On);
+    // Renders, on the worker threads, the pictures the texts of Drawn (the
+    // elements a repaint is about to draw on Canvas, in order) will want
+    // and do not have: a zoom step, a document opened or everything moved
+    // renders thousands of texts, each on its own. Draw then finds them
+    // kept. Does nothing for a few texts, on a printer or without smoothing.
+    static void RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas);
+    // Whether RenderAhead renders anything (on by default; tests compare).
+    static void SetRenderAhead(bool On);
 
     TRegion GetRegion(TCanvas& Canvas, bool Wide) override;
     void Draw(TCanvas& Canvas) override;
@@ -162,7 +168,7 @@ protected:
 
 private:
     void Init(bool Layout);
-    // Rendering for the screen, in steps: the key of
+    // Rendering for the screen, in steps RenderAhead shares: the key of
     // the picture in a colour, whether one is kept for it (in any of the
     // ways Render finds one), the outline on the device relative to the
     // drawing origin (glyphs fetched on Canvas), the picture's device box,
@@ -170,9 +176,9 @@ private:
     // enforced here).
     TTextMaskKey PictureKey(TCanvas& Canvas, TColor Rgb) const;
     bool HasPicture(TTextMaskKey& Key) const;
-    void LayOutOnDevice(TCanvas& Canvas, std::vector<std::vector<QPointF>>& Device);
+    void LayOutOnDevice(TCanvas& Canvas, TDeviceOutline& Device);
     TRect PictureBox(TCanvas& Canvas);
-    const QImage& StorePicture(TTextMaskKey& Key, const TRect& Box, const std::vector<std::vector<QPointF>>& Device);
+    const QImage& StorePicture(TTextMaskKey& Key, const TRect& Box, const TDeviceOutline& Device);
     // Keeps the picture a destroyed text shared for Key, if there is one
     // (the glyphs laid out on Canvas to check it in the checked build).
     bool AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas);

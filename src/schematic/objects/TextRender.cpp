@@ -11,14 +11,12 @@
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/Gruppe.h"
+#include "shared/Workers.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -139,67 +137,12 @@ double OutlineStep(double ScreenHeight)
     return std::isfinite(n) ? 1.0 / n : 0.2;
 }
 
-// The picture a thread renders its texts in, with a painter kept open on
-// it: opening a painter on a fresh picture for every text cost as much as
-// filling a small text. A text is filled within its own rectangle at the
-// top-left corner, which is cleared first, and copied out.
-struct TRenderScratch {
-    QImage Image;
-    std::unique_ptr<QPainter> Painter;
-    ~TRenderScratch() { Painter.reset(); }
-};
-
-// Texts larger than this on the screen get a picture and painter of their
-// own.
-constexpr int kScratchSide = 256;
-
-std::atomic<bool> UseScratch{true};
-
-QPainter* ScratchPainter(int W, int H)
+// The outline a thread lays its texts out in, kept so that laying out a
+// text takes no memory of its own.
+TDeviceOutline& LaidOut()
 {
-    if (!UseScratch || W > kScratchSide || H > kScratchSide) return nullptr;
-    thread_local TRenderScratch scratch;
-    if (!scratch.Painter) {
-        scratch.Image = QImage(kScratchSide, kScratchSide, QImage::Format_ARGB32_Premultiplied);
-        if (scratch.Image.isNull()) return nullptr;
-        scratch.Painter = std::make_unique<QPainter>(&scratch.Image);
-        scratch.Painter->setRenderHint(QPainter::Antialiasing, true);
-    }
-    return scratch.Painter.get();
-}
-
-QImage RenderLayer(const std::vector<std::vector<QPointF>>& Device, double ShiftX, double ShiftY, int W, int H,
-                   const QColor& Color)
-{
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    size_t points = 0;
-    for (const auto& poly : Device) points += poly.size() + 1;
-    path.reserve(static_cast<int>(std::min<size_t>(points, INT_MAX)));
-    for (const auto& poly : Device) {
-        if (poly.empty()) continue;
-        path.moveTo(poly.front().x() - ShiftX, poly.front().y() - ShiftY);
-        for (size_t i = 1; i < poly.size(); ++i) path.lineTo(poly[i].x() - ShiftX, poly[i].y() - ShiftY);
-        path.closeSubpath();
-    }
-    if (QPainter* p = ScratchPainter(W, H)) {
-        // Filled where a picture of its own would have been filled: the
-        // rectangle clips it as that picture's edges would.
-        const QRect own(0, 0, W, H);
-        p->setClipRect(own);
-        p->setCompositionMode(QPainter::CompositionMode_Source);
-        p->fillRect(own, Qt::transparent);
-        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p->fillPath(path, Color);
-        return static_cast<const QImage*>(p->device())->copy(own);
-    }
-    QImage layer(W, H, QImage::Format_ARGB32_Premultiplied);
-    if (layer.isNull()) return layer;
-    layer.fill(Qt::transparent);
-    QPainter p(&layer);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.fillPath(path, Color);
-    return layer;
+    thread_local TDeviceOutline outline;
+    return outline;
 }
 
 // Pictures a text had when it was destroyed, shared with the texts made
@@ -350,8 +293,6 @@ TTextMask::~TTextMask()
     if (Listed(l, this)) Forget(l, this);
 }
 
-void TText::SetKeptPainter(bool On) { UseScratch = On; }
-
 void TText::SetMaskBudget(std::int64_t Bytes)
 {
     TMaskList& l = Masks();
@@ -413,7 +354,7 @@ bool TText::HasPicture(TTextMaskKey& Key) const
     return FSpare && FSpare->Valid && FSpare->Key == Key;
 }
 
-void TText::LayOutOnDevice(TCanvas& Canvas, std::vector<std::vector<QPointF>>& Device)
+void TText::LayOutOnDevice(TCanvas& Canvas, TDeviceOutline& Device)
 {
     const double scaleX = DrawScaleX, scaleY = DrawScaleY;
     const TFont saved = Canvas.Font;
@@ -463,13 +404,11 @@ void TText::LayOutOnDevice(TCanvas& Canvas, std::vector<std::vector<QPointF>>& D
     // Outline points on the device, relative to the drawing origin.
     const double sb = std::sin(b), cb = std::cos(b);
     const double ox = c4.X - sb * d - cb * e, oy = c4.Y - cb * d + sb * e;
-    Device.clear();
-    Device.reserve(kept.Outline.size());
+    Device.Clear();
     for (const TOutlinePolygon& poly : kept.Outline) {
-        std::vector<QPointF> pts;
-        pts.reserve(poly.size());
-        for (const TFloatPoint& p : poly) pts.emplace_back((ox + p.X * s) * scaleX, (oy - p.Y * s) * scaleY);
-        Device.push_back(std::move(pts));
+        if (poly.empty()) continue;
+        for (const TFloatPoint& p : poly) Device.Points.emplace_back((ox + p.X * s) * scaleX, (oy - p.Y * s) * scaleY);
+        Device.EndPolygon();
     }
 }
 
@@ -495,11 +434,10 @@ bool KeepsPicture(const TRect& Box)
 
 } // namespace
 
-const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box,
-                                  const std::vector<std::vector<QPointF>>& Device)
+const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box, const TDeviceOutline& Device)
 {
     const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
-    QImage image = Device.empty() ? QImage() : RenderLayer(Device, Box.Left, Box.Top, w, h, ToQColor(Key.Font.Color));
+    QImage image = Device.Empty() ? QImage() : FillCoverage(Device, Box.Left, Box.Top, w, h, ToQColor(Key.Font.Color).rgba());
     return KeepPicture(Key, Box, std::move(image), true);
 }
 
@@ -538,13 +476,13 @@ bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
 #ifdef TM_CHECKED
     {
         // What this text renders itself.
-        std::vector<std::vector<QPointF>> device;
+        TDeviceOutline& device = LaidOut();
         LayOutOnDevice(Canvas, device);
         const TRect own = PictureBox(Canvas);
         {
-            const QImage fresh = device.empty() ? QImage()
-                                                : RenderLayer(device, own.Left, own.Top, own.Right - own.Left,
-                                                              own.Bottom - own.Top, ToQColor(Key.Font.Color));
+            const QImage fresh = device.Empty() ? QImage()
+                                                : FillCoverage(device, own.Left, own.Top, own.Right - own.Left,
+                                                               own.Bottom - own.Top, ToQColor(Key.Font.Color).rgba());
             if (!(own == box) || fresh != image)
                 GlyphOutlineStale("A text picture shared by what shapes the text differs from the one rendered now: "
                                   "its key misses something that shapes the text.");
@@ -646,20 +584,24 @@ void TText::Render(TCanvas& Canvas)
         }
     }
 
-    std::vector<std::vector<QPointF>> device;
+    TDeviceOutline& device = LaidOut();
     LayOutOnDevice(Canvas, device);
 
     if (!smooth) {
-        if (device.empty()) return;
+        if (device.Empty()) return;
         std::vector<std::vector<TPoint>> polys;
-        polys.reserve(device.size());
-        for (const auto& poly : device) {
+        polys.reserve(device.Ends.size());
+        std::size_t start = 0;
+        for (const std::uint32_t end : device.Ends) {
             std::vector<TPoint> pts;
-            pts.reserve(poly.size());
-            for (const QPointF& p : poly)
+            pts.reserve(end - start);
+            for (std::size_t i = start; i < end; ++i) {
+                const QPointF& p = device.Points[i];
                 pts.emplace_back(SaturateToInt(std::floor(p.x() + DrawOriginX + 0.5)),
                                  SaturateToInt(std::floor(p.y() + DrawOriginY + 0.5)));
+            }
             polys.push_back(std::move(pts));
+            start = end;
         }
         const TPen pen = Canvas.Pen;
         const TBrush brush = Canvas.Brush;
@@ -701,7 +643,7 @@ void TText::Render(TCanvas& Canvas)
         if (FMask && Listed(l, FMask.get())) Forget(l, FMask.get());
         if (FMask) FMask->Valid = false;
     }
-    if (device.empty()) return;
+    if (device.Empty()) return;
     TRect cut;
     if (!IntersectRect(cut, at, Canvas.GetClipBox()) || cut.Width() < 1 || cut.Height() < 1) return;
     {
@@ -709,8 +651,99 @@ void TText::Render(TCanvas& Canvas)
         std::lock_guard<std::mutex> g(l.Lock);
         ++l.Renders;
     }
-    const QImage layer = RenderLayer(device, static_cast<double>(cut.Left) - DrawOriginX,
-                                     static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(),
-                                     ToQColor(rgb));
+    const QImage layer = FillCoverage(device, static_cast<double>(cut.Left) - DrawOriginX,
+                                      static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(),
+                                      ToQColor(rgb).rgba());
     if (!layer.isNull()) Canvas.Draw(cut.Left, cut.Top, layer);
+}
+
+namespace {
+
+std::atomic<bool> RenderAheadOn{true};
+
+// The texts Draw of E draws, in its order.
+void AddDrawnTexts(TElement* E, std::vector<TText*>& Out)
+{
+    if (!E->Visible) return;
+    switch (E->TypeCode) {
+    case etText:
+    case etKontakt: Out.push_back(static_cast<TText*>(E)); return;
+    case etGruppe:
+        for (const auto& c : static_cast<TGruppe*>(E)->Children) AddDrawnTexts(c.get(), Out);
+        return;
+    case etBauteil: {
+        auto* b = static_cast<TBauteil*>(E);
+        AddDrawnTexts(b->Symbol.get(), Out);
+        if (b->DesignatorShown) AddDrawnTexts(b->DesignatorLabel.get(), Out);
+        if (b->ValueShown) AddDrawnTexts(b->ValueLabel.get(), Out);
+        return;
+    }
+    default: return;
+    }
+}
+
+// Fewer texts than this to render are not worth handing to other threads.
+constexpr size_t kAheadMinimum = 48;
+
+} // namespace
+
+void TText::SetRenderAhead(bool On) { RenderAheadOn = On; }
+
+void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
+{
+    if (PrintRender || !AntialiasText || !RenderAheadOn || WorkerParts() < 2) return;
+    std::vector<TText*> texts;
+    for (TElement* e : Drawn) AddDrawnTexts(e, texts);
+    if (texts.size() < kAheadMinimum) return;
+    // What Draw does before it renders, and the key it renders by: the
+    // canvas in device units, the font's colour or the selection's.
+    struct TJob {
+        TText* Text;
+        TTextMaskKey Key;
+        TRect Box{};
+        QImage Image{};
+        bool Keep = false;
+    };
+    std::vector<TJob> jobs;
+    const int saved = Canvas.SaveDC();
+    Canvas.SetMapMode(MM_TEXT);
+    Canvas.SetViewportOrgEx(0, 0);
+    Canvas.SetWindowOrgEx(0, 0);
+    for (TText* t : texts) {
+        if (t->HasPlaceholders() || t->DesignatorLabel)
+            t->SetTextFont(t->FText, t->Font, Round(t->GetHeight()), t->RightAligned);
+        if (t->Font.Height == 0) t->Font.Height = 1;
+        TTextMaskKey key = t->PictureKey(Canvas, Canvas.ResolveColor(t->Selected ? SelectionColor : t->Font.Color));
+        if (!t->HasPicture(key) && !t->AdoptSharedPicture(key, Canvas)) jobs.push_back({t, std::move(key)});
+    }
+    const double canvasScale = Canvas.ScaleY();
+    Canvas.RestoreDC(saved);
+    // Glyphs are fetched on a measuring canvas of each thread: only when
+    // its scale is the view's do they come out as on the view.
+    TMeasuringCanvas measure;
+    measure.SetMapMode(MM_TEXT);
+    if (jobs.size() < kAheadMinimum || std::abs(measure.ScaleY()) != std::abs(canvasScale)) return;
+    const size_t parts = std::min<size_t>(64, WorkerParts() * 4);
+    RunInParts(parts, [&](size_t Part) {
+        thread_local TMeasuringCanvas c;
+        c.SetMapMode(MM_TEXT);
+        TDeviceOutline& device = LaidOut();
+        for (size_t i = Part; i < jobs.size(); i += parts) {
+            TJob& j = jobs[i];
+            j.Text->LayOutOnDevice(c, device);
+            j.Box = j.Text->PictureBox(c);
+            if (!KeepsPicture(j.Box)) continue;
+            j.Keep = true;
+            if (!device.Empty())
+                j.Image = FillCoverage(device, j.Box.Left, j.Box.Top, j.Box.Right - j.Box.Left,
+                                       j.Box.Bottom - j.Box.Top, ToQColor(j.Key.Font.Color).rgba());
+        }
+    });
+    // Kept here, one after the other: the threads taking the lock of the
+    // kept pictures in turn for every text cost more than the keeping.
+    for (TJob& j : jobs)
+        if (j.Keep) j.Text->KeepPicture(j.Key, j.Box, std::move(j.Image), true);
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    Trim(l);
 }

@@ -1,0 +1,164 @@
+#include "schematic/objects/CoverageFill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The cells of the picture, a row of W + 2 per pixel row: an edge leaves in
+// each cell how much the coverage changes from the pixel before to this
+// one, so that the coverage of a pixel is the sum of its row's cells up to
+// it. The two cells past the last pixel take what edges on the right edge
+// leave and are never read.
+class TCells {
+public:
+    TCells(float* Cells, int W, int H) : FCells(Cells), FW(W), FH(H), FStride(W + 2) {}
+
+    // An edge from (X0, Y0) to (X1, Y1) in picture pixels, cut to the
+    // picture: above and below it nothing counts; left of it, all of an
+    // edge's cover falls to the first pixel of its rows, as a vertical
+    // edge at the left edge; right of it, nothing shows.
+    void Edge(double X0, double Y0, double X1, double Y1)
+    {
+        if (!(std::isfinite(X0) && std::isfinite(Y0) && std::isfinite(X1) && std::isfinite(Y1))) return;
+        if (Y0 == Y1) return;
+        const double w = FW;
+        // Cut where the edge crosses the left and right edges, so that
+        // each piece lies on one side of them.
+        double cuts[4] = {0, 1, 1, 1};
+        int n = 1;
+        for (double x : {0.0, w})
+            if ((X0 < x) != (X1 < x)) cuts[n++] = (x - X0) / (X1 - X0);
+        if (n == 3 && cuts[2] < cuts[1]) std::swap(cuts[1], cuts[2]);
+        cuts[n++] = 1;
+        for (int i = 0; i + 1 < n; ++i) {
+            const double t0 = cuts[i], t1 = cuts[i + 1];
+            if (t1 <= t0) continue;
+            const double ax = i == 0 ? X0 : X0 + (X1 - X0) * t0, ay = i == 0 ? Y0 : Y0 + (Y1 - Y0) * t0;
+            const double bx = i + 2 == n ? X1 : X0 + (X1 - X0) * t1, by = i + 2 == n ? Y1 : Y0 + (Y1 - Y0) * t1;
+            const double mid = (ax + bx) / 2;
+            if (mid >= w) continue;
+            if (mid <= 0) Inside(0, ay, 0, by);
+            else Inside(std::clamp(ax, 0.0, w), ay, std::clamp(bx, 0.0, w), by);
+        }
+    }
+
+    // The coverage of every pixel into the picture.
+    void Resolve(QImage& Image, QRgb Color) const
+    {
+        const double alpha = qAlpha(Color) / 255.0;
+        const unsigned r = qRed(Color), g = qGreen(Color), b = qBlue(Color);
+        for (int y = 0; y < FH; ++y) {
+            const float* cell = FCells + static_cast<std::ptrdiff_t>(y) * FStride;
+            auto* out = reinterpret_cast<QRgb*>(Image.scanLine(y));
+            float sum = 0;
+            for (int x = 0; x < FW; ++x) {
+                sum += cell[x];
+                const float cover = std::min(std::abs(sum), 1.0f);
+                const unsigned a = static_cast<unsigned>(cover * alpha * 255.0 + 0.5);
+                out[x] = a == 0 ? 0u
+                                : qRgba(static_cast<int>((r * a + 127) / 255), static_cast<int>((g * a + 127) / 255),
+                                        static_cast<int>((b * a + 127) / 255), static_cast<int>(a));
+            }
+        }
+    }
+
+private:
+    // An edge within the picture's columns (0 <= X <= W).
+    void Inside(double X0, double Y0, double X1, double Y1)
+    {
+        float dir = 1;
+        if (Y0 > Y1) {
+            std::swap(X0, X1);
+            std::swap(Y0, Y1);
+            dir = -1;
+        }
+        if (Y1 <= 0 || Y0 >= FH) return;
+        const double dxdy = (X1 - X0) / (Y1 - Y0);
+        const double top = std::max(Y0, 0.0), bottom = std::min(Y1, static_cast<double>(FH));
+        const double w = FW;
+        double x = std::clamp(X0 + dxdy * (top - Y0), 0.0, w);
+        for (int row = static_cast<int>(std::floor(top)); row < FH && row < bottom; ++row) {
+            const double from = std::max(top, static_cast<double>(row));
+            const double to = std::min(bottom, static_cast<double>(row) + 1);
+            if (to <= from) continue;
+            const double next = std::clamp(to == Y1 ? X1 : X0 + dxdy * (to - Y0), 0.0, w);
+            Row(FCells + static_cast<std::ptrdiff_t>(row) * FStride, x, next, dir * static_cast<float>(to - from));
+            x = next;
+        }
+    }
+
+    // The part of an edge within one pixel row, from XA to XB, covering D
+    // of the row's height (negative going up).
+    static void Row(float* Cells, double XA, double XB, float D)
+    {
+        const double left = std::min(XA, XB), right = std::max(XA, XB);
+        const double leftFloor = std::floor(left), rightCeil = std::ceil(right);
+        const int first = static_cast<int>(leftFloor), last = static_cast<int>(rightCeil);
+        if (last <= first + 1) {
+            // Within one pixel column: the pixel gets the part right of
+            // the edge's middle, every pixel after it all of D.
+            const float into = static_cast<float>((XA + XB) / 2 - leftFloor);
+            Cells[first] += D * (1 - into);
+            Cells[first + 1] += D * into;
+            return;
+        }
+        // Across several columns: the area right of the edge in each,
+        // as a share of D (the shares add up to one).
+        const double perColumn = 1 / (right - left);
+        const double leftPart = left - leftFloor;
+        const double firstShare = 0.5 * perColumn * (1 - leftPart) * (1 - leftPart);
+        const double rightPart = right - rightCeil + 1;
+        const double lastShare = 0.5 * perColumn * rightPart * rightPart;
+        Cells[first] += D * static_cast<float>(firstShare);
+        if (last == first + 2) {
+            Cells[first + 1] += D * static_cast<float>(1 - firstShare - lastShare);
+        } else {
+            const double upToSecond = perColumn * (1.5 - leftPart);
+            Cells[first + 1] += D * static_cast<float>(upToSecond - firstShare);
+            const float whole = D * static_cast<float>(perColumn);
+            for (int c = first + 2; c < last - 1; ++c) Cells[c] += whole;
+            const double upToLast = upToSecond + (last - first - 3) * perColumn;
+            Cells[last - 1] += D * static_cast<float>(1 - upToLast - lastShare);
+        }
+        Cells[last] += D * static_cast<float>(lastShare);
+    }
+
+    float* FCells;
+    int FW, FH, FStride;
+};
+
+// Pictures up to this many cells are filled in cells each thread keeps;
+// larger ones (a text shown huge) take cells of their own for the time.
+constexpr std::size_t kKeptCells = std::size_t(1) << 18;
+
+} // namespace
+
+QImage FillCoverage(const TDeviceOutline& Outline, double ShiftX, double ShiftY, int W, int H, QRgb Color)
+{
+    if (W <= 0 || H <= 0) return QImage();
+    QImage image(W, H, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    const std::size_t count = static_cast<std::size_t>(W + 2) * static_cast<std::size_t>(H);
+    thread_local std::vector<float> kept;
+    std::vector<float> own;
+    std::vector<float>& cells = count <= kKeptCells ? kept : own;
+    cells.assign(count, 0.0f);
+    TCells c(cells.data(), W, H);
+    std::size_t start = 0;
+    for (const std::uint32_t end : Outline.Ends) {
+        const std::size_t stop = std::min<std::size_t>(end, Outline.Points.size());
+        if (stop > start + 1) {
+            QPointF prev = Outline.Points[stop - 1];
+            for (std::size_t i = start; i < stop; ++i) {
+                const QPointF& p = Outline.Points[i];
+                c.Edge(prev.x() - ShiftX, prev.y() - ShiftY, p.x() - ShiftX, p.y() - ShiftY);
+                prev = p;
+            }
+        }
+        start = std::max(start, stop);
+    }
+    c.Resolve(image, Color);
+    return image;
+}

@@ -305,11 +305,16 @@ void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
     }
     if (!path->isEmpty()) {
         const QRectF box = path->controlPointRect();
+        const bool line = path->elementCount() == 2;
         // A one-pixel line running more across than down: in bands of columns.
-        const bool across = P.Width <= 1 && path->elementCount() == 2 && box.width() > box.height();
+        const bool across = P.Width <= 1 && line && box.width() > box.height();
         const auto [from, to] = across ? std::pair(box.left() - 3, box.right() + 3)
                                        : StrokeRows(box, P.Width, P.Join == pjMiter);
-        InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPath(*path); }, across);
+        // A wide line with square or flat ends is scan converted by a rule
+        // of its own, which a clip across it may move by a pixel: it is
+        // painted whole.
+        if (line && P.Width > 1 && P.EndCap != pecRound) FPainter->drawPath(*path);
+        else InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPath(*path); }, across);
     }
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
@@ -355,7 +360,8 @@ void TPainterCanvas::DevicePolyline(const QPointF* Points, int Count, const TDev
     if (!PreparePen(P)) return;
     const auto [top, bottom] = PointRows(Points, Count);
     const auto [from, to] = StrokeRows(QRectF(QPointF(0, top), QPointF(0, bottom)), P.Width, P.Join == pjMiter);
-    InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPolyline(Points, Count); });
+    if (Count == 2 && P.Width > 1 && P.EndCap != pecRound) FPainter->drawPolyline(Points, Count);
+    else InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPolyline(Points, Count); });
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 

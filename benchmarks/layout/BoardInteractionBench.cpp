@@ -238,6 +238,26 @@ TM_BENCH(BoardInteraction)
     f.PaintBox1MouseUp(Qt::LeftButton, Held(), press.x(), press.y());
     w.Settle();
 
+    // The first step of a drag: the press and the first move, with no drag
+    // image painted before (the release of the step before drops it). The
+    // raster engine may share large fills out to its threads: wall clock.
+    B.Compare(
+        "First drag step of the whole selection (press and first move) vs one frame", 1.5,
+        [&](TBenchTimer& T) {
+            f.PaintBox1MouseDown(Qt::LeftButton, Held(), press.x(), press.y());
+            f.PaintBox1MouseMove(Held(), there.x(), there.y());
+            w.Settle();
+            T.Pause();
+            if (!f.Shown.Move) throw std::runtime_error("the first drag step shows no image");
+            // Back to the press point: the release moves nothing.
+            f.PaintBox1MouseMove(Held(), press.x(), press.y());
+            f.PaintBox1MouseUp(Qt::LeftButton, Held(), press.x(), press.y());
+            f.DropMovePicture();
+            w.Settle();
+            T.Resume();
+        },
+        frame, TBenchClock::Wall);
+
     // An undo brings the moved objects back unselected: each drag starts
     // from select all.
     const auto pressAndMove = [&] {

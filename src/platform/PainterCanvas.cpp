@@ -139,6 +139,72 @@ bool TPainterCanvas::PreparePen(const TDevicePen& P)
     return true;
 }
 
+namespace {
+
+// Raster operations other than a copy go through the raster engine's
+// general span painter, which hands any batch of about a hundred spans or
+// more to its thread pool and waits for the threads. For the thousands of
+// primitives of a large inverted figure those hand-offs cost many times the
+// pixels. A primitive that may reach over more rows than a band is painted
+// band by band, each pass clipped to its rows: a band's spans stay below
+// the batch the engine shares out, and a clip only takes away whole spans
+// outside it, so the pixels set are the same.
+constexpr int kBandRows = 24;
+
+bool SharesOutSpans(const QPainter& P, const QImage* Image)
+{
+    return Image && P.compositionMode() >= QPainter::RasterOp_SourceOrDestination &&
+           P.transform().type() == QTransform::TxNone;
+}
+
+// Paints by Paint() the primitive whose pixels lie within the rows
+// From..To (device pixels, inclusive), in bands of rows where it needs
+// them; with Columns, From..To are columns and the bands columns (a
+// one-pixel line that runs more across than down sets a span of its own
+// for each of its pixels).
+template <class TPaint>
+void InBands(QPainter& P, const QImage* Image, const QRect& Area, double From, double To, TPaint&& Paint,
+             bool Columns = false)
+{
+    if (!SharesOutSpans(P, Image) || !(From > -1e9 && To < 1e9)) {
+        Paint();
+        return;
+    }
+    const int first = std::max(Columns ? Area.left() : Area.top(), static_cast<int>(std::floor(From)) - 1);
+    const int last = std::min(Columns ? Area.right() : Area.bottom(), static_cast<int>(std::ceil(To)) + 1);
+    if (last - first < kBandRows) {
+        Paint();
+        return;
+    }
+    for (int k = first; k <= last; k += kBandRows) {
+        P.save();
+        P.setClipRect(Columns ? QRect(k, Area.top(), kBandRows, Area.height()) : QRect(Area.left(), k, Area.width(), kBandRows),
+                      Qt::IntersectClip);
+        Paint();
+        P.restore();
+    }
+}
+
+// The rows a stroke through Points with a pen of Width may set: its
+// points and the reach of the pen's caps and joins round them.
+std::pair<double, double> StrokeRows(const QRectF& Points, int Width, bool Miter)
+{
+    const double reach = (Width > 1 ? (Miter ? 11.0 : 1.0) * Width : 1.0) + 2;
+    return {Points.top() - reach, Points.bottom() + reach};
+}
+
+std::pair<double, double> PointRows(const QPointF* Points, int Count)
+{
+    double top = Points[0].y(), bottom = top;
+    for (int i = 1; i < Count; ++i) {
+        top = std::min(top, Points[i].y());
+        bottom = std::max(bottom, Points[i].y());
+    }
+    return {top, bottom};
+}
+
+} // namespace
+
 // A wide pen drawn along a line of no length still shows its caps, as the
 // window system draws them (a dot for round caps); Qt's stroker would
 // leave it out.
@@ -150,7 +216,7 @@ void TPainterCanvas::DrawCap(QPointF At, const TDevicePen& P)
     QPainterPath cap;
     if (P.EndCap == pecRound) cap.addEllipse(At, h, h);
     else cap.addRect(QRectF(At - QPointF(h, h), QSizeF(P.Width, P.Width)));
-    FPainter->fillPath(cap, color);
+    InBands(*FPainter, FImage, FPaintArea, At.y() - h, At.y() + h, [&] { FPainter->fillPath(cap, color); });
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
@@ -165,7 +231,7 @@ namespace {
 // and solid, unmapped, on pixels) is drawn here with Qt's pixels less the
 // one at its end and plus the one at its start; true if it was. A vector
 // device (a PDF, a printer) draws the line as it is.
-bool StrokeBackwardLine(QPainter& Painter, const QPainterPath& Path)
+bool StrokeBackwardLine(QPainter& Painter, const QPainterPath& Path, const QImage* Image, const QRect& Area)
 {
     if (Path.elementCount() != 2 || !Path.elementAt(0).isMoveTo() || !Path.elementAt(1).isLineTo() ||
         Painter.transform().type() != QTransform::TxNone || !Painter.paintEngine() ||
@@ -181,10 +247,12 @@ bool StrokeBackwardLine(QPainter& Painter, const QPainterPath& Path)
     // from the smaller end.
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     if ((xMajor ? dx : dy) >= 0) return false;
+    const double from = (xMajor ? std::min(a.x(), b.x()) : std::min(a.y(), b.y())) - 1;
+    const double to = (xMajor ? std::max(a.x(), b.x()) : std::max(a.y(), b.y())) + 1;
     if (dx == 0 || dy == 0) {
         // Across or down: the same pixels one further along.
         const QPointF s(dx == 0 ? 0 : 1, dy == 0 ? 0 : 1);
-        Painter.drawLine(QLineF(a + s, b + s));
+        InBands(Painter, Image, Area, from, to, [&] { Painter.drawLine(QLineF(a + s, b + s)); }, xMajor);
         return true;
     }
     // Qt sets one pixel per column (per row when steep): clipping the
@@ -195,11 +263,16 @@ bool StrokeBackwardLine(QPainter& Painter, const QPainterPath& Path)
     const int left = std::min(ia.x(), ib.x()), right = std::max(ia.x(), ib.x());
     const QRect keep = xMajor ? QRect(QPoint(ib.x() + 1, top), QPoint(ia.x(), bottom))
                               : QRect(QPoint(left, ib.y() + 1), QPoint(right, ia.y()));
-    Painter.save();
-    Painter.setClipRect(keep, Qt::IntersectClip);
-    Painter.drawPath(Path);
-    Painter.restore();
-    Painter.drawPoint(ia);
+    InBands(
+        Painter, Image, Area, from, to,
+        [&] {
+            Painter.save();
+            Painter.setClipRect(keep, Qt::IntersectClip);
+            Painter.drawPath(Path);
+            Painter.restore();
+            Painter.drawPoint(ia);
+        },
+        xMajor);
     return true;
 }
 
@@ -218,7 +291,7 @@ void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
         }
     }
     if (!PreparePen(P)) return;
-    if (P.Width <= 1 && P.Style == psSolid && !Antialias() && StrokeBackwardLine(*FPainter, Path)) {
+    if (P.Width <= 1 && P.Style == psSolid && !Antialias() && StrokeBackwardLine(*FPainter, Path, FImage, FPaintArea)) {
         SetComposition(QPainter::CompositionMode_SourceOver);
         return;
     }
@@ -230,7 +303,19 @@ void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
         const double reach = (P.Join == pjMiter ? 11.0 : 1.0) * P.Width + 2;
         if (CullStrokePath(Path, reach, QRectF(FPaintArea), near)) path = &near;
     }
-    if (!path->isEmpty()) FPainter->drawPath(*path);
+    if (!path->isEmpty()) {
+        const QRectF box = path->controlPointRect();
+        const bool line = path->elementCount() == 2;
+        // A one-pixel line running more across than down: in bands of columns.
+        const bool across = P.Width <= 1 && line && box.width() > box.height();
+        const auto [from, to] = across ? std::pair(box.left() - 3, box.right() + 3)
+                                       : StrokeRows(box, P.Width, P.Join == pjMiter);
+        // A wide line with square or flat ends is scan converted by a rule
+        // of its own, which a clip across it may move by a pixel: it is
+        // painted whole.
+        if (line && P.Width > 1 && P.EndCap != pecRound) FPainter->drawPath(*path);
+        else InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPath(*path); }, across);
+    }
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
@@ -273,7 +358,10 @@ void TPainterCanvas::DevicePolyline(const QPointF* Points, int Count, const TDev
         return;
     }
     if (!PreparePen(P)) return;
-    FPainter->drawPolyline(Points, Count);
+    const auto [top, bottom] = PointRows(Points, Count);
+    const auto [from, to] = StrokeRows(QRectF(QPointF(0, top), QPointF(0, bottom)), P.Width, P.Join == pjMiter);
+    if (Count == 2 && P.Width > 1 && P.EndCap != pecRound) FPainter->drawPolyline(Points, Count);
+    else InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPolyline(Points, Count); });
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
@@ -317,7 +405,8 @@ bool TPainterCanvas::PrepareBrush(const TDeviceBrush& B)
 void TPainterCanvas::DeviceFill(const QPainterPath& Path, const TDeviceBrush& B)
 {
     if (!PrepareBrush(B)) return;
-    FPainter->drawPath(Path);
+    const QRectF box = Path.controlPointRect();
+    InBands(*FPainter, FImage, FPaintArea, box.top(), box.bottom(), [&] { FPainter->drawPath(Path); });
     FPainter->setBrush(Qt::NoBrush);
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
@@ -325,7 +414,8 @@ void TPainterCanvas::DeviceFill(const QPainterPath& Path, const TDeviceBrush& B)
 void TPainterCanvas::DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B)
 {
     if (Count < 3 || !PrepareBrush(B)) return;
-    FPainter->drawPolygon(Points, Count, Rule);
+    const auto [top, bottom] = PointRows(Points, Count);
+    InBands(*FPainter, FImage, FPaintArea, top, bottom, [&] { FPainter->drawPolygon(Points, Count, Rule); });
     FPainter->setBrush(Qt::NoBrush);
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
@@ -338,7 +428,9 @@ void TPainterCanvas::DevicePolygonStroke(const QPointF* Points, int Count, const
         return;
     }
     if (!PreparePen(P)) return;
-    FPainter->drawPolygon(Points, Count);
+    const auto [top, bottom] = PointRows(Points, Count);
+    const auto [from, to] = StrokeRows(QRectF(QPointF(0, top), QPointF(0, bottom)), P.Width, P.Join == pjMiter);
+    InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPolygon(Points, Count); });
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
@@ -347,7 +439,16 @@ void TPainterCanvas::DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B)
     QColor color = B.Color;
     SetMode(B.Mode, color);
     const QBrush brush = MakeQBrush(color, B.Style, B.Bitmap);
-    for (const QRect& r : Rgn.Q()) FPainter->fillRect(r, brush);
+    const bool bands = SharesOutSpans(*FPainter, FImage);
+    for (const QRect& r : Rgn.Q()) {
+        if (!bands || r.height() <= kBandRows) {
+            FPainter->fillRect(r, brush);
+            continue;
+        }
+        // A rectangle is its rows: it is filled a band of them at a time.
+        for (int y = r.top(); y <= r.bottom(); y += kBandRows)
+            FPainter->fillRect(QRect(r.left(), y, r.width(), std::min(kBandRows, r.bottom() + 1 - y)), brush);
+    }
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 

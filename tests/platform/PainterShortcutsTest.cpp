@@ -339,3 +339,82 @@ TEST(PainterCanvas, SmallEllipsesFromStampsPaintWhatTheirPathsPaint)
         }
     }
 }
+
+TEST(PainterCanvas, InvertingPrimitivesOverManyRowsPaintTheSamePixelsInBands)
+{
+    // Inverting pens over many rows and columns are painted in bands on an
+    // image: lines of one pixel in every direction (those running left or
+    // up are drawn by their own rule), solid and dotted, wide strokes in
+    // every join and cap, wide points, polygons filled and outlined,
+    // ellipses and rectangles, overlapping so that every pixel shows how
+    // often it was inverted; with no clip and with a clip of several
+    // rectangles.
+    std::mt19937 random(54);
+    auto coord = [&random](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(random); };
+    const TRegion areas[] = {
+        CreateRectRgn(0, 0, kWidth, kHeight),
+        CreateRectRgn(10, 5, 70, 110).Combined(CreateRectRgn(50, 40, 150, 100), RGN_OR),
+    };
+    const TPenJoin joins[] = {pjRound, pjBevel, pjMiter};
+    const TPenEndCap caps[] = {pecRound, pecSquare, pecFlat};
+    const TPenStyle styles[] = {psSolid, psSolid, psDot, psDash};
+    for (int round = 0; round < 12; ++round) {
+        for (const TRegion& area : areas) {
+            std::mt19937 same(static_cast<unsigned>(round));
+            const TPair p = PaintBoth(area, [&](TCanvas& C) {
+                random = same;
+                C.Pen.Mode = round % 2 ? pmNotXor : pmXor;
+                C.Pen.Color = round % 3 ? clBlack : TColor(0x3080C0);
+                C.Brush.Color = C.Pen.Color;
+                C.Brush.Style = bsSolid;
+                for (int i = 0; i < 40; ++i) {
+                    const TPoint a(coord(-40, kWidth + 40), coord(-40, kHeight + 40));
+                    const TPoint b(coord(-40, kWidth + 40), coord(-40, kHeight + 40));
+                    C.Pen.Width = i % 3 == 0 ? coord(2, 12) : 1;
+                    C.Pen.Style = C.Pen.Width > 1 ? psSolid : styles[static_cast<size_t>(i) % 4];
+                    C.Pen.Join = joins[static_cast<size_t>(i) % 3];
+                    C.Pen.EndCap = caps[static_cast<size_t>(i / 3) % 3];
+                    switch (i % 6) {
+                    case 0:
+                    case 1:
+                        C.MoveTo(a.X, a.Y);
+                        C.LineTo(b.X, b.Y);
+                        if (i % 12 == 1) {
+                            // Straight across and straight down, either way.
+                            C.MoveTo(b.X, a.Y);
+                            C.LineTo(a.X, a.Y);
+                            C.MoveTo(a.X, b.Y);
+                            C.LineTo(a.X, a.Y);
+                        }
+                        break;
+                    case 2: {
+                        std::vector<TPoint> pts{a, b};
+                        for (int k = coord(1, 8); k > 0; --k) pts.emplace_back(coord(-20, kWidth + 20), coord(-20, kHeight + 20));
+                        C.Polyline(pts);
+                        if (C.Pen.Width > 1) {
+                            // A wide point: its cap alone.
+                            C.MoveTo(a.X, a.Y);
+                            C.LineTo(a.X, a.Y);
+                        }
+                        break;
+                    }
+                    case 3: {
+                        std::vector<TPoint> pts{a, b};
+                        for (int k = coord(1, 8); k > 0; --k) pts.emplace_back(coord(-20, kWidth + 20), coord(-20, kHeight + 20));
+                        C.Brush.Style = i % 4 ? bsSolid : bsClear;
+                        C.Polygon(pts);
+                        C.Brush.Style = bsSolid;
+                        break;
+                    }
+                    case 4: C.Ellipse(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)); break;
+                    default:
+                        C.Rectangle(std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y));
+                        break;
+                    }
+                }
+            });
+            ASSERT_EQ(p.Fast, p.Plain) << "round " << round << ", area " << (&area - areas) << ": "
+                                       << Differing(p.Fast, p.Plain) << " pixels differ";
+        }
+    }
+}

@@ -244,6 +244,12 @@ TM_BENCH(BoardInteraction)
     B.Compare(
         "First drag step of the whole selection (press and first move) vs one frame", 1.5,
         [&](TBenchTimer& T) {
+            // What the press takes depends on the state before it (the hit
+            // test prefers live handles): the pad is sought again each time.
+            T.Pause();
+            press = w.ObjektPoint(w.PadInView());
+            there = QPoint(press.x() + step, press.y() + step);
+            T.Resume();
             f.PaintBox1MouseDown(Qt::LeftButton, Held(), press.x(), press.y());
             f.PaintBox1MouseMove(Held(), there.x(), there.y());
             w.Settle();

@@ -1,5 +1,6 @@
 #include "BoardTestSupport.h"
 
+#include "layout/board/BoardEdits.h"
 #include "layout/board/LayoutRepairs.h"
 #include "layout/board/ObjektGeometry.h"
 
@@ -337,6 +338,44 @@ TEST(LayoutDocument, SelectionBoundsMatchEveryRegionsUnion)
         for (int k = 0; k < 5; ++k) l[static_cast<size_t>(k)]->Selected = (mask >> k) & 1;
         l[6]->Selected = (mask >> 5) & 1;
         EXPECT_EQ(doc.SelectionBounds(), brute()) << "mask " << mask;
+    }
+}
+
+// Texts skipped for their hulls leave the rectangle as it is: texts of every
+// orientation and size, alone or with tracks, inside the others and at every
+// edge, against the union of every selected region.
+TEST(LayoutDocument, SelectionBoundsWithTextsMatchEveryRegionsUnion)
+{
+    TLayoutDocument doc;
+    AddCurrentBoard(doc);
+    TObjektList& l = *doc.Objekte;
+    for (int k = 0; k < 16; ++k) {
+        TLineTextParams p;
+        p.Text = k % 2 ? "Qy" : "7";
+        p.Height = 0.5 + 0.37 * k;
+        p.QuarterTurns = k % 4;
+        p.MirrorH = k & 4;
+        p.MirrorV = k & 8;
+        p.Strength = k % 3;
+        doc.FreistanzOffset = k % 3 == 1 ? -40 : 10 * k;
+        CreateLineText(doc, l, TPoint(2000 + 290 * (k % 5), -2000 - 310 * (k / 5)), p);
+    }
+    l.push_back(MakeTrack({{2100, -2100}, {3000, -3000}}, 120));
+    l.push_back(MakeTrack({{2050, -2500}, {3200, -2550}}, 0));
+    auto brute = [&] {
+        TBoundsUnion u;
+        for (const auto& o : l)
+            if (o->Selected) {
+                const TRegion r = ObjektRegion(*o, nullptr);
+                if (!r.IsEmpty()) u.Add(r.Bounds());
+            }
+        return u.R;
+    };
+    for (int pattern = 0; pattern < 40; ++pattern) {
+        for (size_t i = 0; i < l.size(); ++i)
+            l[i]->Selected = pattern == 0 || ((i * 7 + static_cast<size_t>(pattern) * 3) % 5 < 2) ? 1 : 0;
+        if (pattern % 2) l[l.size() - 1 - static_cast<size_t>(pattern % 3)]->Selected = 0;
+        EXPECT_EQ(doc.SelectionBounds(), brute()) << "pattern " << pattern;
     }
 }
 

@@ -693,32 +693,46 @@ bool TPainterCanvas::DeviceSmallEllipse(const QRectF& Box, const TDeviceBrush* B
     return true;
 }
 
-// The stamp's painted pixels at X, Y, where the clip lets them through.
-void TPainterCanvas::WriteStamp(const QImage& Stamp, int X, int Y)
+namespace {
+
+// Run(row, y in the stamp, first x, last x) for every run of pixels of the
+// rectangle Stamp that the clip lets through, left to right in each row.
+// The rows by address from the first: scanLine would ask the image to
+// detach on every row, which for thousands of small stamps (the handles of
+// a selected board) costs more than the copying.
+template <class TRun>
+void ForStampRuns(QImage& Image, const QRect& PaintArea, const std::vector<QRect>& ClipRects, const QRect& Stamp,
+                  TRun&& Run)
 {
-    const QRect area = QRect(X, Y, Stamp.width(), Stamp.height()).intersected(FPaintArea);
+    const QRect area = Stamp.intersected(PaintArea);
     if (area.isEmpty()) return;
-    const auto bandOf = [this](int Row) {
-        return std::partition_point(FClipRects.begin(), FClipRects.end(), [Row](const QRect& R) { return R.bottom() < Row; });
-    };
-    // The rows by address from the first: scanLine would ask the image to
-    // detach on every row, which for thousands of small stamps (the handles
-    // of a selected board) costs more than the copying.
-    uchar* const bits = FImage->bits();
-    const qsizetype stride = FImage->bytesPerLine();
-    const uchar* const stampBits = Stamp.constBits();
-    const qsizetype stampStride = Stamp.bytesPerLine();
+    uchar* const bits = Image.bits();
+    const qsizetype stride = Image.bytesPerLine();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(stampBits + (y - Y) * stampStride);
         auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
         // The clip's runs in this row: the rectangles of one band share
         // their top and bottom.
-        for (auto r = bandOf(y); r != FClipRects.end() && r->top() <= y; ++r) {
+        auto r = std::partition_point(ClipRects.begin(), ClipRects.end(), [y](const QRect& R) { return R.bottom() < y; });
+        for (; r != ClipRects.end() && r->top() <= y; ++r) {
             const int left = std::max(r->left(), area.left()), right = std::min(r->right(), area.right());
-            for (int x = left; x <= right; ++x)
-                if (const QRgb c = from[x - X]; qAlpha(c)) to[x] = c;
+            if (left <= right) Run(to, y - Stamp.top(), left, right);
         }
     }
+}
+
+} // namespace
+
+// The stamp's painted pixels at X, Y, where the clip lets them through.
+void TPainterCanvas::WriteStamp(const QImage& Stamp, int X, int Y)
+{
+    const uchar* const stampBits = Stamp.constBits();
+    const qsizetype stampStride = Stamp.bytesPerLine();
+    ForStampRuns(*FImage, FPaintArea, FClipRects, QRect(X, Y, Stamp.width(), Stamp.height()),
+                 [&](QRgb* To, int Row, int Left, int Right) {
+                     const auto* from = reinterpret_cast<const QRgb*>(stampBits + Row * stampStride);
+                     for (int x = Left; x <= Right; ++x)
+                         if (const QRgb c = from[x - X]; qAlpha(c)) To[x] = c;
+                 });
 }
 
 // A bitwise stamp at X, Y, where the clip lets it through: each pixel keeps
@@ -726,20 +740,11 @@ void TPainterCanvas::WriteStamp(const QImage& Stamp, int X, int Y)
 void TPainterCanvas::WriteBitwiseStamp(const TStamp& Stamp, int X, int Y)
 {
     const QImage& z = Stamp.Pixels;
-    const QRect area = QRect(X, Y, z.width(), z.height()).intersected(FPaintArea);
-    if (area.isEmpty()) return;
-    const auto bandOf = [this](int Row) {
-        return std::partition_point(FClipRects.begin(), FClipRects.end(), [Row](const QRect& R) { return R.bottom() < Row; });
-    };
-    uchar* const bits = FImage->bits();
-    const qsizetype stride = FImage->bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* flip = reinterpret_cast<const QRgb*>(z.constBits() + (y - Y) * z.bytesPerLine());
-        const auto* keep = reinterpret_cast<const QRgb*>(Stamp.Kept.constBits() + (y - Y) * Stamp.Kept.bytesPerLine());
-        auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
-        for (auto r = bandOf(y); r != FClipRects.end() && r->top() <= y; ++r) {
-            const int left = std::max(r->left(), area.left()), right = std::min(r->right(), area.right());
-            for (int x = left; x <= right; ++x) to[x] = (to[x] & keep[x - X]) ^ flip[x - X];
-        }
-    }
+    ForStampRuns(*FImage, FPaintArea, FClipRects, QRect(X, Y, z.width(), z.height()),
+                 [&](QRgb* To, int Row, int Left, int Right) {
+                     const auto* flip = reinterpret_cast<const QRgb*>(z.constBits() + Row * z.bytesPerLine());
+                     const auto* keep =
+                         reinterpret_cast<const QRgb*>(Stamp.Kept.constBits() + Row * Stamp.Kept.bytesPerLine());
+                     for (int x = Left; x <= Right; ++x) To[x] = (To[x] & keep[x - X]) ^ flip[x - X];
+                 });
 }

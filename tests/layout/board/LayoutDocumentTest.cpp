@@ -24,6 +24,18 @@ std::vector<int> MarkerXs(const TObjektList& L)
     return xs;
 }
 
+// The bounds of the union of every selected object's region.
+TRect SelectedRegionsUnion(const TObjektList& L)
+{
+    TBoundsUnion u;
+    for (const auto& o : L)
+        if (o->Selected) {
+            const TRegion r = ObjektRegion(*o, nullptr);
+            if (!r.IsEmpty()) u.Add(r.Bounds());
+        }
+    return u.R;
+}
+
 std::vector<int> Seq(int From, int To)
 {
     std::vector<int> v;
@@ -323,15 +335,7 @@ TEST(LayoutDocument, SelectionBoundsMatchEveryRegionsUnion)
     text->Kind = okLineText;
     text->Children.push_back(MakeTrack({{900, -1150}, {950, -1150}}, 41));
     l.push_back(std::move(text));
-    auto brute = [&] {
-        TBoundsUnion u;
-        for (const auto& o : l)
-            if (o->Selected) {
-                const TRegion r = ObjektRegion(*o, nullptr);
-                if (!r.IsEmpty()) u.Add(r.Bounds());
-            }
-        return u.R;
-    };
+    auto brute = [&] { return SelectedRegionsUnion(l); };
     // Every subset of the first five and the line text, the far SMD pad never.
     for (int mask = 1; mask < 64; ++mask) {
         for (size_t i = 0; i < l.size(); ++i) l[i]->Selected = 0;
@@ -362,15 +366,7 @@ TEST(LayoutDocument, SelectionBoundsWithTextsMatchEveryRegionsUnion)
     }
     l.push_back(MakeTrack({{2100, -2100}, {3000, -3000}}, 120));
     l.push_back(MakeTrack({{2050, -2500}, {3200, -2550}}, 0));
-    auto brute = [&] {
-        TBoundsUnion u;
-        for (const auto& o : l)
-            if (o->Selected) {
-                const TRegion r = ObjektRegion(*o, nullptr);
-                if (!r.IsEmpty()) u.Add(r.Bounds());
-            }
-        return u.R;
-    };
+    auto brute = [&] { return SelectedRegionsUnion(l); };
     for (int pattern = 0; pattern < 40; ++pattern) {
         for (size_t i = 0; i < l.size(); ++i)
             l[i]->Selected = pattern == 0 || ((i * 7 + static_cast<size_t>(pattern) * 3) % 5 < 2) ? 1 : 0;

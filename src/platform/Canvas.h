@@ -435,15 +435,18 @@ private:
         int PenWidth;
         bool HasFill, HasPen;
         int Cap, Join;
+        int FillMode = 0, PenMode = 0;
         bool operator==(const TStampKey&) const = default;
     };
     struct TStamp {
         TStampKey Key;
-        QImage Pixels;   // premultiplied, alpha 0 or 255
+        QImage Pixels;   // premultiplied, alpha 0 or 255; for bitwise modes the bits set (Z)
+        QImage Kept;     // bitwise modes: the bits of a pixel the ellipse leaves as they were
         int Pad = 0;     // the box's corner lies Pad pixels into the stamp
     };
     std::vector<TStamp> FStamps;
     void WriteStamp(const QImage& Stamp, int X, int Y);
+    void WriteBitwiseStamp(const TStamp& Stamp, int X, int Y);
 };
 
 // Keeps every call for tests; draws nothing.

@@ -619,8 +619,15 @@ void TPainterCanvas::ClipChanged()
 // ellipse whose box starts on a whole pixel, filled and outlined with a
 // one-pixel pen, sets the same pixels wherever it is moved by whole pixels
 // (a box on half pixels, a wider pen or the edge of the image may round
-// otherwise). Only for a copy of opaque solid colours, aliased and
-// unmapped, on an image of 32-bit pixels.
+// otherwise). Only for aliased and unmapped painting with solid colours, on
+// an image of 32-bit pixels (the bitwise modes: RGB32).
+//
+// Copies of opaque colours take the stamp's pixels. The binary raster
+// operations (inverting pens above all: a drag image is thousands of them)
+// set, clear, keep or flip each bit of a pixel they touch, whatever the
+// other bits, and so does any sequence of them: the ellipse painted once on
+// pixels of all bits clear (Z) and once on pixels of all bits set (O) tells
+// for each bit which, and a pixel d becomes (d & (Z ^ O)) ^ Z.
 bool TPainterCanvas::DeviceSmallEllipse(const QRectF& Box, const TDeviceBrush* B, const TDevicePen* P)
 {
     constexpr double kLargest = 32;   // device pixels a side
@@ -631,14 +638,18 @@ bool TPainterCanvas::DeviceSmallEllipse(const QRectF& Box, const TDeviceBrush* B
     if (!(Box.width() >= 0 && Box.height() >= 0 && Box.width() <= kLargest && Box.height() <= kLargest)) return false;
     if (Box.x() != std::floor(Box.x()) || Box.y() != std::floor(Box.y())) return false;
     if (!QRectF(FImage->rect()).adjusted(4, 4, -5, -5).contains(Box)) return false;
-    if (B && (!B->Bitmap.isNull() || B->Style != bsSolid || B->Mode != pmCopy || B->Color.alpha() != 255)) return false;
-    if (P && (P->Mode != pmCopy || (P->Style != psSolid && P->Style != psInsideFrame) || P->Color.alpha() != 255 ||
-              P->Width > 1))
+    auto bitwise = [](TPenMode M) { return M == pmNot || (M >= pmMergePenNot && M <= pmNotXor); };
+    auto usable = [&](TPenMode M, const QColor& C) { return bitwise(M) || (M == pmCopy && C.alpha() == 255); };
+    if (B && (!B->Bitmap.isNull() || B->Style != bsSolid || !usable(B->Mode, B->Color))) return false;
+    if (P && (!usable(P->Mode, P->Color) || (P->Style != psSolid && P->Style != psInsideFrame) || P->Width > 1))
         return false;
+    const bool copy = (!B || B->Mode == pmCopy) && (!P || P->Mode == pmCopy);
+    if (!copy && f != QImage::Format_RGB32) return false;
     const double x0 = Box.x(), y0 = Box.y();
     TStampKey key{Box.width(), Box.height(), B ? B->Color.rgb() : 0u, P ? P->Color.rgb() : 0u,
                   P ? P->Width : 0, B != nullptr, P != nullptr, P ? static_cast<int>(P->EndCap) : 0,
-                  P ? static_cast<int>(P->Join) : 0};
+                  P ? static_cast<int>(P->Join) : 0, B ? static_cast<int>(B->Mode) : 0,
+                  P ? static_cast<int>(P->Mode) : 0};
     const TStamp* stamp = nullptr;
     for (const TStamp& s : FStamps)
         if (s.Key == key) {
@@ -650,47 +661,90 @@ bool TPainterCanvas::DeviceSmallEllipse(const QRectF& Box, const TDeviceBrush* B
         TStamp s;
         s.Key = key;
         s.Pad = 2;
-        s.Pixels = QImage(static_cast<int>(std::ceil(Box.width())) + 2 * s.Pad + 2,
-                          static_cast<int>(std::ceil(Box.height())) + 2 * s.Pad + 2, QImage::Format_ARGB32_Premultiplied);
-        s.Pixels.fill(0u);
-        {
-            TPainterCanvas on(&s.Pixels);
+        const QSize size(static_cast<int>(std::ceil(Box.width())) + 2 * s.Pad + 2,
+                         static_cast<int>(std::ceil(Box.height())) + 2 * s.Pad + 2);
+        auto paint = [&](QImage& On) {
+            TPainterCanvas on(&On);
             QPainterPath path;
             path.addEllipse(QRectF(s.Pad, s.Pad, Box.width(), Box.height()));
             if (B) on.DeviceFill(path, *B);
             if (P) on.DeviceStroke(path, *P);
+        };
+        if (copy) {
+            s.Pixels = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            s.Pixels.fill(0u);
+            paint(s.Pixels);
+        } else {
+            s.Pixels = QImage(size, f);
+            s.Kept = QImage(size, f);
+            std::fill_n(reinterpret_cast<QRgb*>(s.Pixels.bits()), s.Pixels.sizeInBytes() / 4, 0u);
+            std::fill_n(reinterpret_cast<QRgb*>(s.Kept.bits()), s.Kept.sizeInBytes() / 4, ~0u);
+            paint(s.Pixels);
+            paint(s.Kept);
+            auto* z = reinterpret_cast<const QRgb*>(s.Pixels.constBits());
+            auto* k = reinterpret_cast<QRgb*>(s.Kept.bits());
+            for (qsizetype i = 0, n = s.Kept.sizeInBytes() / 4; i < n; ++i) k[i] ^= z[i];
         }
         FStamps.push_back(std::move(s));
         stamp = &FStamps.back();
     }
-    WriteStamp(stamp->Pixels, static_cast<int>(x0) - stamp->Pad, static_cast<int>(y0) - stamp->Pad);
+    if (copy) WriteStamp(stamp->Pixels, static_cast<int>(x0) - stamp->Pad, static_cast<int>(y0) - stamp->Pad);
+    else WriteBitwiseStamp(*stamp, static_cast<int>(x0) - stamp->Pad, static_cast<int>(y0) - stamp->Pad);
     return true;
 }
+
+namespace {
+
+// Run(row, y in the stamp, first x, last x) for every run of pixels of the
+// rectangle Stamp that the clip lets through, left to right in each row.
+// The rows by address from the first: scanLine would ask the image to
+// detach on every row, which for thousands of small stamps (the handles of
+// a selected board) costs more than the copying.
+template <class TRun>
+void ForStampRuns(QImage& Image, const QRect& PaintArea, const std::vector<QRect>& ClipRects, const QRect& Stamp,
+                  TRun&& Run)
+{
+    const QRect area = Stamp.intersected(PaintArea);
+    if (area.isEmpty()) return;
+    uchar* const bits = Image.bits();
+    const qsizetype stride = Image.bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
+        // The clip's runs in this row: the rectangles of one band share
+        // their top and bottom.
+        auto r = std::partition_point(ClipRects.begin(), ClipRects.end(), [y](const QRect& R) { return R.bottom() < y; });
+        for (; r != ClipRects.end() && r->top() <= y; ++r) {
+            const int left = std::max(r->left(), area.left()), right = std::min(r->right(), area.right());
+            if (left <= right) Run(to, y - Stamp.top(), left, right);
+        }
+    }
+}
+
+} // namespace
 
 // The stamp's painted pixels at X, Y, where the clip lets them through.
 void TPainterCanvas::WriteStamp(const QImage& Stamp, int X, int Y)
 {
-    const QRect area = QRect(X, Y, Stamp.width(), Stamp.height()).intersected(FPaintArea);
-    if (area.isEmpty()) return;
-    const auto bandOf = [this](int Row) {
-        return std::partition_point(FClipRects.begin(), FClipRects.end(), [Row](const QRect& R) { return R.bottom() < Row; });
-    };
-    // The rows by address from the first: scanLine would ask the image to
-    // detach on every row, which for thousands of small stamps (the handles
-    // of a selected board) costs more than the copying.
-    uchar* const bits = FImage->bits();
-    const qsizetype stride = FImage->bytesPerLine();
     const uchar* const stampBits = Stamp.constBits();
     const qsizetype stampStride = Stamp.bytesPerLine();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(stampBits + (y - Y) * stampStride);
-        auto* to = reinterpret_cast<QRgb*>(bits + y * stride);
-        // The clip's runs in this row: the rectangles of one band share
-        // their top and bottom.
-        for (auto r = bandOf(y); r != FClipRects.end() && r->top() <= y; ++r) {
-            const int left = std::max(r->left(), area.left()), right = std::min(r->right(), area.right());
-            for (int x = left; x <= right; ++x)
-                if (const QRgb c = from[x - X]; qAlpha(c)) to[x] = c;
-        }
-    }
+    ForStampRuns(*FImage, FPaintArea, FClipRects, QRect(X, Y, Stamp.width(), Stamp.height()),
+                 [&](QRgb* To, int Row, int Left, int Right) {
+                     const auto* from = reinterpret_cast<const QRgb*>(stampBits + Row * stampStride);
+                     for (int x = Left; x <= Right; ++x)
+                         if (const QRgb c = from[x - X]; qAlpha(c)) To[x] = c;
+                 });
+}
+
+// A bitwise stamp at X, Y, where the clip lets it through: each pixel keeps
+// the bits of Kept and has those of Pixels flipped.
+void TPainterCanvas::WriteBitwiseStamp(const TStamp& Stamp, int X, int Y)
+{
+    const QImage& z = Stamp.Pixels;
+    ForStampRuns(*FImage, FPaintArea, FClipRects, QRect(X, Y, z.width(), z.height()),
+                 [&](QRgb* To, int Row, int Left, int Right) {
+                     const auto* flip = reinterpret_cast<const QRgb*>(z.constBits() + Row * z.bytesPerLine());
+                     const auto* keep =
+                         reinterpret_cast<const QRgb*>(Stamp.Kept.constBits() + Row * Stamp.Kept.bytesPerLine());
+                     for (int x = Left; x <= Right; ++x) To[x] = (To[x] & keep[x - X]) ^ flip[x - X];
+                 });
 }

@@ -340,6 +340,50 @@ TEST(PainterCanvas, SmallEllipsesFromStampsPaintWhatTheirPathsPaint)
     }
 }
 
+// Small ellipses painted with the binary raster operations (an inverting
+// drag image) come from stamps as well: every bitwise mode, filled,
+// outlined or both, overlapping each other on pixels of every colour, so
+// that a pixel shows each bit set, cleared, kept or flipped as often as it
+// was painted.
+TEST(PainterCanvas, SmallEllipsesInBitwiseModesPaintWhatTheirPathsPaint)
+{
+    const TPenMode modes[] = {pmNot,  pmMergePenNot, pmMaskPenNot, pmMergeNotPen, pmMaskNotPen, pmMerge,
+                              pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor, pmCopy};
+    const TRegion areas[] = {
+        CreateRectRgn(0, 0, kWidth, kHeight),
+        CreateRectRgn(10, 10, 30, 110).Combined(CreateRectRgn(25, 50, 150, 70), RGN_OR),
+    };
+    for (int round = 0; round < 24; ++round) {
+        for (const TRegion& area : areas) {
+            const TPair p = PaintBoth(area, [&](TCanvas& C) {
+                std::mt19937 same(static_cast<unsigned>(round));
+                auto at = [&same](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(same); };
+                // Pixels of many colours under the ellipses.
+                C.Pen.Style = psClear;
+                C.Brush.Style = bsSolid;
+                for (int k = 0; k < 12; ++k) {
+                    C.Brush.Color = static_cast<TColor>(at(0, 0xFFFFFF));
+                    const int x = at(0, kWidth), y = at(0, kHeight);
+                    C.Rectangle(x, y, x + at(5, 60), y + at(5, 60));
+                }
+                for (int k = 0; k < 80; ++k) {
+                    const int x = at(-10, kWidth), y = at(-10, kHeight);
+                    const int w = at(0, 34), h = k % 3 ? w : at(0, 34);
+                    C.Pen.Width = at(0, 4) ? at(0, 1) : 2;
+                    C.Pen.Style = at(0, 5) ? (at(0, 1) ? psSolid : psInsideFrame) : psClear;
+                    C.Pen.Mode = modes[static_cast<size_t>(at(0, 11))];
+                    C.Pen.Color = static_cast<TColor>(at(0, 0xFFFFFF));
+                    C.Brush.Style = at(0, 4) ? bsSolid : bsClear;
+                    C.Brush.Color = static_cast<TColor>(at(0, 0xFFFFFF));
+                    C.Ellipse(x, y, x + w, y + h);
+                }
+            });
+            ASSERT_EQ(p.Fast, p.Plain) << "round " << round << ", area " << (&area - areas) << ": "
+                                       << Differing(p.Fast, p.Plain) << " pixels differ";
+        }
+    }
+}
+
 TEST(PainterCanvas, InvertingPrimitivesOverManyRowsPaintTheSamePixelsInBands)
 {
     // Inverting pens over many rows and columns are painted in bands on an

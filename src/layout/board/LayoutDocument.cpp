@@ -377,18 +377,6 @@ bool TLayoutDocument::Redo()
 
 namespace {
 
-// A box sure to hold the object's region: its bounding rectangle widened by
-// more than any pen rounding or negative clearance could reach past it.
-// Empty when the kind has no plain bound (its region is always built).
-TRect RegionHull(const TObjekt& O)
-{
-    if (O.Kind == okLineText || O.Kind < okLine || O.Kind > okSmdPad) return TRect();
-    const TRect b = ObjektBounds(O);
-    const long long m = 2 + std::abs(static_cast<long long>(O.Width)) + 2 * std::abs(static_cast<long long>(O.Freistanz));
-    auto clamp = [](long long V) { return static_cast<int>(std::clamp<long long>(V, INT_MIN, INT_MAX)); };
-    return TRect(clamp(b.Left - m), clamp(b.Top - m), clamp(b.Right + m), clamp(b.Bottom + m));
-}
-
 bool Within(const TRect& In, const TRect& Out)
 {
     return In.Left >= Out.Left && In.Top >= Out.Top && In.Right <= Out.Right && In.Bottom <= Out.Bottom;
@@ -401,41 +389,48 @@ TRect TLayoutDocument::SelectionBounds() const
     TBoundsUnion u;
     if (!Objekte) return u.R;
     const TObjektList& list = *Objekte;
-    std::vector<std::pair<size_t, TRect>> sel;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i]->Selected) sel.emplace_back(i, RegionHull(*list[i]));
-    std::vector<Byte> done(sel.size(), 0);
-    auto take = [&](size_t k) {
-        if (done[k]) return;
-        done[k] = 1;
-        const TRegion rgn = ObjektRegion(*list[sel[k].first], nullptr);
+    // Each selected object with its hull; one without a hull always has its
+    // region built.
+    struct TSel {
+        const TObjekt* O;
+        TRect Hull;
+        bool HasHull;
+        bool Done = false;
+    };
+    std::vector<TSel> sel;
+    for (const auto& o : list)
+        if (o->Selected) {
+            TSel s{o.get(), TRect(), false};
+            s.HasHull = ObjektRegionHull(*o, s.Hull);
+            sel.push_back(s);
+        }
+    auto take = [&](TSel& S) {
+        if (S.Done) return;
+        S.Done = true;
+        const TRegion rgn = ObjektRegion(*S.O, nullptr);
         if (!rgn.IsEmpty()) u.Add(rgn.Bounds());
     };
     // The objects reaching furthest out first: once their regions span the
     // union, an object whose hull lies inside it cannot widen it, and its
     // region need not be built. The result is the same as building all.
-    size_t ext[4] = {0, 0, 0, 0};
-    bool any = false;
-    for (size_t k = 0; k < sel.size(); ++k) {
-        const TRect& h = sel[k].second;
-        if (h == TRect()) continue;
-        if (!any) {
-            std::fill(std::begin(ext), std::end(ext), k);
-            any = true;
+    TSel* ext[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (TSel& s : sel) {
+        if (!s.HasHull) continue;
+        const TRect& h = s.Hull;
+        if (!ext[0]) {
+            std::fill(std::begin(ext), std::end(ext), &s);
             continue;
         }
-        if (h.Left < sel[ext[0]].second.Left) ext[0] = k;
-        if (h.Top < sel[ext[1]].second.Top) ext[1] = k;
-        if (h.Right > sel[ext[2]].second.Right) ext[2] = k;
-        if (h.Bottom > sel[ext[3]].second.Bottom) ext[3] = k;
+        if (h.Left < ext[0]->Hull.Left) ext[0] = &s;
+        if (h.Top < ext[1]->Hull.Top) ext[1] = &s;
+        if (h.Right > ext[2]->Hull.Right) ext[2] = &s;
+        if (h.Bottom > ext[3]->Hull.Bottom) ext[3] = &s;
     }
-    if (any)
-        for (size_t k : ext) take(k);
-    for (size_t k = 0; k < sel.size(); ++k) {
-        if (done[k]) continue;
-        const TRect& h = sel[k].second;
-        if (h != TRect() && u.Has && Within(h, u.R)) continue;
-        take(k);
+    if (ext[0])
+        for (TSel* s : ext) take(*s);
+    for (TSel& s : sel) {
+        if (s.Done || (s.HasHull && u.Has && Within(s.Hull, u.R))) continue;
+        take(s);
     }
     return u.R;
 }

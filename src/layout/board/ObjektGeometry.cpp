@@ -395,6 +395,41 @@ TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas) { return RegionIn(
 
 namespace {
 
+// The hull of one object that is not a text: its bounding rectangle widened
+// by more than any pen rounding or negative clearance could reach past it.
+// Near the ends of the integer range a region's points wrap round where its
+// bounds saturate: no hull there.
+bool PlainRegionHull(const TObjekt& O, TRect& Hull)
+{
+    if (O.Kind < okLine || O.Kind > okSmdPad || O.Kind == okLineText) return false;
+    const TRect b = ObjektBounds(O);
+    const long long m = 2 + std::abs(static_cast<long long>(O.Width)) + 2 * std::abs(static_cast<long long>(O.Freistanz));
+    const long long l = b.Left - m, t = b.Top - m, r = b.Right + m, bt = b.Bottom + m;
+    if (l <= INT_MIN || t <= INT_MIN || r >= INT_MAX || bt >= INT_MAX) return false;
+    Hull = TRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(bt));
+    return true;
+}
+
+} // namespace
+
+bool ObjektRegionHull(const TObjekt& O, TRect& Hull)
+{
+    if (O.Kind != okLineText) return PlainRegionHull(O, Hull);
+    // A text's region is the union of its strokes' regions; a stroke of a
+    // kind without a hull leaves the text without one.
+    TBoundsUnion u;
+    for (const auto& child : O.Children) {
+        TRect h;
+        if (!PlainRegionHull(*child, h)) return false;
+        u.Add(h);
+    }
+    if (!u.Has) return false;
+    Hull = u.R;
+    return true;
+}
+
+namespace {
+
 // RectInRegion for rectangles of any size: a tolerance square at a tiny
 // scale can span the whole integer range, whose width an int cannot hold.
 bool RegionTouches(const TRegion& Rgn, const TRect& R)

@@ -51,6 +51,10 @@ struct TBoundsUnion {
 // rows within 655 mm of the origin (more than twice the largest board) are
 // built, in board units or wherever the canvas maps them.
 TRegion ObjektRegion(const TObjekt& O, const TCanvas* Canvas);
+// A box sure to hold the bounds of ObjektRegion(O, nullptr), found without
+// building the region: false when the object has no such plain bound (its
+// region has to be built). Texts have one from their strokes'.
+bool ObjektRegionHull(const TObjekt& O, TRect& Hull);
 // Whether a square of two pixels (round(2 / Scale) board units) around the
 // board point touches the object. Scale is the current pixels per board unit.
 bool ObjektHitTest(const TObjekt& O, TPoint P, const TCanvas* Canvas, double Scale);

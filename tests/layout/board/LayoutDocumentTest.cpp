@@ -1,5 +1,6 @@
 #include "BoardTestSupport.h"
 
+#include "layout/board/BoardEdits.h"
 #include "layout/board/LayoutRepairs.h"
 #include "layout/board/ObjektGeometry.h"
 
@@ -21,6 +22,18 @@ std::vector<int> MarkerXs(const TObjektList& L)
     std::vector<int> xs;
     for (const auto& o : L) xs.push_back(o->X);
     return xs;
+}
+
+// The bounds of the union of every selected object's region.
+TRect SelectedRegionsUnion(const TObjektList& L)
+{
+    TBoundsUnion u;
+    for (const auto& o : L)
+        if (o->Selected) {
+            const TRegion r = ObjektRegion(*o, nullptr);
+            if (!r.IsEmpty()) u.Add(r.Bounds());
+        }
+    return u.R;
 }
 
 std::vector<int> Seq(int From, int To)
@@ -322,21 +335,43 @@ TEST(LayoutDocument, SelectionBoundsMatchEveryRegionsUnion)
     text->Kind = okLineText;
     text->Children.push_back(MakeTrack({{900, -1150}, {950, -1150}}, 41));
     l.push_back(std::move(text));
-    auto brute = [&] {
-        TBoundsUnion u;
-        for (const auto& o : l)
-            if (o->Selected) {
-                const TRegion r = ObjektRegion(*o, nullptr);
-                if (!r.IsEmpty()) u.Add(r.Bounds());
-            }
-        return u.R;
-    };
+    auto brute = [&] { return SelectedRegionsUnion(l); };
     // Every subset of the first five and the line text, the far SMD pad never.
     for (int mask = 1; mask < 64; ++mask) {
         for (size_t i = 0; i < l.size(); ++i) l[i]->Selected = 0;
         for (int k = 0; k < 5; ++k) l[static_cast<size_t>(k)]->Selected = (mask >> k) & 1;
         l[6]->Selected = (mask >> 5) & 1;
         EXPECT_EQ(doc.SelectionBounds(), brute()) << "mask " << mask;
+    }
+}
+
+// Texts skipped for their hulls leave the rectangle as it is: texts of every
+// orientation and size, alone or with tracks, inside the others and at every
+// edge, against the union of every selected region.
+TEST(LayoutDocument, SelectionBoundsWithTextsMatchEveryRegionsUnion)
+{
+    TLayoutDocument doc;
+    AddCurrentBoard(doc);
+    TObjektList& l = *doc.Objekte;
+    for (int k = 0; k < 16; ++k) {
+        TLineTextParams p;
+        p.Text = k % 2 ? "Qy" : "7";
+        p.Height = 0.5 + 0.37 * k;
+        p.QuarterTurns = k % 4;
+        p.MirrorH = k & 4;
+        p.MirrorV = k & 8;
+        p.Strength = k % 3;
+        doc.FreistanzOffset = k % 3 == 1 ? -40 : 10 * k;
+        CreateLineText(doc, l, TPoint(2000 + 290 * (k % 5), -2000 - 310 * (k / 5)), p);
+    }
+    l.push_back(MakeTrack({{2100, -2100}, {3000, -3000}}, 120));
+    l.push_back(MakeTrack({{2050, -2500}, {3200, -2550}}, 0));
+    auto brute = [&] { return SelectedRegionsUnion(l); };
+    for (int pattern = 0; pattern < 40; ++pattern) {
+        for (size_t i = 0; i < l.size(); ++i)
+            l[i]->Selected = pattern == 0 || ((i * 7 + static_cast<size_t>(pattern) * 3) % 5 < 2) ? 1 : 0;
+        if (pattern % 2) l[l.size() - 1 - static_cast<size_t>(pattern % 3)]->Selected = 0;
+        EXPECT_EQ(doc.SelectionBounds(), brute()) << "pattern " << pattern;
     }
 }
 

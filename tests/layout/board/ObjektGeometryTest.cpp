@@ -1,5 +1,7 @@
 #include "BoardTestSupport.h"
 
+#include "layout/board/BoardEdits.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +154,73 @@ TEST(ObjektBounds, LayoutTextsAreTheUnionOfTheirStrokes)
         text.Children[3]->Points.resize(1);   // counts as the empty rectangle at the origin
         EXPECT_EQ(ObjektBounds(text), strokeUnion(text)) << shift.X;
     }
+}
+
+// A hull holds the region it stands for, for texts of every orientation,
+// stroke strength and odd size, with and without (negative) clearance, and
+// for the older font texts with their corners in any order; what has no
+// plain hull (a stroke of another kind, a text inside a text, no strokes,
+// points at the ends of the number range) says so.
+TEST(ObjektRegionHull, HoldsTheRegionOfEveryTextKind)
+{
+    TLayoutDocument doc;
+    AddCurrentBoard(doc);
+    auto holds = [](const TObjekt& O) {
+        TRect h;
+        if (!ObjektRegionHull(O, h)) return false;
+        const TRegion r = ObjektRegion(O, nullptr);
+        if (r.IsEmpty()) return true;
+        const TRect b = r.Bounds();
+        return b.Left >= h.Left && b.Top >= h.Top && b.Right <= h.Right && b.Bottom <= h.Bottom;
+    };
+    const double heights[] = {0.13, 0.77, 1.91, 3.33, 12.7};
+    const int clearances[] = {0, 17, -25, -300};
+    int n = 0;
+    for (const double height : heights)
+        for (int turns = 0; turns < 4; ++turns)
+            for (int mirror = 0; mirror < 4; ++mirror, ++n) {
+                TLineTextParams p;
+                p.Text = "Wg|1_%";
+                p.Height = height;
+                p.Strength = n % 3;
+                p.Style = (n / 3) % 3;
+                p.QuarterTurns = turns;
+                p.MirrorH = mirror & 1;
+                p.MirrorV = mirror & 2;
+                doc.FreistanzOffset = clearances[n % 4];
+                TObjektList l;
+                CreateLineText(doc, l, TPoint(1003 + 7 * n, -997 - 3 * n), p);
+                TObjekt& t = *l.front();
+                for (auto& c : t.Children) c->Freistanz = clearances[(n + 1) % 4];
+                SCOPED_TRACE(n);
+                ASSERT_GT(t.Children.size(), 3u);
+                EXPECT_TRUE(holds(t));
+            }
+    for (const int c : {0, 40, -60}) {
+        TObjekt f;
+        f.Kind = okFontText;
+        f.X = 1500, f.Y = -900, f.X2 = 1100, f.Y2 = -1301;
+        f.Freistanz = c;
+        EXPECT_TRUE(holds(f)) << c;
+        std::swap(f.X, f.X2);
+        EXPECT_TRUE(holds(f)) << c;
+    }
+
+    TLineTextParams p;
+    p.Text = "Ab";
+    TObjektList l;
+    CreateLineText(doc, l, TPoint(1000, -1000), p);
+    TObjekt& t = *l.front();
+    TRect h;
+    t.Children[1]->Kind = 0;
+    EXPECT_FALSE(ObjektRegionHull(t, h));
+    t.Children[1]->Kind = okLineText;
+    EXPECT_FALSE(ObjektRegionHull(t, h));
+    t.Children[1]->Kind = okTrack;
+    ObjektMove(t, INT_MAX - 1200, 0);
+    EXPECT_FALSE(ObjektRegionHull(t, h));
+    t.Children.clear();
+    EXPECT_FALSE(ObjektRegionHull(t, h));
 }
 
 TEST(ObjektRegion, RingHitTests)

@@ -150,6 +150,10 @@ namespace {
 // the batch the engine shares out, and a clip only takes away whole spans
 // outside it, so the pixels set are the same.
 constexpr int kBandRows = 24;
+// A primitive that sets at most one span in a row (in a column for bands of
+// columns): a single one-pixel line, a wide solid line with round ends, a
+// cap, a triangle. Its bands can be as deep as the engine's batch allows.
+constexpr int kSingleSpanRows = 90;
 
 bool SharesOutSpans(const QPainter& P, const QImage* Image)
 {
@@ -164,7 +168,7 @@ bool SharesOutSpans(const QPainter& P, const QImage* Image)
 // for each of its pixels).
 template <class TPaint>
 void InBands(QPainter& P, const QImage* Image, const QRect& Area, double From, double To, TPaint&& Paint,
-             bool Columns = false)
+             bool Columns = false, int Rows = kBandRows)
 {
     if (!SharesOutSpans(P, Image) || !(From > -1e9 && To < 1e9)) {
         Paint();
@@ -172,13 +176,13 @@ void InBands(QPainter& P, const QImage* Image, const QRect& Area, double From, d
     }
     const int first = std::max(Columns ? Area.left() : Area.top(), static_cast<int>(std::floor(From)) - 1);
     const int last = std::min(Columns ? Area.right() : Area.bottom(), static_cast<int>(std::ceil(To)) + 1);
-    if (last - first < kBandRows) {
+    if (last - first < Rows) {
         Paint();
         return;
     }
-    for (int k = first; k <= last; k += kBandRows) {
+    for (int k = first; k <= last; k += Rows) {
         P.save();
-        P.setClipRect(Columns ? QRect(k, Area.top(), kBandRows, Area.height()) : QRect(Area.left(), k, Area.width(), kBandRows),
+        P.setClipRect(Columns ? QRect(k, Area.top(), Rows, Area.height()) : QRect(Area.left(), k, Area.width(), Rows),
                       Qt::IntersectClip);
         Paint();
         P.restore();
@@ -216,7 +220,8 @@ void TPainterCanvas::DrawCap(QPointF At, const TDevicePen& P)
     QPainterPath cap;
     if (P.EndCap == pecRound) cap.addEllipse(At, h, h);
     else cap.addRect(QRectF(At - QPointF(h, h), QSizeF(P.Width, P.Width)));
-    InBands(*FPainter, FImage, FPaintArea, At.y() - h, At.y() + h, [&] { FPainter->fillPath(cap, color); });
+    InBands(*FPainter, FImage, FPaintArea, At.y() - h, At.y() + h, [&] { FPainter->fillPath(cap, color); }, false,
+            kSingleSpanRows);
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
@@ -252,7 +257,8 @@ bool StrokeBackwardLine(QPainter& Painter, const QPainterPath& Path, const QImag
     if (dx == 0 || dy == 0) {
         // Across or down: the same pixels one further along.
         const QPointF s(dx == 0 ? 0 : 1, dy == 0 ? 0 : 1);
-        InBands(Painter, Image, Area, from, to, [&] { Painter.drawLine(QLineF(a + s, b + s)); }, xMajor);
+        InBands(Painter, Image, Area, from, to, [&] { Painter.drawLine(QLineF(a + s, b + s)); }, xMajor,
+                kSingleSpanRows);
         return true;
     }
     // Qt sets one pixel per column (per row when steep): clipping the
@@ -272,7 +278,7 @@ bool StrokeBackwardLine(QPainter& Painter, const QPainterPath& Path, const QImag
             Painter.restore();
             Painter.drawPoint(ia);
         },
-        xMajor);
+        xMajor, kSingleSpanRows);
     return true;
 }
 
@@ -314,7 +320,9 @@ void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
         // of its own, which a clip across it may move by a pixel: it is
         // painted whole.
         if (line && P.Width > 1 && P.EndCap != pecRound) FPainter->drawPath(*path);
-        else InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPath(*path); }, across);
+        else
+            InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPath(*path); }, across,
+                    line && P.Style == psSolid ? kSingleSpanRows : kBandRows);
     }
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
@@ -361,7 +369,9 @@ void TPainterCanvas::DevicePolyline(const QPointF* Points, int Count, const TDev
     const auto [top, bottom] = PointRows(Points, Count);
     const auto [from, to] = StrokeRows(QRectF(QPointF(0, top), QPointF(0, bottom)), P.Width, P.Join == pjMiter);
     if (Count == 2 && P.Width > 1 && P.EndCap != pecRound) FPainter->drawPolyline(Points, Count);
-    else InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPolyline(Points, Count); });
+    else
+        InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPolyline(Points, Count); }, false,
+                Count == 2 && P.Width > 1 && P.Style == psSolid ? kSingleSpanRows : kBandRows);
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 

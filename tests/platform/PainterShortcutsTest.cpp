@@ -388,7 +388,8 @@ TEST(PainterCanvas, InvertingPrimitivesOverManyRowsPaintTheSamePixelsInBands)
 {
     // Inverting pens over many rows and columns are painted in bands on an
     // image: lines of one pixel in every direction (those running left or
-    // up are drawn by their own rule), solid and dotted, wide strokes in
+    // up are drawn by their own rule), solid and dotted, wide strokes and
+    // wide single segments (the deeper bands of one span a row) in
     // every join and cap, wide points, polygons filled and outlined,
     // ellipses and rectangles, overlapping so that every pixel shows how
     // often it was inverted; with no clip and with a clip of several
@@ -435,6 +436,8 @@ TEST(PainterCanvas, InvertingPrimitivesOverManyRowsPaintTheSamePixelsInBands)
                         std::vector<TPoint> pts{a, b};
                         for (int k = coord(1, 8); k > 0; --k) pts.emplace_back(coord(-20, kWidth + 20), coord(-20, kHeight + 20));
                         C.Polyline(pts);
+                        // A single segment as a polyline, back over the first.
+                        C.Polyline(std::vector<TPoint>{b, a});
                         if (C.Pen.Width > 1) {
                             // A wide point: its cap alone.
                             C.MoveTo(a.X, a.Y);

@@ -151,8 +151,10 @@ namespace {
 // outside it, so the pixels set are the same.
 constexpr int kBandRows = 24;
 // A primitive that sets at most one span in a row (in a column for bands of
-// columns): a single one-pixel line, a wide solid line with round ends, a
-// cap, a triangle. Its bands can be as deep as the engine's batch allows.
+// columns): a single one-pixel line, a wide line with round ends (a wide
+// pen is always solid), a cap. Its bands can be as deep as the engine's
+// batch allows; a wide polyline of n points is at most 2n - 3 convex
+// pieces (segments and joins), so at most that many spans in a row.
 constexpr int kSingleSpanRows = 90;
 
 bool SharesOutSpans(const QPainter& P, const QImage* Image)
@@ -322,7 +324,7 @@ void TPainterCanvas::DeviceStroke(const QPainterPath& Path, const TDevicePen& P)
         if (line && P.Width > 1 && P.EndCap != pecRound) FPainter->drawPath(*path);
         else
             InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPath(*path); }, across,
-                    line && P.Style == psSolid ? kSingleSpanRows : kBandRows);
+                    line ? kSingleSpanRows : kBandRows);
     }
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
@@ -371,7 +373,7 @@ void TPainterCanvas::DevicePolyline(const QPointF* Points, int Count, const TDev
     if (Count == 2 && P.Width > 1 && P.EndCap != pecRound) FPainter->drawPolyline(Points, Count);
     else
         InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPolyline(Points, Count); }, false,
-                Count == 2 && P.Width > 1 && P.Style == psSolid ? kSingleSpanRows : kBandRows);
+                P.Width > 1 ? std::max(kBandRows, kSingleSpanRows / (2 * Count - 3)) : kBandRows);
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 

@@ -402,6 +402,7 @@ private:
     bool PrepareBrush(const TDeviceBrush& B);
     void DrawCap(QPointF At, const TDevicePen& P);
     bool CullWidePen(const TDevicePen& P) const;
+    void OutlineInBands(const QPointF* Points, int Count, double From, double To);
     bool DeviceLineChain(const QPointF* Points, int Count, const TDevicePen& P) override;
     bool DeviceSmallEllipse(const QRectF& Box, const TDeviceBrush* B, const TDevicePen* P) override;
     void UsePen(const QColor& Color, int Width, Qt::PenStyle Style, const QList<qreal>& Dashes, Qt::PenCapStyle Cap,

@@ -442,8 +442,47 @@ void TPainterCanvas::DevicePolygonStroke(const QPointF* Points, int Count, const
     if (!PreparePen(P)) return;
     const auto [top, bottom] = PointRows(Points, Count);
     const auto [from, to] = StrokeRows(QRectF(QPointF(0, top), QPointF(0, bottom)), P.Width, P.Join == pjMiter);
-    InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPolygon(Points, Count); });
+    if (P.Width <= 1 && SharesOutSpans(*FPainter, FImage) && from > -1e9 && to < 1e9)
+        OutlineInBands(Points, Count, from, to);
+    else InBands(*FPainter, FImage, FPaintArea, from, to, [&] { FPainter->drawPolygon(Points, Count); });
     SetComposition(QPainter::CompositionMode_SourceOver);
+}
+
+// A one-pixel outline sets a span of its own for each pixel of an edge
+// that runs more across than down, so bands of a fixed depth still hand
+// the long edges of a large area to the engine's threads. Its bands end
+// where the pixels its edges may set in them would reach a batch, a single
+// row at the least; bands of any depth set the same pixels.
+void TPainterCanvas::OutlineInBands(const QPointF* Points, int Count, double From, double To)
+{
+    const int first = std::max(FPaintArea.top(), static_cast<int>(std::floor(From)) - 1);
+    const int last = std::min(FPaintArea.bottom(), static_cast<int>(std::ceil(To)) + 1);
+    if (first > last) return;
+    thread_local std::vector<double> pixels;
+    pixels.assign(static_cast<size_t>(last - first + 1), 0.0);
+    const double left = FPaintArea.left() - 1, right = FPaintArea.right() + 1;
+    for (int i = 0; i < Count; ++i) {
+        QPointF a = Points[i], b = Points[(i + 1) % Count];
+        if (a.y() > b.y()) std::swap(a, b);
+        if (std::max(a.x(), b.x()) < left || std::min(a.x(), b.x()) > right) continue;
+        const double across = std::min(std::abs(b.x() - a.x()), right - left);
+        const double perRow = across / std::max(1.0, b.y() - a.y()) + 1;
+        const int r0 = std::max(first, static_cast<int>(std::floor(a.y())) - 1);
+        const int r1 = std::min(last, static_cast<int>(std::ceil(b.y())) + 1);
+        for (int r = r0; r <= r1; ++r) pixels[static_cast<size_t>(r - first)] += perRow;
+    }
+    constexpr double kBatch = 90;
+    for (int k = first; k <= last;) {
+        double sum = pixels[static_cast<size_t>(k - first)];
+        int end = k + 1;
+        for (; end <= last && sum + pixels[static_cast<size_t>(end - first)] < kBatch; ++end)
+            sum += pixels[static_cast<size_t>(end - first)];
+        FPainter->save();
+        FPainter->setClipRect(QRect(FPaintArea.left(), k, FPaintArea.width(), end - k), Qt::IntersectClip);
+        FPainter->drawPolygon(Points, Count);
+        FPainter->restore();
+        k = end;
+    }
 }
 
 void TPainterCanvas::DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B)

@@ -390,7 +390,8 @@ TEST(PainterCanvas, InvertingPrimitivesOverManyRowsPaintTheSamePixelsInBands)
     // image: lines of one pixel in every direction (those running left or
     // up are drawn by their own rule), solid and dotted, wide strokes and
     // wide single segments (the deeper bands of one span a row) in
-    // every join and cap, wide points, polygons filled and outlined,
+    // every join and cap, wide points, polygons filled and outlined (a
+    // one-pixel outline in bands as deep as its edges' pixels allow),
     // ellipses and rectangles, overlapping so that every pixel shows how
     // often it was inverted; with no clip and with a clip of several
     // rectangles.

@@ -384,6 +384,51 @@ TEST(PainterCanvas, SmallEllipsesInBitwiseModesPaintWhatTheirPathsPaint)
     }
 }
 
+// One-pixel outlines of polygons in the inverting modes: their bands end
+// wherever the edges' pixels fill a batch, a row where a long edge runs
+// across, many rows where only steep edges pass. Large polygons with long
+// edges across, down and slanted, solid and dotted, overlapping, with and
+// without a clip.
+TEST(PainterCanvas, OnePixelOutlinesInBandsPaintTheirPolygonsPixels)
+{
+    const TRegion areas[] = {
+        CreateRectRgn(0, 0, kWidth, kHeight),
+        CreateRectRgn(10, 5, 70, 110).Combined(CreateRectRgn(50, 40, 150, 100), RGN_OR),
+    };
+    const TPenStyle styles[] = {psSolid, psSolid, psDot, psDashDot};
+    for (int round = 0; round < 12; ++round) {
+        for (const TRegion& area : areas) {
+            const TPair p = PaintBoth(area, [&](TCanvas& C) {
+                std::mt19937 same(static_cast<unsigned>(round));
+                auto at = [&same](int Lo, int Hi) { return std::uniform_int_distribution<int>(Lo, Hi)(same); };
+                C.Pen.Width = 1;
+                C.Pen.Mode = round % 2 ? pmNotXor : pmXor;
+                C.Pen.Color = round % 3 ? clBlack : TColor(0x3080C0);
+                C.Brush.Style = bsClear;
+                for (int i = 0; i < 16; ++i) {
+                    C.Pen.Style = styles[static_cast<size_t>(i) % 4];
+                    std::vector<TPoint> pts;
+                    if (i % 4 == 0) {
+                        // A staircase: long edges across, short ones down.
+                        int x = at(-30, 20), y = at(-10, 30);
+                        while (y < kHeight + 20) {
+                            pts.emplace_back(x, y);
+                            x = x < kWidth / 2 ? at(kWidth / 2, kWidth + 30) : at(-30, kWidth / 2);
+                            pts.emplace_back(x, y);
+                            y += at(1, 12);
+                        }
+                    } else {
+                        for (int k = at(3, 12); k > 0; --k) pts.emplace_back(at(-40, kWidth + 40), at(-40, kHeight + 40));
+                    }
+                    C.Polygon(pts);
+                }
+            });
+            ASSERT_EQ(p.Fast, p.Plain) << "round " << round << ", area " << (&area - areas) << ": "
+                                       << Differing(p.Fast, p.Plain) << " pixels differ";
+        }
+    }
+}
+
 TEST(PainterCanvas, InvertingPrimitivesOverManyRowsPaintTheSamePixelsInBands)
 {
     // Inverting pens over many rows and columns are painted in bands on an

@@ -104,8 +104,7 @@ void MultiplyMat2(const MAT2& A, const MAT2& B, MAT2& R)
 
 TCanvas& MeasureBox()
 {
-    // One for each thread: texts are laid out on several at once (see
-    // RenderAhead).
+    // One for each thread that lays texts out: a canvas is not shared.
     thread_local TMeasuringCanvas canvas;
     return canvas;
 }

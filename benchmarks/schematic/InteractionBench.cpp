@@ -190,8 +190,8 @@ std::unique_ptr<TSheetWindow> OpenWindow(TBench& B)
     const TSize c = e.ClientSize();
     B.Note(std::to_string(e.Elements.size()) + " elements on an A2 sheet fitted into a " + std::to_string(c.cx) +
            " x " + std::to_string(c.cy) + " view (zoom " + std::to_string(e.Zoom) + "), " + std::to_string(w->Bytes) +
-           " bytes stored; a frame is one repaint of the whole view. Rows marked [wall] are timed by the wall "
-           "clock (least sample), the others by the thread's processor time");
+           " bytes stored; a frame is one repaint of the whole view. Rows marked [wall] render texts on worker "
+           "threads and are timed by the wall clock (least sample), the others by the thread's processor time");
     return w;
 }
 

@@ -104,7 +104,8 @@ void MultiplyMat2(const MAT2& A, const MAT2& B, MAT2& R)
 
 TCanvas& MeasureBox()
 {
-    // One for each thread that lays texts out: a canvas is not shared.
+    // One for each thread: texts are laid out on several at once (see
+    // RenderAhead).
     thread_local TMeasuringCanvas canvas;
     return canvas;
 }

@@ -133,6 +133,14 @@ public:
     static std::int64_t SharedPictureBytes();
     // How many times a text has rendered its glyphs for the screen anew.
     static std::uint64_t MaskRenders();
+    // Renders, on the worker threads, the pictures the texts of Drawn (the
+    // elements a repaint is about to draw on Canvas, in order) will want
+    // and do not have: a zoom step, a document opened or everything moved
+    // renders thousands of texts, each on its own. Draw then finds them
+    // kept. Does nothing for a few texts, on a printer or without smoothing.
+    static void RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas);
+    // Whether RenderAhead renders anything (on by default; tests compare).
+    static void SetRenderAhead(bool On);
 
     TRegion GetRegion(TCanvas& Canvas, bool Wide) override;
     void Draw(TCanvas& Canvas) override;
@@ -160,7 +168,7 @@ protected:
 
 private:
     void Init(bool Layout);
-    // Rendering for the screen, in steps: the key of
+    // Rendering for the screen, in steps RenderAhead shares: the key of
     // the picture in a colour, whether one is kept for it (in any of the
     // ways Render finds one), the outline on the device relative to the
     // drawing origin (glyphs fetched on Canvas), the picture's device box,

@@ -11,10 +11,12 @@
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/Gruppe.h"
+#include "shared/Workers.h"
 
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <list>
@@ -653,4 +655,95 @@ void TText::Render(TCanvas& Canvas)
                                       static_cast<double>(cut.Top) - DrawOriginY, cut.Width(), cut.Height(),
                                       ToQColor(rgb).rgba());
     if (!layer.isNull()) Canvas.Draw(cut.Left, cut.Top, layer);
+}
+
+namespace {
+
+std::atomic<bool> RenderAheadOn{true};
+
+// The texts Draw of E draws, in its order.
+void AddDrawnTexts(TElement* E, std::vector<TText*>& Out)
+{
+    if (!E->Visible) return;
+    switch (E->TypeCode) {
+    case etText:
+    case etKontakt: Out.push_back(static_cast<TText*>(E)); return;
+    case etGruppe:
+        for (const auto& c : static_cast<TGruppe*>(E)->Children) AddDrawnTexts(c.get(), Out);
+        return;
+    case etBauteil: {
+        auto* b = static_cast<TBauteil*>(E);
+        AddDrawnTexts(b->Symbol.get(), Out);
+        if (b->DesignatorShown) AddDrawnTexts(b->DesignatorLabel.get(), Out);
+        if (b->ValueShown) AddDrawnTexts(b->ValueLabel.get(), Out);
+        return;
+    }
+    default: return;
+    }
+}
+
+// Fewer texts than this to render are not worth handing to other threads.
+constexpr size_t kAheadMinimum = 48;
+
+} // namespace
+
+void TText::SetRenderAhead(bool On) { RenderAheadOn = On; }
+
+void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
+{
+    if (PrintRender || !AntialiasText || !RenderAheadOn || WorkerParts() < 2) return;
+    std::vector<TText*> texts;
+    for (TElement* e : Drawn) AddDrawnTexts(e, texts);
+    if (texts.size() < kAheadMinimum) return;
+    // What Draw does before it renders, and the key it renders by: the
+    // canvas in device units, the font's colour or the selection's.
+    struct TJob {
+        TText* Text;
+        TTextMaskKey Key;
+        TRect Box{};
+        QImage Image{};
+        bool Keep = false;
+    };
+    std::vector<TJob> jobs;
+    const int saved = Canvas.SaveDC();
+    Canvas.SetMapMode(MM_TEXT);
+    Canvas.SetViewportOrgEx(0, 0);
+    Canvas.SetWindowOrgEx(0, 0);
+    for (TText* t : texts) {
+        if (t->HasPlaceholders() || t->DesignatorLabel)
+            t->SetTextFont(t->FText, t->Font, Round(t->GetHeight()), t->RightAligned);
+        if (t->Font.Height == 0) t->Font.Height = 1;
+        TTextMaskKey key = t->PictureKey(Canvas, Canvas.ResolveColor(t->Selected ? SelectionColor : t->Font.Color));
+        if (!t->HasPicture(key) && !t->AdoptSharedPicture(key, Canvas)) jobs.push_back({t, std::move(key)});
+    }
+    const double canvasScale = Canvas.ScaleY();
+    Canvas.RestoreDC(saved);
+    // Glyphs are fetched on a measuring canvas of each thread: only when
+    // its scale is the view's do they come out as on the view.
+    TMeasuringCanvas measure;
+    measure.SetMapMode(MM_TEXT);
+    if (jobs.size() < kAheadMinimum || std::abs(measure.ScaleY()) != std::abs(canvasScale)) return;
+    const size_t parts = std::min<size_t>(64, WorkerParts() * 4);
+    RunInParts(parts, [&](size_t Part) {
+        thread_local TMeasuringCanvas c;
+        c.SetMapMode(MM_TEXT);
+        TDeviceOutline& device = LaidOut();
+        for (size_t i = Part; i < jobs.size(); i += parts) {
+            TJob& j = jobs[i];
+            j.Text->LayOutOnDevice(c, device);
+            j.Box = j.Text->PictureBox(c);
+            if (!KeepsPicture(j.Box)) continue;
+            j.Keep = true;
+            if (!device.Empty())
+                j.Image = FillCoverage(device, j.Box.Left, j.Box.Top, j.Box.Right - j.Box.Left,
+                                       j.Box.Bottom - j.Box.Top, ToQColor(j.Key.Font.Color).rgba());
+        }
+    });
+    // Kept here, one after the other: the threads taking the lock of the
+    // kept pictures in turn for every text cost more than the keeping.
+    for (TJob& j : jobs)
+        if (j.Keep) j.Text->KeepPicture(j.Key, j.Box, std::move(j.Image), true);
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    Trim(l);
 }

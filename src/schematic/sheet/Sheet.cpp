@@ -262,7 +262,8 @@ void TSheet::PaintElements(TCanvas& Canvas, const TRect& Clip)
         }
     }
 #endif
-    // The elements that meet the clip, drawn in order.
+    // The elements that meet the clip, then the pictures their texts want
+    // rendered at once on the worker threads, then the drawing in order.
     FPaintDrawn.clear();
     for (std::uint32_t i : FPaintCandidates) {
         if (Creating && static_cast<int>(i) == count - 1) continue;
@@ -272,6 +273,7 @@ void TSheet::PaintElements(TCanvas& Canvas, const TRect& Clip)
         e->GetDeviceRect(Canvas, r);
         if (IntersectRect(cut, r, Clip)) FPaintDrawn.push_back(e);
     }
+    TText::RenderAhead(FPaintDrawn, Canvas);
     PrepareCanvas();
     for (TElement* e : FPaintDrawn) {
         e->Draw(Canvas);

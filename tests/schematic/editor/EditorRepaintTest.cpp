@@ -308,6 +308,34 @@ TEST(EditorRepaint, AMovedSelectionShowsWhereItWentAndWhatItUncovered)
     GridSnap = grid;
 }
 
+// A view of a drawn schematic (components with designators, values and
+// pins, net labels, notes) whose texts are rendered ahead on the worker
+// threads shows what a view rendering each text as it draws it shows: at
+// a zoom, at the next, and with everything moved.
+TEST(EditorRepaint, TextsRenderedAheadShowWhatTextsRenderedInTurnShow)
+{
+    TRepaintView ahead, inTurn;
+    for (TRepaintView* v : {&ahead, &inTurn}) {
+        v->Editor.Elements = MakeSchematicSheet(600, 3, 1500, 1000);
+        for (auto& e : v->Editor.Elements) v->Editor.InstallHooks(e.get());
+        v->Editor.SheetContentReplaced();
+    }
+    auto show = [&](float Zoom, QPoint Scroll) {
+        const QImage a = ahead.Show(Zoom, Scroll);
+        TText::SetRenderAhead(false);
+        const QImage b = inTurn.Show(Zoom, Scroll);
+        TText::SetRenderAhead(true);
+        EXPECT_EQ(a, b) << Zoom << ": " << Difference(a, b);
+    };
+    show(0.3f, QPoint(0, 0));
+    show(0.42f, QPoint(40, 20));
+    for (TRepaintView* v : {&ahead, &inTurn}) {
+        for (auto& e : v->Editor.Elements) e->MoveBy(TFloatPoint(12.5f, 7));
+        v->Editor.SheetContentReplaced();
+    }
+    show(0.42f, QPoint(40, 20));
+}
+
 // Texts made anew by an undo draw the pictures the texts they replaced
 // shared, and show what texts rendering every picture of their own show,
 // on a drawn schematic at odd scroll offsets: after a move by whole pixels

@@ -1,5 +1,6 @@
 #include "platform/Numerics.h"
 #include "schematic/objects/Text.h"
+#include "shared/Workers.h"
 #include "TextTestSupport.h"
 
 #include <QDir>
@@ -393,6 +394,74 @@ TEST_F(TextFixture, AChangedTextDrawsItsNewGlyphs)
     const QImage thick = Paint(kept, 1.0, TPoint(4, 4));
     EXPECT_NE(thick, changed);
     EXPECT_EQ(thick, Paint(fresh, 1.0, TPoint(4, 4)));
+}
+
+// Rendered ahead on the worker threads, the pictures a repaint wants are
+// there when the texts are drawn, in the colour they are drawn in, and
+// give the pixels of texts each rendered as it is drawn. Texts that have
+// their picture are left alone.
+TEST_F(TextFixture, PicturesRenderedAheadAreThoseTheTextsDraw)
+{
+    if (WorkerParts() < 2) GTEST_SKIP() << "no worker threads";
+    std::vector<std::unique_ptr<TText>> texts;
+    std::vector<TElement*> drawn;
+    for (int i = 0; i < 120; ++i) {
+        auto& t = texts.emplace_back(std::make_unique<TText>());
+        MakeText(*t, i % 5);
+        t->MoveBy(TFloatPoint(static_cast<float>(i % 10) * 170, static_cast<float>(i / 10) * 130));
+        t->Selected = i % 7 == 0;
+        drawn.push_back(t.get());
+    }
+    auto paint = [&](bool Ahead, double Zoom) {
+        TText::SetRenderAhead(Ahead);
+        DrawScaleX = DrawScaleY = Zoom;
+        DrawOriginX = -11;
+        DrawOriginY = 7;
+        QImage img(800, 500, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        TPainterCanvas canvas(&img);
+        TText::RenderAhead(drawn, canvas);
+        const std::uint64_t ahead = TText::MaskRenders();
+        for (TElement* e : drawn) e->Draw(canvas);
+        canvas.End();
+        TText::SetRenderAhead(true);
+        return std::make_pair(img, TText::MaskRenders() - ahead);
+    };
+    for (double zoom : {0.3, 0.45}) {
+        SCOPED_TRACE(zoom);
+        const std::uint64_t before = TText::MaskRenders();
+        const auto [ahead, drawnAfter] = paint(true, zoom);
+        EXPECT_EQ(TText::MaskRenders() - before, texts.size());
+        EXPECT_EQ(drawnAfter, 0u);   // nothing left to render while drawing
+        // Another colour renders each anew as it is drawn; the colour
+        // before is kept beside it and serves again, nothing renders.
+        std::vector<TColor> colours;
+        for (auto& t : texts) {
+            colours.push_back(t->Font.Color);
+            t->SetColor(0xFF0000);
+        }
+        const auto [blue, rendered] = paint(false, zoom);
+        EXPECT_EQ(rendered, texts.size() - (texts.size() + 6) / 7);   // the selected ones keep their colour
+        EXPECT_NE(blue, ahead);
+        for (size_t i = 0; i < texts.size(); ++i) texts[i]->SetColor(colours[i]);
+        const std::uint64_t kept = TText::MaskRenders();
+        const auto [again, none] = paint(true, zoom);
+        EXPECT_EQ(TText::MaskRenders(), kept);
+        EXPECT_EQ(again, ahead);
+        // Fresh texts drawn one by one give the same pixels.
+        std::vector<std::unique_ptr<TText>> fresh;
+        std::vector<TElement*> plain;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            auto& t = fresh.emplace_back(std::make_unique<TText>());
+            MakeText(*t, static_cast<int>(i % 5));
+            t->MoveBy(TFloatPoint(static_cast<float>(i % 10) * 170, static_cast<float>(i / 10) * 130));
+            t->Selected = texts[i]->Selected;
+            plain.push_back(t.get());
+        }
+        std::swap(drawn, plain);
+        EXPECT_EQ(paint(false, zoom).first, ahead);
+        std::swap(drawn, plain);
+    }
 }
 
 // A text destroyed shares its pictures: a text made like it draws them

@@ -21,9 +21,15 @@ public:
     // edge at the left edge; right of it, nothing shows.
     void Edge(double X0, double Y0, double X1, double Y1)
     {
+        const double w = FW;
+        // Within the columns, as nearly every edge of a text is in the
+        // picture of its box: what the cuts below come to, without them.
+        if (X0 >= 0 && X0 <= w && X1 >= 0 && X1 <= w && std::isfinite(Y0) && std::isfinite(Y1)) {
+            if (Y0 != Y1 && (X0 + X1) / 2 < w) Inside(X0, Y0, X1, Y1);
+            return;
+        }
         if (!(std::isfinite(X0) && std::isfinite(Y0) && std::isfinite(X1) && std::isfinite(Y1))) return;
         if (Y0 == Y1) return;
-        const double w = FW;
         // Cut where the edge crosses the left and right edges, so that
         // each piece lies on one side of them.
         double cuts[4] = {0, 1, 1, 1};

@@ -183,7 +183,9 @@ private:
     // (the glyphs laid out on Canvas to check it in the checked build).
     bool AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas);
     // Keeps Image as the picture for Key; Rendered counts it as rendered.
-    const QImage& KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Image, bool Rendered);
+    // ImageBytes is Image.sizeInBytes(), taken where the picture was made:
+    // one rendered on another thread is not in this core's cache.
+    const QImage& KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Image, std::int64_t ImageBytes, bool Rendered);
     void SharePictures();
     void DrawLinkFrame(TCanvas& Canvas, TColor Color);
     std::vector<TPoint> LogicalBox() const;

@@ -18,10 +18,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -40,6 +43,10 @@ struct TMaskList {
     std::int64_t Bytes = 0;
     std::int64_t Budget = std::int64_t(96) << 20;
     std::uint64_t Renders = 0;
+    // While set, pictures let go are moved here rather than freed: a pass
+    // that keeps thousands of pictures lets as many old ones go, and a
+    // thread of its own frees them (see RenderAhead).
+    std::vector<QImage>* Released = nullptr;
 };
 
 TMaskList& Masks()
@@ -67,14 +74,21 @@ void PushFront(TMaskList& L, TTextMask* M)
     if (!L.Last) L.Last = M;
 }
 
+// Lets a picture go; the lock is held.
+void Release(TMaskList& L, QImage& Image)
+{
+    if (L.Released && !Image.isNull()) L.Released->push_back(std::move(Image));
+    Image = QImage();
+}
+
 void Forget(TMaskList& L, TTextMask* M)
 {
     Unlink(L, M);
     L.Bytes -= M->Bytes;
     M->Bytes = 0;
-    M->Image = QImage();
+    Release(L, M->Image);
     M->Valid = false;
-    M->OtherImage = QImage();
+    Release(L, M->OtherImage);
     M->OtherValid = false;
 }
 
@@ -120,8 +134,8 @@ void SwapPictures(TMaskList& L, TTextMask& A, TTextMask& B)
             PushFront(L, m);
         } else {
             m->Bytes = 0;
-            m->Image = QImage();
-            m->OtherImage = QImage();
+            Release(L, m->Image);
+            Release(L, m->OtherImage);
             m->OtherValid = false;
         }
     Trim(L);
@@ -160,13 +174,41 @@ struct TSharedPicture {
 
 using TSharedEntry = std::list<TSharedPicture>::iterator;
 
+// The scales a shared picture was rendered at: a zoom step asks for
+// thousands of pictures at a scale no shared picture has, and is answered
+// without looking each up.
+struct TSharedScale {
+    double ScaleX, ScaleY, CanvasScale;
+    std::size_t Count;
+};
+
 struct TSharedPictures {
     std::mutex Lock;
     std::list<TSharedPicture> Used;   // most recently shared or used first
     std::unordered_multimap<std::uint64_t, TSharedEntry> Index;
+    std::vector<TSharedScale> Scales;
     std::int64_t Bytes = 0;
     std::int64_t Budget = kSharedPictureBudget;
 };
+
+// Counts a shared picture at the scales of Mask in (Change 1) or out (-1).
+void CountScale(TSharedPictures& S, const TTextMaskKey& Mask, int Change)
+{
+    for (auto it = S.Scales.begin(); it != S.Scales.end(); ++it)
+        if (it->ScaleX == Mask.ScaleX && it->ScaleY == Mask.ScaleY && it->CanvasScale == Mask.CanvasScale) {
+            if (Change > 0) ++it->Count;
+            else if (--it->Count == 0) S.Scales.erase(it);
+            return;
+        }
+    if (Change > 0) S.Scales.push_back({Mask.ScaleX, Mask.ScaleY, Mask.CanvasScale, 1});
+}
+
+bool HasScale(const TSharedPictures& S, const TTextMaskKey& Mask)
+{
+    for (const TSharedScale& c : S.Scales)
+        if (c.ScaleX == Mask.ScaleX && c.ScaleY == Mask.ScaleY && c.CanvasScale == Mask.CanvasScale) return true;
+    return false;
+}
 
 TSharedPictures& Shared()
 {
@@ -183,6 +225,7 @@ void Drop(TSharedPictures& S, TSharedEntry E)
             break;
         }
     S.Bytes -= E->Bytes;
+    CountScale(S, E->Mask, -1);
     S.Used.erase(E);
 }
 
@@ -261,6 +304,7 @@ void Share(TSharedPictures& S, const TTextMaskKey& Mask, const TRect& Box, const
     e.Box = Box;
     e.Image = Image;
     S.Bytes += e.Bytes;
+    CountScale(S, e.Mask, 1);
     S.Used.push_front(std::move(e));
     S.Index.emplace(hash, S.Used.begin());
     TrimShared(S);
@@ -438,7 +482,8 @@ const QImage& TText::StorePicture(TTextMaskKey& Key, const TRect& Box, const TDe
 {
     const int w = Box.Right - Box.Left, h = Box.Bottom - Box.Top;
     QImage image = Device.Empty() ? QImage() : FillCoverage(Device, Box.Left, Box.Top, w, h, ToQColor(Key.Font.Color).rgba());
-    return KeepPicture(Key, Box, std::move(image), true);
+    const std::int64_t bytes = image.sizeInBytes();
+    return KeepPicture(Key, Box, std::move(image), bytes, true);
 }
 
 void TText::SharePictures()
@@ -466,7 +511,7 @@ bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
     QImage image;
     {
         std::lock_guard<std::mutex> g(s.Lock);
-        if (s.Used.empty()) return false;
+        if (s.Used.empty() || !HasScale(s, Key)) return false;
         const TSharedEntry e = FindShared(s, Key, HashMask(Key));
         if (e == s.Used.end()) return false;
         box = e->Box;
@@ -491,11 +536,13 @@ bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
 #else
     (void)Canvas;
 #endif
-    KeepPicture(Key, box, std::move(image), false);
+    const std::int64_t bytes = image.sizeInBytes();
+    KeepPicture(Key, box, std::move(image), bytes, false);
     return true;
 }
 
-const QImage& TText::KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Image, bool Rendered)
+const QImage& TText::KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Image, std::int64_t ImageBytes,
+                                 bool Rendered)
 {
     const TColor rgb = Key.Font.Color;
     TTextMask& m = Mask();
@@ -524,7 +571,7 @@ const QImage& TText::KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Ima
     {
         std::lock_guard<std::mutex> g(l.Lock);
         if (Rendered) ++l.Renders;
-        m.Bytes = m.Image.sizeInBytes() + other.sizeInBytes();
+        m.Bytes = ImageBytes + other.sizeInBytes();
         l.Bytes += m.Bytes;
         PushFront(l, &m);
     }
@@ -685,6 +732,69 @@ void AddDrawnTexts(TElement* E, std::vector<TText*>& Out)
 // Fewer texts than this to render are not worth handing to other threads.
 constexpr size_t kAheadMinimum = 48;
 
+// Frees the pictures a pass let go on a thread of its own, while the
+// repaint goes on: thousands of small pictures no core has touched for long
+// took a millisecond or two to free, on the thread the user waits for, and
+// freeing them on the worker threads cost as much again, their frees
+// contending for the allocator.
+class TPictureReleaser {
+public:
+    ~TPictureReleaser()
+    {
+        {
+            std::lock_guard<std::mutex> g(FLock);
+            FStop = true;
+        }
+        FWake.notify_one();
+        if (FThread.joinable()) FThread.join();
+    }
+    void Add(std::vector<QImage>&& Pictures)
+    {
+        if (Pictures.empty()) return;
+        std::unique_lock<std::mutex> g(FLock);
+        if (!FThread.joinable()) {
+            try {
+                FThread = std::thread([this] { Loop(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: freed here, as before.
+                g.unlock();
+                Pictures.clear();
+                return;
+            }
+        }
+        FQueue.push_back(std::move(Pictures));
+        g.unlock();
+        FWake.notify_one();
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock<std::mutex> g(FLock);
+        for (;;) {
+            FWake.wait(g, [this] { return FStop || !FQueue.empty(); });
+            std::vector<std::vector<QImage>> batch;
+            batch.swap(FQueue);
+            g.unlock();
+            batch.clear();
+            g.lock();
+            if (FStop && FQueue.empty()) return;
+        }
+    }
+
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::vector<std::vector<QImage>> FQueue;
+    bool FStop = false;
+    std::thread FThread;
+};
+
+void ReleaseLater(std::vector<QImage>&& Pictures)
+{
+    static TPictureReleaser releaser;
+    releaser.Add(std::move(Pictures));
+}
+
 } // namespace
 
 void TText::SetRenderAhead(bool On) { RenderAheadOn = On; }
@@ -702,6 +812,7 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
         TTextMaskKey Key;
         TRect Box{};
         QImage Image{};
+        std::int64_t Bytes = 0;
         bool Keep = false;
     };
     std::vector<TJob> jobs;
@@ -737,13 +848,26 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
             if (!device.Empty())
                 j.Image = FillCoverage(device, j.Box.Left, j.Box.Top, j.Box.Right - j.Box.Left,
                                        j.Box.Bottom - j.Box.Top, ToQColor(j.Key.Font.Color).rgba());
+            j.Bytes = j.Image.sizeInBytes();
         }
     });
     // Kept here, one after the other: the threads taking the lock of the
     // kept pictures in turn for every text cost more than the keeping.
-    for (TJob& j : jobs)
-        if (j.Keep) j.Text->KeepPicture(j.Key, j.Box, std::move(j.Image), true);
+    // Once the budget is full, each picture kept lets an old one go, and
+    // freeing thousands of pictures no core has touched for long is left
+    // to the threads.
     TMaskList& l = Masks();
-    std::lock_guard<std::mutex> g(l.Lock);
-    Trim(l);
+    std::vector<QImage> released;
+    {
+        std::lock_guard<std::mutex> g(l.Lock);
+        l.Released = &released;
+    }
+    for (TJob& j : jobs)
+        if (j.Keep) j.Text->KeepPicture(j.Key, j.Box, std::move(j.Image), j.Bytes, true);
+    {
+        std::lock_guard<std::mutex> g(l.Lock);
+        Trim(l);
+        l.Released = nullptr;
+    }
+    ReleaseLater(std::move(released));
 }

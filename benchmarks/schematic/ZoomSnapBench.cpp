@@ -96,15 +96,6 @@ TM_BENCH(ConnectionSnapScaling)
     // Points off the sheet, near nothing: each asks every element.
     std::vector<TFloatPoint> probes;
     for (int i = 0; i < 16; ++i) probes.emplace_back(-1000.0f - 257.0f * i, -500.0f - 181.0f * i);
-    auto snap = [&probes](TSheet& S) {
-        S.PrepareCanvas();
-        int found = 0;
-        for (TFloatPoint p : probes) found += S.SnapToConnectionPoint(p) ? 1 : 0;
-        KeepResult(found);
-    };
-    B.Compare(
-        "SnapToConnectionPoint, 16 points: 5,000 elements (project) vs 2,500 (baseline)", 2.2,
-        [&](TBenchTimer&) { snap(big); }, [&](TBenchTimer&) { snap(half); });
     // The two sheets take turns sample by sample. The harness's one untimed
     // call per sample does not bring all of a sheet's lines back after the
     // other sheet ran, and the misses left weigh on the larger sheet twice
@@ -112,6 +103,28 @@ TM_BENCH(ConnectionSnapScaling)
     // the machine's load: each sheet is also run once untimed when it takes
     // over, so that both sides are timed alike.
     const TSheet* warm = nullptr;
+    auto snap = [&probes, &warm](TSheet& S, TBenchTimer& T) {
+        auto once = [&] {
+            S.PrepareCanvas();
+            int found = 0;
+            for (TFloatPoint p : probes) {
+                TFloatPoint q = p;
+                found += S.SnapToConnectionPoint(q) ? 1 : 0;
+            }
+            KeepResult(found);
+        };
+        if (warm != &S) {
+            T.Pause();
+            once();
+            warm = &S;
+            T.Resume();
+        }
+        once();
+    };
+    B.Compare(
+        "SnapToConnectionPoint, 16 points: 5,000 elements (project) vs 2,500 (baseline)", 2.2,
+        [&](TBenchTimer& T) { snap(big, T); }, [&](TBenchTimer& T) { snap(half, T); });
+    warm = nullptr;
     auto collect = [&warm](TSheet& S, TBenchTimer& T) {
         if (warm != &S) {
             T.Pause();

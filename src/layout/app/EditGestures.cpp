@@ -11,6 +11,7 @@
 #include "layout/board/ObjektGeometry.h"
 #include "layout/board/ObjektHit.h"
 #include "platform/Numerics.h"
+#include "platform/PoolThread.h"
 #include "shared/widgets/BufferedView.h"
 
 #include <QAction>
@@ -432,17 +433,22 @@ QRect DeviceRect(const TCanvas& Mapping, const TRect& Board)
 }
 
 // The picture of the objects at offset D over Area of the view.
+// Painted on a thread of Qt's pool: the picture of a whole board is
+// thousands of inverting fills, each large one otherwise shared out to the
+// pool's threads and waited for.
 QImage PaintMovePicture(TForm1& F, const std::vector<std::pair<TObjekt*, bool>>& Drawn, TPoint D, const QRect& Area)
 {
     QImage bits(Area.size(), QImage::Format_RGB32);
     bits.fill(0u);
-    TPainterCanvas c(&bits);
-    c.SetAntialias(false);
-    F.Doc.SetViewMapping(c);
-    const TPoint o = c.GetViewportOrg();
-    c.SetViewportOrgEx(o.X - Area.left(), o.Y - Area.top());
-    for (const auto& [o2, shape] : Drawn) DrawMoved(F, *o2, c, D, shape, TBoardPainter::TBands::Moving);
-    c.End();
+    RunOnPoolThread([&] {
+        TPainterCanvas c(&bits);
+        c.SetAntialias(false);
+        F.Doc.SetViewMapping(c);
+        const TPoint o = c.GetViewportOrg();
+        c.SetViewportOrgEx(o.X - Area.left(), o.Y - Area.top());
+        for (const auto& [o2, shape] : Drawn) DrawMoved(F, *o2, c, D, shape, TBoardPainter::TBands::Moving);
+        c.End();
+    });
     return bits;
 }
 

@@ -476,6 +476,10 @@ void TForm1::CreateStatusBar()
     row->addWidget(SB_Einheit);
     row->addWidget(SB_LayerInfo);
     L_Hilfetext = Label(bar, "L_Hilfetext", QString());
+    // The hint of one line or two takes the panel's height, not its own:
+    // were the status line to follow its text, the drawing area would
+    // change height with each hint, and the whole board be drawn anew.
+    L_Hilfetext->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     row->addWidget(L_Hilfetext, 1);
     Statuszeile->addWidget(bar, 1);
 }

@@ -269,6 +269,32 @@ TEST_F(Keyboard, HintsGoToTheStatusLine)
     EXPECT_FALSE(F->Makrofenster1->isChecked());
 }
 
+// A hint of two lines (the status line breaks at a carriage return) and
+// one of one line leave the drawing area as large as it was: the status
+// line following its text made the view change height at each hint, and
+// the whole board be drawn anew each time.
+TEST_F(Keyboard, HintsLeaveTheDrawingAreaItsSize)
+{
+    // As large as a screen: there the status line's panels left room
+    // for the hint to grow it.
+    F->resize(1600, 1000);
+    QApplication::processEvents();
+    const QSize before = F->ClientSize();
+    const QString hints[] = {QStringLiteral("Move|Drag the selection\rShift: more at once"), QStringLiteral("Test|One line"),
+                             QStringLiteral("A|First\rSecond\rThird"), QString()};
+    for (const QString& h : hints) {
+        F->ApplicationHint(h);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_EQ(F->ClientSize(), before) << h.toStdString();
+    }
+    // The mode hints of the tools, as a drag shows them.
+    F->Mouse.DrawingActive = 1;
+    F->PaintBox1MouseMove(TShiftState(), 10, 10);
+    QApplication::processEvents();
+    EXPECT_EQ(F->ClientSize(), before);
+    F->Mouse.DrawingActive = 0;
+}
+
 // A help request opens the topic's page of the help folder; without the
 // folder, the page or a browser, a message in the user's language says so.
 TEST_F(Keyboard, HelpOpensTheTopicsPage)

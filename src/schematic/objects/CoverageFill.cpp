@@ -25,7 +25,12 @@ public:
         // Within the columns, as nearly every edge of a text is in the
         // picture of its box: what the cuts below come to, without them.
         if (X0 >= 0 && X0 <= w && X1 >= 0 && X1 <= w && std::isfinite(Y0) && std::isfinite(Y1)) {
-            if (Y0 != Y1 && (X0 + X1) / 2 < w) Inside(X0, Y0, X1, Y1);
+            if (Y0 == Y1 || (X0 + X1) / 2 >= w) return;
+            const double h = FH;
+            if (Y0 >= 0 && Y0 <= h && Y1 >= 0 && Y1 <= h)
+                Within(static_cast<float>(X0), static_cast<float>(Y0), static_cast<float>(X1), static_cast<float>(Y1));
+            else
+                Inside(X0, Y0, X1, Y1);
             return;
         }
         if (!(std::isfinite(X0) && std::isfinite(Y0) && std::isfinite(X1) && std::isfinite(Y1))) return;
@@ -53,7 +58,7 @@ public:
     // The coverage of every pixel into the picture.
     void Resolve(QImage& Image, QRgb Color) const
     {
-        const double alpha = qAlpha(Color) / 255.0;
+        const float alpha = static_cast<float>(qAlpha(Color));
         const unsigned r = qRed(Color), g = qGreen(Color), b = qBlue(Color);
         for (int y = 0; y < FH; ++y) {
             const float* cell = FCells + static_cast<std::ptrdiff_t>(y) * FStride;
@@ -62,12 +67,82 @@ public:
             for (int x = 0; x < FW; ++x) {
                 sum += cell[x];
                 const float cover = std::min(std::abs(sum), 1.0f);
-                const unsigned a = static_cast<unsigned>(cover * alpha * 255.0 + 0.5);
+                const unsigned a = static_cast<unsigned>(cover * alpha + 0.5f);
                 out[x] = a == 0 ? 0u
                                 : qRgba(static_cast<int>((r * a + 127) / 255), static_cast<int>((g * a + 127) / 255),
                                         static_cast<int>((b * a + 127) / 255), static_cast<int>(a));
             }
         }
+    }
+
+    // An edge within the picture (0 <= X <= W, 0 <= Y <= H), as nearly
+    // every edge of a text is: the edges of a text a few pixels high are
+    // tiny, thousands of them to a zoom step, and single precision with
+    // no cuts to make takes them in half the time. Rounding differs from
+    // the double path by far less than a shade of the picture.
+    void Within(float X0, float Y0, float X1, float Y1)
+    {
+        if (Y0 == Y1) return;
+        float dir = 1;
+        if (Y0 > Y1) {
+            std::swap(X0, X1);
+            std::swap(Y0, Y1);
+            dir = -1;
+        }
+        int row = static_cast<int>(Y0);   // not negative: truncation is floor
+        float* cells = FCells + static_cast<std::ptrdiff_t>(row) * FStride;
+        float next = static_cast<float>(row + 1);
+        if (Y1 <= next) {
+            RowF(cells, X0, X1, dir * (Y1 - Y0));
+            return;
+        }
+        const float dxdy = (X1 - X0) / (Y1 - Y0), w = static_cast<float>(FW);
+        float x = X0, y = Y0;
+        for (;;) {
+            if (Y1 <= next) {
+                RowF(cells, x, X1, dir * (Y1 - y));
+                return;
+            }
+            const float nx = std::clamp(X0 + dxdy * (next - Y0), 0.0f, w);
+            RowF(cells, x, nx, dir * (next - y));
+            x = nx;
+            y = next;
+            next += 1;
+            cells += FStride;
+        }
+    }
+
+    // Row in single precision, for XA and XB not negative.
+    __attribute__((always_inline)) static void RowF(float* Cells, float XA, float XB, float D)
+    {
+        const float left = std::min(XA, XB), right = std::max(XA, XB);
+        const int first = static_cast<int>(left);
+        int last = static_cast<int>(right);
+        if (static_cast<float>(last) < right) ++last;
+        const float leftFloor = static_cast<float>(first);
+        if (last <= first + 1) {
+            const float into = (XA + XB) * 0.5f - leftFloor;
+            Cells[first] += D * (1 - into);
+            Cells[first + 1] += D * into;
+            return;
+        }
+        const float perColumn = 1 / (right - left);
+        const float leftPart = left - leftFloor;
+        const float firstShare = 0.5f * perColumn * (1 - leftPart) * (1 - leftPart);
+        const float rightPart = right - static_cast<float>(last) + 1;
+        const float lastShare = 0.5f * perColumn * rightPart * rightPart;
+        Cells[first] += D * firstShare;
+        if (last == first + 2) {
+            Cells[first + 1] += D * (1 - firstShare - lastShare);
+        } else {
+            const float upToSecond = perColumn * (1.5f - leftPart);
+            Cells[first + 1] += D * (upToSecond - firstShare);
+            const float whole = D * perColumn;
+            for (int c = first + 2; c < last - 1; ++c) Cells[c] += whole;
+            const float upToLast = upToSecond + static_cast<float>(last - first - 3) * perColumn;
+            Cells[last - 1] += D * (1 - upToLast - lastShare);
+        }
+        Cells[last] += D * lastShare;
     }
 
 private:
@@ -152,6 +227,38 @@ QImage FillCoverage(const TDeviceOutline& Outline, double ShiftX, double ShiftY,
     std::vector<float>& cells = count <= kKeptCells ? kept : own;
     cells.assign(count, 0.0f);
     TCells c(cells.data(), W, H);
+    // A text's outline lies within its picture: then no edge needs a cut,
+    // nor a look at whether it does.
+    // (A point that is not a number fails every comparison, and leaves it
+    // to the cuts below.)
+    bool within = true;
+    for (const QPointF& p : Outline.Points) {
+        const double x = p.x() - ShiftX, y = p.y() - ShiftY;
+        if (!(x >= 0 && x <= W && y >= 0 && y <= H)) {
+            within = false;
+            break;
+        }
+    }
+    if (within) {
+        std::size_t start = 0;
+        for (const std::uint32_t end : Outline.Ends) {
+            const std::size_t stop = std::min<std::size_t>(end, Outline.Points.size());
+            if (stop > start + 1) {
+                const QPointF& last = Outline.Points[stop - 1];
+                float px = static_cast<float>(last.x() - ShiftX), py = static_cast<float>(last.y() - ShiftY);
+                for (std::size_t i = start; i < stop; ++i) {
+                    const QPointF& p = Outline.Points[i];
+                    const float x = static_cast<float>(p.x() - ShiftX), y = static_cast<float>(p.y() - ShiftY);
+                    c.Within(px, py, x, y);
+                    px = x;
+                    py = y;
+                }
+            }
+            start = std::max(start, stop);
+        }
+        c.Resolve(image, Color);
+        return image;
+    }
     std::size_t start = 0;
     for (const std::uint32_t end : Outline.Ends) {
         const std::size_t stop = std::min<std::size_t>(end, Outline.Points.size());

@@ -123,6 +123,33 @@ TEST(CoverageFill, GivesThePaintersPixels)
     }
 }
 
+// An outline wholly within its picture (every text's) is filled without
+// cuts, in single precision; one reaching past the picture takes the cuts.
+// A polygon far right of the picture adds nothing but sends the same shapes
+// the other way: the two agree to a shade.
+TEST(CoverageFill, OutlinesWithinThePictureFillAsThoseReachingPastIt)
+{
+    const TPolygon triangle{{1.3, 0.2}, {9.7, 3.1}, {2.2, 7.9}};
+    const TPolygon star{{6, 0.5}, {8.1, 8.5}, {1.2, 3.4}, {10.8, 3.4}, {3.9, 8.5}};
+    const TPolygon sliver{{0.1, 0.4}, {11.9, 6.6}, {11.9, 6.9}, {0.1, 0.7}};
+    const TPolygon edges{{0, 0}, {12, 0}, {12, 10}, {0, 10}};   // on the picture's own edges
+    const std::vector<std::vector<TPolygon>> shapes{
+        {triangle}, {star}, {sliver}, {edges}, {Box(1.25, 1.5, 10.75, 8.25), Box(3.6, 3.3, 7.4, 6.1, true)}};
+    const TPolygon beyond = Box(40, 2, 44, 6);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(i);
+        std::vector<TPolygon> past = shapes[i];
+        past.push_back(beyond);
+        const QImage within = FillCoverage(Outline(shapes[i]), 0, 0, 12, 10, qRgb(30, 60, 200));
+        EXPECT_LE(LargestDifference(within, FillCoverage(Outline(past), 0, 0, 12, 10, qRgb(30, 60, 200))), 1);
+        EXPECT_LE(LargestDifference(within, PainterFill(shapes[i], 0, 0, 12, 10, qRgb(30, 60, 200))), 4);
+    }
+    // The whole picture covered: every pixel whole.
+    const QImage full = FillCoverage(Outline({edges}), 0, 0, 12, 10, qRgb(30, 60, 200));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 12; ++x) ASSERT_EQ(full.pixel(x, y), qRgb(30, 60, 200)) << x << "," << y;
+}
+
 // Nothing to fill, nowhere to fill it, or points that are not numbers: a
 // clear picture or none, never a crash or a hang.
 TEST(CoverageFill, OddInputsGiveAClearPictureOrNone)

@@ -14,10 +14,12 @@
 
 namespace {
 
-// Passes over a board are bound by memory as much as by arithmetic: past
-// four threads they gain little, and a desktop program should leave the
-// other cores to the rest of the machine.
-constexpr std::size_t kMostParts = 4;
+// Rendering a sheet's texts at a zoom new to them is arithmetic: on eight
+// cores, eight threads take half the time four do. Passes over a board are
+// bound by memory as much as by arithmetic, and past four threads neither
+// gain nor lose. Past eight, a desktop program should leave the other cores
+// to the rest of the machine.
+constexpr std::size_t kMostParts = 8;
 // How long a worker keeps looking for the next pass before it sleeps, and
 // the asking thread for the workers to finish before it does: a sleeping
 // thread takes tens of microseconds to wake, as long as a whole part of a

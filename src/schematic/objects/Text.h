@@ -169,23 +169,30 @@ protected:
 private:
     void Init(bool Layout);
     // Rendering for the screen, in steps RenderAhead shares: the key of
-    // the picture in a colour, whether one is kept for it (in any of the
+    // the picture in a colour on a canvas of a scale, whether one is kept for it (in any of the
     // ways Render finds one), the outline on the device relative to the
     // drawing origin (glyphs fetched on Canvas), the picture's device box,
     // and the picture rendered and kept for Key (the budget is not
     // enforced here).
-    TTextMaskKey PictureKey(TCanvas& Canvas, TColor Rgb) const;
+    TTextMaskKey PictureKey(double CanvasScale, TColor Rgb) const;
     bool HasPicture(TTextMaskKey& Key) const;
     void LayOutOnDevice(TCanvas& Canvas, TDeviceOutline& Device);
     TRect PictureBox(TCanvas& Canvas);
     const QImage& StorePicture(TTextMaskKey& Key, const TRect& Box, const TDeviceOutline& Device);
-    // Keeps the picture a destroyed text shared for Key, if there is one
-    // (the glyphs laid out on Canvas to check it in the checked build).
+    // The picture a destroyed text shared for Key and its box, if there is
+    // one (the glyphs laid out on Canvas to check it in the checked build);
+    // it is not kept.
+    bool FindSharedPicture(TTextMaskKey& Key, TCanvas& Canvas, TRect& Box, QImage& Image);
+    // Keeps the picture a destroyed text shared for Key, if there is one.
     bool AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas);
-    // Keeps Image as the picture for Key; Rendered counts it as rendered.
+    // Keeps Image as the picture for Key, taking Key over (the caller's is
+    // left empty); Rendered counts it as rendered.
     // ImageBytes is Image.sizeInBytes(), taken where the picture was made:
     // one rendered on another thread is not in this core's cache.
     const QImage& KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Image, std::int64_t ImageBytes, bool Rendered);
+    // The same, the lock of the kept pictures held by the caller.
+    const QImage& KeepPictureHeld(TTextMaskKey& Key, const TRect& Box, QImage Image, std::int64_t ImageBytes,
+                                  bool Rendered);
     void SharePictures();
     void DrawLinkFrame(TCanvas& Canvas, TColor Color);
     std::vector<TPoint> LogicalBox() const;

@@ -374,13 +374,13 @@ std::uint64_t TText::MaskRenders()
     return l.Renders;
 }
 
-TTextMaskKey TText::PictureKey(TCanvas& Canvas, TColor Rgb) const
+TTextMaskKey TText::PictureKey(double CanvasScale, TColor Rgb) const
 {
     TTextMaskKey key;
     key.Corners = Corners;
     key.ScaleX = DrawScaleX;
     key.ScaleY = DrawScaleY;
-    key.CanvasScale = Canvas.ScaleY();
+    key.CanvasScale = CanvasScale;
     key.Font = Font;
     key.Font.Color = Rgb;
     key.Text = DisplayText;
@@ -504,18 +504,16 @@ void TText::SharePictures()
     }
 }
 
-bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
+bool TText::FindSharedPicture(TTextMaskKey& Key, TCanvas& Canvas, TRect& Box, QImage& Image)
 {
     TSharedPictures& s = Shared();
-    TRect box;
-    QImage image;
     {
         std::lock_guard<std::mutex> g(s.Lock);
         if (s.Used.empty() || !HasScale(s, Key)) return false;
         const TSharedEntry e = FindShared(s, Key, HashMask(Key));
         if (e == s.Used.end()) return false;
-        box = e->Box;
-        image = e->Image;
+        Box = e->Box;
+        Image = e->Image;
         s.Used.splice(s.Used.begin(), s.Used, e);
     }
 #ifdef TM_CHECKED
@@ -528,7 +526,7 @@ bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
             const QImage fresh = device.Empty() ? QImage()
                                                 : FillCoverage(device, own.Left, own.Top, own.Right - own.Left,
                                                                own.Bottom - own.Top, ToQColor(Key.Font.Color).rgba());
-            if (!(own == box) || fresh != image)
+            if (!(own == Box) || fresh != Image)
                 GlyphOutlineStale("A text picture shared by what shapes the text differs from the one rendered now: "
                                   "its key misses something that shapes the text.");
         }
@@ -536,6 +534,14 @@ bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
 #else
     (void)Canvas;
 #endif
+    return true;
+}
+
+bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
+{
+    TRect box;
+    QImage image;
+    if (!FindSharedPicture(Key, Canvas, box, image)) return false;
     const std::int64_t bytes = image.sizeInBytes();
     KeepPicture(Key, box, std::move(image), bytes, false);
     return true;
@@ -544,37 +550,39 @@ bool TText::AdoptSharedPicture(TTextMaskKey& Key, TCanvas& Canvas)
 const QImage& TText::KeepPicture(TTextMaskKey& Key, const TRect& Box, QImage Image, std::int64_t ImageBytes,
                                  bool Rendered)
 {
+    TMaskList& l = Masks();
+    std::lock_guard<std::mutex> g(l.Lock);
+    return KeepPictureHeld(Key, Box, std::move(Image), ImageBytes, Rendered);
+}
+
+const QImage& TText::KeepPictureHeld(TTextMaskKey& Key, const TRect& Box, QImage Image, std::int64_t ImageBytes,
+                                     bool Rendered)
+{
     const TColor rgb = Key.Font.Color;
     TTextMask& m = Mask();
     TMaskList& l = Masks();
     // Drawn in another colour only: the old picture stays beside the new
     // one.
     const bool keepOther = m.Valid && m.Key.Font.Color != rgb && SameButColour(m, Key);
-    const QImage other = keepOther ? m.Image : QImage();
+    QImage other = keepOther ? m.Image : QImage();
     const TColor otherColor = m.Key.Font.Color;
-    {
-        std::lock_guard<std::mutex> g(l.Lock);
-        // The picture being replaced is kept as the spare.
-        if (m.Valid) {
-            if (!FSpare) FSpare = std::make_unique<TTextMask>();
-            SwapPictures(l, *FSpare, m);
-        }
-        if (Listed(l, &m)) Forget(l, &m);
+    // The picture being replaced is kept as the spare.
+    if (m.Valid) {
+        if (!FSpare) FSpare = std::make_unique<TTextMask>();
+        SwapPictures(l, *FSpare, m);
     }
-    m.Key = Key;
+    if (Listed(l, &m)) Forget(l, &m);
+    m.Key = std::move(Key);
     m.Box = Box;
     m.Image = std::move(Image);
     m.Valid = true;
-    m.OtherImage = other;
+    m.Bytes = ImageBytes + other.sizeInBytes();
+    m.OtherImage = std::move(other);
     m.OtherColor = otherColor;
     m.OtherValid = keepOther;
-    {
-        std::lock_guard<std::mutex> g(l.Lock);
-        if (Rendered) ++l.Renders;
-        m.Bytes = ImageBytes + other.sizeInBytes();
-        l.Bytes += m.Bytes;
-        PushFront(l, &m);
-    }
+    if (Rendered) ++l.Renders;
+    l.Bytes += m.Bytes;
+    PushFront(l, &m);
     return m.Image;
 }
 
@@ -588,7 +596,7 @@ void TText::Render(TCanvas& Canvas)
     const TColor rgb = Canvas.ResolveColor(color);
     TTextMaskKey key;
     if (smooth) {
-        key = PictureKey(Canvas, rgb);
+        key = PictureKey(Canvas.ScaleY(), rgb);
         const bool swap = FMask && FMask->Valid && FMask->OtherValid && FMask->OtherColor == rgb &&
                           FMask->Key.Font.Color != rgb && SameButColour(*FMask, key);
         if (swap) {
@@ -805,17 +813,20 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
     std::vector<TText*> texts;
     for (TElement* e : Drawn) AddDrawnTexts(e, texts);
     if (texts.size() < kAheadMinimum) return;
-    // What Draw does before it renders, and the key it renders by: the
-    // canvas in device units, the font's colour or the selection's.
+    // What Draw does before it renders (a text's display text may change
+    // with it, which only this thread may do), and the colour it renders
+    // in: the font's or the selection's.
     struct TJob {
         TText* Text;
-        TTextMaskKey Key;
+        TColor Color;
+        TTextMaskKey Key{};
         TRect Box{};
         QImage Image{};
         std::int64_t Bytes = 0;
-        bool Keep = false;
+        bool Keep = false, Rendered = false;
     };
     std::vector<TJob> jobs;
+    jobs.reserve(texts.size());
     const int saved = Canvas.SaveDC();
     Canvas.SetMapMode(MM_TEXT);
     Canvas.SetViewportOrgEx(0, 0);
@@ -824,8 +835,7 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
         if (t->HasPlaceholders() || t->DesignatorLabel)
             t->SetTextFont(t->FText, t->Font, Round(t->GetHeight()), t->RightAligned);
         if (t->Font.Height == 0) t->Font.Height = 1;
-        TTextMaskKey key = t->PictureKey(Canvas, Canvas.ResolveColor(t->Selected ? SelectionColor : t->Font.Color));
-        if (!t->HasPicture(key) && !t->AdoptSharedPicture(key, Canvas)) jobs.push_back({t, std::move(key)});
+        jobs.push_back({t, Canvas.ResolveColor(t->Selected ? SelectionColor : t->Font.Color)});
     }
     const double canvasScale = Canvas.ScaleY();
     Canvas.RestoreDC(saved);
@@ -833,7 +843,11 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
     // its scale is the view's do they come out as on the view.
     TMeasuringCanvas measure;
     measure.SetMapMode(MM_TEXT);
-    if (jobs.size() < kAheadMinimum || std::abs(measure.ScaleY()) != std::abs(canvasScale)) return;
+    if (std::abs(measure.ScaleY()) != std::abs(canvasScale)) return;
+    // The keys, the look for a kept or shared picture and the rendering of
+    // the rest on every thread: the keys alone, each a copy of its text
+    // and font, took a millisecond and more on this thread. The threads
+    // only read what is kept; what they found or rendered is kept below.
     const size_t parts = std::min<size_t>(64, WorkerParts() * 4);
     RunInParts(parts, [&](size_t Part) {
         thread_local TMeasuringCanvas c;
@@ -841,33 +855,40 @@ void TText::RenderAhead(const std::vector<TElement*>& Drawn, TCanvas& Canvas)
         TDeviceOutline& device = LaidOut();
         for (size_t i = Part; i < jobs.size(); i += parts) {
             TJob& j = jobs[i];
+            j.Key = j.Text->PictureKey(canvasScale, j.Color);
+            if (j.Text->HasPicture(j.Key)) continue;
+            if (j.Text->FindSharedPicture(j.Key, c, j.Box, j.Image)) {
+                j.Keep = true;
+                j.Bytes = j.Image.sizeInBytes();
+                continue;
+            }
             j.Text->LayOutOnDevice(c, device);
             j.Box = j.Text->PictureBox(c);
             if (!KeepsPicture(j.Box)) continue;
-            j.Keep = true;
+            j.Keep = j.Rendered = true;
             if (!device.Empty())
                 j.Image = FillCoverage(device, j.Box.Left, j.Box.Top, j.Box.Right - j.Box.Left,
                                        j.Box.Bottom - j.Box.Top, ToQColor(j.Key.Font.Color).rgba());
             j.Bytes = j.Image.sizeInBytes();
         }
     });
-    // Kept here, one after the other: the threads taking the lock of the
-    // kept pictures in turn for every text cost more than the keeping.
+    // Kept here, one after the other under one lock: the threads taking
+    // the lock of the kept pictures in turn cost more than the keeping.
     // Once the budget is full, each picture kept lets an old one go, and
     // freeing thousands of pictures no core has touched for long is left
-    // to the threads.
+    // to a thread of its own.
     TMaskList& l = Masks();
     std::vector<QImage> released;
     {
         std::lock_guard<std::mutex> g(l.Lock);
+        struct TReleasing {
+            TMaskList& L;
+            ~TReleasing() { L.Released = nullptr; }
+        } releasing{l};
         l.Released = &released;
-    }
-    for (TJob& j : jobs)
-        if (j.Keep) j.Text->KeepPicture(j.Key, j.Box, std::move(j.Image), j.Bytes, true);
-    {
-        std::lock_guard<std::mutex> g(l.Lock);
+        for (TJob& j : jobs)
+            if (j.Keep) j.Text->KeepPictureHeld(j.Key, j.Box, std::move(j.Image), j.Bytes, j.Rendered);
         Trim(l);
-        l.Released = nullptr;
     }
     ReleaseLater(std::move(released));
 }

@@ -13,6 +13,9 @@ int& AliveCount()
 }
 
 constexpr QRgb kColourBits = 0x00FFFFFF;
+// Unchanged pixels a span of a figure's effect runs on through: a span
+// costs as much to keep as a few pixels.
+constexpr int kSpanGap = 8;
 } // namespace
 
 // ---------------------------------------------------------------- registry
@@ -296,20 +299,41 @@ void TBackBuffer::Capture(const QRect& Area, TEffect& Effect)
         const auto* a = reinterpret_cast<const QRgb*>(FBefore.constScanLine(y)) + Area.left();
         const auto* b = reinterpret_cast<const QRgb*>(FImage.constScanLine(y)) + Area.left();
         if (std::memcmp(a, b, segment) == 0) continue;   // most rows hold nothing of a figure
-        int first = 0, last = w - 1;
-        while (first < w && ((a[first] ^ b[first]) & kColourBits) == 0) ++first;
-        if (first == w) continue;
-        while (((a[last] ^ b[last]) & kColourBits) == 0) --last;
+        auto changed = [&](int X) { return ((a[X] ^ b[X]) & kColourBits) != 0; };
+        int last = w - 1;
+        while (last >= 0 && !changed(last)) --last;
         auto* l = reinterpret_cast<QRgb*>(FLayer.scanLine(y)) + Area.left();
-        const size_t at = Effect.Values.size();
-        Effect.Values.resize(at + static_cast<size_t>(last - first + 1));
-        QRgb* v = Effect.Values.data() + at;
-        for (int x = first; x <= last; ++x) {
-            const QRgb d = (a[x] ^ b[x]) & kColourBits;
-            *v++ = d;
-            l[x] ^= d;
+        // A span for each run of changed pixels: the outline of a large
+        // frame changes two pixels of most rows, and a span from its left
+        // edge to its right held (and took off again) every pixel between.
+        // Short gaps stay in a span, cheaper than a span of their own.
+        for (int x = 0; x <= last;) {
+            // Unchanged stretches eight pixels at a time: most of a row of
+            // a frame's outline.
+            while (x + 8 <= last) {
+                QRgb any = 0;
+                for (int k = 0; k < 8; ++k) any |= a[x + k] ^ b[x + k];
+                if (any & kColourBits) break;
+                x += 8;
+            }
+            if (!changed(x)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            for (int k = x + 1; k <= last && k - end <= kSpanGap; ++k)
+                if (changed(k)) end = k;
+            const size_t at = Effect.Values.size();
+            Effect.Values.resize(at + static_cast<size_t>(end - x + 1));
+            QRgb* v = Effect.Values.data() + at;
+            for (int k = x; k <= end; ++k) {
+                const QRgb d = (a[k] ^ b[k]) & kColourBits;
+                *v++ = d;
+                l[k] ^= d;
+            }
+            Effect.Spans.push_back({y, Area.left() + x, end - x + 1, at});
+            x = end + 1;
         }
-        Effect.Spans.push_back({y, Area.left() + first, last - first + 1, at});
     }
 }
 

@@ -93,56 +93,23 @@ public:
         float* cells = FCells + static_cast<std::ptrdiff_t>(row) * FStride;
         float next = static_cast<float>(row + 1);
         if (Y1 <= next) {
-            RowF(cells, X0, X1, dir * (Y1 - Y0));
+            Row(cells, X0, X1, dir * (Y1 - Y0));
             return;
         }
         const float dxdy = (X1 - X0) / (Y1 - Y0), w = static_cast<float>(FW);
         float x = X0, y = Y0;
         for (;;) {
             if (Y1 <= next) {
-                RowF(cells, x, X1, dir * (Y1 - y));
+                Row(cells, x, X1, dir * (Y1 - y));
                 return;
             }
             const float nx = std::clamp(X0 + dxdy * (next - Y0), 0.0f, w);
-            RowF(cells, x, nx, dir * (next - y));
+            Row(cells, x, nx, dir * (next - y));
             x = nx;
             y = next;
             next += 1;
             cells += FStride;
         }
-    }
-
-    // Row in single precision, for XA and XB not negative.
-    __attribute__((always_inline)) static void RowF(float* Cells, float XA, float XB, float D)
-    {
-        const float left = std::min(XA, XB), right = std::max(XA, XB);
-        const int first = static_cast<int>(left);
-        int last = static_cast<int>(right);
-        if (static_cast<float>(last) < right) ++last;
-        const float leftFloor = static_cast<float>(first);
-        if (last <= first + 1) {
-            const float into = (XA + XB) * 0.5f - leftFloor;
-            Cells[first] += D * (1 - into);
-            Cells[first + 1] += D * into;
-            return;
-        }
-        const float perColumn = 1 / (right - left);
-        const float leftPart = left - leftFloor;
-        const float firstShare = 0.5f * perColumn * (1 - leftPart) * (1 - leftPart);
-        const float rightPart = right - static_cast<float>(last) + 1;
-        const float lastShare = 0.5f * perColumn * rightPart * rightPart;
-        Cells[first] += D * firstShare;
-        if (last == first + 2) {
-            Cells[first + 1] += D * (1 - firstShare - lastShare);
-        } else {
-            const float upToSecond = perColumn * (1.5f - leftPart);
-            Cells[first + 1] += D * (upToSecond - firstShare);
-            const float whole = D * perColumn;
-            for (int c = first + 2; c < last - 1; ++c) Cells[c] += whole;
-            const float upToLast = upToSecond + static_cast<float>(last - first - 3) * perColumn;
-            Cells[last - 1] += D * (1 - upToLast - lastShare);
-        }
-        Cells[last] += D * lastShare;
     }
 
 private:
@@ -170,13 +137,17 @@ private:
         }
     }
 
-    // The part of an edge within one pixel row, from XA to XB, covering D
-    // of the row's height (negative going up).
-    static void Row(float* Cells, double XA, double XB, float D)
+    // The part of an edge within one pixel row, from XA to XB (neither
+    // negative: truncation is floor), covering D of the row's height
+    // (negative going up); in the precision of the edge's path.
+    template <typename T>
+    __attribute__((always_inline)) static void Row(float* Cells, T XA, T XB, float D)
     {
-        const double left = std::min(XA, XB), right = std::max(XA, XB);
-        const double leftFloor = std::floor(left), rightCeil = std::ceil(right);
-        const int first = static_cast<int>(leftFloor), last = static_cast<int>(rightCeil);
+        const T left = std::min(XA, XB), right = std::max(XA, XB);
+        const int first = static_cast<int>(left);
+        int last = static_cast<int>(right);
+        if (static_cast<T>(last) < right) ++last;
+        const T leftFloor = static_cast<T>(first);
         if (last <= first + 1) {
             // Within one pixel column: the pixel gets the part right of
             // the edge's middle, every pixel after it all of D.
@@ -187,20 +158,20 @@ private:
         }
         // Across several columns: the area right of the edge in each,
         // as a share of D (the shares add up to one).
-        const double perColumn = 1 / (right - left);
-        const double leftPart = left - leftFloor;
-        const double firstShare = 0.5 * perColumn * (1 - leftPart) * (1 - leftPart);
-        const double rightPart = right - rightCeil + 1;
-        const double lastShare = 0.5 * perColumn * rightPart * rightPart;
+        const T perColumn = 1 / (right - left);
+        const T leftPart = left - leftFloor;
+        const T firstShare = T(0.5) * perColumn * (1 - leftPart) * (1 - leftPart);
+        const T rightPart = right - static_cast<T>(last) + 1;
+        const T lastShare = T(0.5) * perColumn * rightPart * rightPart;
         Cells[first] += D * static_cast<float>(firstShare);
         if (last == first + 2) {
             Cells[first + 1] += D * static_cast<float>(1 - firstShare - lastShare);
         } else {
-            const double upToSecond = perColumn * (1.5 - leftPart);
+            const T upToSecond = perColumn * (T(1.5) - leftPart);
             Cells[first + 1] += D * static_cast<float>(upToSecond - firstShare);
             const float whole = D * static_cast<float>(perColumn);
             for (int c = first + 2; c < last - 1; ++c) Cells[c] += whole;
-            const double upToLast = upToSecond + (last - first - 3) * perColumn;
+            const T upToLast = upToSecond + static_cast<T>(last - first - 3) * perColumn;
             Cells[last - 1] += D * static_cast<float>(1 - upToLast - lastShare);
         }
         Cells[last] += D * static_cast<float>(lastShare);

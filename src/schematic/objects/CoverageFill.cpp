@@ -25,12 +25,7 @@ public:
         // Within the columns, as nearly every edge of a text is in the
         // picture of its box: what the cuts below come to, without them.
         if (X0 >= 0 && X0 <= w && X1 >= 0 && X1 <= w && std::isfinite(Y0) && std::isfinite(Y1)) {
-            if (Y0 == Y1 || (X0 + X1) / 2 >= w) return;
-            const double h = FH;
-            if (Y0 >= 0 && Y0 <= h && Y1 >= 0 && Y1 <= h)
-                Within(static_cast<float>(X0), static_cast<float>(Y0), static_cast<float>(X1), static_cast<float>(Y1));
-            else
-                Inside(X0, Y0, X1, Y1);
+            if (Y0 != Y1 && (X0 + X1) / 2 < w) Inside(X0, Y0, X1, Y1);
             return;
         }
         if (!(std::isfinite(X0) && std::isfinite(Y0) && std::isfinite(X1) && std::isfinite(Y1))) return;

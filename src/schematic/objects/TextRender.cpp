@@ -737,7 +737,8 @@ void AddDrawnTexts(TElement* E, std::vector<TText*>& Out)
     }
 }
 
-// Fewer texts than this to render are not worth handing to other threads.
+// A repaint drawing fewer texts than this is not worth handing to other
+// threads.
 constexpr size_t kAheadMinimum = 48;
 
 // Frees the pictures a pass let go on a thread of its own, while the

@@ -122,10 +122,29 @@ void TBackBuffer::InvalidateAll()
     if (!FImage.isNull()) FPending = QRegion(FImage.rect());
 }
 
+namespace {
+
+// The area a repaint of Pending covers. The raster engine clips to one
+// rectangle at little cost, but to a region of many rectangles span by span
+// for every primitive: a region that fills most of its box (the damage of a
+// large selection, say) is repainted as that box, which is quicker than the
+// pixels it spares.
+QRegion RepaintArea(const QRegion& Pending)
+{
+    if (Pending.rectCount() < 2) return Pending;
+    const QRect box = Pending.boundingRect();
+    long long covered = 0;
+    for (const QRect& r : Pending) covered += static_cast<long long>(r.width()) * r.height();
+    const long long boxArea = static_cast<long long>(box.width()) * box.height();
+    return covered * 4 >= boxArea * 3 ? QRegion(box) : Pending;
+}
+
+} // namespace
+
 QRegion TBackBuffer::RenderPending()
 {
     if (FImage.isNull() || FPending.isEmpty()) return QRegion();
-    const QRegion area = FPending;
+    const QRegion area = RepaintArea(FPending);
     FPending = QRegion();
     const TRegion clip(area);
     FCanvas->SetSystemClip(&clip);

@@ -183,3 +183,42 @@ TEST(BackBuffer, FiguresLeaveExactlyAsTheyCame)
     EXPECT_EQ(Changed(clean, b.Image()), 0);
     EXPECT_TRUE(b.Figures().Empty());
 }
+
+// A pending region of many rectangles that fills most of its box (a large
+// selection's damage) is repainted as that box; a sparse one, or one of a
+// single rectangle, as it is. Figures come back on top either way.
+TEST(BackBuffer, RepaintsAMostlyFullRegionAsItsBox)
+{
+    TBackBuffer b;
+    b.OnPaint = [](TCanvas& C) {
+        C.Brush.Color = RGB(250, 240, 200);
+        C.FillRect(TRect(0, 0, 300, 200));
+    };
+    b.Place(QSize(300, 200), QPoint(0, 0));
+    b.RenderPending();
+    std::uint8_t shown = 0;
+    int key = 0;
+    b.ToggleFigure(&key, [](TCanvas& C) {
+        C.Pen = TPen{RGB(0, 0, 128), 0, psSolid, pmNotXor};
+        C.Brush.Style = bsClear;
+        C.Rectangle(20, 20, 280, 180);
+    }, &shown);
+    const QImage withFigure = b.Image().copy();
+    QRegion mostly;
+    for (int y = 0; y < 160; y += 16) mostly += QRect(10, 10 + y, 200 + (y % 32 ? 0 : 8), 15);
+    const QRegion sparse = QRegion(0, 0, 20, 20) + QRegion(250, 150, 40, 40);
+    const struct {
+        QRegion Pending;
+        QRegion Painted;
+    } cases[] = {
+        {mostly, QRegion(mostly.boundingRect())},
+        {sparse, sparse},
+        {QRegion(30, 40, 50, 60), QRegion(30, 40, 50, 60)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pending.rectCount());
+        b.Invalidate(c.Pending);
+        EXPECT_EQ(b.RenderPending(), c.Painted);
+        EXPECT_EQ(b.Image(), withFigure);
+    }
+}

@@ -1,5 +1,5 @@
 #pragma once
-// Painting a large picture on one of the threads of Qt's own pool.
+// Painting large pictures on the threads of Qt's own pool.
 #include <functional>
 
 // Runs Work on a thread of Qt's global pool and waits for it. The raster
@@ -11,3 +11,10 @@
 // and this thread waits, so what Work reads stays as it is. With no pool
 // thread to be had, Work runs here. What Work throws is thrown here.
 void RunOnPoolThread(const std::function<void()>& Work);
+
+// Runs Work(0) to Work(Count - 1) on threads of the same pool, as many at
+// once as it has threads to spare, and waits for them all: what each call
+// writes must be its own. Called on a pool thread, or with none to spare,
+// the calls run here one after the other. The first exception thrown is
+// thrown here once every call has ended.
+void RunOnPoolThreads(int Count, const std::function<void(int)>& Work);

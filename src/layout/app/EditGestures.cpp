@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -339,13 +340,24 @@ void Ink(TCanvas& C, TColor Colour)
 
 // One object of the move figure at offset D, in black unless its kind
 // says otherwise. The painters are handed the object unselected, so that
-// no handles come with the ghost.
+// no handles come with the ghost. Away from where it lies (D not zero) the
+// object itself is only read: the picture of a large selection is painted
+// by several threads at once. Connections: whether a pad's rubber bands
+// come with it.
 void DrawMoved(TForm1& F, TObjekt& O, TCanvas& C, TPoint D, bool Shape,
-               TBoardPainter::TBands Bands = TBoardPainter::TBands::All)
+               TBoardPainter::TBands Bands = TBoardPainter::TBands::All, bool Connections = true)
 {
     TLayoutDocument& doc = F.Doc;
     Ink(C, clBlack);
-    const Byte selected = O.Selected;
+    const bool inPlace = D.X == 0 && D.Y == 0;
+    // A ring, an SMD pad or a font text is drawn from a moved copy of its
+    // fields (and text).
+    const auto movedCopy = [&O, D](TObjekt& Copy) -> TObjekt& {
+        static_cast<TObjektFields&>(Copy) = O;
+        ObjektMove(Copy, D.X, D.Y);
+        Copy.Selected = 0;
+        return Copy;
+    };
     switch (O.Kind) {
     case okLine:
         C.Pen.Width = O.Width;
@@ -356,40 +368,41 @@ void DrawMoved(TForm1& F, TObjekt& O, TCanvas& C, TPoint D, bool Shape,
     case okPad:
         if (Shape) doc.DrawPadShape(O, C, clBlack, true, 0, O.Form, O.Y2, O.X2, TPoint(O.X + D.X, O.Y + D.Y), clBlack);
         Ink(C, clBlack);
-        F.PaintConnections(C, O, D.X, D.Y, Bands);
+        if (Connections) F.PaintConnections(C, O, D.X, D.Y, Bands);
         break;
-    case okFontText:
+    case okFontText: {
         // In the copper colour: a text in black would not read as the text
         // it is. Taking the figure off puts the area back as it was.
         Ink(C, doc.Farben[2]);
-        ObjektMove(O, D.X, D.Y);
-        O.Selected = 0;
-        doc.DrawFontText(O, C);
-        O.Selected = selected;
-        ObjektMove(O, -D.X, -D.Y);
+        TObjekt copy;
+        copy.Text = O.Text;
+        doc.DrawFontText(movedCopy(copy), C);
         break;
+    }
     case okArea:
     case okTrack:
-    case okLineText:
-        O.Selected = 0;
+    case okLineText: {
+        // Handles are drawn only in place: there the selection byte is
+        // taken off for the drawing.
+        const Byte selected = O.Selected;
+        if (inPlace) O.Selected = 0;
         if (O.Kind == okArea) doc.DrawArea(O, C, D.X, D.Y);
         else if (O.Kind == okTrack) doc.DrawTrack(O, C, D.X, D.Y);
         else doc.DrawLineText(O, C, D.X, D.Y);
-        O.Selected = selected;
+        if (inPlace) O.Selected = selected;
         break;
+    }
     case okRing:
-    case okSmdPad:
-        ObjektMove(O, D.X, D.Y);
-        O.Selected = 0;
-        if (O.Kind == okRing) doc.DrawRing(O, C);
-        else doc.DrawSmdPad(O, C, false);
-        O.Selected = selected;
-        ObjektMove(O, -D.X, -D.Y);
-        if (O.Kind == okSmdPad) {
+    case okSmdPad: {
+        TObjekt copy;
+        if (O.Kind == okRing) doc.DrawRing(movedCopy(copy), C);
+        else doc.DrawSmdPad(movedCopy(copy), C, false);
+        if (O.Kind == okSmdPad && Connections) {
             Ink(C, clBlack);
             F.PaintConnections(C, O, D.X, D.Y, Bands);
         }
         break;
+    }
     default: break;
     }
     Ink(C, clBlack);
@@ -433,23 +446,69 @@ QRect DeviceRect(const TCanvas& Mapping, const TRect& Board)
 }
 
 // The picture of the objects at offset D over Area of the view.
-// Painted on a thread of Qt's pool: the picture of a whole board is
+// Painted on threads of Qt's pool: the picture of a whole board is
 // thousands of inverting fills, each large one otherwise shared out to the
-// pool's threads and waited for.
-QImage PaintMovePicture(TForm1& F, const std::vector<std::pair<TObjekt*, bool>>& Drawn, TPoint D, const QRect& Area)
+// pool's threads and waited for. Every primitive flips the bits it covers,
+// in whatever order they come, so a large selection is painted in parts at
+// once, each part's objects on a picture of its own, and the pictures are
+// then laid over each other by exclusive or. The rubber bands (which look
+// pads up in the board index) are all drawn by one part.
+QImage PaintMovePicture(TForm1& F, const std::vector<std::pair<TObjekt*, bool>>& Drawn, TPoint D, const QRect& Area,
+                        int Parts)
 {
-    QImage bits(Area.size(), QImage::Format_RGB32);
-    bits.fill(0u);
-    RunOnPoolThread([&] {
-        TPainterCanvas c(&bits);
+    // One part when objects in place may have their selection byte taken
+    // off while they are drawn, and for the font texts of old files: their
+    // glyphs are blended, not flipped, so what lies under them counts.
+    const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
+    int parts = D.X == 0 && D.Y == 0 ? 1 : std::clamp(Parts > 0 ? Parts : cores, 1, 8);
+    if (parts > 1 && std::any_of(Drawn.begin(), Drawn.end(), [](const auto& E) { return E.first->Kind == okFontText; }))
+        parts = 1;
+    std::vector<QImage> pictures(static_cast<size_t>(parts));
+    // Looked up now, so that the part drawing the bands finds it current.
+    if (F.Doc.Objekte) F.Doc.SpatialIndex();
+    const size_t n = Drawn.size();
+    RunOnPoolThreads(parts, [&](int Part) {
+        QImage& picture = pictures[static_cast<size_t>(Part)];
+        picture = QImage(Area.size(), QImage::Format_RGB32);
+        picture.fill(0u);
+        TPainterCanvas c(&picture);
         c.SetAntialias(false);
         F.Doc.SetViewMapping(c);
         const TPoint o = c.GetViewportOrg();
         c.SetViewportOrgEx(o.X - Area.left(), o.Y - Area.top());
-        for (const auto& [o2, shape] : Drawn) DrawMoved(F, *o2, c, D, shape, TBoardPainter::TBands::Moving);
+        const bool last = Part == parts - 1;
+        const size_t from = n * static_cast<size_t>(Part) / parts, to = n * static_cast<size_t>(Part + 1) / parts;
+        for (size_t k = from; k < to; ++k)
+            DrawMoved(F, *Drawn[k].first, c, D, Drawn[k].second, TBoardPainter::TBands::Moving, parts == 1);
+        if (parts > 1 && last)
+            for (const auto& [o2, shape] : Drawn)
+                if (o2->Kind == okPad || o2->Kind == okSmdPad) {
+                    Ink(c, clBlack);
+                    F.PaintConnections(c, *o2, D.X, D.Y, TBoardPainter::TBands::Moving);
+                }
         c.End();
     });
-    return bits;
+    QImage& bits = pictures[0];
+    if (parts > 1) {
+        // The parts' pictures onto the first, a stretch of rows each.
+        // Row addresses are taken here: a QImage is not to be detached on
+        // several threads at once.
+        const int h = bits.height(), w = bits.width();
+        uchar* const first = bits.bits();
+        std::vector<const uchar*> others;
+        for (size_t k = 1; k < pictures.size(); ++k) others.push_back(pictures[k].constBits());
+        const qsizetype line = bits.bytesPerLine();
+        RunOnPoolThreads(parts, [&](int Part) {
+            for (int y = h * Part / parts; y < h * (Part + 1) / parts; ++y) {
+                auto* to = reinterpret_cast<QRgb*>(first + y * line);
+                for (const uchar* other : others) {
+                    const auto* from = reinterpret_cast<const QRgb*>(other + y * line);
+                    for (int x = 0; x < w; ++x) to[x] ^= from[x];
+                }
+            }
+        });
+    }
+    return std::move(bits);
 }
 
 } // namespace
@@ -545,7 +604,7 @@ bool TForm1::LayMovePicture(const std::vector<std::pair<TObjekt*, bool>>& Drawn,
         p->Figure = figure;
         const int mx = client.width() / 2, my = client.height() / 2;
         p->Area = figure.intersected(view.adjusted(-mx, -my, mx, my));
-        if (!p->Area.isEmpty()) p->Bits = PaintMovePicture(*this, Drawn, D, p->Area);
+        if (!p->Area.isEmpty()) p->Bits = PaintMovePicture(*this, Drawn, D, p->Area, MovePictureParts);
         for (const auto& [o, shape] : Drawn)
             if (o->Kind == okPad || o->Kind == okSmdPad)
                 for (const TObjekt* partner : o->Connections)
@@ -562,7 +621,7 @@ bool TForm1::LayMovePicture(const std::vector<std::pair<TObjekt*, bool>>& Drawn,
     const long long v = std::max(1, Round(10000 * Doc.Zoom));
     if ((static_cast<long long>(D.X - p->Offset.X) * v) % 10000 == 0 &&
         (static_cast<long long>(D.Y - p->Offset.Y) * v) % 10000 == 0 && !p->Area.isEmpty()) {
-        const QImage fresh = PaintMovePicture(*this, Drawn, D, p->Area.translated(shift));
+        const QImage fresh = PaintMovePicture(*this, Drawn, D, p->Area.translated(shift), MovePictureParts);
         long long painted = 0, differing = 0;
         for (int y = 0; y < fresh.height(); ++y)
             for (int x = 0; x < fresh.width(); ++x) {

@@ -440,6 +440,9 @@ public:
     // DropMovePicture ends it.
     std::shared_ptr<TMovePicture> MovePicture;
     size_t MovePictureFrom = 1000;
+    // How many parts the picture is painted in at once (0: one a core, up
+    // to eight).
+    int MovePictureParts = 0;
     void DropMovePicture();
     bool LayMovePicture(const std::vector<std::pair<TObjekt*, bool>>& Drawn, const TRect& Box, TPoint D,
                         std::uint64_t Signature);

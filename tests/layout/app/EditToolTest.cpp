@@ -433,3 +433,83 @@ TEST_F(EditTool, DragPictureShowsWhatPaintingTheImageShows)
         EXPECT_LE(differing, changed / 100);
     }
 }
+
+// The drag picture of a large selection is painted in parts on several
+// threads and laid over each other: whatever the number of parts, the
+// image shown is the one painted whole, byte for byte. Every kind of
+// object, a through-plated pair, overlapping objects and rubber bands
+// between moving pads and to a pad left in place; then with the font text
+// of an old file, whose blended glyphs keep the picture in one part.
+TEST_F(EditTool, DragPicturePaintedInPartsIsThePicturePaintedWhole)
+{
+    std::vector<TObjekt*> pads;
+    for (int k = 0; k < 56; ++k) {
+        const int x = -4 + k % 8, y = -4 + k / 8;
+        switch (k % 6) {
+        case 0: pads.push_back(&Add(MakePad(G(x, y), 40, 15, lyCopper1, k % 2 ? pfOctagon : pfRound))); break;
+        case 1: pads.push_back(&Add(MakeSmd(G(x, y), 40, 60, k % 2 ? lyCopper1 : lyCopper2))); break;
+        case 2: Add(MakeTrack({G(x, y), G(x + 2, y + 1), G(x + 2, y + 2)}, 20)); break;
+        case 3: Add(MakeArea({G(x, y), G(x + 2, y), G(x + 1, y + 2)}, 10, lyCopper2)).Closed = 1; break;
+        case 4: Add(MakeRing(G(x, y), 60, 40, 0, k % 2 ? 360 : 200, k % 3 == 0)); break;
+        default: {
+            auto line = std::make_unique<TObjekt>();
+            line->Kind = okLine;
+            line->Layer = lyPrint1;
+            line->Width = 8;
+            line->X = G(x, y).X, line->Y = G(x, y).Y, line->X2 = G(x + 2, y + 1).X, line->Y2 = G(x + 2, y + 1).Y;
+            Add(std::move(line));
+            break;
+        }
+        }
+    }
+    TObjekt& top = Add(MakePad(G(5, 3), 40, 15, lyCopper1));
+    TObjekt& bottom = Add(MakePad(G(5, 3), 40, 15, lyCopper2));
+    top.Twin = &bottom;
+    bottom.Twin = &top;
+    TObjekt& stays = Add(MakePad(G(6, -5), 40, 15));
+    for (size_t k = 0; k + 1 < pads.size(); ++k) {
+        pads[k]->Connections.push_back(pads[k + 1]);
+        pads[k + 1]->Connections.push_back(pads[k]);
+    }
+    pads.front()->Connections.push_back(&stays);
+    stays.Connections.push_back(pads.front());
+    top.Connections.push_back(pads.back());
+    pads.back()->Connections.push_back(&top);
+    F->MovePictureFrom = 1;
+    const TPoint press(pads.front()->X, pads.front()->Y);
+    const TPoint there(press.X + 2 * 50 + 20, press.Y + 50);
+    const auto shownInParts = [&](std::initializer_list<int> Parts) {
+        F->Doc.ObjekteChanged();
+        F->Allesmarkieren1Click();
+        F->Doc.SelectObjekt(IndexOfObjekt(*F->Doc.Objekte, &stays), false);
+        EXPECT_FALSE(stays.Selected);
+        F->Redraw();
+        F->PaintBox1->UpdateNow();
+        const QImage before = F->PaintBox1->BackBuffer().copy();
+        std::vector<QImage> shown;
+        for (const int parts : Parts) {
+            SCOPED_TRACE(parts);
+            F->MovePictureParts = parts;
+            Press(press);
+            Drag(there);
+            EXPECT_EQ(F->Shown.Move, 1);
+            EXPECT_TRUE(F->MovePicture);
+            shown.push_back(F->PaintBox1->BackBuffer().copy());
+            Drag(press);
+            Release(press);
+            F->DropMovePicture();
+            EXPECT_TRUE(F->PaintBox1->BackBuffer() == before);
+        }
+        EXPECT_FALSE(shown[0] == before);
+        for (size_t k = 1; k < shown.size(); ++k) EXPECT_TRUE(shown[k] == shown[0]) << "run " << k;
+    };
+    shownInParts({1, 2, 3, 8});
+    auto text = std::make_unique<TObjekt>();
+    text->Kind = okFontText;
+    text->Layer = lyCopper1;
+    text->Width = 60;
+    text->X = G(-3, -3).X, text->Y = G(-3, -3).Y, text->X2 = G(0, -4).X, text->Y2 = G(0, -4).Y;
+    text->Text = "R12";
+    Add(std::move(text));
+    shownInParts({1, 8});
+}

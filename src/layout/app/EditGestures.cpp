@@ -463,6 +463,11 @@ QImage PaintMovePicture(TForm1& F, const std::vector<std::pair<TObjekt*, bool>>&
     int parts = D.X == 0 && D.Y == 0 ? 1 : std::clamp(Parts > 0 ? Parts : cores, 1, 8);
     if (parts > 1 && std::any_of(Drawn.begin(), Drawn.end(), [](const auto& E) { return E.first->Kind == okFontText; }))
         parts = 1;
+    // Each part's picture is as large as the whole one (up to four views
+    // zoomed in): no more parts than about 64 MB of pictures hold.
+    constexpr long long kPartsBytes = 64LL << 20;
+    const long long bytes = std::max(1LL, static_cast<long long>(Area.width()) * Area.height() * 4);
+    parts = static_cast<int>(std::clamp<long long>(kPartsBytes / bytes, 1, parts));
     std::vector<QImage> pictures(static_cast<size_t>(parts));
     // Looked up now, so that the part drawing the bands finds it current.
     if (F.Doc.Objekte) F.Doc.SpatialIndex();

@@ -347,8 +347,6 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     long long top = 0;
     std::int32_t highestId = 0;
     for (size_t i = 0; i < n; ++i) {
-        // The board went cold while the undo snapshot walked it.
-        if (i + kAhead < n) PrefetchObjekt(list[i + kAhead].get());
         TObjekt& o = *list[i];
         for (std::int32_t id : o.Groups) {
             ranks.Use(id);
@@ -425,10 +423,7 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
         std::int32_t highest = top > 0 ? ranks[static_cast<std::int32_t>(top)] : 0;
         if (highestPastedTop > 0) highest = std::max(highest, ranks[highestPastedTop]);
         const std::int32_t newGroup = static_cast<std::int32_t>(std::min<long long>(highest + 1LL, INT32_MAX));
-        for (size_t k = 0; k < groups.size(); ++k) {
-            // The copies made first have gone cold by now.
-            if (k + kAhead < groups.size()) __builtin_prefetch(groups[k + kAhead], 1);
-            TObjektGroups* v = groups[k];
+        for (TObjektGroups* v : groups) {
             for (size_t j = 0; j + 1 < v->size(); ++j) (*v)[j] = ranks[(*v)[j]];
             if (oneGroup) v->pop_back();
             else v->back() = newGroup;

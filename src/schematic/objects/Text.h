@@ -170,10 +170,10 @@ private:
     void Init(bool Layout);
     // Rendering for the screen, in steps RenderAhead shares: the key of
     // the picture in a colour on a canvas of a scale, whether one is kept
-    // for it (in any of the ways Render finds one), the outline on the device relative to the
-    // drawing origin (glyphs fetched on Canvas), the picture's device box,
-    // and the picture rendered and kept for Key (the budget is not
-    // enforced here).
+    // for it (in any of the ways Render finds one), the outline on the
+    // device relative to the drawing origin (glyphs fetched on Canvas), the
+    // picture's device box, and the picture rendered and kept for Key (the
+    // budget is not enforced here).
     TTextMaskKey PictureKey(double CanvasScale, TColor Rgb) const;
     bool HasPicture(TTextMaskKey& Key) const;
     void LayOutOnDevice(TCanvas& Canvas, TDeviceOutline& Device);

@@ -117,6 +117,9 @@ public:
     Byte SaveDone = 0;            // the last save wrote its file
     Byte AutoSaveRunning = 0;     // the autosave is writing its backup copy
     Byte MakroSelectionOnly = 0;  // a macro written now takes only the selection
+    // The size of the project as last read or written: a save takes that
+    // much room at once instead of growing its bytes a dozen times.
+    std::int64_t ProjectBytes = 0;
 
     // ---- drawing state
     std::array<TColor, 9> Farben = StandardFarben;

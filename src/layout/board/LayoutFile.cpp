@@ -742,6 +742,7 @@ bool LoadLayoutBytes(TLayoutDocument& Doc, const QByteArray& Bytes, const QStrin
     InstallProject(Doc, project, Hooks);
     if (project.Version <= 2 && Hooks.FitBoard) Hooks.FitBoard();
     CompactGroupIds(Doc);
+    Doc.ProjectBytes = (Doc.AppendBoards ? Doc.ProjectBytes : 0) + Bytes.size();
     Doc.Modified = Doc.AppendBoards ? 1 : 0;
     if (Hooks.Installed) Hooks.Installed();
     ConvertFontTexts(Doc, Hooks);
@@ -761,7 +762,10 @@ QByteArray LayoutProjectBytes(TLayoutDocument& Doc, const TLayoutFileHooks& Hook
     StoreBoardSettings(Doc);
     if (Hooks.StoreBoard) Hooks.StoreBoard();
     TMemoryStream s;
+    // A little more than last time, for what was drawn since.
+    s.Expect(Doc.ProjectBytes + Doc.ProjectBytes / 8);
     WriteLayoutProject(s, Doc);
+    Doc.ProjectBytes = s.Size();
     return s.Data();
 }
 

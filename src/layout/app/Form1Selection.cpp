@@ -233,17 +233,19 @@ void TForm1::SelectAll()
     UpdateSelectionState();
 }
 
+// The document has repainted the whole view by the time Undo and Redo
+// return: a second repaint would make a user on a large board wait twice.
 void TForm1::TB_UndoClick()
 {
     if (!Doc.Undo()) return;
-    Redraw();
+    EraseFeedback();
     UpdateSelectionState();
 }
 
 void TForm1::TB_RedoClick()
 {
     if (!Doc.Redo()) return;
-    Redraw();
+    EraseFeedback();
     UpdateSelectionState();
 }
 

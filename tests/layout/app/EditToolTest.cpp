@@ -366,9 +366,26 @@ TEST_F(EditTool, ManyObjectsRepaintWhatAFullRepaintShows)
     Release(G(-6, -2));
     ASSERT_EQ((*F->Doc.Objekte)[0]->X, G(-6, -2).X);
     expectFullRepaint("the release of a drag");
-    F->TB_UndoClick();
+    // Undo and redo each paint the view once, not once more afterwards.
+    int paints = 0;
+    const auto paint = F->PaintBox1->OnPaint;
+    F->PaintBox1->OnPaint = [&paints, paint](TCanvas& C) {
+        ++paints;
+        paint(C);
+    };
+    const auto paintsOf = [this, &paints](const std::function<void()>& Command) {
+        paints = 0;
+        Command();
+        QCoreApplication::processEvents();
+        F->PaintBox1->UpdateNow();
+        return paints;
+    };
+    EXPECT_EQ(paintsOf([this] { F->TB_UndoClick(); }), 1);
     ASSERT_EQ((*F->Doc.Objekte)[0]->X, G(-8, -4).X);
     expectFullRepaint("undo");
+    EXPECT_EQ(paintsOf([this] { F->TB_RedoClick(); }), 1);
+    ASSERT_EQ((*F->Doc.Objekte)[0]->X, G(-6, -2).X);
+    expectFullRepaint("redo");
 }
 
 // A large selection's drag image is laid from a picture painted once: at

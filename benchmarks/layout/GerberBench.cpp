@@ -1,6 +1,9 @@
 // The photoplot row: the copper layer of a dense board with its ground plane
 // (a clear pass and a dark pass over every object), against writing the
-// same bytes through the same atomic save.
+// same bytes through the same atomic save. Both sides wait for the disk to
+// take the file before it replaces the old one; that wait is most of a
+// save and no processor time, so the row goes by the wall clock, as a user
+// waits for an export.
 #include "BenchHarness.h"
 #include "DenseBoard.h"
 
@@ -28,5 +31,5 @@ TM_BENCH(GerberExport)
     B.Compare(
         "Gerber export of copper side 1 with ground plane", 3,
         [&](TBenchTimer&) { KeepResult(PlotteGerberfile(doc, opt, exported, 0)); },
-        [&](TBenchTimer&) { KeepResult(SaveBytesAtomically(plain, bytes)); });
+        [&](TBenchTimer&) { KeepResult(SaveBytesAtomically(plain, bytes)); }, TBenchClock::Wall);
 }

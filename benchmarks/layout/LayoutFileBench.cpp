@@ -1,6 +1,8 @@
 // The project file rows: loading a dense board against reading its bytes
 // and copying the loaded list once, saving it against writing the same
-// bytes through the same atomic save.
+// bytes through the same atomic save. The save goes by the wall clock: both
+// sides wait for the disk to take the file before it replaces the old one,
+// a wait that is most of a save and no processor time.
 #include "BenchHarness.h"
 #include "DenseBoard.h"
 
@@ -62,5 +64,5 @@ TM_BENCH(LayoutFile)
 
     B.Compare(
         "Save a project", 3, [&](TBenchTimer&) { SaveLayoutFile(source, path, hooks); },
-        [&](TBenchTimer&) { SaveBytesAtomically(plainPath, bytes); });
+        [&](TBenchTimer&) { SaveBytesAtomically(plainPath, bytes); }, TBenchClock::Wall);
 }

@@ -110,6 +110,15 @@ QImage Paint(TText& T, double Zoom, TPoint Origin, QRect Clip = QRect(), QSize S
     return img;
 }
 
+// The white paper Paint draws on, to tell that something was drawn (a new
+// image's pixels are whatever its memory held).
+QImage Paper(const QImage& Like)
+{
+    QImage paper(Like.size(), Like.format());
+    paper.fill(Qt::white);
+    return paper;
+}
+
 // Texts of several kinds, each made the same way twice.
 void MakeText(TText& T, int Kind)
 {
@@ -151,7 +160,7 @@ TEST_F(TextFixture, KeptPicturesGiveExactlyTheFreshPixels)
                 }
             }
             EXPECT_EQ(TText::MaskRenders(), renders + 1 + 4);   // only the fresh texts rendered
-            EXPECT_NE(first, QImage(first.size(), first.format()));
+            EXPECT_NE(first, Paper(first));
         }
     }
 }
@@ -337,14 +346,20 @@ TEST_F(TextFixture, KeptOutlinesGiveTheFreshPixels)
     };
     for (Byte smooth : {Byte(1), Byte(0)}) {
         AntialiasText = smooth;
-        for (int kind = 0; kind < 5; ++kind)
+        for (int kind = 0; kind < 5; ++kind) {
+            // The turned text lies left of the paper when it is small: each
+            // kind is drawn at some zoom at least, so that the pixels
+            // compared are not only paper.
+            bool drawn = false;
             for (double zoom : {0.05, 0.13, 0.5, 1.7, 2.6}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << ", zoom " << zoom << ", smooth " << int(smooth));
                 draw(kind, zoom, true);   // the outlines kept by now
                 const QImage kept = draw(kind, zoom, true);
                 EXPECT_EQ(kept, draw(kind, zoom, false));
-                EXPECT_NE(kept, QImage(kept.size(), kept.format()));
+                drawn = drawn || kept != Paper(kept);
             }
+            EXPECT_TRUE(drawn) << "kind " << kind << ", smooth " << int(smooth);
+        }
     }
 }
 

@@ -1,7 +1,5 @@
 #include "layout/board/Objekt.h"
 
-#include "layout/board/BlockPool.h"
-
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -30,41 +28,6 @@ AnsiString OldShortText(const Byte* P)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- allocation
-
-namespace {
-
-// The address checker must see each object's own lifetime (a leaked or
-// freed object inside a pool chunk would look alive to it): its builds take
-// objects from the general heap.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
-using TObjektPool = TBlockPool<sizeof(TObjekt), alignof(TObjekt)>;
-
-} // namespace
-
-void* TObjekt::operator new(std::size_t Size)
-{
-    if (!kPooled || Size != sizeof(TObjekt)) return ::operator new(Size);
-    return TObjektPool::Allocate();
-}
-
-void TObjekt::operator delete(void* P, std::size_t Size) noexcept
-{
-    if (!kPooled || Size != sizeof(TObjekt)) ::operator delete(P);
-    else TObjektPool::Free(P);
-}
 
 // ---------------------------------------------------------------- constructors
 

@@ -149,11 +149,6 @@ struct TObjekt : TObjektFields {
     TObjekt(TObjekt&&) = default;
     TObjekt& operator=(TObjekt&&) = default;
 
-    // Objects are made and dropped by the ten thousand: they come from a
-    // pool of equal blocks (BlockPool.h).
-    static void* operator new(std::size_t Size);
-    static void operator delete(void* P, std::size_t Size) noexcept;
-
 private:
     // A fresh copy of Source's content, made in place, but for its strokes
     // and the Copied mark of its source, which CopyObjekt adds.

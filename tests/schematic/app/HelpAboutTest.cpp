@@ -196,8 +196,11 @@ TEST_F(HelpAbout, DesktopOpenerThatFindsNoBrowserIsReported)
     };
     for (const int code : {0, 3}) {
         QFile::remove(marker);
-        WriteFile(QStringLiteral("bin/xdg-open"),
-                  "#!/bin/sh\nprintf '%s' \"$1\" > \"" + QFile::encodeName(marker) + "\"\nexit " + QByteArray::number(code) + "\n");
+        // Written aside and renamed: the redirection makes the marker empty
+        // before printf fills it, and a loaded machine reads it in between.
+        const QByteArray m8 = QFile::encodeName(marker);
+        WriteFile(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nprintf '%s' \"$1\" > \"" + m8 + ".part\" && mv \"" + m8 +
+                                                      ".part\" \"" + m8 + "\"\nexit " + QByteArray::number(code) + "\n");
         QFile::setPermissions(Dir.path() + QStringLiteral("/bin/xdg-open"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         f.Inhalt1Click();

@@ -182,7 +182,9 @@ TEST_F(UpdaterServerTest, AccountGoesOnlyOverTrustedTls)
 TEST_F(UpdaterServerTest, SignedInstallerStartsAfterTheMainWindowClosed)
 {
     const QString marker = Dir.filePath(QStringLiteral("installer-ran"));
-    const QByteArray script = "#!/bin/sh\necho \"$0\" > '" + marker.toLocal8Bit() + "'\n";
+    // Written aside and renamed, so that the marker never exists empty.
+    const QByteArray m8 = marker.toLocal8Bit();
+    const QByteArray script = "#!/bin/sh\necho \"$0\" > '" + m8 + ".part' && mv '" + m8 + ".part' '" + m8 + "'\n";
     PutSigned(script);
     ASSERT_TRUE(Server.Start());
     const QString iniName = Dir.filePath(QStringLiteral("TAVLO60.INI"));

@@ -365,16 +365,45 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     };
     const bool otherSide = (IsSide1Layer(Doc.ActiveLayer) && IsSide2Layer(CopyLayer)) ||
                            (IsSide2Layer(Doc.ActiveLayer) && IsSide1Layer(CopyLayer));
-    // The copies take their shifted ids and a place for the id of the group
-    // the paste may add; both are settled once every id is known.
-    TPadRanks pads;
-    std::vector<size_t> linked;
-    std::vector<TObjektGroups*> groups;
-    groups.reserve(m);
-    // Whether the pasted objects are one group already: after compacting,
-    // every id is at least 1, and ids equal after the shift stay equal.
+    // Every id is known before the copies are made, so that each copy takes
+    // its settled ids as it is made. Whether the pasted objects are one group
+    // already: after compacting, every id is at least 1, and ids equal after
+    // the shift stay equal.
     bool oneGroup = m != 0;
     std::int32_t pastedTop = 0, highestPastedTop = 0;
+    for (size_t k = 0; k < m; ++k) {
+        // Only the ids are read here: those of a record well ahead are asked for.
+        PrefetchData(&clip[std::min(k + 2 * kAhead, m - 1)]->Groups);
+        const TObjektGroups& ids = clip[k]->Groups;
+        for (std::int32_t id : ids) ranks.Use(shifted(id));
+        if (ids.empty()) {
+            oneGroup = false;
+            continue;
+        }
+        const std::int32_t t = shifted(ids.back());
+        if (k == 0) pastedTop = t;
+        oneGroup = oneGroup && t == pastedTop;
+        highestPastedTop = std::max(highestPastedTop, t);
+    }
+    // With every id a small number each takes its new number at once;
+    // otherwise the finished list is compacted.
+    const bool settled = ranks.Usable();
+    std::int32_t newGroup = 0;   // the group the paste adds, if any
+    if (settled) {
+        // The scan ends at the next free id of the board with the copies.
+        ranks.Walk(std::clamp<long long>(std::max<long long>(top, highestPastedTop) + 1, 1, INT32_MAX));
+        // New numbers never exceed the old ones, and the board's highest id
+        // keeps its number only when no id below it moved.
+        if (highestId > 0 && ranks[highestId] != highestId)
+            for (size_t i = 0; i < n; ++i)
+                for (std::int32_t& id : list[i]->Groups) id = ranks[id];
+        // The walk keeps the order of ids: the highest top stays the highest.
+        std::int32_t highest = top > 0 ? ranks[static_cast<std::int32_t>(top)] : 0;
+        if (highestPastedTop > 0) highest = std::max(highest, ranks[highestPastedTop]);
+        if (!oneGroup) newGroup = static_cast<std::int32_t>(std::min<long long>(highest + 1LL, INT32_MAX));
+    }
+    TPadRanks pads;
+    std::vector<size_t> linked;
     list.reserve(n + m);
     for (size_t k = 0; k < m; ++k) {
         // The clipboard's records went cold while the undo snapshot walked the
@@ -386,20 +415,8 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
         std::unique_ptr<TObjekt> o = CopyObjekt(c);
         Doc.SetSelected(*o, true);
         o->OldGroup = 0;
-        for (std::int32_t& id : o->Groups) {
-            id = shifted(id);
-            ranks.Use(id);
-        }
-        if (o->Groups.empty()) {
-            oneGroup = false;
-        } else {
-            const std::int32_t t = o->Groups.back();
-            if (k == 0) pastedTop = t;
-            oneGroup = oneGroup && t == pastedTop;
-            highestPastedTop = std::max(highestPastedTop, t);
-        }
-        o->Groups.push_back(0);
-        groups.push_back(&o->Groups);
+        for (std::int32_t& id : o->Groups) id = settled ? ranks[shifted(id)] : shifted(id);
+        if (newGroup) o->Groups.push_back(newGroup);
         if (otherSide && !(o->Kind == okPad && o->Twin)) {
             static constexpr Byte swap[5] = {0, lyCopper2, lyPrint2, lyCopper1, lyPrint1};
             if (o->Layer >= 1 && o->Layer <= 4) o->Layer = swap[o->Layer];
@@ -410,26 +427,7 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     }
     // A twin joins only a through-hole pad that has one itself.
     RelinkCopies(pads.Map(), list, n, linked, [&](size_t R) { return clip[R]->Kind == okPad && clip[R]->Twin; });
-    if (ranks.Usable()) {
-        // Every id is a small number: each takes its new number at once.
-        // The scan ends at the next free id of the board with the copies.
-        ranks.Walk(std::clamp<long long>(std::max<long long>(top, highestPastedTop) + 1, 1, INT32_MAX));
-        // New numbers never exceed the old ones, and the board's highest id
-        // keeps its number only when no id below it moved.
-        if (highestId > 0 && ranks[highestId] != highestId)
-            for (size_t i = 0; i < n; ++i)
-                for (std::int32_t& id : list[i]->Groups) id = ranks[id];
-        // The walk keeps the order of ids: the highest top stays the highest.
-        std::int32_t highest = top > 0 ? ranks[static_cast<std::int32_t>(top)] : 0;
-        if (highestPastedTop > 0) highest = std::max(highest, ranks[highestPastedTop]);
-        const std::int32_t newGroup = static_cast<std::int32_t>(std::min<long long>(highest + 1LL, INT32_MAX));
-        for (TObjektGroups* v : groups) {
-            for (size_t j = 0; j + 1 < v->size(); ++j) (*v)[j] = ranks[(*v)[j]];
-            if (oneGroup) v->pop_back();
-            else v->back() = newGroup;
-        }
-    } else {
-        for (TObjektGroups* v : groups) v->pop_back();
+    if (!settled) {
         CompactGroupIds(Doc);
         // The pasted objects become one group unless they already are one.
         if (!oneGroup && n < list.size()) {

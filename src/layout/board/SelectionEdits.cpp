@@ -372,8 +372,6 @@ void PlaceClipboard(TLayoutDocument& Doc, TPoint Offset, int CopyLayer)
     bool oneGroup = m != 0;
     std::int32_t pastedTop = 0, highestPastedTop = 0;
     for (size_t k = 0; k < m; ++k) {
-        // Only the ids are read here: those of a record well ahead are asked for.
-        PrefetchData(&clip[std::min(k + 2 * kAhead, m - 1)]->Groups);
         const TObjektGroups& ids = clip[k]->Groups;
         for (std::int32_t id : ids) ranks.Use(shifted(id));
         if (ids.empty()) {

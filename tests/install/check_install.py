@@ -133,6 +133,12 @@ def xdg_env(prefix, home):
     return env
 
 
+# A symbol library of another schematic editor: a text file with the same
+# extension as a library page.
+FOREIGN_LIB = (b"EESchema-LIBRARY Version 2.4\n#encoding utf-8\n#\n# R\n#\nDEF R R 0 0 N Y 1 F N\n"
+               b"F0 \"R\" 0 50 50 H V C CNN\nDRAW\nS -40 -100 40 100 0 1 10 N\nENDDRAW\nENDDEF\n#\n#End Library\n")
+
+
 def check_mime(prefix, work):
     step("file types by extension and by their first bytes")
     home = os.path.join(work, "mime-home")
@@ -140,23 +146,42 @@ def check_mime(prefix, work):
     env = xdg_env(prefix, home)
     tvl = read(PROGRAMS["tavlo60"][1])
     lay = read(PROGRAMS["mobrik40"][1])
+    page = read(os.path.join(prefix, "share/tavlo60/BIBO/LIB1.LIB"))
+    # (file name, bytes, the type it must have, or "!" and a type it must not have)
     cases = [
         ("plan.dat", tvl, "application/x-tavlo-document"),
         ("Blatt.BLT", tvl, "application/x-tavlo-sheet"),
-        ("Seite.lib", tvl, "application/x-tavlo-library"),
+        ("LIB1.LIB", page, "application/x-tavlo-library"),
+        ("seite.dat", page, "application/x-tavlo-library"),
+        # Library pages are known by their content, not by the extension.
+        ("plan.lib", tvl, "application/x-tavlo-document"),
+        ("kicad_symbols.lib", FOREIGN_LIB, "!application/x-tavlo-library"),
         ("rahmen.dat", b"\xc2\xff\xff\xff\0\0\0\0", "application/x-tavlo-form"),
         ("alt.FRQ", b"\0\0\0\0", "application/x-tavlo-form"),
         ("board.bin", lay, "application/x-mobrik-project"),
         ("teil.LMK", b"\x04\x33\xaa\xff\0\0\0\0", "application/x-mobrik-macro"),
     ]
+    # gio (GLib) guesses on its own, apart from xdg-mime: asked too where
+    # it is installed.
+    tools = [("xdg-mime", ["xdg-mime", "query", "filetype"])]
+    if shutil.which("gio"):
+        tools.append(("gio", ["gio", "info", "-a", "standard::content-type"]))
     for name, data, want in cases:
         path = os.path.join(work, name)
         with open(path, "wb") as f:
             f.write(data)
-        got = run(["xdg-mime", "query", "filetype", path], env=env).splitlines()[0].split(";")[0].strip()
-        if got != want:
-            raise Failure("%s is taken for %s, not %s" % (name, got, want))
-        print("  %s: %s" % (name, got))
+        for tool, cmd in tools:
+            out = run(cmd + [path], env=env)
+            if tool == "gio":
+                lines = [ln for ln in out.splitlines() if "standard::content-type:" in ln]
+                got = lines[0].split(":", 3)[-1].strip() if lines else out
+            else:
+                got = out.splitlines()[0].split(";")[0].strip()
+            if want.startswith("!") and got == want[1:]:
+                raise Failure("%s: %s takes it for %s" % (name, tool, got))
+            if not want.startswith("!") and got != want:
+                raise Failure("%s: %s takes it for %s, not %s" % (name, tool, got, want))
+            print("  %s: %s (%s)" % (name, got, tool))
 
 
 class Program:

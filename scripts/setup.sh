@@ -18,7 +18,7 @@ TM_PACKAGES=(
   libreoffice-writer-nogui unrtf
   # The install checks: validators, the MIME and desktop databases, the
   # package tools.
-  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file lintian
 )
 
 tm_install_packages() {

@@ -17,7 +17,8 @@ Usage: check_install.py <prefix> [--package DEB] [--xdg-open]
   ~/.local/share/<program>/.
 - --xdg-open: xdg-open of a board with the prefix registered opens the
   layout editor with that board.
-- --package: the package's control data names its library dependencies.
+- --package: the package's control data names its library dependencies
+  and the fonts; lintian finds nothing to say at its pedantic level.
 
 Exits 77 (skipped) when a tool it needs is missing.
 """
@@ -73,19 +74,23 @@ def expected_files():
         for rel in files_under(source):
             want.add("share/%s/%s" % (prog, rel))
         want |= {"share/applications/%s.desktop" % prog, "share/mime/packages/%s.xml" % prog,
-                 "share/metainfo/org.tavlomobrik.%s.metainfo.xml" % prog}
+                 "share/metainfo/org.tavlomobrik.%s.metainfo.xml" % prog, "share/man/man1/%s.1.gz" % prog}
     for kind, names in (("apps", APP_ICONS), ("mimetypes", MIME_ICONS)):
         for n in names:
             want |= {"share/icons/hicolor/48x48/%s/%s.png" % (kind, n),
                      "share/icons/hicolor/256x256/%s/%s.png" % (kind, n),
                      "share/icons/hicolor/scalable/%s/%s.svg" % (kind, n)}
+    want.add("share/lintian/overrides/tavlo-mobrik")
     return want
 
 
 def check_files(prefix):
     step("every file of the install, and nothing else")
     have = set(files_under(prefix))
-    # A package's extracted tree also holds its documentation folder.
+    # The change log goes to the package's documentation folder, where a
+    # package's extracted tree holds more (the copyright file, one day).
+    if "share/doc/tavlo-mobrik/changelog.Debian.gz" not in have:
+        raise Failure("no share/doc/tavlo-mobrik/changelog.Debian.gz")
     have = {f for f in have if not f.startswith("share/doc/")}
     want = expected_files()
     if have != want:
@@ -295,6 +300,20 @@ def check_package(deb):
     print("  " + (depends[0] if depends else "no Depends line"))
     if not depends or "libqt6widgets6" not in depends[0] or "libc6" not in depends[0]:
         raise Failure("the package names no library dependencies")
+    # The fonts the programs' texts name come with fonts-liberation2.
+    if "fonts-liberation2" not in depends[0]:
+        raise Failure("the package does not depend on fonts-liberation2")
+
+
+def check_lintian(deb):
+    step("lintian, pedantic")
+    # Overridden tags (share/lintian/overrides in the package) do not count.
+    r = subprocess.run(["lintian", "--display-info", "--pedantic", "--fail-on", "error,warning,info,pedantic", deb],
+                       capture_output=True, text=True)
+    out = (r.stdout + r.stderr).strip()
+    print("\n".join("  " + line for line in out.splitlines()) if out else "  no complaints")
+    if r.returncode != 0:
+        raise Failure("lintian complains about the package")
 
 
 def main():
@@ -308,12 +327,16 @@ def main():
     if tools:
         print("skipped: missing " + ", ".join(tools))
         return SKIP
+    if args.package and missing_tools("lintian"):
+        print("skipped: missing lintian")
+        return SKIP
     prefix = os.path.abspath(args.prefix)
     shots = os.environ.get("TM_E2E_SHOTS", os.path.join(os.getcwd(), "e2e-shots"))
     with tempfile.TemporaryDirectory() as work:
         try:
             if args.package:
                 check_package(args.package)
+                check_lintian(args.package)
             check_files(prefix)
             check_validators(prefix)
             register(prefix)

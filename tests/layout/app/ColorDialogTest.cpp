@@ -276,3 +276,79 @@ TEST_F(ColorDialog, EnglishTextsAndHelpTopic)
     HelpHandler() = saved;
     EXPECT_EQ(topic, 35200);
 }
+
+// The program as installed: the shipped files beside it (the test
+// program's own folder here), the user's files in a fresh data folder of
+// their own.
+class ShippedSchemes : public ColorDialog {
+protected:
+    QTemporaryDir UserData;
+    QByteArray SavedData = qgetenv("XDG_DATA_HOME");
+    QStringList Copied;
+
+    void TearDown() override
+    {
+        for (const QString& f : Copied) QFile::remove(f);
+        qputenv("XDG_DATA_HOME", SavedData);
+        ColorDialog::TearDown();
+    }
+    void Install()
+    {
+        qunsetenv("MOBRIK40_DIR");
+        qputenv("XDG_DATA_HOME", UserData.path().toLocal8Bit());
+        for (int n = 1; n <= 3; ++n) {
+            const QString to = ProgramFolder() + SchemeFileName(n);
+            QFile::remove(to);
+            ASSERT_TRUE(QFile::copy(Shipped(n), to)) << to.toStdString();
+            Copied << to;
+        }
+    }
+    static QString Shipped(int Scheme)
+    {
+        return QStringLiteral(TM_TEST_DATA "/../../apps/mobrik40/data/") + SchemeFileName(Scheme);
+    }
+    static TFarbTabelle ShippedScheme(int Scheme)
+    {
+        QFile f(Shipped(Scheme));
+        TFarbTabelle t{};
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && ReadSchemeBytes(f.readAll(), t)) << Scheme;
+        return t;
+    }
+};
+
+// Each user scheme starts as its shipped file, so choosing one never
+// blanks the board; a scheme file of the user's own is read first.
+TEST_F(ShippedSchemes, UserSchemesStartAsTheShippedFilesAndTheUsersOwnWin)
+{
+    Open();
+    Install();
+    const QSize c = F->ClientSize();
+    const TPoint free = F->ScreenToBoard(F->ScrollX() + c.width() / 2, F->ScrollY() + c.height() / 2, false);
+    Command([&](TColor_Dlg& D) {
+        for (int n = 1; n <= 3; ++n) {
+            Choose(D, n);
+            EXPECT_EQ(F->Doc.Farben, ShippedScheme(n)) << n;
+            EXPECT_NE(F->Doc.Farben, TFarbTabelle{}) << n;
+            EXPECT_EQ(PixelAt(free), F->Doc.Farben[0]) << n;
+        }
+        D.CancelBtn->click();
+    });
+    // The standard colours, a light one close to a printout, and one of
+    // high contrast.
+    EXPECT_EQ(ShippedScheme(1), StandardFarben);
+    EXPECT_EQ(ShippedScheme(2)[0], RGB(255, 255, 255));
+    EXPECT_EQ(ShippedScheme(3)[0], RGB(0, 0, 0));
+
+    ASSERT_TRUE(QDir().mkpath(UserData.path() + "/mobrik40"));
+    QFile own(UserData.path() + "/mobrik40/" + SchemeFileName(2));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(SchemeBytes(Table(0x100)));
+    own.close();
+    Command([&](TColor_Dlg& D) {
+        Choose(D, 2);
+        EXPECT_EQ(F->Doc.Farben, Table(0x100));
+        Choose(D, 3);
+        EXPECT_EQ(F->Doc.Farben, ShippedScheme(3));
+        D.CancelBtn->click();
+    });
+}

@@ -305,15 +305,32 @@ def check_package(deb):
         raise Failure("the package does not depend on fonts-liberation2")
 
 
+# The programs' German and French texts, which lintian's English spelling
+# list takes for misspelt words.
+FOREIGN_WORDS = {"Alignement", "Autor", "Programm", "librairies"}
+
+
 def check_lintian(deb):
     step("lintian, pedantic")
-    # Overridden tags (share/lintian/overrides in the package) do not count.
-    r = subprocess.run(["lintian", "--display-info", "--pedantic", "--fail-on", "error,warning,info,pedantic", deb],
-                       capture_output=True, text=True)
+    # Overridden tags (share/lintian/overrides in the package) are not
+    # shown. Errors and warnings fail, and so does every info and pedantic
+    # note but a foreign word taken for a misspelling.
+    r = subprocess.run(["lintian", "--display-info", "--pedantic", deb], capture_output=True, text=True)
     out = (r.stdout + r.stderr).strip()
     print("\n".join("  " + line for line in out.splitlines()) if out else "  no complaints")
     if r.returncode != 0:
-        raise Failure("lintian complains about the package")
+        raise Failure("lintian failed (%d)" % r.returncode)
+    bad = []
+    for line in r.stdout.splitlines():
+        parts = line.split()
+        if len(parts) < 3 or parts[0] not in ("E:", "W:", "I:", "P:"):
+            continue
+        if parts[0] in ("I:", "P:") and parts[2] == "spelling-error-in-binary" and len(parts) > 3 and \
+                parts[3] in FOREIGN_WORDS:
+            continue
+        bad.append(line)
+    if bad:
+        raise Failure("lintian complains about the package: %s" % "; ".join(bad))
 
 
 def main():

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrinterInfo>
@@ -244,9 +245,16 @@ TEST_F(PrintCommand, TheMessageAfterPrintingToPdfLeavesTheProgramRunning)
     const TMessageService::Handler previousMessages = TMessageService::GetHandler();
     InstallMessageBoxHandler();
     const QString file = Dir.filePath(QStringLiteral("Plan.pdf"));
-    TDialogService::SetFileHandler([&](const TOpenFileRequest&) { return file; });
-
     TForm1 f;
+    // The file chooser is a window of the main window's that opens and
+    // closes; just after it no window may be active.
+    TDialogService::SetFileHandler([&](const TOpenFileRequest&) {
+        QDialog chooser(&f);
+        QTimer::singleShot(0, &chooser, &QDialog::accept);
+        chooser.exec();
+        return file;
+    });
+
     f.setWindowState(Qt::WindowNoState);
     f.show();
     f.SplashTimer->stop();
@@ -316,6 +324,7 @@ TEST_F(PrintCommand, TheMessageAfterPrintingToPdfLeavesTheProgramRunning)
     user.stop();
     qApp->removeEventFilter(&quits);
     TMessageService::SetHandler(previousMessages);
+    TDialogService::SetFileHandler(nullptr);
 
     EXPECT_EQ(code, 0);
     ASSERT_GE(texts.size(), 1u);

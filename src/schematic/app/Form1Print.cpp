@@ -12,6 +12,7 @@
 #include "shared/widgets/TabSet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -44,6 +45,34 @@ void PreparePagePicker(TAutoNumDlg& Picker, const QString& Caption, const QIcon&
     for (int i = 0; i < Tabs.count(); ++i) Picker.LB_Seiten->addItem(Tabs.tabText(i));
     if (QListWidgetItem* item = Picker.LB_Seiten->item(Tabs.currentIndex())) item->setSelected(true);
 }
+
+// The main window steps aside for the preview. Meanwhile the preview, a
+// message or a file chooser may be the only window shown, and closing it
+// must not end the program as closing its last window would: the program
+// ends only through the main window's close path, which asks about
+// unsaved changes. A window that is not shown (a test, the start) is not
+// shown afterwards either.
+class TMainWindowAside {
+public:
+    explicit TMainWindowAside(QWidget& Window)
+        : FWindow(Window), FWasVisible(Window.isVisible()), FQuitOnLastClosed(QApplication::quitOnLastWindowClosed())
+    {
+        QApplication::setQuitOnLastWindowClosed(false);
+        FWindow.hide();
+    }
+    ~TMainWindowAside()
+    {
+        if (FWasVisible) FWindow.show();
+        QApplication::setQuitOnLastWindowClosed(FQuitOnLastClosed);
+    }
+    TMainWindowAside(const TMainWindowAside&) = delete;
+    TMainWindowAside& operator=(const TMainWindowAside&) = delete;
+
+private:
+    QWidget& FWindow;
+    const bool FWasVisible;
+    const bool FQuitOnLastClosed;
+};
 } // namespace
 
 TPrinterService& TForm1::Printer()
@@ -113,19 +142,18 @@ void TForm1::TB_PrintClick()
     PreparePagePicker(picker, Lang3("Druckauswahl", "Select pages", "Sélection pages"), IL_Tools.at(3), *Blatt_Tabs);
     preview.PagePicker = &picker;
 
-    // A window that is not shown (a test, the start) is not shown by this.
-    const bool wasVisible = isVisible();
-    hide();
-    sheet->PaintSuppressed = 1;
-    TDialogService::Execute(preview);
+    {
+        TMainWindowAside aside(*this);
+        sheet->PaintSuppressed = 1;
+        TDialogService::Execute(preview);
 
-    ExchangePrintSettings(preview.TabIndex(), -1);
-    preview.PagePicker = nullptr;
-    // The preview keeps nothing of a sheet between uses.
-    preview.OnPrint = nullptr;
-    sheet->PaintSuppressed = 0;
-    if (CurrentSheet) DrawScaleX = DrawScaleY = CurrentSheet->Zoom;
-    if (wasVisible) show();
+        ExchangePrintSettings(preview.TabIndex(), -1);
+        preview.PagePicker = nullptr;
+        // The preview keeps nothing of a sheet between uses.
+        preview.OnPrint = nullptr;
+        sheet->PaintSuppressed = 0;
+        if (CurrentSheet) DrawScaleX = DrawScaleY = CurrentSheet->Zoom;
+    }
 }
 
 void TForm1::PreviewTabsChange(int NewTab, bool& AllowChange)

@@ -121,6 +121,9 @@ void TForm1::RepaintRulers()
     PB_Vert->Repaint();
 }
 
+// The rulers measure the sheet as it is shown: its own zoom and the
+// scroll position, never the drawing scale that whatever drew last (the
+// print preview, the library panel, an export) has left behind.
 void TForm1::PB_VertPaint(TCanvas& C)
 {
     if (Loading) return;
@@ -132,7 +135,8 @@ void TForm1::PB_VertPaint(TCanvas& C)
     C.Pen.Color = clBlack;
     C.Brush.Style = bsClear;
     C.SetBkMode(TRANSPARENT);
-    for (const TRulerTick& t : RulerTicks(DrawScaleY, ScrollBox_Editor->VertPosition(), CurrentSheet->OriginY, h)) {
+    const TEditor& s = *CurrentSheet;
+    for (const TRulerTick& t : RulerTicks(s.Zoom, ScrollBox_Editor->VertPosition(), s.OriginY, h)) {
         C.MoveTo(w, t.Pos);
         C.LineTo(w - (t.Label ? 7 : 3), t.Pos);
         if (!t.Label) continue;
@@ -158,7 +162,8 @@ void TForm1::PB_HorzPaint(TCanvas& C)
     C.Brush.Style = bsClear;
     C.SetBkMode(TRANSPARENT);
     C.Pen.Color = clBlack;
-    for (const TRulerTick& t : RulerTicks(DrawScaleX, ScrollBox_Editor->HorzPosition(), CurrentSheet->OriginX, w)) {
+    const TEditor& s = *CurrentSheet;
+    for (const TRulerTick& t : RulerTicks(s.Zoom, ScrollBox_Editor->HorzPosition(), s.OriginX, w)) {
         C.MoveTo(t.Pos, h);
         C.LineTo(t.Pos, h - (t.Label ? 7 : 3));
         if (!t.Label) continue;

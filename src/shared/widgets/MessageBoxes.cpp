@@ -33,7 +33,16 @@ constexpr TButtonMap kButtons[] = {
 void InstallMessageBoxHandler()
 {
     TMessageService::SetHandler([](const TMessageRequest& R) {
-        QMessageBox box(IconOf(R.Type), R.Title, R.Text, QMessageBox::NoButton, QApplication::activeWindow());
+        // The box belongs to the dialog that asks, if one runs: the window
+        // the system calls active may be none just then (a file chooser
+        // has only just closed), and a box of no window would be a window
+        // of the program's own.
+        QWidget* owner = QApplication::activeModalWidget();
+        if (!owner) owner = QApplication::activeWindow();
+        QMessageBox box(IconOf(R.Type), R.Title, R.Text, QMessageBox::NoButton, owner);
+        // Closing a message never ends the program, even when it was the
+        // only window shown.
+        box.setAttribute(Qt::WA_QuitOnClose, false);
         box.setTextFormat(Qt::PlainText);
         for (const TButtonMap& b : kButtons)
             if (R.Buttons & b.Flag) {

@@ -6,14 +6,20 @@
 #include "schematic/app/AutoNumDlg.h"
 #include "schematic/app/DruckVorschau.h"
 #include "schematic/app/Form1.h"
+#include "schematic/app/MainWindowTexts.h"
 #include "TavloProgramTest.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/LPunkt.h"
+#include "schematic/objects/Linie.h"
 #include "shared/widgets/DialogService.h"
+#include "shared/widgets/MessageBoxes.h"
 #include "shared/widgets/TabSet.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -226,4 +232,114 @@ TEST_F(PrintCommand, WithoutAPrinterAsksForThePdfFile)
     EXPECT_EQ(messages.Shown()[0].Type, mtInformation);
     EXPECT_EQ(messages.Shown()[0].Title, QStringLiteral("Tavlo"));
     EXPECT_TRUE(QFile::exists(file));
+}
+
+// Printing without a printer ends with a message box while the main window
+// is still away for the preview. Answering it leaves the program running,
+// the window back and the document as it was; the program ends only when
+// its main window closes, after the question about the changes. Real
+// boxes and a real preview here, driven by a timer as a user would.
+TEST_F(PrintCommand, TheMessageAfterPrintingToPdfLeavesTheProgramRunning)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed here";
+    const TMessageService::Handler previousMessages = TMessageService::GetHandler();
+    InstallMessageBoxHandler();
+    const QString file = Dir.filePath(QStringLiteral("Plan.pdf"));
+    TForm1 f;
+    // The file chooser is a window of the main window's that opens and
+    // closes; just after it no window may be active.
+    TDialogService::SetFileHandler([&](const TOpenFileRequest&) {
+        QDialog chooser(&f);
+        QTimer::singleShot(0, &chooser, &QDialog::accept);
+        chooser.exec();
+        return file;
+    });
+
+    f.setWindowState(Qt::WindowNoState);
+    f.show();
+    f.SplashTimer->stop();
+    TEditor* sheet = f.CurrentSheet;
+    {
+        auto line = std::make_unique<TLinie>();
+        line->P1 = TFloatPoint(100, 100);
+        line->P2 = TFloatPoint(900, 400);
+        sheet->InstallHooks(line.get());
+        sheet->Elements.push_back(std::move(line));
+    }
+    DocumentModified = 1;
+    const size_t elements = sheet->Elements.size();
+
+    // Whoever asks the program to quit, and when.
+    struct TQuitWatch : QObject {
+        int Requests = 0;
+        bool eventFilter(QObject*, QEvent* E) override
+        {
+            if (E->type() == QEvent::Quit) ++Requests;
+            return false;
+        }
+    } quits;
+    qApp->installEventFilter(&quits);
+
+    // The user: print in the preview, OK on the message, close the
+    // preview; later "No" to the question about the changes.
+    std::vector<QString> texts;
+    std::vector<QWidget*> owners;
+    bool printed = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts.push_back(box->text());
+            owners.push_back(box->parentWidget());
+            QAbstractButton* answer = box->button(QMessageBox::Ok);
+            if (!answer) answer = box->button(QMessageBox::No);
+            if (answer) answer->click();
+            else box->reject();
+        } else if (auto* preview = qobject_cast<TDruckVorschau*>(modal)) {
+            if (!printed) {
+                printed = true;
+                // From the event loop: the timer must go on while the
+                // message waits.
+                QTimer::singleShot(0, preview, [preview] { preview->B_Print->click(); });
+            } else if (!texts.empty()) {
+                preview->B_Close->click();
+            }
+        }
+    });
+    user.start(20);
+
+    int quitsAfterPrint = -1;
+    bool visibleAfterPrint = false;
+    size_t elementsAfterPrint = 0;
+    QTimer::singleShot(0, [&] {
+        f.TB_PrintClick();
+        QCoreApplication::processEvents();
+        quitsAfterPrint = quits.Requests;
+        visibleAfterPrint = f.isVisible();
+        elementsAfterPrint = f.CurrentSheet ? f.CurrentSheet->Elements.size() : 0;
+        if (quitsAfterPrint == 0) f.close();
+    });
+    QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });   // a hang fails, not blocks
+    const int code = QApplication::exec();
+    user.stop();
+    qApp->removeEventFilter(&quits);
+    TMessageService::SetHandler(previousMessages);
+    TDialogService::SetFileHandler(nullptr);
+
+    EXPECT_EQ(code, 0);
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts[0], QStringLiteral("Es ist kein Drucker eingerichtet. Der Druck steht in der PDF-Datei\n") + file);
+    EXPECT_TRUE(QFile::exists(file));
+    // The message belongs to the preview that printed.
+    EXPECT_TRUE(qobject_cast<TDruckVorschau*>(owners[0]));
+    EXPECT_EQ(quitsAfterPrint, 0);
+    EXPECT_TRUE(visibleAfterPrint);
+    EXPECT_EQ(elementsAfterPrint, elements);
+    EXPECT_EQ(DocumentModified, 1);
+    // Closing the main window asked about the changes and then ended the
+    // program.
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], SaveQuestionText(QString(), 0));
+    EXPECT_EQ(quits.Requests, 1);
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
 }

@@ -9,6 +9,7 @@
 #include "schematic/editor/WertEingabeDlg.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Overlays.h"
+#include "schematic/app/DruckVorschau.h"
 #include "shared/widgets/DialogService.h"
 #include "shared/widgets/PaintBox.h"
 #include "shared/widgets/ScrollBoxEx.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -119,7 +121,9 @@ protected:
 // numbers centred on their tick, the vertical ones in the turned font.
 TEST_F(RulersStatus, RulersDrawTicksAndNumbers)
 {
-    DrawScaleX = DrawScaleY = 1.0;
+    Sheet().SetZoom(1.0f);
+    // The rulers go by the sheet's zoom, not by what was drawn last.
+    DrawScaleX = DrawScaleY = 0.3;
     Sheet().OriginX = 500;
     Sheet().OriginY = 0;
     F->ScrollBox_Editor->SetPositions(0, 0);
@@ -167,6 +171,134 @@ TEST_F(RulersStatus, RulersDrawTicksAndNumbers)
     F->CurrentSheet = current;
     EXPECT_TRUE(none.CallsOf(TDrawOp::TextOut).empty());
     EXPECT_EQ(none.CallsOf(TDrawOp::LineTo).size(), 2u);
+}
+
+// The numbered ticks a ruler drew the last time it was painted, as
+// millimetres of the sheet read off where they sit on the screen.
+struct TRulerReading {
+    std::vector<double> Millimetres;   // at each numbered tick
+    std::vector<int> Gaps;             // pixels between neighbouring ones
+    std::vector<QString> Numbers;      // the numbers written, in order
+};
+
+// Whatever changed the view, each ruler shows the sheet as it is on the
+// screen: its numbered ticks sit on whole multiples of their step measured
+// from the sheet's own origin, as far apart as the sheet's zoom says, and
+// an A4 landscape sheet ends at 297 and 210 mm.
+TEST_F(RulersStatus, RulersFollowTheSheetWhateverChangedTheView)
+{
+    // What each ruler drew when it was last painted for the screen.
+    TRecordingCanvas lastHorz, lastVert;
+    const auto horzPaint = F->PB_Horz->OnPaint;
+    const auto vertPaint = F->PB_Vert->OnPaint;
+    F->PB_Horz->OnPaint = [&](TPaintBox* B, TCanvas& C) {
+        horzPaint(B, C);
+        lastHorz.Calls.clear();
+        F->PB_HorzPaint(lastHorz);
+    };
+    F->PB_Vert->OnPaint = [&](TPaintBox* B, TCanvas& C) {
+        vertPaint(B, C);
+        lastVert.Calls.clear();
+        F->PB_VertPaint(lastVert);
+    };
+    // A ruler's numbered ticks, read against the sheet shown.
+    auto read = [&](bool Horizontal) {
+        TRulerReading r;
+        TPaintBox* ruler = Horizontal ? F->PB_Horz : F->PB_Vert;
+        const TRecordingCanvas& rec = Horizontal ? lastHorz : lastVert;
+        const int across = Horizontal ? ruler->height() : ruler->width();
+        const TEditor& s = Sheet();
+        const QPoint sheetCorner = F->ScrollBox_Editor->viewport()->mapToGlobal(QPoint(s.SheetLeft(), s.SheetTop()));
+        int previous = 0;
+        for (const TDrawCall& c : rec.CallsOf(TDrawOp::LineTo)) {
+            const TPoint from = c.Points[0], to = c.Points[1];
+            // A numbered tick runs 7 pixels in from the ruler's outer edge.
+            const bool numbered = Horizontal ? from.Y == across && to.Y == across - 7
+                                             : from.X == across && to.X == across - 7;
+            if (!numbered) continue;
+            const int at = Horizontal ? ruler->mapToGlobal(QPoint(from.X, 0)).x()
+                                      : ruler->mapToGlobal(QPoint(0, from.Y)).y();
+            const int sheetPixel = at - (Horizontal ? sheetCorner.x() : sheetCorner.y());
+            const double origin = Horizontal ? s.OriginX : s.OriginY;
+            r.Millimetres.push_back((sheetPixel / s.Zoom - origin) / 10);
+            if (r.Millimetres.size() > 1) r.Gaps.push_back(at - previous);
+            previous = at;
+        }
+        for (const TDrawCall& c : rec.CallsOf(TDrawOp::TextOut)) r.Numbers.push_back(c.Text);
+        return r;
+    };
+    auto expectFollows = [&](const char* After) {
+        QCoreApplication::processEvents();
+        F->PB_Horz->BackBuffer();   // paints what is pending
+        F->PB_Vert->BackBuffer();
+        const TEditor& s = Sheet();
+        const int numbered = 5 * RulerStep(s.Zoom);   // mm between numbered ticks
+        const double pixelsPerMm = 10 * s.Zoom;
+        for (const bool horizontal : {true, false}) {
+            const TRulerReading r = read(horizontal);
+            const char* ruler = horizontal ? "horizontal" : "vertical";
+            ASSERT_GE(r.Millimetres.size(), 2u) << After << ", " << ruler;
+            for (const double mm : r.Millimetres)
+                EXPECT_NEAR(mm, numbered * std::round(mm / numbered), 1.5 / pixelsPerMm) << After << ", " << ruler;
+            for (const int gap : r.Gaps) EXPECT_NEAR(gap, numbered * pixelsPerMm, 1.0) << After << ", " << ruler;
+            // Each number is the sheet's millimetre at its tick (a number
+            // that would start before the ruler is left out, so they are
+            // paired from the end).
+            ASSERT_LE(r.Numbers.size(), r.Millimetres.size()) << After << ", " << ruler;
+            ASSERT_FALSE(r.Numbers.empty()) << After << ", " << ruler;
+            const size_t skipped = r.Millimetres.size() - r.Numbers.size();
+            for (size_t i = 0; i < r.Numbers.size(); ++i)
+                EXPECT_EQ(r.Numbers[i], QString::number(std::abs(std::lround(r.Millimetres[skipped + i]))))
+                    << After << ", " << ruler;
+        }
+    };
+
+    const QString file = QDir(Dir.path()).filePath(QStringLiteral("Rulers.SPL"));
+    TScriptedDialogs dialogs;
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+    } triggers[] = {
+        {"preview closed",
+         [&] {
+             // Drawing a page leaves the print scale as the drawing scale.
+             dialogs.Answer([](QDialog& D) {
+                 dynamic_cast<TDruckVorschau&>(D).PaintPage();
+                 return static_cast<int>(mrCancel);
+             });
+             F->TB_PrintClick();
+         }},
+        {"resize", [&] { F->resize(1200, 800); }},
+        {"scrolled", [&] { F->ScrollBox_Editor->SetPositions(150, 90); }},
+        {"tab switch",
+         [&] {
+             F->AddSheet("Zwei");
+             F->SetTabIndex(1);
+             Sheet().SheetWidth = 297;
+             Sheet().SheetHeight = 210;
+             Sheet().SetZoom(0.7f);
+             F->SetTabIndex(0);
+             F->SetTabIndex(1);
+         }},
+        {"open",
+         [&] {
+             Sheet().SetZoom(0.45f);
+             ASSERT_TRUE(F->SaveDocumentFile(file, false, false, false));
+             F->SetTabIndex(0);
+             ASSERT_TRUE(F->OpenDocument(file));
+             F->SetTabIndex(1);
+         }},
+    };
+    Sheet().SheetWidth = 297;
+    Sheet().SheetHeight = 210;
+    Sheet().OriginX = 500;
+    Sheet().SetZoom(0.3f);
+    F->RepaintRulers();
+    expectFollows("start");
+    for (const auto& t : triggers) {
+        t.Change();
+        expectFollows(t.Name);
+    }
 }
 
 // The markers are inverting figures: a ruler repaint keeps them, and taking

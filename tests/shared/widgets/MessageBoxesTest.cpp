@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -29,4 +30,56 @@ TEST(MessageBoxes, ShowsPlainTextWithTitleAndReturnsTheButton)
     EXPECT_EQ(title, "Tavlo");
     EXPECT_EQ(text, "<b>Datei</b>\nspeichern?");
     EXPECT_EQ(buttons, 2);
+}
+
+// A message asked while a dialog runs belongs to that dialog, whichever
+// window the system calls active just then; and answering a message that
+// was the only window shown does not end the program.
+TEST(MessageBoxes, BelongToTheRunningDialogAndNeverEndTheProgram)
+{
+    InstallMessageBoxHandler();
+    struct TQuitWatch : QObject {
+        int Requests = 0;
+        bool eventFilter(QObject*, QEvent* E) override
+        {
+            if (E->type() == QEvent::Quit) ++Requests;
+            return false;
+        }
+    } quits;
+    qApp->installEventFilter(&quits);
+    std::vector<QWidget*> owners;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owners.push_back(box->parentWidget());
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    user.start(20);
+
+    QDialog dialog;
+    dialog.setAttribute(Qt::WA_QuitOnClose, false);
+    int quitsAfterAlone = -1;
+    QTimer::singleShot(0, [&] {
+        TMessageService::Show("Allein", "Tavlo", mtInformation, mbOK);
+        QCoreApplication::processEvents();
+        quitsAfterAlone = quits.Requests;
+        QTimer::singleShot(0, &dialog, [&] {
+            TMessageService::Show("Im Dialog", "Tavlo", mtInformation, mbOK);
+            dialog.accept();
+        });
+        dialog.exec();
+        QCoreApplication::exit(5);
+    });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
+    const int code = QApplication::exec();
+    user.stop();
+    qApp->removeEventFilter(&quits);
+    TMessageService::SetHandler({});
+
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(quitsAfterAlone, 0);
+    ASSERT_EQ(owners.size(), 2u);
+    EXPECT_EQ(owners[0], nullptr);
+    EXPECT_EQ(owners[1], &dialog);
 }

@@ -113,6 +113,17 @@ TGerberFile::~TGerberFile()
     }
 }
 
+bool WriteWhole(QIODevice& D, const char* Data, qint64 Size)
+{
+    while (Size > 0) {
+        const qint64 n = D.write(Data, Size);
+        if (n <= 0) return false;
+        Data += n;
+        Size -= n;
+    }
+    return true;
+}
+
 void TGerberFile::Fail(TFailure F, const QString& Detail)
 {
     if (FFailure != gfNone) return;   // the first failure is the one to tell
@@ -229,10 +240,8 @@ void TGerberFile::SpillBody()
     if (!FSpilled && FFailure == gfNone) CreateBody();
     FSpilled = true;
     FSpilledBytes += FLen;
-    if (FBody && FFailure == gfNone && FLen > 0) {
-        const qint64 n = FBody->write(FBuf.get(), static_cast<qint64>(FLen));
-        if (n != static_cast<qint64>(FLen)) Fail(gfWrite, FBody->errorString());
-    }
+    if (FBody && FFailure == gfNone && FLen > 0 && !WriteWhole(*FBody, FBuf.get(), static_cast<qint64>(FLen)))
+        Fail(gfWrite, FBody->errorString());
     FLen = 0;
 }
 
@@ -434,7 +443,7 @@ void TGerberFile::WriteBlenden()
 bool TGerberFile::CopyBody()
 {
     if (!FSpilled) {
-        if (FOut->write(FBuf.get(), static_cast<qint64>(FLen)) == static_cast<qint64>(FLen)) return true;
+        if (WriteWhole(*FOut, FBuf.get(), static_cast<qint64>(FLen))) return true;
         Fail(gfWrite, FOut->errorString());
         return false;
     }
@@ -453,7 +462,7 @@ bool TGerberFile::CopyBody()
         const qint64 n = FBody->read(block.data(), static_cast<qint64>(block.size()));
         if (n < 0) Fail(gfWrite, FBody->errorString());
         if (n <= 0) return n == 0;
-        if (FOut->write(block.data(), n) != n) {
+        if (!WriteWhole(*FOut, block.data(), n)) {
             Fail(gfWrite, FOut->errorString());
             return false;
         }
@@ -467,8 +476,7 @@ bool TGerberFile::Close()
     Line("M02*");
     WriteBlenden();
 
-    if (FFailure == gfNone && FOut->write(FHeader.data(), static_cast<qint64>(FHeader.size())) !=
-                                  static_cast<qint64>(FHeader.size()))
+    if (FFailure == gfNone && !WriteWhole(*FOut, FHeader.data(), static_cast<qint64>(FHeader.size())))
         Fail(gfWrite, FOut->errorString());
 
     if (FFailure == gfNone) CopyBody();

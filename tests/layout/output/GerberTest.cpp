@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -647,7 +649,11 @@ TEST_F(GerberExport, FailedWriteKeepsTheEarlierFile)
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_FALSE(written);
     ASSERT_EQ(msgs.Shown().size(), 1u);
-    EXPECT_TRUE(msgs.Shown()[0].Text.contains("Write error")) << msgs.Shown()[0].Text.toStdString();
+    // The write that met the limit took part of the body: the reason is
+    // still the system's, as the next write tells it.
+    EXPECT_EQ(msgs.Shown()[0].Text,
+              GerberFailureText(Out, TGerberFile::gfWrite, QString::fromLocal8Bit(std::strerror(EFBIG)), 1)
+                  .replace('\r', '\n'));
     EXPECT_EQ(ReadAll(Out), "earlier");
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"out.gbr"});
 }
@@ -726,4 +732,45 @@ TEST_F(GerberExport, ValuesFromADamagedFileDoNotOverflow)
         Opt.Invertieren = layer == 5;
         EXPECT_NE(Export().find("M02*"), std::string::npos) << layer;
     }
+}
+
+namespace {
+
+// A device that takes part of the first write and then fails as a full
+// disk does: a short write without an error, then the system's reason.
+class TFullDisk : public QIODevice {
+public:
+    explicit TFullDisk(qint64 Room) : FRoom(Room) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QByteArray Taken;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* Data, qint64 Size) override
+    {
+        if (FRoom == 0) {
+            setErrorString(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            return -1;
+        }
+        const qint64 n = std::min(Size, FRoom);
+        Taken.append(Data, n);
+        FRoom -= n;
+        return n;
+    }
+
+private:
+    qint64 FRoom;
+};
+
+} // namespace
+
+TEST(GerberFiles, AWriteCutShortGivesTheSystemsReason)
+{
+    TFullDisk disk(10);
+    EXPECT_FALSE(WriteWhole(disk, "0123456789abcdef", 16));
+    EXPECT_EQ(disk.Taken, "0123456789");
+    EXPECT_EQ(disk.errorString(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    TFullDisk room(100);
+    EXPECT_TRUE(WriteWhole(room, "0123456789abcdef", 16));
+    EXPECT_TRUE(WriteWhole(room, "", 0));
+    EXPECT_EQ(room.Taken, "0123456789abcdef");
 }

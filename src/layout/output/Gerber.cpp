@@ -221,12 +221,16 @@ void TGerberFile::MakeRoom()
 // folder, so that two exports at once cannot mix and a read-only working
 // folder does no harm. An unusable temporary folder comes back empty, which
 // would mean the working folder: then there is no body file, and the export
-// fails when it is closed.
+// fails when it is closed. Unbuffered, as the output: the body goes out in
+// large blocks anyway, and a write cut short must show in the write, where
+// the next one names the reason, not in a flush that cannot.
 bool TGerberFile::CreateBody()
 {
     const QString tempDir = QDir::tempPath();
     FBody = std::make_unique<QTemporaryFile>(QDir(tempDir).filePath(QStringLiteral("mobrik-gerber-XXXXXX.tmp")));
-    if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) || !FBody->open()) {
+    QFile& body = *FBody;
+    if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) ||
+        !body.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         Fail(gfCreateBody, tempDir.isEmpty() ? QString() : FBody->errorString());
         FBody.reset();
         return false;

@@ -4,6 +4,8 @@
 
 #include "platform/Messages.h"
 
+#include "common/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -656,6 +658,32 @@ TEST_F(GerberExport, FailedWriteKeepsTheEarlierFile)
                   .replace('\r', '\n'));
     EXPECT_EQ(ReadAll(Out), "earlier");
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"out.gbr"});
+}
+
+// A body that goes through its file meets the limit there: the reason is
+// the system's too, and the earlier output stays.
+TEST(GerberFiles, BodyFileCutShortGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    TGerberFile g;
+    g.Path = dir.filePath("body.gbr");
+    {
+        QFile f(g.Path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    g.BodyMemory = 0;
+    bool closed = true;
+    {
+        TFileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(g.Open("B"));
+        for (int i = 0; g.BodyPosition() < 64 * 1024; ++i) g.MoveTo(i, i);
+        closed = g.Close();
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(g.Failure(), TGerberFile::gfWrite);
+    EXPECT_EQ(g.FailureDetail(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(ReadAll(g.Path), "earlier");
 }
 
 TEST(GerberFiles, TwoExportsAtOnceDoNotMix)

@@ -2,6 +2,7 @@
 // Reading a document file for its format's reader: the identifier first,
 // then the size, and only then the bytes.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
@@ -31,3 +32,9 @@ enum class TFileLoad {
 TFileLoad LoadFileHeadFirst(const QString& FileName, std::int64_t HeadBytes,
                             const std::function<bool(const QByteArray& Head)>& IsOwnHead, std::int64_t MaxBytes,
                             QByteArray& Bytes, QString* Error = nullptr);
+
+// The same from a device already open for reading: a file, a pipe, a
+// device without end. Nothing past MaxBytes + 1 bytes is ever read.
+TFileLoad LoadDeviceHeadFirst(QIODevice& Device, std::int64_t HeadBytes,
+                              const std::function<bool(const QByteArray& Head)>& IsOwnHead, std::int64_t MaxBytes,
+                              QByteArray& Bytes, QString* Error = nullptr);

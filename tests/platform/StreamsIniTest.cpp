@@ -229,6 +229,49 @@ TEST(Streams, FilesAreReadHeadFirstUpToTheLimit)
     }
 }
 
+namespace {
+
+// A valid head, then zeros without end; counts what it hands out. As a
+// file it claims a small size that the bytes then outgrow.
+class TEndlessDevice : public QIODevice {
+public:
+    explicit TEndlessDevice(bool Sequential) : FSequential(Sequential) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return FSequential; }
+    qint64 size() const override { return FSequential ? 0 : 100; }
+    qint64 Delivered = 0;
+
+protected:
+    qint64 readData(char* Data, qint64 Max) override
+    {
+        for (qint64 i = 0; i < Max; ++i) Data[i] = Delivered + i < 3 ? "DOC"[Delivered + i] : '\0';
+        Delivered += Max;
+        return Max;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    bool FSequential;
+};
+
+} // namespace
+
+// A pipe or device that never ends, or a file that grows while it is read,
+// is refused once one byte past the limit has come, and no more is read.
+TEST(Streams, EndlessInputIsReadNoFurtherThanTheLimit)
+{
+    const auto own = [](const QByteArray& Head) { return Head == "DOC"; };
+    for (const bool sequential : {true, false}) {
+        SCOPED_TRACE(sequential ? "a pipe" : "a growing file");
+        for (const std::int64_t limit : {std::int64_t{100}, std::int64_t{1} << 20}) {
+            TEndlessDevice endless(sequential);
+            QByteArray read("stale");
+            EXPECT_EQ(LoadDeviceHeadFirst(endless, 3, own, limit, read), TFileLoad::TooLarge);
+            EXPECT_TRUE(read.isEmpty());
+            EXPECT_EQ(endless.Delivered, limit + 1);
+        }
+    }
+}
+
 TEST(IniFile, ProfileRules)
 {
     QTemporaryDir dir;

@@ -42,6 +42,22 @@ void CheckPoints(const TObjekt& O)
 
 bool IsPadKind(Byte Kind) { return Kind == okPad || Kind == okSmdPad; }
 
+// Kind and layer of a record are what real files hold: the eight kinds on
+// the four layers (old macros also 5 and 6, mapped when read). Anything
+// else, a zeroed tail above all, is damage, not an object nobody can see.
+void CheckKindAndLayer(const TObjekt& O, int MaxLayer)
+{
+    if (O.Kind < okLine || O.Kind > okSmdPad) Fail(TLayoutFault::Damaged, "unknown object kind");
+    if (O.Layer < lyCopper1 || O.Layer > MaxLayer) Fail(TLayoutFault::Damaged, "unknown layer");
+}
+
+// The glyph strokes of a layout text are tracks on one of the four layers.
+void CheckChild(const TObjekt& O)
+{
+    if (O.Kind != okTrack) Fail(TLayoutFault::Damaged, "layout text stroke that is no track");
+    CheckKindAndLayer(O, lyPrint2);
+}
+
 // ---- pieces of the 32-bit blocks (versions 3 and 4)
 
 // Group count and ids; ids below 1 name no group and are dropped.
@@ -281,7 +297,7 @@ int LayoutFileVersion(std::uint32_t Identifier)
 
 // ---------------------------------------------------------------- blocks
 
-void ReadObjekteV4(TStream& S, TObjektList& List)
+void ReadObjekteV4(TStream& S, TObjektList& List, int MaxLayer)
 {
     const std::int32_t n = S.ReadInt32();
     // Record, text length and group count at least.
@@ -291,6 +307,7 @@ void ReadObjekteV4(TStream& S, TObjektList& List)
     for (std::int32_t i = 0; i < n; ++i) {
         auto o = std::make_unique<TObjekt>();
         ObjektReadFileRecord(S, *o);
+        CheckKindAndLayer(*o, MaxLayer);
         CheckObjektValues(*o);
         o->PrintMode = 0;
         const std::int32_t len = S.ReadInt32();
@@ -314,6 +331,7 @@ void ReadObjekteV4(TStream& S, TObjektList& List)
             for (std::int32_t k = 0; k < c; ++k) {
                 auto child = std::make_unique<TObjekt>();
                 ObjektReadFileRecord(S, *child);
+                CheckChild(*child);
                 CheckObjektValues(*child);
                 ReadPoints32(S, *child);
                 o->Children.push_back(std::move(child));
@@ -334,7 +352,7 @@ void ReadObjekteV4(TStream& S, TObjektList& List)
     AppendBlock(List, block);
 }
 
-void ReadObjekteV3(TStream& S, TObjektList& List)
+void ReadObjekteV3(TStream& S, TObjektList& List, int MaxLayer)
 {
     const std::int32_t n = S.ReadInt32();
     S.CheckCount(n, ObjektV3Size + 4, "object count");
@@ -343,6 +361,7 @@ void ReadObjekteV3(TStream& S, TObjektList& List)
     for (std::int32_t i = 0; i < n; ++i) {
         auto o = std::make_unique<TObjekt>();
         ObjektReadV3(S, *o);
+        CheckKindAndLayer(*o, MaxLayer);
         CheckObjektValues(*o);
         ReadGroups32(S, *o);
         o->Selected = 0;
@@ -357,7 +376,7 @@ void ReadObjekteV3(TStream& S, TObjektList& List)
     AppendBlock(List, block);
 }
 
-void ReadObjekteV2(TStream& S, int Version, TObjektList& List)
+void ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer)
 {
     const std::int16_t n = S.ReadInt16();
     TObjektList block;
@@ -368,6 +387,7 @@ void ReadObjekteV2(TStream& S, int Version, TObjektList& List)
     for (std::int16_t i = 0; i < n; ++i) {
         auto o = std::make_unique<TObjekt>();
         ObjektReadV2(S, *o);
+        CheckKindAndLayer(*o, MaxLayer);
         if (Version == 2) {
             const std::int16_t g = S.ReadInt16();
             S.CheckCount(g, 2, "group count");
@@ -797,10 +817,10 @@ void ReadMakro(TLayoutDocument& Doc, TStream& S, TObjektList& List, AnsiString& 
 
     TObjektList read;
     AnsiString l1, l2;
-    if (version <= 2) ReadObjekteV2(S, version, read);
-    else if (version == 3) ReadObjekteV3(S, read);
+    if (version <= 2) ReadObjekteV2(S, version, read, MaxMakroLayer);
+    else if (version == 3) ReadObjekteV3(S, read, MaxMakroLayer);
     else {
-        ReadObjekteV4(S, read);
+        ReadObjekteV4(S, read, MaxMakroLayer);
         l1 = S.ReadShortString(MaxMakroLine);
         l2 = S.ReadShortString(MaxMakroLine);
     }

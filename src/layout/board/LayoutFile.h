@@ -27,10 +27,12 @@ constexpr int MaxBoardName = 30;
 constexpr int MaxInfoText = 100;
 constexpr int MaxComment = 2000;
 constexpr int MaxMakroLine = 50;
+// Macros of older versions put objects on layers 5 and 6 as well.
+constexpr int MaxMakroLayer = 6;
 
 // What made a file unreadable; each has its message.
 enum class TLayoutFault {
-    Damaged,             // ends early, or a count exceeds what is left
+    Damaged,             // ends early, a count exceeds what is left, or an unknown kind or layer
     NotLayoutFile,       // the identifier is not a project's
     TextTooLong,         // an object text over 255 characters
     CommentTooLong,      // a comment over 2000 characters
@@ -61,10 +63,11 @@ int LayoutFileVersion(std::uint32_t Identifier);
 // against the block; they refuse (ELayoutReadError, EReadError) what cannot
 // be read and drop what cannot hold: partners that are the pad itself, no
 // pad, or named twice; route ends that are no pad; group ids below 1.
-// Missing back-links of rubber bands are added.
-void ReadObjekteV2(TStream& S, int Version, TObjektList& List);
-void ReadObjekteV3(TStream& S, TObjektList& List);
-void ReadObjekteV4(TStream& S, TObjektList& List);
+// Missing back-links of rubber bands are added. An object of no known kind,
+// or on a layer outside 1 to MaxLayer, makes the block damaged.
+void ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer = lyPrint2);
+void ReadObjekteV3(TStream& S, TObjektList& List, int MaxLayer = lyPrint2);
+void ReadObjekteV4(TStream& S, TObjektList& List, int MaxLayer = lyPrint2);
 // All objects, or only the selected ones: indices then count within the
 // written objects, a twin or route end outside them is written as -1 and
 // partners outside them are left out.

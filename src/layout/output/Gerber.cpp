@@ -113,6 +113,17 @@ TGerberFile::~TGerberFile()
     }
 }
 
+bool WriteWhole(QIODevice& D, const char* Data, qint64 Size)
+{
+    while (Size > 0) {
+        const qint64 n = D.write(Data, Size);
+        if (n <= 0) return false;
+        Data += n;
+        Size -= n;
+    }
+    return true;
+}
+
 void TGerberFile::Fail(TFailure F, const QString& Detail)
 {
     if (FFailure != gfNone) return;   // the first failure is the one to tell
@@ -210,12 +221,16 @@ void TGerberFile::MakeRoom()
 // folder, so that two exports at once cannot mix and a read-only working
 // folder does no harm. An unusable temporary folder comes back empty, which
 // would mean the working folder: then there is no body file, and the export
-// fails when it is closed.
+// fails when it is closed. Unbuffered, as the output: the body goes out in
+// large blocks anyway, and a write cut short must show in the write, where
+// the next one names the reason, not in a flush that cannot.
 bool TGerberFile::CreateBody()
 {
     const QString tempDir = QDir::tempPath();
     FBody = std::make_unique<QTemporaryFile>(QDir(tempDir).filePath(QStringLiteral("mobrik-gerber-XXXXXX.tmp")));
-    if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) || !FBody->open()) {
+    QFile& body = *FBody;
+    if (tempDir.isEmpty() || !QDir::isAbsolutePath(tempDir) ||
+        !body.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         Fail(gfCreateBody, tempDir.isEmpty() ? QString() : FBody->errorString());
         FBody.reset();
         return false;
@@ -229,10 +244,8 @@ void TGerberFile::SpillBody()
     if (!FSpilled && FFailure == gfNone) CreateBody();
     FSpilled = true;
     FSpilledBytes += FLen;
-    if (FBody && FFailure == gfNone && FLen > 0) {
-        const qint64 n = FBody->write(FBuf.get(), static_cast<qint64>(FLen));
-        if (n != static_cast<qint64>(FLen)) Fail(gfWrite, FBody->errorString());
-    }
+    if (FBody && FFailure == gfNone && FLen > 0 && !WriteWhole(*FBody, FBuf.get(), static_cast<qint64>(FLen)))
+        Fail(gfWrite, FBody->errorString());
     FLen = 0;
 }
 
@@ -434,7 +447,7 @@ void TGerberFile::WriteBlenden()
 bool TGerberFile::CopyBody()
 {
     if (!FSpilled) {
-        if (FOut->write(FBuf.get(), static_cast<qint64>(FLen)) == static_cast<qint64>(FLen)) return true;
+        if (WriteWhole(*FOut, FBuf.get(), static_cast<qint64>(FLen))) return true;
         Fail(gfWrite, FOut->errorString());
         return false;
     }
@@ -453,7 +466,7 @@ bool TGerberFile::CopyBody()
         const qint64 n = FBody->read(block.data(), static_cast<qint64>(block.size()));
         if (n < 0) Fail(gfWrite, FBody->errorString());
         if (n <= 0) return n == 0;
-        if (FOut->write(block.data(), n) != n) {
+        if (!WriteWhole(*FOut, block.data(), n)) {
             Fail(gfWrite, FOut->errorString());
             return false;
         }
@@ -467,8 +480,7 @@ bool TGerberFile::Close()
     Line("M02*");
     WriteBlenden();
 
-    if (FFailure == gfNone && FOut->write(FHeader.data(), static_cast<qint64>(FHeader.size())) !=
-                                  static_cast<qint64>(FHeader.size()))
+    if (FFailure == gfNone && !WriteWhole(*FOut, FHeader.data(), static_cast<qint64>(FHeader.size())))
         Fail(gfWrite, FOut->errorString());
 
     if (FFailure == gfNone) CopyBody();

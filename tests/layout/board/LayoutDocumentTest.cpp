@@ -397,3 +397,38 @@ TEST(LayoutDocument, TwinRepairLeavesNoOneSidedLink)
         EXPECT_EQ(c->Twin, nullptr) << order;
     }
 }
+
+// The roster of selected objects keeps entries for objects deselected
+// since it was taken; what it hands out is only what is selected now:
+// one object, one of a group, a twin pair, and all but one of them.
+TEST(LayoutDocument, SelectedObjekteLeavesOutWhatWasDeselectedSince)
+{
+    TLayoutDocument doc;
+    AddCurrentBoard(doc);
+    TObjektList& l = *doc.Objekte;
+    for (int k = 0; k < 6; ++k) l.push_back(MakePad(TPoint(1000 * k, -1000)));
+    l[2]->Groups = {5};
+    l[3]->Groups = {5};
+    l[4]->Twin = l[5].get();
+    l[5]->Twin = l[4].get();
+    const struct {
+        const char* What;
+        int Index;
+        std::vector<int> Left;
+    } steps[] = {
+        {"a single object", 0, {1, 2, 3, 4, 5}},
+        {"a group member, with its group", 3, {1, 4, 5}},
+        {"a pad, with its twin", 5, {1}},
+        {"the last one", 1, {}},
+    };
+    for (int i = 0; i < static_cast<int>(l.size()); ++i) doc.SelectObjekt(i, true);
+    std::vector<int> got;
+    doc.SelectedObjekte(got);
+    ASSERT_EQ(got, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.What);
+        doc.SelectObjekt(s.Index, false);
+        doc.SelectedObjekte(got);
+        EXPECT_EQ(got, s.Left);
+    }
+}

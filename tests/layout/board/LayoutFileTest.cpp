@@ -1,6 +1,7 @@
 #include "LayoutFileFixture.h"
 
 #include "common/FileProbes.h"
+#include "common/TestSupport.h"
 
 using namespace layoutfiletest;
 
@@ -635,6 +636,102 @@ TEST_F(LayoutFiles, DamagedFilesAreRefusedWithTheirReasonAndChangeNothing)
     EXPECT_FALSE(LoadLayoutBytes(doc, ProjectV4(withText(300)), QStringLiteral("broken.lay"), Hooks));
     EXPECT_EQ(Messages.Shown().back().Text,
               QStringLiteral("The file \"broken.lay\" cannot be read.\nA text is longer than 255 characters."));
+}
+
+// A record of a kind or on a layer no file holds (a tail the disk handed
+// back as zeros above all) makes the file damaged, in every version, for
+// the objects of a board and the strokes of a layout text alike; every
+// kind on every layer of a board still reads.
+TEST_F(LayoutFiles, RecordsOfNoKnownKindOrLayerMakeTheFileDamaged)
+{
+    auto v4 = [](const TRecordFields& F) {
+        TFileBytes b;
+        b.I32(1).Raw(Record75(F)).I32(0).I32(0);
+        if (F.Kind == okArea || F.Kind == okTrack) b.I32(2).I32(0).I32(0).I32(100).I32(-100);
+        if (F.Kind == okLineText) b.I32(0);
+        if (F.Kind == okPad) b.I32(-1);
+        if (F.Kind == okPad || F.Kind == okSmdPad) b.I32(0);
+        return ProjectV4(b.D);
+    };
+    auto stroke = [](const TRecordFields& F) {
+        TFileBytes b;
+        b.I32(1).Raw(Record75({.Kind = 7, .X2 = 200, .Layer = 1})).I32(1).Raw("A").I32(0).I32(1);
+        b.Raw(Record75(F)).I32(2).I32(0).I32(0).I32(100).I32(-100);
+        return ProjectV4(b.D);
+    };
+    auto v3 = [](int Kind, int Layer) {
+        TFileBytes b;
+        b.I32(IdV3).I32(1).Str("A", 30).Raw(BoardRecord({}, false));
+        b.I32(1).Raw(Record74({.Kind = Kind, .Layer = Layer})).I32(0);
+        return b.I32(0).I32(0).I32(0).D;
+    };
+    auto v2 = [](int Kind, int Layer) {
+        return TFileBytes().I32(IdV2).I32(100).I32(100).I16(1).Raw(Record49({.Kind = Kind, .Layer = Layer})).I16(0).D;
+    };
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } cases[] = {
+        {"kind 0 on layer 0", v4({.Kind = 0, .Layer = 0})},
+        {"kind 0 on layer 1", v4({.Kind = 0, .Layer = 1})},
+        {"kind 9", v4({.Kind = 9, .Layer = 1})},
+        {"kind 255", v4({.Kind = 255, .Layer = 1})},
+        {"a pad on layer 0", v4({.Kind = 2, .X2 = 50, .Y2 = 20, .Layer = 0, .Form = 1})},
+        {"a pad on layer 5", v4({.Kind = 2, .X2 = 50, .Y2 = 20, .Layer = 5, .Form = 1})},
+        {"a track on layer 6", v4({.Kind = 6, .Width = 10, .Layer = 6})},
+        {"a stroke of kind 0", stroke({.Kind = 0, .Layer = 0})},
+        {"a stroke that is an area", stroke({.Kind = 4, .Width = 10, .Layer = 1})},
+        {"a stroke on layer 5", stroke({.Kind = 6, .Width = 10, .Layer = 5})},
+        {"version 3, kind 0 on layer 0", v3(0, 0)},
+        {"version 3, a pad on layer 7", v3(2, 7)},
+        {"version 2, kind 0 on layer 0", v2(0, 0)},
+        {"version 2, kind 9", v2(9, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScriptedMessages shown;
+        TLayoutDocument doc;
+        OpenSomeProject(doc);
+        const std::string before = Fingerprint(doc);
+        EXPECT_FALSE(LoadLayoutBytes(doc, c.File, QStringLiteral("kaputt.lay"), Hooks));
+        EXPECT_EQ(Fingerprint(doc), before);
+        ASSERT_EQ(shown.Shown().size(), 1u);
+        EXPECT_EQ(shown.Shown()[0].Text,
+                  QString::fromUtf8("Die Datei \"kaputt.lay\" kann nicht gelesen werden.\nDie Datei ist "
+                                    "unvollständig oder beschädigt."));
+    }
+
+    for (int kind = okLine; kind <= okSmdPad; ++kind)
+        for (int layer = lyCopper1; layer <= lyPrint2; ++layer) {
+            SCOPED_TRACE(std::to_string(kind) + " on " + std::to_string(layer));
+            TScriptedMessages quiet;
+            quiet.Answer(mrNo);
+            TLayoutDocument doc;
+            ASSERT_TRUE(LoadLayoutBytes(doc, v4({.Kind = kind, .X2 = 50, .Y2 = 20, .Layer = layer, .Form = 1}),
+                                        QStringLiteral("gut.lay"), Hooks));
+            ASSERT_EQ(doc.Objekte->size(), 1u);
+            EXPECT_EQ((*doc.Objekte)[0]->Layer, layer);
+        }
+    for (int layer = lyCopper1; layer <= lyPrint2; ++layer) {
+        TScriptedMessages quiet;
+        TLayoutDocument old;
+        EXPECT_TRUE(LoadLayoutBytes(old, v3(okRing, layer), QStringLiteral("alt.lay"), Hooks)) << layer;
+        EXPECT_TRUE(LoadLayoutBytes(old, v2(okRing, layer), QStringLiteral("alt.lay"), Hooks)) << layer;
+    }
+}
+
+// A project whose tail a crashed disk zeroed: its object count still names
+// the objects that were there, the zeros would read as invisible ones.
+TEST_F(LayoutFiles, ProjectWithAZeroedTailIsDamaged)
+{
+    TLayoutDocument doc;
+    OpenSomeProject(doc);
+    const std::string before = Fingerprint(doc);
+    Hooks.Language = 1;
+    EXPECT_FALSE(LoadLayoutFile(doc, TestDataPath(QStringLiteral("layout/zeroed-tail.lay")), Hooks));
+    EXPECT_EQ(Fingerprint(doc), before);
+    EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("The file \"zeroed-tail.lay\" cannot be read.\nThe file is "
+                                                       "incomplete or damaged.")});
 }
 
 // The editor makes areas of up to 241 points; every version's reader takes

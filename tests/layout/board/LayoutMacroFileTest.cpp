@@ -1,6 +1,10 @@
 // Macro files: every version, and the selection written as a macro and read back.
 #include "LayoutFileFixture.h"
 
+#include "common/TestSupport.h"
+
+#include <QDirIterator>
+
 using namespace layoutfiletest;
 
 // ---------------------------------------------------------------- macros
@@ -87,4 +91,107 @@ TEST_F(LayoutFiles, MacroOfTheSelectionReadsBackWithItsLinks)
     EXPECT_EQ(m[1]->Connections, std::vector<TObjekt*>{m[2].get()});
     EXPECT_EQ(m[3]->RouteStart, nullptr);
     EXPECT_EQ(m[3]->RouteEnd, m[2].get());
+}
+
+// Old macros put objects on layers 5 and 6, in every version; anything
+// beyond, and any record of no known kind, makes the macro damaged: an
+// empty macro, empty lines and one message. So does a macro whose tail a
+// crashed disk zeroed.
+TEST_F(LayoutFiles, MacroRecordsOfNoKnownKindOrLayerAreDamage)
+{
+    auto v4 = [](int Kind, int Layer) {
+        TFileBytes b;
+        b.I32(IdV4).I32(1).Raw(Record75({.Kind = Kind, .X2 = 60, .Y2 = 30, .Layer = Layer})).I32(0).I32(0);
+        return b.Str("a", 50).Str("b", 50).D;
+    };
+    auto v3 = [](int Kind, int Layer) {
+        return TFileBytes().I32(IdV3).I32(1).Raw(Record74({.Kind = Kind, .X2 = 60, .Y2 = 30, .Layer = Layer})).I32(0).D;
+    };
+    auto v2 = [](int Kind, int Layer) {
+        return TFileBytes().I32(IdV2).I16(1).Raw(Record49({.Kind = Kind, .X2 = 60, .Y2 = 30, .Layer = Layer})).I16(0).D;
+    };
+    const std::function<QByteArray(int, int)> versions[] = {v4, v3, v2};
+    for (int v = 0; v < 3; ++v)
+        for (const int layer : {0, 1, 4, 5, 6, 7}) {
+            SCOPED_TRACE("version " + std::to_string(4 - v) + ", layer " + std::to_string(layer));
+            TScriptedMessages shown;
+            TLayoutDocument doc;
+            AnsiString l1 = "alt", l2 = "alt";
+            const bool known = layer >= 1 && layer <= 6;
+            EXPECT_EQ(LoadMakroBytes(doc, versions[v](okRing, layer), QStringLiteral("m.lmk"), l1, l2, Hooks), known);
+            EXPECT_EQ(doc.MakroObjekte.size(), known ? 1u : 0u);
+            EXPECT_EQ(shown.Shown().size(), known ? 0u : 1u);
+        }
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } damaged[] = {
+        {"kind 0 on layer 0", v4(0, 0)},
+        {"kind 9", v4(9, 1)},
+        {"version 3, kind 0", v3(0, 1)},
+        {"version 2, kind 200", v2(200, 1)},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.Name);
+        TScriptedMessages shown;
+        TLayoutDocument doc;
+        AnsiString l1 = "alt", l2 = "alt";
+        EXPECT_FALSE(LoadMakroBytes(doc, c.File, QStringLiteral("kaputt.lmk"), l1, l2, Hooks));
+        EXPECT_TRUE(doc.MakroObjekte.empty());
+        EXPECT_EQ(l1, "");
+        ASSERT_EQ(shown.Shown().size(), 1u);
+        EXPECT_EQ(shown.Shown()[0].Text,
+                  QString::fromUtf8("Die Datei \"kaputt.lmk\" kann nicht gelesen werden.\nDie Datei ist "
+                                    "unvollständig oder beschädigt."));
+    }
+
+    TLayoutDocument doc;
+    OpenSomeProject(doc);
+    doc.MakroObjekte.push_back(MakePad(TPoint(0, 0)));
+    const std::string before = Fingerprint(doc);
+    AnsiString l1 = "alt", l2 = "alt";
+    Hooks.Language = 1;
+    EXPECT_FALSE(LoadMakroFile(doc, TestDataPath(QStringLiteral("layout/zeroed-tail.lmk")), l1, l2, Hooks));
+    EXPECT_TRUE(doc.MakroObjekte.empty());
+    EXPECT_EQ(l1, "");
+    EXPECT_EQ(l2, "");
+    doc.MakroObjekte.push_back(MakePad(TPoint(0, 0)));
+    EXPECT_EQ(Fingerprint(doc), before);
+    EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("The file \"zeroed-tail.lmk\" cannot be read.\nThe file is "
+                                                       "incomplete or damaged.")});
+}
+
+// Every macro shipped with the program and every project and macro kept as
+// a sample or a past finding of the fuzzers opens.
+TEST_F(LayoutFiles, ShippedMacrosAndSampleFilesAllOpen)
+{
+    const QString root = TestDataPath(QStringLiteral("../.."));
+    QStringList macros, projects;
+    for (const QString& folder : {QStringLiteral("apps/mobrik40/data/Makros"), QStringLiteral("fuzz/corpus/layout_macro"),
+                                  QStringLiteral("tests/data/fuzz/layout_macro")}) {
+        QDirIterator it(root + QLatin1Char('/') + folder, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) macros << it.next();
+    }
+    for (const QString& folder : {QStringLiteral("fuzz/corpus/layout_project"), QStringLiteral("tests/data/fuzz/layout_project")}) {
+        QDirIterator it(root + QLatin1Char('/') + folder, QDir::Files);
+        while (it.hasNext()) projects << it.next();
+    }
+    // The zeroed tails are the damage the readers refuse.
+    macros.removeIf([](const QString& P) { return P.contains(QStringLiteral("zeroed-tail")); });
+    projects.removeIf([](const QString& P) { return P.contains(QStringLiteral("zeroed-tail")); });
+    EXPECT_GT(macros.size(), 80);
+    EXPECT_GE(projects.size(), 6);
+    TScriptedMessages quiet;
+    quiet.Answer(mrNo);
+    for (const QString& path : macros) {
+        TLayoutDocument doc;
+        AnsiString l1, l2;
+        EXPECT_TRUE(LoadMakroFile(doc, path, l1, l2, Hooks)) << path.toStdString();
+    }
+    for (const QString& path : projects) {
+        TLayoutDocument doc;
+        EXPECT_TRUE(LoadLayoutFile(doc, path, Hooks)) << path.toStdString();
+    }
+    for (const auto& m : quiet.Shown())
+        EXPECT_NE(m.Type, mtError) << m.Text.toStdString();
 }

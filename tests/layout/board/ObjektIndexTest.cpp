@@ -256,3 +256,46 @@ TEST(ObjektIndex, SelectionFollowsGroupsAndTwins)
     EXPECT_EQ(l[2]->Selected + l[4]->Selected + l[5]->Selected, 3);
     EXPECT_EQ(l[0]->Selected, 0);   // left in the inner group only
 }
+
+// An object that alone holds one edge of the union, moved inward, takes
+// that edge in with it, whichever of the four edges it is.
+TEST(ObjektIndex, UnionShrinksWhenTheObjectHoldingAnEdgeMovesIn)
+{
+    const struct {
+        const char* Edge;
+        TPoint At;
+        int DX, DY;
+    } arms[] = {
+        {"left", TPoint(0, -1000), 300, 0},
+        {"right", TPoint(2000, -1000), -300, 0},
+        {"top", TPoint(1000, 0), 0, -300},
+        {"bottom", TPoint(1000, -2000), 0, 300},
+    };
+    for (const auto& arm : arms) {
+        SCOPED_TRACE(arm.Edge);
+        TThrowOnStale guard;
+        TLayoutDocument doc;
+        AddCurrentBoard(doc);
+        TObjektList& l = *doc.Objekte;
+        // A cross: each arm holds one edge, with the other three inside.
+        l.push_back(MakePad(TPoint(1000, -1000)));
+        for (const auto& a : arms) l.push_back(MakePad(a.At));
+        const int i = static_cast<int>(&arm - arms) + 1;
+        auto unionOf = [&l] {
+            TRect u = ObjektBounds(*l.front());
+            for (const auto& o : l) {
+                const TRect b = ObjektBounds(*o);
+                u = TRect(std::min(u.Left, b.Left), std::min(u.Top, b.Top), std::max(u.Right, b.Right),
+                          std::max(u.Bottom, b.Bottom));
+            }
+            return u;
+        };
+        const TRect before = unionOf();
+        ASSERT_EQ(doc.SpatialIndex().AllBounds(), before);
+        ObjektMove(*l[static_cast<size_t>(i)], arm.DX, arm.DY);
+        doc.InvalidateObjekt(i, l);
+        const TRect after = unionOf();
+        ASSERT_FALSE(after == before);
+        EXPECT_EQ(doc.SpatialIndex().AllBounds(), after);
+    }
+}

@@ -4,6 +4,8 @@
 
 #include "platform/Messages.h"
 
+#include "common/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -647,9 +651,39 @@ TEST_F(GerberExport, FailedWriteKeepsTheEarlierFile)
     std::signal(SIGXFSZ, oldSignal);
     EXPECT_FALSE(written);
     ASSERT_EQ(msgs.Shown().size(), 1u);
-    EXPECT_TRUE(msgs.Shown()[0].Text.contains("Write error")) << msgs.Shown()[0].Text.toStdString();
+    // The write that met the limit took part of the body: the reason is
+    // still the system's, as the next write tells it.
+    EXPECT_EQ(msgs.Shown()[0].Text,
+              GerberFailureText(Out, TGerberFile::gfWrite, QString::fromLocal8Bit(std::strerror(EFBIG)), 1)
+                  .replace('\r', '\n'));
     EXPECT_EQ(ReadAll(Out), "earlier");
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"out.gbr"});
+}
+
+// A body that goes through its file meets the limit there: the reason is
+// the system's too, and the earlier output stays.
+TEST(GerberFiles, BodyFileCutShortGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    TGerberFile g;
+    g.Path = dir.filePath("body.gbr");
+    {
+        QFile f(g.Path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    g.BodyMemory = 0;
+    bool closed = true;
+    {
+        TFileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(g.Open("B"));
+        for (int i = 0; g.BodyPosition() < 64 * 1024; ++i) g.MoveTo(i, i);
+        closed = g.Close();
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(g.Failure(), TGerberFile::gfWrite);
+    EXPECT_EQ(g.FailureDetail(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(ReadAll(g.Path), "earlier");
 }
 
 TEST(GerberFiles, TwoExportsAtOnceDoNotMix)
@@ -726,4 +760,45 @@ TEST_F(GerberExport, ValuesFromADamagedFileDoNotOverflow)
         Opt.Invertieren = layer == 5;
         EXPECT_NE(Export().find("M02*"), std::string::npos) << layer;
     }
+}
+
+namespace {
+
+// A device that takes part of the first write and then fails as a full
+// disk does: a short write without an error, then the system's reason.
+class TFullDisk : public QIODevice {
+public:
+    explicit TFullDisk(qint64 Room) : FRoom(Room) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QByteArray Taken;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* Data, qint64 Size) override
+    {
+        if (FRoom == 0) {
+            setErrorString(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            return -1;
+        }
+        const qint64 n = std::min(Size, FRoom);
+        Taken.append(Data, n);
+        FRoom -= n;
+        return n;
+    }
+
+private:
+    qint64 FRoom;
+};
+
+} // namespace
+
+TEST(GerberFiles, AWriteCutShortGivesTheSystemsReason)
+{
+    TFullDisk disk(10);
+    EXPECT_FALSE(WriteWhole(disk, "0123456789abcdef", 16));
+    EXPECT_EQ(disk.Taken, "0123456789");
+    EXPECT_EQ(disk.errorString(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    TFullDisk room(100);
+    EXPECT_TRUE(WriteWhole(room, "0123456789abcdef", 16));
+    EXPECT_TRUE(WriteWhole(room, "", 0));
+    EXPECT_EQ(room.Taken, "0123456789abcdef");
 }

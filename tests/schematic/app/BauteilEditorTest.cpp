@@ -276,7 +276,7 @@ TEST_F(BauteilEditorTest, NewLibraryEntryIsNotLeftSelected)
         panel.SetHost(&host);
         panel.resize(180, 300);
         int saved = 0;
-        panel.OnPageChanged = [&](TBibo*) { ++saved; };
+        panel.OnPageChanged = [&](TEditor*) { ++saved; };
         TScriptedDialogs dialogs;
         dialogs.Answer([inEditor](QDialog& D) {
             auto& d = dynamic_cast<TBauteilDlg&>(D);

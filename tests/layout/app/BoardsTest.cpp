@@ -465,7 +465,9 @@ TEST_F(MobrikWindow, CommandLineMessagesAndRelativeNames)
         Start({Path(QString::fromLatin1(name))});
         ASSERT_EQ(messages.Seen.size(), 1u);
         EXPECT_FALSE(messages.Seen[0].second);
-        if (QByteArray(name) == "fehlt.lay") EXPECT_EQ(messages.Seen[0].first, QStringLiteral("Datei nicht gefunden"));
+        if (QByteArray(name) == "fehlt.lay") {
+            EXPECT_EQ(messages.Seen[0].first, QStringLiteral("Datei nicht gefunden"));
+        }
         EXPECT_TRUE(Form->Doc.FileName.isEmpty());
         Form.reset();
     }

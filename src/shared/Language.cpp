@@ -20,14 +20,27 @@ int ReadLanguageFrom(const QString& Folder)
     return (v >= 0 && v <= 2) ? v : 0;
 }
 
-int ReadLanguage()
+int LanguageForLocale(const QLocale& Locale, TLanguages Shown)
+{
+    switch (Locale.language()) {
+    case QLocale::English: return 1;
+    case QLocale::French: return Shown == TLanguages::GermanEnglishFrench ? 2 : 1;
+    default: return 0;
+    }
+}
+
+int ReadLanguage(TLanguages Shown, const QLocale& Locale)
 {
     const QString found = FindSettingsFile(QStringLiteral("SPRACHE.INI"));
     if (!found.isEmpty()) {
         const int slash = found.lastIndexOf(QLatin1Char('/'));
         return ReadLanguageFrom(found.left(slash + 1));
     }
-    return 0;
+    const int language = LanguageForLocale(Locale, Shown);
+    // A file that cannot be written costs only the next start's guess.
+    TIniFile ini(SettingsFile(QStringLiteral("SPRACHE.INI")));
+    ini.WriteInteger(QStringLiteral("Sprache"), QStringLiteral("Sprache"), language);
+    return language;
 }
 
 bool InstallQtTranslations(int Language)

@@ -34,14 +34,14 @@ int OppositeLayer(int Layer)
     }
 }
 
+} // namespace
+
 void FileNotFound(bool WithMark)
 {
     TMessageService::Show(WithMark ? Txt("Datei nicht gefunden", "File not found!")
                                    : Txt("Datei nicht gefunden", "File not found"),
                           Txt("Öffnen", "Open"), mtWarning, mbOK, mrOk);
 }
-
-} // namespace
 
 // ---------------------------------------------------------------- layers
 

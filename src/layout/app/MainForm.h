@@ -160,6 +160,9 @@ class TForm1;
 struct TMovePicture;
 // Lets the window see every key of its controls first (Keyboard.cpp).
 void InstallKeyPreview(TForm1& Form);
+// The open command's message for a name of no file; WithMark: the English
+// text ends in "!" (FileCommands.cpp).
+void FileNotFound(bool WithMark);
 
 class TForm1 : public QMainWindow, public TDragTarget {
     Q_OBJECT
@@ -820,7 +823,8 @@ private:
     int FFarbschemaRead = 0;
     bool FFreistanzSpan = false;          // the clearance edit's visit has not taken its snapshot yet
     int FTabsSyncing = 0;
-    QWidget* FStartScreen = nullptr;
+    // Closed by its timer (and deleted then) or before the first message.
+    QPointer<QWidget> FStartScreen;
 };
 
 } // namespace mobrik

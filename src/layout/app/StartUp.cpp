@@ -25,6 +25,7 @@
 #include "platform/BmpFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFiles.h"
+#include "shared/CommandLine.h"
 #include "shared/Language.h"
 #include "shared/widgets/BufferedView.h"
 #include "shared/widgets/CoarseRegion.h"
@@ -77,7 +78,7 @@ TForm1::~TForm1()
 void TForm1::FormCreate()
 {
     // 1. The language and the window in it.
-    Language = static_cast<std::uint8_t>(ReadLanguage());
+    Language = static_cast<std::uint8_t>(ReadLanguage(TLanguages::GermanEnglish));
     // Qt's own dialogs and buttons speak it too; any byte but English is German here.
     InstallQtTranslations(Language == 1 ? 1 : 0);
     CreateControls();
@@ -329,9 +330,14 @@ void TForm1::FormShow()
 
 void TForm1::OpenCommandLineFile()
 {
-    // A name with blanks arrives as several arguments.
-    const QString name = CommandLine.join(QLatin1Char(' '));
-    if (name.isEmpty() || !QFileInfo(name).isFile()) return;
+    const QString name = CommandLineFileName(CommandLine);
+    if (name.isEmpty()) return;
+    // The start screen would hide any message the file gets.
+    if (FStartScreen) FStartScreen->close();
+    if (!QFileInfo(name).isFile()) {
+        FileNotFound(true);
+        return;
+    }
     if (!IsLayoutFile(name, Language)) return;
     if (!LoadProject(name)) return;
     Doc.FileName = name;

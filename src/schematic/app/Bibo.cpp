@@ -379,6 +379,10 @@ void TBibo::NewEntry()
     r->SetSelected(true);
     Elements.push_back(std::move(r));
     MakeComponentFromSelection();
+    // The new component leaves the dialog (and the component editor)
+    // selected; the panel shows and stores no selection: drawn in it, the
+    // entry would keep the selection colour until the page is read again.
+    DeselectRecursive(Elements);
     Relayout();
     ScrollTo(30000);
     Changed();

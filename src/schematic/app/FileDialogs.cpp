@@ -1,5 +1,6 @@
 #include "schematic/app/FileDialogs.h"
 
+#include "platform/ProgramFiles.h"
 #include "shared/widgets/DialogService.h"
 
 #include <QFileInfo>
@@ -17,6 +18,11 @@ QString RunFileDialog(TFileDialog& Dialog, const QString& Folder, QWidget* Paren
     r.FileName = FileName;
     r.Save = Dialog.Save;
     return TDialogService::OpenFileName(r, Parent);
+}
+
+QString StartFolder(const QString& Remembered)
+{
+    return !Remembered.isEmpty() && QFileInfo(Remembered).isDir() ? Remembered : DocumentsFolder();
 }
 
 } // namespace tavlo

@@ -43,4 +43,9 @@ inline TFileDialog FormDialog(bool Save)
 // the name proposed.
 QString RunFileDialog(TFileDialog& Dialog, const QString& Folder, QWidget* Parent, const QString& FileName = {});
 
+// Where a chooser with no remembered start of its own begins: the folder
+// the settings remember while it exists, else the documents folder, never
+// the folder the program happened to be started in.
+QString StartFolder(const QString& Remembered);
+
 } // namespace tavlo

@@ -15,6 +15,7 @@
 #include "schematic/app/UserVariablenDlg.h"
 #include "schematic/app/VorgabenDlg.h"
 #include "schematic/objects/ElementSettings.h"
+#include "shared/CommandLine.h"
 #include "shared/Language.h"
 #include "shared/widgets/PaintBox.h"
 #include "shared/widgets/ScrollBoxEx.h"
@@ -88,7 +89,7 @@ TForm1::~TForm1()
 
 void TForm1::FormCreate()
 {
-    Language = static_cast<Byte>(ReadLanguage());
+    Language = static_cast<Byte>(ReadLanguage(TLanguages::GermanEnglishFrench));
     // Qt's own dialogs and buttons speak it too.
     InstallQtTranslations(Language);
     ControlPointBounds = 0;
@@ -239,9 +240,11 @@ void TForm1::SplashTimerTimer()
 
 void TForm1::AfterSplashStart()
 {
-    OpenFromCommandLine();
+    // The start screen stays on top: it goes before anything can ask or
+    // report, or it would hide the message.
     delete StartScreen;
     StartScreen = nullptr;
+    OpenFromCommandLine();
     if (!PendingLibraryMessage.isEmpty()) {
         const QString text = PendingLibraryMessage;
         PendingLibraryMessage.clear();
@@ -276,10 +279,11 @@ void TForm1::CheckColorDepth()
 
 void TForm1::OpenFromCommandLine()
 {
-    const QString name = CommandLine.join(QLatin1Char(' '));
-    if (name.isEmpty() || !QFileInfo(name).isFile()) return;
-    // Opened as the open command opens: a file that is refused leaves the
-    // window as it was; one that reads joins the recent files.
+    const QString name = CommandLineFileName(CommandLine);
+    if (name.isEmpty()) return;
+    // Opened as the open command opens: a file that is missing or refused
+    // gets its message and leaves the window as it was; one that reads
+    // joins the recent files.
     OpenAndRemember(name);
     UpdateTitleBar();
 }

@@ -2,7 +2,9 @@
 
 #include "platform/Messages.h"
 #include "platform/Streams.h"
+#include "schematic/app/FileDialogs.h"
 #include "schematic/editor/DialogKit.h"
+#include "schematic/objects/ElementSettings.h"
 #include "shared/widgets/DialogService.h"
 
 #include <QCheckBox>
@@ -117,6 +119,7 @@ void TSListExportDlg::OKBtnClick()
     TOpenFileRequest r;
     r.Filter = Lang3("Textdateien (*.txt)|*.txt", "Textfiles (*.txt)|*.txt", "Texte (*.txt)|*.txt");
     r.DefaultExt = QStringLiteral("txt");
+    r.InitialDir = StartFolder(DocumentDir);
     const QString name = TDialogService::SaveFileName(r, this);
     if (name.isEmpty()) return;
     if (SaveTo(name)) done(mrOk);

@@ -4,6 +4,7 @@
 #include "platform/Printer.h"
 #include "platform/RtfDocument.h"
 #include "platform/Streams.h"
+#include "schematic/app/FileDialogs.h"
 #include "schematic/app/SListExportDlg.h"
 #include "schematic/editor/DialogKit.h"
 #include "shared/widgets/DialogService.h"
@@ -252,7 +253,7 @@ void TSListForm::B_SaveClick()
     TOpenFileRequest r;
     r.Filter = RtfFilter();
     r.DefaultExt = QStringLiteral("*.RTF");
-    r.AskOverwrite = false;
+    r.InitialDir = StartFolder(DocumentDir);
     const QString name = TDialogService::SaveFileName(r, this);
     if (!name.isEmpty()) SaveToFile(name);
 }

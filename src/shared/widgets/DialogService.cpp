@@ -75,6 +75,11 @@ public:
         f.setStrikeOut(Font.StrikeOut);
         f.setPointSize(Font.Size);
         FFonts->setCurrentFont(f);
+        // The chooser selects the family the font system resolves the name
+        // to (a missing "Arial" shows as some sans-serif face). Unless the
+        // user picks another family, the name stays the one given.
+        FGivenName = Font.Name;
+        FShownFamily = FFonts->currentFont().family();
         FColour = new QComboBox(this);
         FColour->setObjectName(QStringLiteral("Colour"));
         bool found = false;
@@ -99,7 +104,7 @@ public:
     void Read(TFontChoice& Font) const
     {
         const QFont f = FFonts->currentFont();
-        Font.Name = f.family();
+        Font.Name = f.family() == FShownFamily ? FGivenName : f.family();
         Font.Bold = f.bold();
         Font.Italic = f.italic();
         Font.Underline = f.underline();
@@ -117,6 +122,8 @@ private:
 
     QFontDialog* FFonts;
     QComboBox* FColour;
+    QString FGivenName;
+    QString FShownFamily;
 };
 } // namespace
 

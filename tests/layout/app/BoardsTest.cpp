@@ -11,6 +11,9 @@
 
 #include "shared/widgets/BufferedView.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QLabel>
@@ -415,6 +418,69 @@ TEST_F(MobrikWindow, CommandLineProject)
     EXPECT_EQ(f.RecentFiles[0], name);
     EXPECT_EQ(f.History[0]->text(), QStringLiteral("&1 Mit Blank.LAY"));
     EXPECT_EQ(f.Doc.Modified, 0);
+}
+
+// A start screen still up when a message comes would hide it; each message
+// is kept with whether one was showing.
+class TMessagesOverStartScreen {
+public:
+    std::vector<std::pair<QString, bool>> Seen;
+    TMessagesOverStartScreen() : FPrevious(TMessageService::GetHandler())
+    {
+        TMessageService::SetHandler([this](const TMessageRequest& R) {
+            bool covered = false;
+            for (const QWidget* w : QApplication::topLevelWidgets())
+                covered = covered || (w->isVisible() && w->windowType() == Qt::SplashScreen);
+            Seen.emplace_back(R.Text, covered);
+            return R.DefaultResult == mrNone ? mrOk : R.DefaultResult;
+        });
+    }
+    ~TMessagesOverStartScreen() { TMessageService::SetHandler(FPrevious); }
+
+private:
+    TMessageService::Handler FPrevious;
+};
+
+// From the command line, a missing project says so as the open command
+// does, a damaged one's message is not under the start screen, and a
+// relative name is remembered absolute (the recent list works from any
+// folder).
+TEST_F(MobrikWindow, CommandLineMessagesAndRelativeNames)
+{
+    QImage title(120, 80, QImage::Format_RGB32);
+    title.fill(Qt::darkBlue);
+    WriteFile(QStringLiteral("TITEL.BMP"), EncodeBmp(title));
+    {
+        TLayoutDocument d;
+        d.AddBoardEntry(NewPlatine());
+        d.MakeBoardCurrent(0);
+        ASSERT_TRUE(SaveLayoutFile(d, Path(QStringLiteral("Gut.lay")), {}));
+        QFile good(Path(QStringLiteral("Gut.lay")));
+        ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+        WriteFile(QStringLiteral("kaputt.lay"), good.readAll().left(40));
+    }
+    for (const char* name : {"kaputt.lay", "fehlt.lay"}) {
+        SCOPED_TRACE(name);
+        TMessagesOverStartScreen messages;
+        Start({Path(QString::fromLatin1(name))});
+        ASSERT_EQ(messages.Seen.size(), 1u);
+        EXPECT_FALSE(messages.Seen[0].second);
+        if (QByteArray(name) == "fehlt.lay") {
+            EXPECT_EQ(messages.Seen[0].first, QStringLiteral("Datei nicht gefunden"));
+        }
+        EXPECT_TRUE(Form->Doc.FileName.isEmpty());
+        Form.reset();
+    }
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    TForm1& f = Start({QStringLiteral("./Gut.lay")});
+    QDir::setCurrent(before);
+    const QString name = QDir(Dir.path()).canonicalPath() + QStringLiteral("/Gut.lay");
+    EXPECT_EQ(QFileInfo(f.Doc.FileName).canonicalFilePath(), name);
+    EXPECT_TRUE(QFileInfo(f.Doc.FileName).isAbsolute());
+    EXPECT_FALSE(f.Doc.FileName.contains(QStringLiteral("./")));
+    EXPECT_EQ(f.RecentFiles[0], f.Doc.FileName);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Mobrik 4.0 - [") + f.Doc.FileName + QLatin1Char(']'));
 }
 
 // The command state: one pass over the board decides which commands apply.

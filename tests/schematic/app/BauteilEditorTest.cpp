@@ -5,6 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Messages.h"
 #include "schematic/app/BauteilEditor.h"
+#include "schematic/app/Bibo.h"
 #include "schematic/editor/BauteilDlg.h"
 #include "schematic/editor/Editor.h"
 #include "schematic/objects/Bauteil.h"
@@ -13,6 +14,8 @@
 #include "schematic/objects/Overlays.h"
 #include "schematic/objects/Polyline.h"
 #include "schematic/objects/Rechteck.h"
+#include "shared/widgets/DialogService.h"
+#include "shared/widgets/ViewHost.h"
 
 #include <QAction>
 #include <QMenu>
@@ -246,6 +249,46 @@ TEST_F(BauteilEditorTest, CloseQuestionAndTheDialogsRun)
     };
     EXPECT_TRUE(ComponentEditorRun()(*k));
     EXPECT_EQ(messages.Shown().size(), 2u);
+}
+
+// A new library entry is drawn selected and made a component; whether the
+// component dialog takes it as it is or the component editor redraws it,
+// the page stores and shows it in its own colours, not the selection's.
+TEST_F(BauteilEditorTest, NewLibraryEntryIsNotLeftSelected)
+{
+    ScreenPalette = CreateSheetPalette(24);
+    InstallComponentEditorRun();
+    TBauteilEditor::ModalHandler = [](TBauteilEditor& E) {
+        E.EditorSheet->Elements[0]->MoveBy(TFloatPoint(10, 0));
+        E.TB_OK->click();
+        return E.ModalResult;
+    };
+    const auto anySelected = [](const TBauteil& K) {
+        bool any = K.Selected || K.DesignatorLabel->Selected || K.ValueLabel->Selected || K.Symbol->Selected;
+        for (const auto& c : K.Symbol->Children) any = any || c->Selected;
+        return any;
+    };
+    for (bool inEditor : {false, true}) {
+        SCOPED_TRACE(inEditor ? "component editor" : "dialog only");
+        TFixedViewHost host;
+        host.Client = QSize(180, 300);
+        TBibo panel;
+        panel.SetHost(&host);
+        panel.resize(180, 300);
+        int saved = 0;
+        panel.OnPageChanged = [&](TEditor*) { ++saved; };
+        TScriptedDialogs dialogs;
+        dialogs.Answer([inEditor](QDialog& D) {
+            auto& d = dynamic_cast<TBauteilDlg&>(D);
+            if (!inEditor) return static_cast<int>(mrOk);
+            d.B_EditorClick();
+            return d.result();
+        });
+        panel.NewEntry();
+        ASSERT_EQ(panel.EntryCount(), 1);
+        EXPECT_EQ(saved, 1);
+        EXPECT_FALSE(anySelected(*panel.Entry(0)));
+    }
 }
 
 TEST_F(BauteilEditorTest, HidesWhatDoesNotBelongAndNamesItsItems)

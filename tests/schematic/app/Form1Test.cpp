@@ -15,6 +15,7 @@
 #include "schematic/app/InfoDlg.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/LPunkt.h"
+#include "schematic/sheet/DocumentFile.h"
 #include "shared/widgets/DialogService.h"
 #include "shared/widgets/ScrollBoxEx.h"
 #include "shared/widgets/TabSet.h"
@@ -404,11 +405,68 @@ TEST_F(Form1Test, CommandLineDocumentThatCannotBeRead)
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0"));
     EXPECT_EQ(msgs.Shown().size(), 1u);
 
-    // A name of no file changes nothing.
+    // A name of no file changes nothing, and says so as the open command does.
     f.Sheets[0]->SheetName = "Alt";
-    f.CommandLine = {Dir.path() + QStringLiteral("/missing.tvl")};
+    const QString missing = Dir.path() + QStringLiteral("/missing.tvl");
+    f.CommandLine = {missing};
     f.OpenFromCommandLine();
     EXPECT_EQ(f.Sheets[0]->SheetName, "Alt");
+    ASSERT_EQ(msgs.Shown().size(), 2u);
+    EXPECT_EQ(msgs.Shown()[1].Text, ContainerUnreadableText(missing, 0));
+    EXPECT_EQ(msgs.Shown()[1].Type, mtError);
+    EXPECT_TRUE(f.MRUList.Items().isEmpty());
+}
+
+// The start screen stays on top of everything: it is gone before the file
+// named on the command line can get a message.
+TEST_F(Form1Test, CommandLineMessageIsNotUnderTheStartScreen)
+{
+    QImage title(120, 80, QImage::Format_RGB32);
+    title.fill(Qt::darkBlue);
+    QFile bmp(Dir.path() + QStringLiteral("/titel.bmp"));
+    ASSERT_TRUE(bmp.open(QIODevice::WriteOnly));
+    bmp.write(EncodeBmp(title));
+    bmp.close();
+    QFile doc(Dir.path() + QStringLiteral("/Kaputt.TVL"));
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
+    doc.write("TAVLO62");
+    doc.close();
+    for (const QString& name : {doc.fileName(), Dir.path() + QStringLiteral("/fehlt.tvl")}) {
+        SCOPED_TRACE(name.toStdString());
+        TForm1 f;
+        ASSERT_NE(f.StartScreen, nullptr);
+        f.CommandLine = {name};
+        std::vector<bool> covered;
+        const TMessageService::Handler previous = TMessageService::GetHandler();
+        TMessageService::SetHandler([&](const TMessageRequest&) {
+            covered.push_back(f.StartScreen && f.StartScreen->isVisible());
+            return mrOk;
+        });
+        f.AfterSplashStart();
+        TMessageService::SetHandler(previous);
+        EXPECT_EQ(covered, std::vector<bool>{false});
+    }
+}
+
+// A relative name on the command line is remembered absolute: title and
+// recent list name a file that is found from any folder.
+TEST_F(Form1Test, CommandLineRelativeNameBecomesAbsolute)
+{
+    {
+        TForm1 g;
+        ASSERT_TRUE(g.SaveDocumentFile(Dir.path() + QStringLiteral("/Mein Plan.TVL"), false, false, false));
+    }
+    DocumentFileName.clear();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    TForm1 f;
+    f.CommandLine = {QStringLiteral("./Mein"), QStringLiteral("Plan.TVL")};
+    f.OpenFromCommandLine();
+    QDir::setCurrent(before);
+    const QString name = QDir::cleanPath(QDir(Dir.path()).canonicalPath() + QStringLiteral("/Mein Plan.TVL"));
+    EXPECT_EQ(DocumentFileName, name);
+    EXPECT_EQ(f.MRUList.Items(), QStringList{name});
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Tavlo 6.0 - [%1]").arg(name));
 }
 
 TEST_F(Form1Test, SelectedTabKeepsOffTheStripsEdges)

@@ -4,6 +4,7 @@
 #include "common/FakePrinter.h"
 #include "common/TestSupport.h"
 #include "platform/Messages.h"
+#include "platform/ProgramFiles.h"
 #include "platform/Rtf.h"
 #include "schematic/app/AutoNumDlg.h"
 #include "schematic/app/Form1.h"
@@ -15,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,6 +156,37 @@ TEST_F(SListWindow, OpensSavesAndKeepsTheListOnADamagedFile)
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_TRUE(messages.Shown()[0].Text.contains(QString::fromUtf8("Die RTF-Datei ist unvollständig.")));
     EXPECT_EQ(w.Lines(), (QStringList{"Liste", "R1\t= 1k"}));
+}
+
+// The list's save and export choosers start in the remembered document
+// folder (the documents folder when it is gone), never in the folder the
+// program was started from, and ask before they replace a file.
+TEST_F(SListWindow, SaveChoosersStartInTheRememberedFolderAndAsk)
+{
+    TSListForm w;
+    const QString remembered = DocumentDir;
+    for (const QString& folder : {Dir.path() + QStringLiteral("/"), Dir.path() + QStringLiteral("/weg/")}) {
+        SCOPED_TRACE(folder.toStdString());
+        DocumentDir = folder;
+        const QString expected = QFileInfo(folder).isDir() ? folder : DocumentsFolder();
+        TScriptedDialogs dialogs;
+        dialogs.AnswerFile(QString());
+        w.B_SaveClick();
+        dialogs.Answer([&](QDialog& D) {
+            auto& e = dynamic_cast<TSListExportDlg&>(D);
+            dialogs.AnswerFile(QString());
+            e.OKBtn->click();
+            return mrCancel;
+        });
+        w.B_ExportierenClick();
+        ASSERT_EQ(dialogs.FileRequests().size(), 2u);
+        for (const TOpenFileRequest& r : dialogs.FileRequests()) {
+            EXPECT_EQ(r.InitialDir, expected);
+            EXPECT_TRUE(r.Save);
+            EXPECT_TRUE(r.AskOverwrite);
+        }
+    }
+    DocumentDir = remembered;
 }
 
 // The disk fills up while the list is saved or exported: the file that was

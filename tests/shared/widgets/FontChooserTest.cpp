@@ -1,0 +1,76 @@
+#include "platform/Colors.h"
+#include "shared/widgets/DialogService.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs the real chooser on Font; Act changes it as the user would, then OK.
+bool RunChooser(TFontChoice& Font, const std::function<void(QDialog&)>& Act)
+{
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QDialog*>(w);
+            if (!d || !d->isVisible() || d->objectName() != QStringLiteral("FontDialog")) continue;
+            Act(*d);
+            d->done(1);   // OK
+        }
+    });
+    return TDialogService::ChooseFont(Font);
+}
+
+} // namespace
+
+// A font the system lacks is shown as the face it resolves to; choosing
+// only a colour or a style keeps the name, choosing a family takes it.
+TEST(FontChooser, KeepsTheNameUnlessAFamilyIsChosen)
+{
+    for (const char* name : {"Arial", "Tavlo Missing Face"}) {
+        SCOPED_TRACE(name);
+        TFontChoice font;
+        font.Name = QString::fromLatin1(name);
+        font.Color = 0;
+        ASSERT_TRUE(RunChooser(font, [](QDialog& D) {
+            auto* colour = D.findChild<QComboBox*>(QStringLiteral("Colour"));
+            ASSERT_NE(colour, nullptr);
+            colour->setCurrentIndex(colour->count() - 1);
+        }));
+        EXPECT_EQ(font.Name, QString::fromLatin1(name));
+        EXPECT_NE(font.Color, 0);
+
+        ASSERT_TRUE(RunChooser(font, [](QDialog& D) {
+            auto* fonts = D.findChild<QFontDialog*>();
+            ASSERT_NE(fonts, nullptr);
+            QFont f = fonts->currentFont();
+            f.setBold(!f.bold());
+            fonts->setCurrentFont(f);
+        }));
+        EXPECT_EQ(font.Name, QString::fromLatin1(name));
+    }
+
+    // Another family chosen in the list is the new name.
+    const QStringList families = QFontDatabase::families();
+    TFontChoice font;
+    font.Name = QStringLiteral("Tavlo Missing Face");
+    QString chosen;
+    ASSERT_TRUE(RunChooser(font, [&](QDialog& D) {
+        auto* fonts = D.findChild<QFontDialog*>();
+        const QString shown = fonts->currentFont().family();
+        for (const QString& f : families) {
+            if (!chosen.isEmpty() || f == shown) continue;
+            fonts->setCurrentFont(QFont(f));
+            if (fonts->currentFont().family() != shown) chosen = fonts->currentFont().family();
+        }
+    }));
+    if (chosen.isEmpty()) GTEST_SKIP() << "only one font family installed";
+    EXPECT_EQ(font.Name, chosen);
+}

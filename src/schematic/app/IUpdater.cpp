@@ -332,11 +332,19 @@ void TIUpdater::ManifestSignatureReceived(const TFtpResult& R)
                      "The update is not newer than this program and will not be started.");
         return;
     }
+    // The listing is not signed: its size only shows the user what comes.
+    // One that differs from the manifest's is refused before any byte is
+    // fetched, and the transfer stops at the signed size.
+    if (m.Size != UpdateSize) {
+        FailDownload("Die übertragene Datei hat nicht die angegebene Grösse.",
+                     "The downloaded file does not have the listed size.");
+        return;
+    }
     FManifest = m;
-    ProgressBar->setRange(0, UpdateSize);
+    ProgressBar->setRange(0, static_cast<int>(FManifest.Size));
     ProgressBar->setValue(0);
     FInstallerTransfer = true;
-    FTP->Get(InstallerName, FDownload->filePath(InstallerName), UpdateSize);
+    FTP->Get(InstallerName, FDownload->filePath(InstallerName), FManifest.Size);
     Await([this](const TFtpResult& R) { InstallerReceived(R); });
 }
 
@@ -351,7 +359,7 @@ void TIUpdater::InstallerReceived(const TFtpResult& R)
         FailDownload("Bei der Übertragung ist ein Fehler aufgetreten.", "The transfer failed.");
         return;
     }
-    if (!R.Ok || R.Bytes != UpdateSize) {
+    if (!R.Ok || R.Bytes != FManifest.Size) {
         FailDownload("Die übertragene Datei hat nicht die angegebene Grösse.",
                      "The downloaded file does not have the listed size.");
         return;

@@ -5,9 +5,10 @@
 //
 // A download fetches the manifest and its signature first
 // (UpdateManifest.h). The installer is fetched only when the signature
-// verifies and the manifest names this installer, this language's folder
-// and a version newer than the running one; it starts only when its bytes
-// have the manifest's size and SHA-256.
+// verifies and the manifest names this installer, this language's folder,
+// a version newer than the running one and the size the listing showed;
+// no more than the manifest's size is fetched, and it starts only when
+// its bytes have the manifest's size and SHA-256.
 //
 // The transfer runs on the FTP client's own thread; the buttons' handlers
 // start an operation and return, and the client's signals carry the

@@ -2,6 +2,7 @@
 
 #include "platform/Numerics.h"
 
+#include <QDir>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,16 @@ namespace {
 std::vector<TDrawCall> Calls(const TRecordingCanvas& C, TDrawOp Op) { return C.CallsOf(Op); }
 
 TColor Pixel(const QImage& Img, int X, int Y) { return FromQColor(QColor::fromRgb(Img.pixel(X, Y))); }
+
+// With TM_SNAPSHOT_DIR set the picture is kept there for a look; a test
+// run leaves nothing in the folder it runs in.
+void KeepSnapshot(const QImage& Img, const char* Name)
+{
+    const QString dir = qEnvironmentVariable("TM_SNAPSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    EXPECT_TRUE(Img.save(QDir(dir).filePath(QLatin1String(Name))));
+}
 
 } // namespace
 
@@ -343,7 +354,7 @@ TEST(ObjektDraw, RenderedBoardOfEveryKind)
             for (auto& o : list)
                 if (o->Layer == layer) doc.ObjektDraw(*o, c, 1);
     }
-    EXPECT_TRUE(img.save(QStringLiteral("board_objects.png")));
+    KeepSnapshot(img, "board_objects.png");
     // The ground plane is copper; a cut-out around a pad is background; the
     // selected arc on side 1 is magenta; a pad on layer 1 is copper blue.
     EXPECT_EQ(Pixel(img, 10, 790), doc.Farben[2]);
@@ -363,7 +374,7 @@ TEST(ObjektDraw, RenderedBoardOfEveryKind)
         doc.SetViewMapping(c);
         for (auto& o : list) doc.ObjektDraw(*o, c, 3);
     }
-    EXPECT_TRUE(img.save(QStringLiteral("board_objects_side2.png")));
+    KeepSnapshot(img, "board_objects_side2.png");
     EXPECT_EQ(Pixel(img, 1200 - Round(onArc.X * 0.2), Round(-onArc.Y * 0.2)), RGB(160, 0, 160));
 }
 

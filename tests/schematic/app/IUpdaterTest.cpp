@@ -280,6 +280,31 @@ TEST_F(UpdaterServerTest, ProgressBarIsFullWhenTheQuestionComes)
     EXPECT_EQ(value, 300000);
 }
 
+// A server whose file is larger than its listing and the manifest say
+// sends no more than the signed size: the transfer stops there.
+TEST_F(UpdaterServerTest, InstallerTransferStopsAtTheSignedSize)
+{
+    const QByteArray installer(64 * 1024, 'i');
+    PutSigned(installer);
+    Server.Put(QStringLiteral("UPDATE_DE"), QStringLiteral(".listing"),
+               "01-15-08  03:22PM                65536 Tavlo60(Update).exe\r\n");
+    Server.Put(QStringLiteral("UPDATE_DE"), InstallerName(), installer + QByteArray(32 * 1024 * 1024, 'x'));
+    ASSERT_TRUE(Server.Start());
+    auto d = MakeDialog(Account());
+    ASSERT_TRUE(Search(*d));
+    ASSERT_EQ(d->UpdateSize, installer.size());
+    qint64 most = 0;
+    QObject::connect(d->FTP.get(), &TFtpClient::Work, d.get(), [&](qint64 Bytes) { most = qMax(most, Bytes); });
+    ASSERT_TRUE(Download(*d));
+    EXPECT_EQ(LastMessage(), QStringLiteral("Die übertragene Datei hat nicht die angegebene Grösse."));
+    EXPECT_EQ(StartCount, 0);
+    EXPECT_TRUE(NothingLeft());
+    EXPECT_TRUE(WaitUntil([&] { return Server.Count(QStringLiteral("INCOMPLETE Tavlo60(Update).exe")) == 1; }));
+    EXPECT_EQ(Server.Count(QStringLiteral("SENT Tavlo60(Update).exe")), 0);
+    // What arrived before the stop: the signed size and at most one block.
+    EXPECT_LT(most, installer.size() + 1024 * 1024);
+}
+
 // Every way a download can go wrong starts nothing and leaves no file. An
 // update the signed manifest does not vouch for is refused before the
 // installer is fetched.
@@ -370,18 +395,28 @@ TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
              Server.Put(folder, name, changed);
          },
          Nothing, {}, signature, TUpdaterState::Idle, true},
-        {"listed larger than it is",
+        // The listing is not signed: a size there that is not the
+        // manifest's fetches nothing.
+        {"listed larger than signed",
          [&] {
              PutSigned(installer);
              listing(installer.size() + 1);
          },
-         Nothing, {}, size, TUpdaterState::Idle, true},
-        {"listed smaller than it is",
+         Nothing, {}, size, TUpdaterState::Idle, false},
+        {"listed smaller than signed",
          [&] {
              PutSigned(installer);
              listing(installer.size() - 1);
          },
-         Nothing, {}, size, TUpdaterState::Idle, true},
+         Nothing, {}, size, TUpdaterState::Idle, false},
+        {"listed far larger than signed",
+         [&] {
+             PutSigned(installer);
+             listing(0x7FFFFFFF);
+         },
+         Nothing, {}, size, TUpdaterState::Idle, false},
+        {"signed a size the server's file does not have",
+         [&] { offer([](TUpdateManifest& M) { M.Size += 1; }); }, Nothing, {}, size, TUpdaterState::Idle, false},
         {"update declined", [&] { PutSigned(installer); }, Nothing, {mrCancel}, QString(), TUpdaterState::Found, true},
         {"aborted", [&] { PutSigned(installer); }, AbortClick, {}, QString(), TUpdaterState::Found, true},
         {"connection dropped", [&] { PutSigned(installer); }, ServerDies, {}, transfer, TUpdaterState::Idle, true},

@@ -129,6 +129,31 @@ TEST(UpdateManifest, VersionsCompareNumberByNumber)
     EXPECT_TRUE(ParseVersion(BuildVersion(), build)) << BuildVersion().toStdString();
 }
 
+// The table the build's check of TM_PROGRAM_VERSION is run on as well
+// (test program_version_rule): a version the build lets through is one
+// the parser reads, so that such a build can take an update.
+TEST(UpdateManifest, ParserReadsTheVersionsTheBuildAccepts)
+{
+    QFile table(QStringLiteral(TM_TEST_DATA "/updater/program_versions.txt"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
+    int count = 0;
+    while (!table.atEnd()) {
+        const QByteArray line = table.readLine().chopped(1);
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const qsizetype blank = line.indexOf(' ');
+        ASSERT_TRUE(blank > 0 && line.size() >= blank + 3 && line[blank + 1] == '"' && line.endsWith('"')) << line.data();
+        const QByteArray expected = line.left(blank);
+        ASSERT_TRUE(expected == "accept" || expected == "refuse") << line.data();
+        const QString value = QString::fromLatin1(line.mid(blank + 2, line.size() - blank - 3));
+        std::vector<quint32> parts{7};
+        const bool read = ParseVersion(value, parts);
+        EXPECT_EQ(read, expected == "accept") << '"' << value.toStdString() << '"';
+        if (!read) EXPECT_EQ(parts, std::vector<quint32>{7}) << value.toStdString();
+        ++count;
+    }
+    EXPECT_GE(count, 10);
+}
+
 TEST(UpdateManifest, InstallerMustHaveTheSizeAndHash)
 {
     QTemporaryDir dir;

@@ -126,6 +126,9 @@ struct TMouseState {
     const TObjekt* ConnectHoverObjekt = nullptr;
     const TObjekt* ConnectFirstObjekt = nullptr;
     const TObjekt* DrawingObjekt = nullptr;
+    // The layout text tool's trial text, which follows the cursor until a
+    // press places it (null while none floats).
+    const TObjekt* LineTextTrial = nullptr;
 };
 
 // The shown flags of the feedback figures (their addresses are the figures'

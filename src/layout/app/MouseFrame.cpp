@@ -333,6 +333,7 @@ void TForm1::SetModeHintEnglish() { SetModeHint(*this, true); }
 
 void TForm1::SelectTool(int Mode, const QCursor& C)
 {
+    CurrentTool().Leave();
     EraseFeedback();
     ReleaseCursor();
     Doc.ToolMode = static_cast<Byte>(Mode);
@@ -550,6 +551,7 @@ bool TForm1::ShowLineTextDialog()
         const int i = CreateLineText(*Doc.Objekte, TPoint(0, 100));
         if (!(*Doc.Objekte)[static_cast<size_t>(i)]->Children.empty()) {
             Doc.SelectObjekt(i, true);
+            Mouse.LineTextTrial = (*Doc.Objekte)[static_cast<size_t>(i)].get();
             ConfineCursor();
             return true;
         }

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -460,6 +461,43 @@ TEST_F(MouseTools, ChangingTheToolTakesTheFloatingLayoutTextAway)
             EXPECT_FALSE(F->CursorConfined());
             EXPECT_TRUE(F->PaintBox1->Buffer().Figures().Empty());
         }
+}
+
+// While the text floats the paint box holds the mouse, so a click on a
+// tool button arrives there, beside the drawing area. It is no press on
+// the board: the button gets it. A click on a spot that chooses nothing
+// leaves the text floating.
+TEST_F(MouseTools, AClickBesideTheBoardWhileTheTextFloatsGoesToWhatLiesThere)
+{
+    Scripted.Service().Exec = [](QDialog& D) {
+        auto& d = dynamic_cast<TLinienText_Dlg&>(D);
+        d.E_Text->setText(QStringLiteral("TT"));
+        d.CB_WillsteZahl->setChecked(false);
+        return QDialog::Accepted;
+    };
+    const auto clickAt = [&](QWidget* W) {
+        const QPointF global = W->mapToGlobal(QPointF(W->width() / 2.0, W->height() / 2.0));
+        const QPointF local = F->PaintBox1->mapFromGlobal(global);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        F->PaintBox1->OnMouseDown(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        F->PaintBox1->OnMouseUp(&release);
+    };
+    F->SB_LineText->click();
+    Move(G(1, 1));
+    ASSERT_TRUE(F->CursorConfined());
+    ASSERT_EQ(List().size(), 1u);
+    clickAt(F->L_Hilfetext);
+    EXPECT_EQ(F->Doc.ToolMode, 7);
+    EXPECT_TRUE(F->CursorConfined());
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_EQ(List()[0]->Selected, 1);
+    clickAt(F->SB_Zoom);
+    EXPECT_EQ(F->Doc.ToolMode, 3);
+    EXPECT_TRUE(F->SB_Zoom->isChecked());
+    EXPECT_FALSE(F->CursorConfined());
+    EXPECT_TRUE(List().empty());
+    EXPECT_EQ(Undos(), Base);
 }
 
 TEST_F(MouseTools, ConnectToolHoversCopperPadsOnlyAndTogglesBands)

@@ -129,6 +129,8 @@ void TForm1::SE_FreistanzOffsetChange()
         if (!o.Selected) continue;
         Doc.InvalidateObjekt(i, list);
         o.Freistanz = Doc.FreistanzOffset;
+        // A layout text's strokes are what the Gerber file cuts out.
+        for (auto& stroke : o.Children) stroke->Freistanz = Doc.FreistanzOffset;
         Doc.InvalidateObjekt(i, list);
     }
     if (any) Redraw();

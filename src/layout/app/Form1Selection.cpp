@@ -107,6 +107,7 @@ void TForm1::Duplizieren1Click()
 void TForm1::StartPaste()
 {
     if (Doc.ClipObjekte.empty()) return;
+    CurrentTool().Leave();
     Doc.ToolMode = 12;
 }
 
@@ -319,16 +320,22 @@ void TForm1::PaintBox1DblClick()
     }
     if (o.Kind != okLineText) return;
     SkipNextMouseDown = 1;
+    // A placed text holds its running number; the text tool, which reads
+    // the same dialog, would number it a second time. The dialog gets back
+    // the text the tool had, OK or not.
+    const QString toolText = LinienText_Dlg->E_Text->text();
     LinienText_Dlg->SetValues(o);
-    if (ExecDialog(*LinienText_Dlg) != QDialog::Accepted) return;
+    const bool accepted = ExecDialog(*LinienText_Dlg) == QDialog::Accepted;
+    // The rebuilt text is the one the dialog shows: no running number.
+    TLineTextParams params = LinienText_Dlg->Params();
+    params.AppendNumber = false;
+    LinienText_Dlg->E_Text->setText(toolText);
+    if (!accepted) return;
     Doc.SaveUndo();
     Doc.InvalidateObjekt(i, list);
     const TPoint at0(o.X, o.Y);
     const TObjektGroups groups = o.Groups;
     const Byte layer = o.Layer;
-    // The rebuilt text is the one the dialog shows: no running number.
-    TLineTextParams params = LinienText_Dlg->Params();
-    params.AppendNumber = false;
     ++Doc.SuppressUndo;
     const int n = ::CreateLineText(Doc, list, at0, params);
     --Doc.SuppressUndo;

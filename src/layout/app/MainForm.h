@@ -126,6 +126,9 @@ struct TMouseState {
     const TObjekt* ConnectHoverObjekt = nullptr;
     const TObjekt* ConnectFirstObjekt = nullptr;
     const TObjekt* DrawingObjekt = nullptr;
+    // The layout text tool's trial text, which follows the cursor until a
+    // press places it (null while none floats).
+    const TObjekt* LineTextTrial = nullptr;
 };
 
 // The shown flags of the feedback figures (their addresses are the figures'
@@ -502,6 +505,13 @@ public:
     void ConfineCursor();
     void ReleaseCursor();
     bool CursorConfined() const { return FCursorConfined; }
+    // The grab hands the paint box every press, also one on a tool button
+    // beside the drawing area. A left press outside the area while the
+    // cursor is confined ends the grab and goes, with its release, to the
+    // control under the cursor; true when the event was handed on (or
+    // dropped: nothing of the program's lies there).
+    bool PassPressOutside(const QMouseEvent& E);
+    bool PassReleaseOutside(const QMouseEvent& E);
     void AutoScroll(int X, int Y);
     void ShowCoordinates(TPoint P);
     void SetModeHintGerman();
@@ -815,6 +825,9 @@ private:
     bool FOriginDragging = false;
     TPoint FOriginDragBoard;
     bool FCursorConfined = false;
+    bool FPressPassed = false;
+    QPointer<QWidget> FPressPassedTo;
+    int FPressPassedMode = -1;
     bool FShown = false;
     bool FActivated = false;
     bool FClosed = false;

@@ -53,6 +53,7 @@ void TForm1::ConnectMouseTools()
 {
     ConnectEditTool();
     PaintBox1->OnMouseDown = [this](QMouseEvent* E) {
+        if (PassPressOutside(*E)) return;
         const QPoint p = E->position().toPoint();
         PaintBox1MouseDown(E->button(), KeysOf(E), p.x(), p.y());
     };
@@ -61,6 +62,7 @@ void TForm1::ConnectMouseTools()
         PaintBox1MouseMove(KeysOf(E), p.x(), p.y());
     };
     PaintBox1->OnMouseUp = [this](QMouseEvent* E) {
+        if (PassReleaseOutside(*E)) return;
         const QPoint p = E->position().toPoint();
         PaintBox1MouseUp(E->button(), KeysOf(E), p.x(), p.y());
     };
@@ -138,6 +140,41 @@ void TForm1::ReleaseCursor()
     if (!FCursorConfined) return;
     FCursorConfined = false;
     PaintBox1->Host().GrabMouse(false);
+}
+
+bool TForm1::PassPressOutside(const QMouseEvent& E)
+{
+    if (!FCursorConfined || E.button() != Qt::LeftButton) return false;
+    const QPoint global = E.globalPosition().toPoint();
+    const QWidget* area = ScrollBoxEx1->viewport();
+    if (QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).contains(global)) return false;
+    // Not a press on the board: the clamped point is no place the user chose.
+    FPressPassed = true;
+    FPressPassedMode = Doc.ToolMode;
+    QWidget* target = QApplication::widgetAt(global);
+    if (!target || target == PaintBox1 || PaintBox1->isAncestorOf(target)) return true;
+    FPressPassedTo = target;
+    ReleaseCursor();
+    QMouseEvent press(QEvent::MouseButtonPress, target->mapFromGlobal(E.globalPosition()), E.globalPosition(),
+                      E.button(), E.buttons(), E.modifiers());
+    QApplication::sendEvent(target, &press);
+    return true;
+}
+
+bool TForm1::PassReleaseOutside(const QMouseEvent& E)
+{
+    if (!FPressPassed || E.button() != Qt::LeftButton) return false;
+    FPressPassed = false;
+    const QPointer<QWidget> target = std::exchange(FPressPassedTo, nullptr);
+    if (target) {
+        QMouseEvent release(QEvent::MouseButtonRelease, target->mapFromGlobal(E.globalPosition()), E.globalPosition(),
+                            E.button(), E.buttons(), E.modifiers());
+        QApplication::sendEvent(target, &release);
+    }
+    // A click that chose no other tool (a scroll bar, an empty spot) leaves
+    // the text or the track following the cursor, confined again.
+    if (Doc.ToolMode == FPressPassedMode && (Mouse.LineTextTrial || Mouse.DrawingActive)) ConfineCursor();
+    return true;
 }
 
 // ---------------------------------------------------------------- the frame
@@ -333,6 +370,7 @@ void TForm1::SetModeHintEnglish() { SetModeHint(*this, true); }
 
 void TForm1::SelectTool(int Mode, const QCursor& C)
 {
+    CurrentTool().Leave();
     EraseFeedback();
     ReleaseCursor();
     Doc.ToolMode = static_cast<Byte>(Mode);
@@ -550,6 +588,7 @@ bool TForm1::ShowLineTextDialog()
         const int i = CreateLineText(*Doc.Objekte, TPoint(0, 100));
         if (!(*Doc.Objekte)[static_cast<size_t>(i)]->Children.empty()) {
             Doc.SelectObjekt(i, true);
+            Mouse.LineTextTrial = (*Doc.Objekte)[static_cast<size_t>(i)].get();
             ConfineCursor();
             return true;
         }

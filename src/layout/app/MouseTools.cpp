@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 namespace mobrik {
 
@@ -300,6 +301,7 @@ public:
         if (F.Shown.Text) F.ToggleTextFigure();
         F.PaintBox1->UpdateNow();
         F.DeleteSelection();
+        M.LineTextTrial = nullptr;
         M.ClickPoint = E.Snapped;
         // The trial text used the number that the placed one shows.
         Doc.TextCounter -= 1;
@@ -311,23 +313,37 @@ public:
             // The next trial, with the next number, without the dialog.
             const int i = F.CreateLineText(*Doc.Objekte, TPoint(0, 100));
             Doc.SelectObjekt(i, true);
+            M.LineTextTrial = (*Doc.Objekte)[static_cast<size_t>(i)].get();
             return true;
         }
         return F.ShowLineTextDialog();
     }
 
+    // The edit tool takes over; leaving takes the trial text away.
     bool RightPress(const TToolEvent&) override
     {
+        F.SelectEditTool();
+        return true;
+    }
+
+    // Whichever way the tool ends, the trial text goes with it: left behind,
+    // it would stay where it was built, above the board.
+    void Leave() override
+    {
+        const TObjekt* trial = std::exchange(M.LineTextTrial, nullptr);
+        if (!trial || !Doc.Objekte) return;
+        const auto& list = *Doc.Objekte;
+        const bool there = std::any_of(list.begin(), list.end(), [&](const auto& O) {
+            return O.get() == trial && O->Selected && O->Kind == okLineText;
+        });
+        if (!there) return;
         Doc.SuppressUndo = 1;
         F.EraseFeedback();
         F.DeleteSelection();
-        F.SelectEditTool();
-        F.EraseFeedback();
         F.ReleaseCursor();
         Doc.SuppressUndo = 0;
         // The snapshot the trial text took: it is the step of no text.
         F.DropLastUndo();
-        return true;
     }
 };
 

@@ -31,6 +31,9 @@ public:
     virtual void Move(const TToolEvent& E) {}
     // The left button's release.
     virtual void Release(const TToolEvent& E) {}
+    // The tool is left for another one (a tool button, a command): what it
+    // floats on the cursor goes as the tool's own end takes it.
+    virtual void Leave() {}
 
 protected:
     // The track or area being drawn, or null when an undo or a delete in

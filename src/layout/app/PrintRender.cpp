@@ -15,6 +15,8 @@
 #include <QRadioButton>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace mobrik {
 
@@ -199,13 +201,18 @@ void TPrint_Dlg::DrawTemplates(TCanvas& C)
 void TPrint_Dlg::DrawLayer(TCanvas& C, TObjektList& List, int Layer)
 {
     if ((Layer == 1 && GroundPlane1) || (Layer == 3 && GroundPlane2)) {
+        std::vector<Byte> modes;
         for (auto& o : List) {
             if (o->Layer != Layer) continue;
             // Clearances print white (or in the single colour of a negative).
-            const Byte mode = o->PrintMode;
-            o->PrintMode = 1;
+            // A layout text is cut out stroke by stroke, each stroke in the
+            // colour of its own mode: the strokes print as the text does.
+            modes.clear();
+            modes.push_back(std::exchange(o->PrintMode, Byte(1)));
+            for (auto& child : o->Children) modes.push_back(std::exchange(child->PrintMode, Byte(1)));
             Doc->ObjektDrawFreistanz(*o, C, Layer);
-            o->PrintMode = mode;
+            o->PrintMode = modes[0];
+            for (size_t i = 0; i < o->Children.size(); ++i) o->Children[i]->PrintMode = modes[i + 1];
         }
     }
     static QFrame* TPrint_Dlg::*const panels[4] = {&TPrint_Dlg::P_K1, &TPrint_Dlg::P_B1, &TPrint_Dlg::P_K2,

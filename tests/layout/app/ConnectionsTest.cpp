@@ -3,6 +3,7 @@
 #include "MainFormTestSupport.h"
 
 #include "layout/app/LaySpinEdit.h"
+#include "layout/board/BoardEdits.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/output/Connectivity.h"
 #include "shared/widgets/BufferedView.h"
@@ -153,6 +154,25 @@ TEST_F(Connections, GroundPlaneSwitchesFollowTheActiveSide)
     EXPECT_TRUE(F->SB_Sperrflaeche->isChecked());
     F->SB_Standard->click();
     EXPECT_FALSE(F->SB_Sperrflaeche->isChecked());
+}
+
+// The Gerber file cuts a layout text out of the ground plane stroke by
+// stroke, with each stroke's own clearance: a new clearance for the text is
+// its strokes' too, whether the screen has painted them since or not.
+TEST_F(Connections, ClearanceFieldReachesTheStrokesOfALayoutText)
+{
+    TLineTextParams p;
+    p.Text = "T";
+    p.Height = 5.0;
+    TObjektList& list = *F->Doc.Objekte;
+    TObjekt& text = *list[static_cast<size_t>(::CreateLineText(F->Doc, list, At(0, 0), p))];
+    ASSERT_FALSE(text.Children.empty());
+    text.Selected = 1;
+    F->SE_FreistanzOffsetEnter();
+    F->SE_FreistanzOffset->SetText(QStringLiteral("0.7"));
+    F->SE_FreistanzOffsetExit();
+    EXPECT_EQ(text.Freistanz, 70);
+    for (const auto& stroke : text.Children) EXPECT_EQ(stroke->Freistanz, 70);
 }
 
 TEST_F(Connections, ClearanceFieldTakesOneSnapshotPerVisit)

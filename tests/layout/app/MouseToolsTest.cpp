@@ -20,10 +20,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 using namespace mobrik;
@@ -406,6 +408,96 @@ TEST_F(MouseTools, LayoutTextDialogAfterEveryTextAndTheEmptyText)
     EXPECT_EQ(List()[0]->Text, "AB");
     EXPECT_EQ(List()[1]->Text, "CD");
     EXPECT_EQ(Undos(), 2u + Base);
+}
+
+// A text floating on the cursor goes when the tool changes, as with the
+// right button: nothing is placed where nobody clicked, and the chosen tool
+// is on. Texts placed before stay, each one undo step.
+TEST_F(MouseTools, ChangingTheToolTakesTheFloatingLayoutTextAway)
+{
+    List().push_back(MakePad(G(-6, 0)));
+    F->Doc.ClipObjekte.push_back(MakePad(G(6, 0)));
+    struct TCase {
+        const char* Name;
+        std::function<void()> Change;
+        int Mode;
+    };
+    const TCase cases[] = {
+        {"Zoom", [&] { F->SB_Zoom->click(); }, 3},
+        {"Standard", [&] { F->SB_Standard->click(); }, 0},
+        {"Track", [&] { F->SB_Line->click(); }, 1},
+        {"Text again", [&] { F->SB_LineText->click(); }, 0},   // its dialog is cancelled
+        {"Paste", [&] { F->SB_InsertClick(); }, 12},
+    };
+    for (const bool numbered : {false, true})
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (numbered ? " numbered" : ""));
+            F->SB_Standard->click();
+            while (List().size() > 1) F->DeleteObjekt(static_cast<int>(List().size()) - 1, List());
+            F->Doc.UndoList->clear();
+            Scripted.Service().Exec = [&](QDialog& D) {
+                auto& d = dynamic_cast<TLinienText_Dlg&>(D);
+                d.E_Text->setText(QStringLiteral("TT"));
+                d.CB_WillsteZahl->setChecked(numbered);
+                d.SE_Start->setValue(1);
+                return QDialog::Accepted;
+            };
+            F->SB_LineText->click();
+            Move(G(1, 1));
+            Click(G(0, -3));   // one text placed; the next one floats
+            Move(G(2, 2));
+            ASSERT_EQ(List().size(), 3u);
+            ASSERT_EQ(F->Doc.ToolMode, 7);
+            // The text tool's dialog gives up the second time round.
+            Scripted.Service().Exec = [](QDialog&) { return QDialog::Rejected; };
+            c.Change();
+            EXPECT_EQ(F->Doc.ToolMode, c.Mode);
+            ASSERT_EQ(List().size(), 2u);
+            EXPECT_EQ(List()[0]->Kind, okPad);
+            EXPECT_EQ(List()[1]->Kind, okLineText);
+            EXPECT_EQ(TPoint(List()[1]->X, List()[1]->Y), G(0, -3));
+            EXPECT_EQ(List()[1]->Selected, 0);
+            EXPECT_EQ(F->Doc.UndoList->size(), 1u);
+            EXPECT_FALSE(F->CursorConfined());
+            EXPECT_TRUE(F->PaintBox1->Buffer().Figures().Empty());
+        }
+}
+
+// While the text floats the paint box holds the mouse, so a click on a
+// tool button arrives there, beside the drawing area. It is no press on
+// the board: the button gets it. A click on a spot that chooses nothing
+// leaves the text floating.
+TEST_F(MouseTools, AClickBesideTheBoardWhileTheTextFloatsGoesToWhatLiesThere)
+{
+    Scripted.Service().Exec = [](QDialog& D) {
+        auto& d = dynamic_cast<TLinienText_Dlg&>(D);
+        d.E_Text->setText(QStringLiteral("TT"));
+        d.CB_WillsteZahl->setChecked(false);
+        return QDialog::Accepted;
+    };
+    const auto clickAt = [&](QWidget* W) {
+        const QPointF global = W->mapToGlobal(QPointF(W->width() / 2.0, W->height() / 2.0));
+        const QPointF local = F->PaintBox1->mapFromGlobal(global);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        F->PaintBox1->OnMouseDown(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        F->PaintBox1->OnMouseUp(&release);
+    };
+    F->SB_LineText->click();
+    Move(G(1, 1));
+    ASSERT_TRUE(F->CursorConfined());
+    ASSERT_EQ(List().size(), 1u);
+    clickAt(F->L_Hilfetext);
+    EXPECT_EQ(F->Doc.ToolMode, 7);
+    EXPECT_TRUE(F->CursorConfined());
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_EQ(List()[0]->Selected, 1);
+    clickAt(F->SB_Zoom);
+    EXPECT_EQ(F->Doc.ToolMode, 3);
+    EXPECT_TRUE(F->SB_Zoom->isChecked());
+    EXPECT_FALSE(F->CursorConfined());
+    EXPECT_TRUE(List().empty());
+    EXPECT_EQ(Undos(), Base);
 }
 
 TEST_F(MouseTools, ConnectToolHoversCopperPadsOnlyAndTogglesBands)

@@ -6,6 +6,7 @@
 #include "layout/app/AppCommon.h"
 #include "layout/app/KorrekturDlg.h"
 #include "layout/app/Print_Dlg.h"
+#include "layout/board/BoardEdits.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/board/LayoutFile.h"
 #include "layout/board/ObjektList.h"
@@ -143,6 +144,50 @@ TEST(PrintDlg, NegativePrintsWithAndWithoutGroundPlane)
         EXPECT_EQ(at(2000, -1500 + 120), c.ClearanceDark);
         EXPECT_EQ(at(2000, -1500), c.CopperDark);
         EXPECT_EQ(rig.Doc.SingleColorOn, 0);
+    }
+}
+
+// A layout text in the ground plane prints cut free by its clearance, as
+// the screen and the Gerber file show it: its strokes are tracks with the
+// text's clearance, in the print's colours.
+TEST(PrintDlg, LayoutTextInTheGroundPlanePrintsWithItsClearance)
+{
+    struct TCase {
+        bool Negativ;
+        bool BoardDark, ClearanceDark, CopperDark;
+    };
+    for (const TCase& c : {TCase{false, true, false, true}, TCase{true, false, true, false}}) {
+        SCOPED_TRACE(c.Negativ);
+        TPrintRig rig(4000, 3000);
+        // The screen's background colour is what a missing print mode
+        // would paint the clearance in.
+        rig.Doc.Farben[0] = clBlack;
+        rig.Doc.FreistanzOffset = 150;
+        TLineTextParams p;
+        p.Text = "L";
+        p.Height = 10.0;
+        const int n = ::CreateLineText(rig.Doc, *rig.Doc.Objekte, TPoint(1500, -2000), p);
+        const TObjekt& text = *(*rig.Doc.Objekte)[static_cast<size_t>(n)];
+        ASSERT_EQ(text.Freistanz, 150);
+        // The stroke point furthest left: left of it lies only its clearance.
+        TPoint left(1 << 30, 0);
+        int width = 0;
+        for (const auto& child : text.Children)
+            for (const TPoint& q : child->Points)
+                if (q.X < left.X) {
+                    left = q;
+                    width = child->Width;
+                }
+        ASSERT_GT(width, 0);
+        rig.Dlg.GroundPlane1 = 1;
+        rig.Dlg.CB_K1->setChecked(true);
+        rig.Dlg.CB_Negativ->setChecked(c.Negativ);
+        const QImage page = rig.Print();
+        // Board unit (x, y) lands at ((x + 100) * 0.118, (100 - y) * 0.118).
+        const auto at = [&](int X, int Y) { return Dark(page, (X + 100) * 118 / 1000, (100 - Y) * 118 / 1000); };
+        EXPECT_EQ(at(500, -500), c.BoardDark);
+        EXPECT_EQ(at(left.X - width / 2 - 75, left.Y), c.ClearanceDark);
+        EXPECT_EQ(at(left.X, left.Y), c.CopperDark);
     }
 }
 

@@ -33,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QMouseEvent>
 
 using namespace mobrik;
@@ -417,6 +418,64 @@ TEST_F(SmallDialogs, NumberedLineTextComesBackFromItsPropertiesAsShown)
     EXPECT_EQ(list.back()->Text, "R5");
     EXPECT_EQ(strokes(*list.back()), before);
     EXPECT_EQ(f.Doc.TextCounter, 6);
+}
+
+// The properties of a numbered text show its number, but the text tool
+// reads the same dialog: the next new text starts from the tool's own text
+// and gets its number once, whether the properties ended with OK or Cancel.
+TEST_F(SmallDialogs, PropertiesOfANumberedTextLeaveTheToolItsOwnText)
+{
+    TForm1& f = Start();
+    f.SetZoom(1.0);
+    const TPoint mid = ViewMiddle(f, true);
+    TObjektList& list = *f.Doc.Objekte;
+    const auto place = [&](TPoint At) {
+        const TPoint p = BoardToPaintBox(f.Doc, At);
+        f.PaintBox1MouseMove(TShiftState{}, p.X, p.Y);
+        f.PaintBox1MouseDown(Qt::LeftButton, TShiftState{}, p.X, p.Y);
+        f.PaintBox1MouseUp(Qt::LeftButton, TShiftState{}, p.X, p.Y);
+        f.PaintBox1MouseDown(Qt::RightButton, TShiftState{}, p.X, p.Y);
+    };
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        while (!list.empty()) f.DeleteObjekt(static_cast<int>(list.size()) - 1, list);
+        Scripted.Service().Exec = [](QDialog& D) {
+            auto& d = dynamic_cast<TLinienText_Dlg&>(D);
+            d.E_Text->setText(QStringLiteral("X"));
+            d.CB_WillsteZahl->setChecked(true);
+            d.SE_Start->setValue(1);
+            return int(QDialog::Accepted);
+        };
+        f.SB_LineText->click();
+        place(mid);
+        ASSERT_EQ(list.size(), 1u);
+        ASSERT_EQ(list[0]->Text, "X1");
+
+        QString shown;
+        Scripted.Service().Exec = [&](QDialog& D) {
+            shown = dynamic_cast<TLinienText_Dlg&>(D).E_Text->text();
+            return int(ok ? QDialog::Accepted : QDialog::Rejected);
+        };
+        const TPoint at = BoardToPaintBox(f.Doc, list[0]->Children[0]->Points[0]);
+        QCursor::setPos(f.PaintBox1->mapToGlobal(QPoint(at.X, at.Y)));
+        f.PaintBox1DblClick();
+        f.SkipNextMouseDown = 0;
+        EXPECT_EQ(shown, QStringLiteral("X1"));
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0]->Text, "X1");
+
+        Scripted.Service().Exec = [&](QDialog& D) {
+            auto& d = dynamic_cast<TLinienText_Dlg&>(D);
+            shown = d.E_Text->text();
+            EXPECT_TRUE(d.CB_WillsteZahl->isChecked());
+            return int(QDialog::Accepted);
+        };
+        f.SB_LineText->click();
+        EXPECT_EQ(shown, QStringLiteral("X"));
+        place(TPoint(mid.X, mid.Y - 1000));
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[1]->Text, "X1");
+    }
 }
 
 } // namespace

@@ -269,10 +269,12 @@ FONT_FOLDERS = {
 
 
 def font_config(folder, name, fonts):
-    """A fontconfig file that knows only the fonts of the given folders."""
+    """A fontconfig file that knows only the fonts of the given folders,
+    with the system's rules (the aliases that pick a face for "Arial")."""
     path = os.path.join(folder, "fonts-%s.conf" % name)
     with open(path, "w") as f:
         f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n')
+        f.write('  <include ignore_missing="yes">/etc/fonts/conf.d</include>\n')
         for d in fonts:
             f.write("  <dir>%s</dir>\n" % d)
         f.write("  <cachedir>%s</cachedir>\n</fontconfig>\n" % os.path.join(folder, "fc-cache-" + name))

@@ -5,9 +5,12 @@ Both programs start on empty settings with their program folder a copy of
 the folders the repository ships. The schematic editor lists the symbol
 pages; a resistor dragged from "Passive Bauelemente" onto the sheet
 arrives with its two pins, which the pin list shows, and the saved
-document holds them. The layout editor shows the macro folders; the DIL-14
+document holds them. Every page is shown once with DejaVu as the only
+font (a fontconfig file of its folder alone) and once with Liberation,
+and screenshotted, so that its captions can be looked at. The layout editor shows the macro folders; the DIL-14
 macro dragged onto the board gives 14 pads at 2.54 mm pitch in two rows
-7.62 mm apart, read back from the saved project's bytes.
+7.62 mm apart, each plated through to the other side, read back from the
+saved project's bytes.
 
 Usage: library_folders.py <tavlo60 executable> <mobrik40 executable>.
 Exits 77 (skipped) when Xvfb or xdotool are missing. Screenshots go to
@@ -50,9 +53,9 @@ MOBRIK_SAVE_AS = (64, 73)          # "Speichern unter..."
 class Program:
     started = []
 
-    def __init__(self, exe, folder, program_dir, variable, title):
+    def __init__(self, exe, folder, program_dir, variable, title, extra_env=None, home_name=None):
         env = dict(os.environ)
-        home = os.path.join(folder, "home-" + variable)
+        home = os.path.join(folder, home_name or "home-" + variable)
         env.update({
             variable: program_dir,
             "XDG_CONFIG_HOME": os.path.join(home, "config"),
@@ -62,6 +65,7 @@ class Program:
             "QT_QPA_PLATFORM": "xcb",
             "ASAN_OPTIONS": "detect_leaks=0",
         })
+        env.update(extra_env or {})
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.log = open(os.path.join(folder, "program.log"), "ab")
         self.proc = subprocess.Popen([exe], env=env, stdout=self.log, stderr=self.log)
@@ -197,12 +201,13 @@ def document_components(data):
 
 
 def project_pads(data):
-    """The through-hole pads (x, y, layer) of the first board of a project."""
+    """The through-hole pads of the first board of a project: (x, y, layer,
+    the object index of its twin or -1) by object index."""
     if struct.unpack_from("<I", data, 0)[0] != 0xFFAA3304:
         raise Failure("the project is not of version 4")
     r = Reader(data, 8 + 31 + 490)
-    pads = []
-    for _ in range(r.i32()):
+    pads = {}
+    for index in range(r.i32()):
         record = data[r.at:r.at + 75]
         r.skip(75)
         kind, layer = record[0], record[22]
@@ -216,8 +221,7 @@ def project_pads(data):
                 r.skip(75)
                 r.skip(8 * r.i32())
         if kind == 2:
-            r.skip(4)
-            pads.append((x, y, layer))
+            pads[index] = (x, y, layer, r.i32())
     return pads
 
 
@@ -255,6 +259,54 @@ def schematic(exe, folder, shots):
         p.kill()
 
 
+PAGE_COUNT = 6
+FONT_FOLDERS = {
+    # A minimal system: DejaVu alone, the symbols' "Arial" falls back to it.
+    "dejavu": ["/usr/share/fonts/truetype/dejavu"],
+    # With the metric twin of "Arial" installed.
+    "liberation": ["/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/dejavu"],
+}
+
+
+def font_config(folder, name, fonts):
+    """A fontconfig file that knows only the fonts of the given folders,
+    with the system's rules (the aliases that pick a face for "Arial")."""
+    path = os.path.join(folder, "fonts-%s.conf" % name)
+    with open(path, "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n<fontconfig>\n')
+        f.write('  <include ignore_missing="yes">/etc/fonts/conf.d</include>\n')
+        for d in fonts:
+            f.write("  <dir>%s</dir>\n" % d)
+        f.write("  <cachedir>%s</cachedir>\n</fontconfig>\n" % os.path.join(folder, "fc-cache-" + name))
+    return path
+
+
+def caption_pages(exe, folder, shots):
+    """Every symbol page's captions, once with each set of fonts: a
+    screenshot of each page (tavlo-<fonts>-page<n>) to be looked at."""
+    program = copy_program_folder(os.path.join(ROOT, "data"), os.path.join(folder, "tavlo-captions"))
+    for name, fonts in FONT_FOLDERS.items():
+        if not all(os.path.isdir(d) for d in fonts):
+            print("fonts %s: not installed, no screenshots" % name, flush=True)
+            continue
+        env = {"FONTCONFIG_FILE": font_config(folder, name, fonts)}
+        p = Program(exe, folder, program, "TAVLO60_DIR", "^Tavlo 6.0", env, "home-captions-" + name)
+        try:
+            for page in range(PAGE_COUNT):
+                # The open list starts at the page shown: the first page
+                # from its top, every other one step down.
+                click(*TAVLO_PAGES)
+                time.sleep(0.4)
+                xdo("key", "Home" if page == 0 else "Down")
+                xdo("key", "Return")
+                time.sleep(0.8)
+                screenshot(shots, "tavlo-%s-page%d" % (name, page + 1))
+            if p.proc.poll() is not None:
+                raise Failure("the schematic editor ended while showing the pages with %s" % name)
+        finally:
+            p.kill()
+
+
 def layout(exe, folder, shots):
     program = copy_program_folder(os.path.join(ROOT, "apps", "mobrik40", "data"), os.path.join(folder, "mobrik"))
     p = Program(exe, folder, program, "MOBRIK40_DIR", "^Mobrik 4.0")
@@ -281,11 +333,18 @@ def layout(exe, folder, shots):
         click(*MOBRIK_FILE)
         time.sleep(0.3)
         click(*MOBRIK_SAVE_AS)
-        pads = project_pads(save_as("^Speichern unter$", os.path.join(folder, "Platine.LAY")))
+        all_pads = project_pads(save_as("^Speichern unter$", os.path.join(folder, "Platine.LAY")))
+        pads = [(x, y, layer) for x, y, layer, _ in all_pads.values() if layer == 1]
         if len(pads) != 14:
-            raise Failure("the board holds %d pads, not 14" % len(pads))
-        if any(layer != 1 for _, _, layer in pads):
-            raise Failure("pads off the copper of side 1: %s" % pads)
+            raise Failure("the board holds %d pads on side 1, not 14" % len(pads))
+        # Every pad is plated through: its twin lies on the copper of the
+        # other side at the same place and names it back.
+        for index, (x, y, layer, twin) in all_pads.items():
+            if layer not in (1, 3) or twin not in all_pads:
+                raise Failure("pad %d on layer %d is not plated through" % (index, layer))
+            tx, ty, tlayer, back = all_pads[twin]
+            if (tx, ty, tlayer + layer, back) != (x, y, 4, index):
+                raise Failure("pad %d's twin %s does not match it" % (index, all_pads[twin]))
         rows = sorted({y for _, y, _ in pads})
         if len(rows) != 2 or rows[1] - rows[0] != 762:
             raise Failure("the rows lie at %s, not 7.62 mm apart" % rows)
@@ -313,6 +372,8 @@ def main():
     def run(folder, shots):
         print("step: the schematic editor's symbol pages", flush=True)
         schematic(tavlo, folder, shots)
+        print("step: the symbol pages' captions with DejaVu alone and with Liberation", flush=True)
+        caption_pages(tavlo, folder, shots)
         print("step: the layout editor's macros", flush=True)
         layout(mobrik, folder, shots)
 

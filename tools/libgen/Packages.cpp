@@ -1,5 +1,8 @@
 #include "Packages.h"
 
+#include "layout/board/BoardCreators.h"
+#include "layout/board/LayoutDocument.h"
+
 #include <QString>
 
 #include <cmath>
@@ -30,6 +33,16 @@ std::string Pitch(double V)
 {
     std::string s = Mm(V);
     return s.find(',') == std::string::npos ? s + ",0" : s;
+}
+
+// A size in a file name that is compared with others of the folder: a
+// single digit before the comma gets a leading zero, so that the macro
+// list, sorted by name, runs by size ("07,62" before "10,16", "D05" before
+// "D10").
+std::string Sized(const std::string& S)
+{
+    const size_t digits = S.find_first_not_of("0123456789");
+    return (digits == std::string::npos ? S.size() : digits) == 1 ? "0" + S : S;
 }
 
 // ---- outline pieces on the component print
@@ -193,7 +206,7 @@ struct TGullWing {
     double BodyL, BodyW;
 };
 const TGullWing GullWingParts[] = {
-    {"SOIC-8", "SOIC8", "SMD/SOIC", "JEDEC MS-012", 5.80, 6.20, 0.40, 1.27, 0.31, 0.51, 1.27, 8, 4.9, 3.9},
+    {"SOIC-8", "SOIC08", "SMD/SOIC", "JEDEC MS-012", 5.80, 6.20, 0.40, 1.27, 0.31, 0.51, 1.27, 8, 4.9, 3.9},
     {"SOIC-14", "SOIC14", "SMD/SOIC", "JEDEC MS-012", 5.80, 6.20, 0.40, 1.27, 0.31, 0.51, 1.27, 14, 8.65, 3.9},
     {"SOIC-16", "SOIC16", "SMD/SOIC", "JEDEC MS-012", 5.80, 6.20, 0.40, 1.27, 0.31, 0.51, 1.27, 16, 9.9, 3.9},
     {"TSSOP-14", "TSSOP14", "SMD/TSSOP", "JEDEC MO-153", 6.20, 6.60, 0.45, 0.75, 0.19, 0.30, 0.65, 14, 5.0, 4.4},
@@ -218,7 +231,7 @@ void Axial(std::vector<TPackageDef>& Out, const TAxial& A)
     for (double pitch : A.Pitches) {
         TPackageDef d;
         d.Folder = A.Folder;
-        d.FileName = std::string(A.File) + "-RM" + Pitch(pitch) + ".LMK";
+        d.FileName = std::string(A.File) + "-RM" + Sized(Pitch(pitch)) + ".LMK";
         d.Line1 = std::string(A.What) + " " + A.Name + ", liegend" + (A.Cathode ? ", Kathode an Pad 1" : "");
         d.Line2 = RowText(pitch) + ", " + DrillText(A.Drill);
         const int p = U(pitch), pad = U(A.Pad) / 2, drill = U(A.Drill) / 2;
@@ -257,7 +270,7 @@ void Radial(std::vector<TPackageDef>& Out, const TRadial& R)
 {
     TPackageDef d;
     d.Folder = "Kondensatoren";
-    d.FileName = "ELKO-D" + Mm(R.D) + "-RM" + Pitch(R.Pitch) + ".LMK";
+    d.FileName = "ELKO-D" + Sized(Mm(R.D)) + "-RM" + Pitch(R.Pitch) + ".LMK";
     d.Line1 = "Elektrolytkondensator radial, D " + Mm(R.D) + " mm";
     d.Line2 = RowText(R.Pitch) + ", " + DrillText(R.Drill) + ", + an Pad 1";
     const int p = U(R.Pitch), pad = U(R.Pad) / 2, drill = U(R.Drill) / 2;
@@ -405,7 +418,7 @@ void Trimmers(std::vector<TPackageDef>& Out)
         const char* Name;
         int Pitch, Pad, Drill, Half;
     };
-    for (const TLying& t : {TLying{"Trimmer-6mm-liegend.LMK", "Trimmer 6 mm, liegend", 508, 80, 40, 360},
+    for (const TLying& t : {TLying{"Trimmer-06mm-liegend.LMK", "Trimmer 6 mm, liegend", 508, 80, 40, 360},
                             TLying{"Trimmer-10mm-liegend.LMK", "Trimmer 10 mm, liegend", 1016, 90, 50, 625}}) {
         TPackageDef d;
         d.Folder = "Trimmer";
@@ -595,13 +608,19 @@ std::vector<TPackageDef> Packages()
 TObjektList MakeMakro(const TPackageDef& Def)
 {
     TObjektList list;
+    TLayoutDocument doc;
     for (const TPadDef& p : Def.Pads) {
         auto o = std::make_unique<TObjekt>();
         if (p.Kind == okSmdPad) InitSmdPad(*o, p.At, p.Outer, p.Drill, lyCopper1);
         else InitPad(*o, p.At, p.Outer, p.Drill, lyCopper1, p.Form);
         o->Freistanz = Clearance;
         o->Closed = 1;
+        const bool lead = p.Kind == okPad && p.Drill < p.Outer;
         list.push_back(std::move(o));
+        // A lead's hole is plated through, as the pad tool makes it with
+        // its plating switch on: the twin on side 2 follows the pad, so a
+        // track on either side meets copper there.
+        if (lead) MakeTwinPad(doc, static_cast<int>(list.size()) - 1, list);
     }
     for (const TPrintDef& d : Def.Print) {
         auto o = std::make_unique<TObjekt>();

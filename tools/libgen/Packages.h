@@ -2,9 +2,11 @@
 // The footprint macros the layout editor ships, made from a table of
 // package dimensions. Board units are 1/100 mm, y up. Every macro lies on
 // side 1: pads on the copper layer (layer 1), its outline on the component
-// print (layer 2); pad 1 is at the origin, so that pads of a package on
-// the 2.54, 1.27 or 0.635 mm grid stay on the board's grid when the macro
-// is dragged there. Pads are listed in pin order.
+// print (layer 2); the leads of through-hole parts are plated through, each
+// pad followed by its twin on the copper of side 2 (layer 3); plain holes
+// are not. Pad 1 is at the origin, so that pads of a package on the 2.54,
+// 1.27 or 0.635 mm grid stay on the board's grid when the macro is dragged
+// there. Pads are listed in pin order.
 //
 // The lands of surface-mounted parts are worked out here, by the formulas
 // of IPC-7351 at the nominal density, from the package dimensions of the

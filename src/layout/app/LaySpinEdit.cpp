@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace mobrik {
 
@@ -44,6 +47,11 @@ void TMyImage::mouseReleaseEvent(QMouseEvent* Event)
 
 // ---------------------------------------------------------------- TLaySpinEdit
 
+namespace {
+// The edit's width where its font's digits are narrow enough.
+constexpr int kEditWidth = 25;
+} // namespace
+
 TLaySpinEdit::TLaySpinEdit(QWidget* Parent) : QFrame(Parent)
 {
     setFrameShape(QFrame::NoFrame);
@@ -51,13 +59,13 @@ TLaySpinEdit::TLaySpinEdit(QWidget* Parent) : QFrame(Parent)
     FBevel->setObjectName(QStringLiteral("Bevel"));
     FBevel->setFrameShape(QFrame::Panel);
     FBevel->setFrameShadow(QFrame::Sunken);
-    FBevel->setGeometry(0, 0, 31, 16);
+    FBevel->setGeometry(0, 0, kEditWidth + 6, 16);
     FStrip = new QWidget(this);
     FStrip->setGeometry(1, 1, 4, 15);
     FStrip->setAutoFillBackground(true);
     FEdit = new QLineEdit(this);
     FEdit->setObjectName(QStringLiteral("Edit"));
-    FEdit->setGeometry(4, 1, 25, 14);
+    FEdit->setGeometry(4, 1, kEditWidth, 14);
     FEdit->setFrame(false);
     FEdit->setMaxLength(5);
     FEdit->setTextMargins(0, 0, 0, 0);
@@ -73,7 +81,7 @@ TLaySpinEdit::TLaySpinEdit(QWidget* Parent) : QFrame(Parent)
     LoadCursor(crSpinWheel, QStringLiteral("SE_CURSOR"));
     FWheel->setCursor(Cursor(crSpinWheel));
     ShowWheel(false);
-    FWheel->move(34, 2);
+    FWheel->move(kEditWidth + 9, 2);
     FWheel->OnMouseEnter = [this] { ShowWheel(true); };
     FWheel->OnMouseLeave = [this] {
         if (!FDragging) ShowWheel(false);
@@ -85,7 +93,7 @@ TLaySpinEdit::TLaySpinEdit(QWidget* Parent) : QFrame(Parent)
     };
     SetEditTextColor(0x00FFFF);
     SetEditBKColor(0);
-    resize(34 + FWheel->width() + 1, 17);
+    resize(kEditWidth + 9 + FWheel->width() + 1, 17);
     setMinimumSize(size());
     SetValue(0);
 }
@@ -122,7 +130,25 @@ void TLaySpinEdit::SetValue(float V)
     QString t = FixedText(Clamped(rounded), NachkommaStellen);
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     FEdit->setText(t);
+    FitEdit();
     FEdit->repaint();
+}
+
+void TLaySpinEdit::FitEdit()
+{
+    // Wide enough for the widest value it writes in its own font, whatever
+    // face "Arial" finds: a narrower edit scrolls its first digit away.
+    // The line edit keeps 2 pixels each side and one for the cursor.
+    QString widest = FixedText(Max, NachkommaStellen).replace(QLatin1Char(','), QLatin1Char('.'));
+    const QFontMetrics fm(FEdit->font());
+    const int text = std::max(fm.horizontalAdvance(widest), fm.horizontalAdvance(FEdit->text()));
+    const int w = std::max(kEditWidth, text + 5);
+    if (w == FEdit->width()) return;
+    FEdit->setGeometry(4, 1, w, 14);
+    FBevel->setGeometry(0, 0, w + 6, 16);
+    FWheel->move(w + 9, 2);
+    resize(w + 9 + FWheel->width() + 1, 17);
+    setMinimumSize(size());
 }
 
 QString TLaySpinEdit::Text() const { return FEdit->text(); }

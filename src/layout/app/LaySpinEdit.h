@@ -81,6 +81,7 @@ protected:
 
 private:
     void ShowWheel(bool Hot);
+    void FitEdit();
     float Clamped(float V) const;
 
     QFrame* FBevel;

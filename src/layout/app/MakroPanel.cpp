@@ -152,7 +152,12 @@ void TForm1::LB_MakroChange()
     for (QLineEdit* e : {E_Makrotext1, E_Makrotext2}) e->blockSignals(true);
     E_Makrotext1->setText(AnsiToQString(line1));
     E_Makrotext2->setText(AnsiToQString(line2));
-    for (QLineEdit* e : {E_Makrotext1, E_Makrotext2}) e->blockSignals(false);
+    // A line longer than its field shows its start, where the description
+    // begins; setText leaves the cursor, and the view, at its end.
+    for (QLineEdit* e : {E_Makrotext1, E_Makrotext2}) {
+        e->setCursorPosition(0);
+        e->blockSignals(false);
+    }
     MakroThroughPlated = false;
     if (SB_MakroSpiegeln->isChecked()) MirrorMakro(true);
     if (SB_MakroLayerChange->isChecked()) SwapMakroSide(true);

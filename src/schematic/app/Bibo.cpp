@@ -145,18 +145,51 @@ float TBibo::EntryZoom(TElement* Entry, int W, int H)
     return static_cast<float>(z);
 }
 
-int TBibo::CaptionHeight(TCanvas& Canvas, const QString& Text, int CellWidth)
+TBibo::TCaption TBibo::FitCaption(TCanvas& Canvas, const QString& Text, int CellWidth)
 {
     Canvas.Font.Name = QStringLiteral("ARIAL");
     Canvas.Font.Style = 0;
     Canvas.Font.Color = 0xFF0000;
-    int h = std::min(24, Round(CellWidth / 6.0));
-    Canvas.Font.Height = h;
-    while (Canvas.TextWidth(Text) > 0.94 * CellWidth && std::abs(h) >= 5) {
-        h = -(std::abs(h) - 1);
+    const double room = 0.94 * CellWidth;
+    const auto fits = [&](const QString& Line) { return Canvas.TextWidth(Line) <= room; };
+    const int full = std::min(24, Round(CellWidth / 6.0));
+    const int least = std::min(std::abs(full), MinCaptionHeight);
+    // The heights to try, largest first: the cell's own, then one pixel
+    // smaller each (character heights) down to the readable least.
+    std::vector<int> heights{full};
+    for (int h = std::abs(full) - 1; h >= least; --h) heights.push_back(-h);
+
+    for (int h : heights) {
         Canvas.Font.Height = h;
+        if (fits(Text)) return {h, {Text}};
     }
-    return h;
+
+    // Two lines: the break whose wider line is narrowest.
+    std::vector<std::pair<QString, QString>> breaks;
+    for (int i = 1; i + 1 < Text.size(); ++i) {
+        if (Text[i] == QLatin1Char(' ')) breaks.emplace_back(Text.left(i).trimmed(), Text.mid(i + 1).trimmed());
+        else if (Text[i] == QLatin1Char('-')) breaks.emplace_back(Text.left(i + 1), Text.mid(i + 1).trimmed());
+    }
+    for (int h : heights) {
+        Canvas.Font.Height = h;
+        int best = -1, bestWidth = 0;
+        for (size_t b = 0; b < breaks.size(); ++b) {
+            const auto& [first, second] = breaks[b];
+            if (first.isEmpty() || second.isEmpty() || !fits(first) || !fits(second)) continue;
+            const int w = std::max(Canvas.TextWidth(first), Canvas.TextWidth(second));
+            if (best < 0 || w < bestWidth) {
+                best = static_cast<int>(b);
+                bestWidth = w;
+            }
+        }
+        if (best >= 0) return {h, {breaks[static_cast<size_t>(best)].first, breaks[static_cast<size_t>(best)].second}};
+    }
+
+    // One line cut short at the least height.
+    const QString ellipsis(QChar(0x2026));
+    QString cut = Text;
+    while (!cut.isEmpty() && !fits(cut.trimmed() + ellipsis)) cut.chop(1);
+    return {Canvas.Font.Height, {cut.trimmed() + ellipsis}};
 }
 
 int TBibo::DrawEntry(TCanvas& Canvas, TElement* Entry, int Column, int Top)
@@ -188,15 +221,17 @@ int TBibo::DrawEntry(TCanvas& Canvas, TElement* Entry, int Column, int Top)
     PanelMapping(Canvas);
     const QString text = Description(Entry);
     const bool caption = !text.isEmpty() && !FHintMode;
-    int fontHeight = 0;
-    if (caption) fontHeight = CaptionHeight(Canvas, text, cw);
+    TCaption fitted;
+    if (caption) fitted = FitCaption(Canvas, text, cw);
+    const int fontHeight = fitted.Height;
+    const int lines = static_cast<int>(fitted.Lines.size());
 
     int bottom;
     if (n >= 2) {
         bottom = Top + cw;
     } else {
         bottom = Round(static_cast<double>(b.Y2) * zoom);
-        if (caption) bottom = SatAdd(bottom, std::abs(fontHeight) + g);
+        if (caption) bottom = SatAdd(bottom, SatAdd(SatMul(std::abs(fontHeight), lines), g));
     }
 
     const TRect clip = Canvas.GetClipBox();
@@ -228,8 +263,12 @@ int TBibo::DrawEntry(TCanvas& Canvas, TElement* Entry, int Column, int Top)
     if (caption && std::abs(fontHeight) > 3) {
         Canvas.Brush.Style = bsClear;
         Canvas.SetBkMode(TRANSPARENT);
-        const TSize ext = Canvas.TextExtent(text);
-        Canvas.TextOut(Column * cw + cw / 2 - ext.cx / 2, bottom - ext.cy + g / 2, text);
+        // The last line where a one-line caption sits, the first above it.
+        for (int i = 0; i < lines; ++i) {
+            const QString& line = fitted.Lines[i];
+            const TSize ext = Canvas.TextExtent(line);
+            Canvas.TextOut(Column * cw + cw / 2 - ext.cx / 2, bottom - (lines - i) * ext.cy + g / 2, line);
+        }
         Canvas.Brush.Style = bsSolid;
     }
 

@@ -102,10 +102,20 @@ public:
     int LayoutEntries(TCanvas& Canvas);
     // Places, scales and draws one entry in its cell; the cell bottom.
     int DrawEntry(TCanvas& Canvas, TElement* Entry, int Column, int Top);
-    // The caption height for a cell: cw / 6 rounded, at most 24, shrunk
-    // (as a character height, negative) while the text is wider than 94 %
-    // of the cell, down to 4.
-    static int CaptionHeight(TCanvas& Canvas, const QString& Text, int CellWidth);
+    // A cell's caption: the font height and the lines, each at most 94 %
+    // of the cell wide. The height is cw / 6 rounded, at most 24; a text
+    // too wide for it shrinks one pixel at a time (as a character height,
+    // negative), but not below MinCaptionHeight, where glyphs would lose
+    // their strokes (a small cell's own height is not raised to it). What
+    // does not fit then breaks into two lines at a space or after a
+    // hyphen, the largest height first; else it ends in "…" at the
+    // smallest height. Leaves Canvas's font set to the caption's.
+    struct TCaption {
+        int Height = 0;
+        QStringList Lines;
+    };
+    static constexpr int MinCaptionHeight = 11;
+    static TCaption FitCaption(TCanvas& Canvas, const QString& Text, int CellWidth);
     // Computes the content height and sets the panel's height (at least
     // the visible height of the scroll box).
     void UpdateHeight();

@@ -315,3 +315,57 @@ TEST_F(MakroPanel, BoundsAndFlatPreview)
     F->SpeedButton1->click();
     EXPECT_TRUE(F->P_Makro->isHidden());
 }
+
+// A shipped through-hole macro dropped on the board has copper on both
+// sides at every lead: the test tool, clicked on a track of side 2 that
+// ends on pad 1, marks the pad on side 1 with it.
+TEST_F(MakroPanel, ShippedThroughHoleMacroJoinsATrackOnSide2)
+{
+    ShowFolder(QStringLiteral(TM_TEST_DATA "/../../apps/mobrik40/data/Makros/DIL"));
+    const QList<QListWidgetItem*> dil08 = F->LB_Makro->findItems(QStringLiteral("DIL08-300.LMK"), Qt::MatchExactly);
+    ASSERT_EQ(dil08.size(), 1);
+    Select(F->LB_Makro->row(dil08[0]));
+    ASSERT_FALSE(F->Doc.MakroObjekte.empty());
+    const TPoint p = BoardToPaintBox(F->Doc, TPoint(2000, -2000));
+    bool accept = false;
+    F->PaintBox1DragOver(F->PB_Makro, p.X, p.Y, accept);
+    ASSERT_TRUE(accept);
+    F->PaintBox1DragDrop(F->PB_Makro, p.X, p.Y);
+
+    int pad1 = -1;
+    for (size_t i = 0; i < Board().size() && pad1 < 0; ++i)
+        if (Board()[i]->Kind == okPad && Board()[i]->Layer == lyCopper1) pad1 = static_cast<int>(i);
+    ASSERT_GE(pad1, 0);
+    const TPoint at(Board()[static_cast<size_t>(pad1)]->X, Board()[static_cast<size_t>(pad1)]->Y);
+    auto track = MakeTrack({at, TPoint(at.X - 600, at.Y)}, 40, lyCopper2);
+    track->Freistanz = 40;
+    Board().push_back(std::move(track));
+    F->Doc.ObjekteChanged();
+    const int trackIndex = static_cast<int>(Board().size()) - 1;
+
+    F->SB_Test->click();
+    ASSERT_EQ(F->Doc.ToolMode, 8);
+    const TPoint click = BoardToPaintBox(F->Doc, TPoint(at.X - 500, at.Y));
+    F->PaintBox1MouseDown(Qt::LeftButton, TShiftState(), click.X, click.Y);
+    F->PaintBox1MouseUp(Qt::LeftButton, TShiftState(), click.X, click.Y);
+    EXPECT_TRUE(Board()[static_cast<size_t>(trackIndex)]->Selected);
+    EXPECT_TRUE(Board()[static_cast<size_t>(pad1)]->Selected) << "the track on side 2 meets no copper of pad 1";
+}
+
+// A description longer than its field shows from its start.
+TEST_F(MakroPanel, LongDescriptionsShowTheirStart)
+{
+    TObjektList m;
+    m.push_back(MakePad({0, 0}));
+    const char* line = "Dual-Inline-Gehaeuse, 8 Anschluesse, Rastermass 2,54 mm";
+    TLayoutDocument doc;
+    ASSERT_TRUE(SaveMakroFile(doc, Root + QStringLiteral("/A/long.lmk"), std::string(line, 50), std::string(line, 50), m,
+                              TLayoutFileHooks()));
+    F->P_Makro->show();
+    ShowFolder(Root + QStringLiteral("/A"));
+    Select(0);
+    for (QLineEdit* e : {F->E_Makrotext1, F->E_Makrotext2}) {
+        EXPECT_EQ(e->text().size(), 50);
+        EXPECT_EQ(e->cursorPosition(), 0);
+    }
+}

@@ -2,6 +2,8 @@
 #include "layout/app/MySpinEdit.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -233,6 +235,26 @@ TEST(LaySpinEdit, LeavingTheEditReformatsAndReports)
 
 // In a dialog's layout the buttons sit at the right end, clear of the text,
 // whatever height the layout first gives the field.
+// In a font with wide digits the edit grows to show its widest value
+// whole, "0.90" not "|.90", and the wheel moves along beside it.
+TEST(LaySpinEdit, TheEditIsWideEnoughForItsWidestValue)
+{
+    TLaySpinEdit e;
+    e.Min = 0.01f;
+    e.Max = 9.99f;
+    e.NachkommaStellen = 2;
+    QFont wide(QStringLiteral("DejaVu Sans"));
+    wide.setPointSize(8);
+    e.Edit()->setFont(wide);
+    e.SetValue(0.9f);
+    EXPECT_EQ(e.Text(), QStringLiteral("0.90"));
+    const QFontMetrics fm(e.Edit()->font());
+    EXPECT_GE(e.Edit()->width(), fm.horizontalAdvance(QStringLiteral("9.99")) + 5);
+    EXPECT_GT(e.Wheel()->x(), e.Edit()->geometry().right());
+    EXPECT_GE(e.width(), e.Wheel()->geometry().right() + 1);
+    EXPECT_GE(e.minimumWidth(), e.width());
+}
+
 TEST(MySpinEdit, ButtonsSitRightOfTheText)
 {
     for (const int startHeight : {5, 40}) {

@@ -8,7 +8,10 @@
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/Rechteck.h"
 
+#include "platform/FontService.h"
+
 #include <QApplication>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -150,26 +153,87 @@ TEST_F(BiboTest, EntriesAreKeptInTheirCellsInWorldUnits)
     EXPECT_NEAR(b.X1, 25, 1e-3);
 }
 
-TEST_F(BiboTest, CaptionHeightRoundsHalfToEvenAndShrinks)
+TEST_F(BiboTest, CaptionHeightRoundsHalfToEvenAndShrinksToAReadableLeast)
 {
     TCanvas& c = Panel.ActiveCanvas();
     // cw / 6 exactly half-way goes to the even neighbour.
-    EXPECT_EQ(TBibo::CaptionHeight(c, QStringLiteral("i"), 15), 2);
-    EXPECT_EQ(TBibo::CaptionHeight(c, QStringLiteral("i"), 21), 4);
-    EXPECT_EQ(TBibo::CaptionHeight(c, QStringLiteral("i"), 27), 4);
-    EXPECT_EQ(TBibo::CaptionHeight(c, QStringLiteral("i"), 33), 6);
-    EXPECT_EQ(TBibo::CaptionHeight(c, QStringLiteral("i"), 600), 24);
-    // Too wide for the cell: a character height one pixel smaller at a
-    // time, not below 4.
-    const QString wide(60, QLatin1Char('W'));
-    EXPECT_EQ(TBibo::CaptionHeight(c, wide, 60), -4);
+    EXPECT_EQ(TBibo::FitCaption(c, QStringLiteral("i"), 15).Height, 2);
+    EXPECT_EQ(TBibo::FitCaption(c, QStringLiteral("i"), 21).Height, 4);
+    EXPECT_EQ(TBibo::FitCaption(c, QStringLiteral("i"), 27).Height, 4);
+    EXPECT_EQ(TBibo::FitCaption(c, QStringLiteral("i"), 33).Height, 6);
+    EXPECT_EQ(TBibo::FitCaption(c, QStringLiteral("i"), 600).Height, 24);
+    // A little too wide: a character height one pixel smaller at a time,
+    // just as small as it fits.
     const QString text = QStringLiteral("Elektrolytkondensator");
-    const int h = TBibo::CaptionHeight(c, text, 120);
-    ASSERT_LT(h, -4);
-    c.Font.Height = h;
-    EXPECT_LE(c.TextWidth(text), 0.94 * 120);
-    c.Font.Height = h - 1;
-    EXPECT_GT(c.TextWidth(text), 0.94 * 120);
+    const TBibo::TCaption f = TBibo::FitCaption(c, text, 180);
+    ASSERT_EQ(f.Lines, QStringList{text});
+    ASSERT_LT(f.Height, 0);
+    EXPECT_GE(-f.Height, TBibo::MinCaptionHeight);
+    c.Font.Height = f.Height;
+    EXPECT_LE(c.TextWidth(text), 0.94 * 180);
+    c.Font.Height = f.Height - 1;
+    EXPECT_GT(c.TextWidth(text), 0.94 * 180);
+    // Far too wide, with nowhere to break: cut short at the least height,
+    // or at the cell's own when that is smaller.
+    const QString wide(60, QLatin1Char('W'));
+    for (int cw : {60, 120}) {
+        const TBibo::TCaption w = TBibo::FitCaption(c, wide, cw);
+        EXPECT_EQ(std::abs(w.Height), std::min(TBibo::MinCaptionHeight, int(std::nearbyint(cw / 6.0)))) << cw;
+        ASSERT_EQ(w.Lines.size(), 1);
+        EXPECT_TRUE(w.Lines[0].endsWith(QChar(0x2026)));
+        EXPECT_TRUE(wide.startsWith(w.Lines[0].chopped(1)));
+        c.Font.Height = w.Height;
+        EXPECT_LE(c.TextWidth(w.Lines[0]), 0.94 * cw);
+    }
+}
+
+// The captions of the shipped pages that the wide fallback font of a
+// system without "Arial" made unreadable, in the cells of the default
+// panel (two and three columns): none smaller than the least readable
+// height, none wider than its cell, broken at a space or a hyphen, or cut
+// short with "…".
+TEST_F(BiboTest, LongCaptionsInAWideFontBreakOrEndShortInsteadOfShrinking)
+{
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!QFileInfo::exists(dejavu)) GTEST_SKIP() << "no DejaVu Sans on this machine";
+    ASSERT_FALSE(TFontService::AddFontFile(dejavu, QStringLiteral("Arial")).isEmpty());
+    struct TCase {
+        const char* Text;
+        QStringList Lines;   // at cw 87
+    };
+    const TCase cases[] = {
+        {"Schottky-Diode", {"Schottky-", "Diode"}},
+        {"Taster (Öffner)", {"Taster", "(Öffner)"}},
+        {"NPN-Transistor", {"NPN-", "Transistor"}},
+        {"PNP-Transistor", {"PNP-", "Transistor"}},
+        {"Transformator", {}},
+        {"Gehäusemasse", {}},
+    };
+    TCanvas& c = Panel.ActiveCanvas();
+    for (int cw : {87, 58}) {
+        for (const TCase& k : cases) {
+            const QString text = QString::fromUtf8(k.Text);
+            SCOPED_TRACE(text.toStdString() + " in a cell " + std::to_string(cw) + " wide");
+            const TBibo::TCaption f = TBibo::FitCaption(c, text, cw);
+            EXPECT_GE(std::abs(f.Height), std::min(TBibo::MinCaptionHeight, int(std::nearbyint(cw / 6.0))));
+            ASSERT_GE(f.Lines.size(), 1);
+            ASSERT_LE(f.Lines.size(), 2);
+            c.Font.Height = f.Height;
+            for (const QString& line : f.Lines) EXPECT_LE(c.TextWidth(line), 0.94 * cw) << line.toStdString();
+            if (f.Lines.size() == 2) {
+                const QString joined = f.Lines[0].endsWith(QLatin1Char('-')) ? f.Lines.join(QString())
+                                                                             : f.Lines.join(QLatin1Char(' '));
+                EXPECT_EQ(joined, text);
+            } else if (f.Lines[0] != text) {
+                EXPECT_TRUE(f.Lines[0].endsWith(QChar(0x2026)));
+                EXPECT_TRUE(text.startsWith(f.Lines[0].chopped(1)));
+            }
+            if (cw == 87 && !k.Lines.isEmpty()) {
+                EXPECT_EQ(f.Lines, k.Lines);
+            }
+        }
+    }
+    TFontService::ClearFontFiles();
 }
 
 TEST_F(BiboTest, OneColumnCellGrowsByItsCaption)
@@ -178,10 +242,18 @@ TEST_F(BiboTest, OneColumnCellGrowsByItsCaption)
     Panel.InstallHooks(Panel.Elements[0].get());
     Layout(1, false);
     TCanvas& c = Panel.ActiveCanvas();
-    const int caption = std::abs(TBibo::CaptionHeight(c, QStringLiteral("Widerstand"), 180));
+    const TBibo::TCaption one = TBibo::FitCaption(c, QStringLiteral("Widerstand"), 180);
+    ASSERT_EQ(one.Lines.size(), 1);
     // The entry from the top margin down 72 pixels (zoom 0.72), then the
     // caption and a margin, then the margin under the cell.
-    EXPECT_EQ(Panel.RowList, std::vector<int>{18 + 72 + caption + 18 + 18});
+    EXPECT_EQ(Panel.RowList, std::vector<int>{18 + 72 + std::abs(one.Height) + 18 + 18});
+    // A caption of two lines makes room for both.
+    const char* longer = "Widerstand Widerstand Widerstand";
+    const TBibo::TCaption two = TBibo::FitCaption(c, QString::fromLatin1(longer), 180);
+    ASSERT_EQ(two.Lines.size(), 2);
+    Panel.Entry(0)->Description = longer;
+    Panel.UpdateHeight();
+    EXPECT_EQ(Panel.RowList, std::vector<int>{18 + 72 + 2 * std::abs(two.Height) + 18 + 18});
 }
 
 TEST_F(BiboTest, EmptyPageIsAsTallAsTheScrollBoxAndColumnsStayInRange)

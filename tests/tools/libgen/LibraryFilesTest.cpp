@@ -27,6 +27,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -180,8 +181,13 @@ std::map<std::string, TMacro> ReadMacros()
     return out;
 }
 
-bool IsLead(const TObjekt& O) { return O.Kind == okSmdPad || (O.Kind == okPad && O.Y2 < O.X2); }
-bool IsHole(const TObjekt& O) { return O.Kind == okPad && O.Y2 == O.X2; }
+// A package's leads and plain holes lie on the copper of side 1; a plated
+// lead's twin on side 2 is neither.
+bool IsLead(const TObjekt& O)
+{
+    return O.Layer == lyCopper1 && (O.Kind == okSmdPad || (O.Kind == okPad && O.Y2 < O.X2));
+}
+bool IsHole(const TObjekt& O) { return O.Layer == lyCopper1 && O.Kind == okPad && O.Y2 == O.X2; }
 
 TEST_F(LibraryFiles, EveryMacroReadsBackUnchangedWithItsDescriptionAndBothLayers)
 {
@@ -196,18 +202,70 @@ TEST_F(LibraryFiles, EveryMacroReadsBackUnchangedWithItsDescriptionAndBothLayers
         EXPECT_LE(m.Line1.size(), 50u);
         EXPECT_LE(m.Line2.size(), 50u);
         int print = 0;
-        for (const auto& o : m.Objects) {
+        for (size_t i = 0; i < m.Objects.size(); ++i) {
+            const TObjekt& o = *m.Objects[i];
+            EXPECT_TRUE(o.Groups.empty());
+            if (o.Layer == lyPrint1) ++print;
+            if (o.Layer == lyCopper2) continue;   // a twin, checked with its pad
             // Pads on the copper of side 1, everything else on its print.
-            EXPECT_EQ(o->Layer, IsLead(*o) || IsHole(*o) ? lyCopper1 : lyPrint1);
-            if (o->Layer == lyPrint1) ++print;
-            EXPECT_EQ(o->Twin, nullptr);
-            EXPECT_TRUE(o->Groups.empty());
+            EXPECT_EQ(o.Layer, IsLead(o) || IsHole(o) ? lyCopper1 : lyPrint1);
+            if (!IsLead(o) || o.Kind != okPad) {
+                EXPECT_EQ(o.Twin, nullptr) << "object " << i;
+                continue;
+            }
+            // A through-hole lead is plated as the pad tool plates it: its
+            // twin on the copper of side 2 follows it, alike but for the
+            // layer, and names it back.
+            ASSERT_LT(i + 1, m.Objects.size());
+            const TObjekt& t = *m.Objects[i + 1];
+            EXPECT_EQ(o.Twin, &t) << "pad " << i << " is not plated";
+            EXPECT_EQ(t.Twin, &o);
+            EXPECT_EQ(t.Kind, okPad);
+            EXPECT_EQ(t.Layer, lyCopper2);
+            EXPECT_EQ(std::make_tuple(t.X, t.Y, t.X2, t.Y2, t.Form, t.Freistanz),
+                      std::make_tuple(o.X, o.Y, o.X2, o.Y2, o.Form, o.Freistanz));
         }
         EXPECT_GT(print, 0) << "no outline";
     }
     EXPECT_EQ(families, (std::set<std::string>{"DIL", "Dioden", "Klemmen", "Kondensatoren", "Quarze", "SMD/Chip",
                                            "SMD/Dioden", "SMD/SOIC", "SMD/SOT", "SMD/TSSOP", "Stiftleisten", "Taster",
                                            "Transistoren", "Trimmer", "Wannenstecker", "Widerstaende"}));
+}
+
+// The macro list shows a folder's files sorted by name: their numbers are
+// written so that this runs by size (DIL08 before DIL14, D05 before D10).
+// Where a number names an outline (TO92, SOT223) it is no size.
+TEST_F(LibraryFiles, EveryFolderSortsBySize)
+{
+    // The name with each run of digits as a number, to compare in order.
+    auto sizes = [](const QString& Name) {
+        std::vector<std::pair<QString, long>> parts;
+        QString text;
+        for (int i = 0; i < Name.size();) {
+            if (!Name[i].isDigit()) {
+                text += Name[i++].toLower();
+                continue;
+            }
+            long n = 0;
+            for (; i < Name.size() && Name[i].isDigit(); ++i) n = n * 10 + Name[i].digitValue();
+            parts.emplace_back(text, n);
+            text.clear();
+        }
+        parts.emplace_back(text, -1);
+        return parts;
+    };
+    std::map<QString, QStringList> folders;
+    for (const auto& [name, m] : ReadMacros()) {
+        const QFileInfo f(QString::fromStdString(name));
+        folders[f.path()] << f.fileName();
+    }
+    for (auto& [folder, files] : folders) {
+        if (folder == QLatin1String("Transistoren") || folder == QLatin1String("SMD/SOT")) continue;
+        files.sort(Qt::CaseInsensitive);
+        for (int i = 1; i < files.size(); ++i)
+            EXPECT_LT(sizes(files[i - 1]), sizes(files[i]))
+                << qPrintable(folder) << ": " << qPrintable(files[i - 1]) << " sorts before " << qPrintable(files[i]);
+    }
 }
 
 // What a package's pads must be (1/100 mm): lead count; the pitch, the
@@ -229,27 +287,27 @@ std::vector<TPackageFacts> PackageFacts()
 {
     std::vector<TPackageFacts> f = {
         // Axial parts and capacitors on 2.54 mm multiples; electrolytics metric.
-        {"Widerstaende/0204-RM7,62.LMK", 2, 762, {0}, 90, 40, 254, 254},
+        {"Widerstaende/0204-RM07,62.LMK", 2, 762, {0}, 90, 40, 254, 254},
         {"Widerstaende/0207-RM10,16.LMK", 2, 1016, {0}, 90, 40, 254, 254},
         {"Widerstaende/0207-RM12,7.LMK", 2, 1270, {0}, 90, 40, 254, 254},
         {"Widerstaende/0309-RM12,7.LMK", 2, 1270, {0}, 100, 50, 254, 254},
         {"Widerstaende/0309-RM15,24.LMK", 2, 1524, {0}, 100, 50, 254, 254},
-        {"Dioden/DO35-RM7,62.LMK", 2, 762, {0}, 90, 40, 254, 254},
+        {"Dioden/DO35-RM07,62.LMK", 2, 762, {0}, 90, 40, 254, 254},
         {"Dioden/DO35-RM10,16.LMK", 2, 1016, {0}, 90, 40, 254, 254},
         {"Dioden/DO41-RM10,16.LMK", 2, 1016, {0}, 110, 55, 254, 254},
         {"Dioden/DO41-RM12,7.LMK", 2, 1270, {0}, 110, 55, 254, 254},
         {"Kondensatoren/KERKO-RM2,54.LMK", 2, 254, {0}, 80, 40, 254, 254},
         {"Kondensatoren/KERKO-RM5,08.LMK", 2, 508, {0}, 90, 40, 254, 254},
-        {"Kondensatoren/ELKO-D5-RM2,0.LMK", 2, 200, {0}, 70, 40},
-        {"Kondensatoren/ELKO-D6,3-RM2,5.LMK", 2, 250, {0}, 80, 40},
-        {"Kondensatoren/ELKO-D8-RM3,5.LMK", 2, 350, {0}, 90, 45},
+        {"Kondensatoren/ELKO-D05-RM2,0.LMK", 2, 200, {0}, 70, 40},
+        {"Kondensatoren/ELKO-D06,3-RM2,5.LMK", 2, 250, {0}, 80, 40},
+        {"Kondensatoren/ELKO-D08-RM3,5.LMK", 2, 350, {0}, 90, 45},
         {"Kondensatoren/ELKO-D10-RM5,0.LMK", 2, 500, {0}, 100, 50},
         {"Kondensatoren/ELKO-D16-RM7,5.LMK", 2, 750, {0}, 120, 50},
         {"Transistoren/TO92.LMK", 3, 254, {0}, 80, 40, 254, 254},
         {"Transistoren/TO220-stehend.LMK", 3, 254, {0}, 90, 55, 254, 254},
         {"Transistoren/TO220-liegend.LMK", 3, 254, {0}, 90, 55, 254, 254, 1},
         {"Quarze/HC49U.LMK", 2, 488, {0}, 80, 40},
-        {"Trimmer/Trimmer-6mm-liegend.LMK", 3, 254, {0, 254}, 80, 40, 254, 254},
+        {"Trimmer/Trimmer-06mm-liegend.LMK", 3, 254, {0, 254}, 80, 40, 254, 254},
         {"Trimmer/Trimmer-10mm-liegend.LMK", 3, 508, {0, 508}, 90, 50, 254, 254},
         {"Trimmer/Spindeltrimmer-3296W.LMK", 3, 254, {0}, 80, 40, 254, 254},
         {"Taster/Taster-6x6.LMK", 4, 650, {0, 450}, 90, 50},
@@ -266,7 +324,7 @@ std::vector<TPackageFacts> PackageFacts()
         {"SMD/SOT/SOT23.LMK", 3, 95, {0, 190}, 60, 150},
         {"SMD/SOT/SOT23-5.LMK", 5, 95, {0, 235}, 60, 145},
         {"SMD/SOT/SOT223.LMK", 4, 230, {0, 605}, 95, 205, 0, 0, 0, 320, 205},
-        {"SMD/SOIC/SOIC8.LMK", 8, 127, {0, 495}, 60, 205, 127},
+        {"SMD/SOIC/SOIC08.LMK", 8, 127, {0, 495}, 60, 205, 127},
         {"SMD/SOIC/SOIC14.LMK", 14, 127, {0, 495}, 60, 205, 127},
         {"SMD/SOIC/SOIC16.LMK", 16, 127, {0, 495}, 60, 205, 127},
         {"SMD/TSSOP/TSSOP14.LMK", 14, 65, {0, 580}, 40, 160},
@@ -345,7 +403,7 @@ TEST_F(LibraryFiles, PinsCountRoundThePackageInOrder)
     };
     EXPECT_EQ(at("DIL/DIL08-300.LMK"), (std::vector<TPoint>{{0, 0}, {254, 0}, {508, 0}, {762, 0}, {762, 762},
                                                             {508, 762}, {254, 762}, {0, 762}}));
-    EXPECT_EQ(at("SMD/SOIC/SOIC8.LMK"), (std::vector<TPoint>{{0, 0}, {127, 0}, {254, 0}, {381, 0}, {381, 495},
+    EXPECT_EQ(at("SMD/SOIC/SOIC08.LMK"), (std::vector<TPoint>{{0, 0}, {127, 0}, {254, 0}, {381, 0}, {381, 495},
                                                              {254, 495}, {127, 495}, {0, 495}}));
     EXPECT_EQ(at("SMD/SOT/SOT23.LMK"), (std::vector<TPoint>{{0, 0}, {190, 0}, {95, 190}}));
     EXPECT_EQ(at("SMD/SOT/SOT23-5.LMK"), (std::vector<TPoint>{{0, 0}, {95, 0}, {190, 0}, {190, 235}, {0, 235}}));

@@ -1,6 +1,8 @@
 #include "common/TestSupport.h"
 #include "common/FileProbes.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QLibraryInfo>
 
@@ -83,4 +85,14 @@ bool QtTranslationsFound()
 {
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     return QFile::exists(dir + QStringLiteral("/qtbase_de.qm")) && QFile::exists(dir + QStringLiteral("/qtbase_fr.qm"));
+}
+
+TQuitWatch::TQuitWatch() { QCoreApplication::instance()->installEventFilter(this); }
+
+TQuitWatch::~TQuitWatch() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool TQuitWatch::eventFilter(QObject*, QEvent* E)
+{
+    if (E->type() == QEvent::Quit) ++Requests;
+    return false;
 }

@@ -3,6 +3,7 @@
 #include "platform/Streams.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -33,4 +34,14 @@ private:
     long FOldSoft = 0;
     long FOldHard = 0;
     void (*FOldHandler)(int) = nullptr;
+};
+
+// While it lives, counts the requests to quit the application, whoever
+// asks.
+class TQuitWatch : public QObject {
+public:
+    TQuitWatch();
+    ~TQuitWatch() override;
+    int Requests = 0;
+    bool eventFilter(QObject* Watched, QEvent* E) override;
 };

@@ -68,6 +68,18 @@ struct TThrowOnStale {
     void (*Saved)(const char*) = ObjektIndexStale;
 };
 
+// The union of every object's bounds, measured the plain way.
+TRect UnionOfBounds(const TObjektList& l)
+{
+    TRect u = ObjektBounds(*l.front());
+    for (const auto& o : l) {
+        const TRect b = ObjektBounds(*o);
+        u = TRect(std::min(u.Left, b.Left), std::min(u.Top, b.Top), std::max(u.Right, b.Right),
+                  std::max(u.Bottom, b.Bottom));
+    }
+    return u;
+}
+
 } // namespace
 
 TEST(ObjektIndex, SameCandidatesAsLookingAtEveryObject)
@@ -176,15 +188,7 @@ TEST(ObjektIndex, UnionOfAllBoundsFollowsUpdates)
     TObjektList& l = *doc.Objekte;
     for (int k = 0; k < 40; ++k) l.push_back(MakePad(TPoint((k % 8) * 1000, -(k / 8) * 1000)));
     std::vector<int> got;
-    auto unionOf = [&l] {
-        TRect u = ObjektBounds(*l.front());
-        for (const auto& o : l) {
-            const TRect b = ObjektBounds(*o);
-            u = TRect(std::min(u.Left, b.Left), std::min(u.Top, b.Top), std::max(u.Right, b.Right),
-                      std::max(u.Bottom, b.Bottom));
-        }
-        return u;
-    };
+    auto unionOf = [&l] { return UnionOfBounds(l); };
     TRect before = unionOf();
     const struct {
         const char* What;
@@ -281,15 +285,7 @@ TEST(ObjektIndex, UnionShrinksWhenTheObjectHoldingAnEdgeMovesIn)
         l.push_back(MakePad(TPoint(1000, -1000)));
         for (const auto& a : arms) l.push_back(MakePad(a.At));
         const int i = static_cast<int>(&arm - arms) + 1;
-        auto unionOf = [&l] {
-            TRect u = ObjektBounds(*l.front());
-            for (const auto& o : l) {
-                const TRect b = ObjektBounds(*o);
-                u = TRect(std::min(u.Left, b.Left), std::min(u.Top, b.Top), std::max(u.Right, b.Right),
-                          std::max(u.Bottom, b.Bottom));
-            }
-            return u;
-        };
+        auto unionOf = [&l] { return UnionOfBounds(l); };
         const TRect before = unionOf();
         ASSERT_EQ(doc.SpatialIndex().AllBounds(), before);
         ObjektMove(*l[static_cast<size_t>(i)], arm.DX, arm.DY);

@@ -85,6 +85,15 @@ TLPunkt* AddDot(TEditor* S, float X)
     return raw;
 }
 
+// A start screen picture (a TITEL.BMP, in lower case) in Folder.
+bool WriteStartScreenPicture(const QString& Folder)
+{
+    QImage title(120, 80, QImage::Format_RGB32);
+    title.fill(Qt::darkBlue);
+    QFile bmp(Folder + QStringLiteral("/titel.bmp"));
+    return bmp.open(QIODevice::WriteOnly) && bmp.write(EncodeBmp(title)) > 0;
+}
+
 } // namespace
 
 TEST_F(Form1Test, StartsWithOneSheetNamedByLanguage)
@@ -421,12 +430,7 @@ TEST_F(Form1Test, CommandLineDocumentThatCannotBeRead)
 // named on the command line can get a message.
 TEST_F(Form1Test, CommandLineMessageIsNotUnderTheStartScreen)
 {
-    QImage title(120, 80, QImage::Format_RGB32);
-    title.fill(Qt::darkBlue);
-    QFile bmp(Dir.path() + QStringLiteral("/titel.bmp"));
-    ASSERT_TRUE(bmp.open(QIODevice::WriteOnly));
-    bmp.write(EncodeBmp(title));
-    bmp.close();
+    ASSERT_TRUE(WriteStartScreenPicture(Dir.path()));
     QFile doc(Dir.path() + QStringLiteral("/Kaputt.TVL"));
     ASSERT_TRUE(doc.open(QIODevice::WriteOnly));
     doc.write("TAVLO62");
@@ -534,12 +538,7 @@ TEST_F(Form1Test, StartScreenOnlyWithItsPicture)
         TForm1 f;
         EXPECT_EQ(f.StartScreen, nullptr);   // no TITEL.BMP beside the program
     }
-    QImage title(120, 80, QImage::Format_RGB32);
-    title.fill(Qt::darkBlue);
-    QFile bmp(Dir.path() + QStringLiteral("/titel.bmp"));
-    ASSERT_TRUE(bmp.open(QIODevice::WriteOnly));
-    bmp.write(EncodeBmp(title));
-    bmp.close();
+    ASSERT_TRUE(WriteStartScreenPicture(Dir.path()));
     TForm1 f;
     ASSERT_NE(f.StartScreen, nullptr);
     EXPECT_EQ(f.StartScreen->size(), QSize(120, 80));

@@ -14,6 +14,7 @@
 #include "shared/widgets/DialogService.h"
 #include "shared/widgets/MessageBoxes.h"
 #include "shared/widgets/TabSet.h"
+#include "common/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -270,15 +271,7 @@ TEST_F(PrintCommand, TheMessageAfterPrintingToPdfLeavesTheProgramRunning)
     const size_t elements = sheet->Elements.size();
 
     // Whoever asks the program to quit, and when.
-    struct TQuitWatch : QObject {
-        int Requests = 0;
-        bool eventFilter(QObject*, QEvent* E) override
-        {
-            if (E->type() == QEvent::Quit) ++Requests;
-            return false;
-        }
-    } quits;
-    qApp->installEventFilter(&quits);
+    TQuitWatch quits;
 
     // The user: print in the preview, OK on the message, close the
     // preview; later "No" to the question about the changes.
@@ -322,7 +315,6 @@ TEST_F(PrintCommand, TheMessageAfterPrintingToPdfLeavesTheProgramRunning)
     QTimer::singleShot(30000, [] { QCoreApplication::exit(99); });   // a hang fails, not blocks
     const int code = QApplication::exec();
     user.stop();
-    qApp->removeEventFilter(&quits);
     TMessageService::SetHandler(previousMessages);
     TDialogService::SetFileHandler(nullptr);
 

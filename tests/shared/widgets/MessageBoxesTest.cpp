@@ -1,5 +1,6 @@
 #include "platform/Messages.h"
 #include "shared/widgets/MessageBoxes.h"
+#include "common/TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,15 +39,7 @@ TEST(MessageBoxes, ShowsPlainTextWithTitleAndReturnsTheButton)
 TEST(MessageBoxes, BelongToTheRunningDialogAndNeverEndTheProgram)
 {
     InstallMessageBoxHandler();
-    struct TQuitWatch : QObject {
-        int Requests = 0;
-        bool eventFilter(QObject*, QEvent* E) override
-        {
-            if (E->type() == QEvent::Quit) ++Requests;
-            return false;
-        }
-    } quits;
-    qApp->installEventFilter(&quits);
+    TQuitWatch quits;
     std::vector<QWidget*> owners;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
@@ -74,7 +67,6 @@ TEST(MessageBoxes, BelongToTheRunningDialogAndNeverEndTheProgram)
     QTimer::singleShot(20000, [] { QCoreApplication::exit(99); });
     const int code = QApplication::exec();
     user.stop();
-    qApp->removeEventFilter(&quits);
     TMessageService::SetHandler({});
 
     EXPECT_EQ(code, 5);

@@ -200,6 +200,17 @@ bool TMemoryStream::SaveToFile(const QString& FileName, QString* Error) const
     return SaveBytesAtomically(FileName, Data(), Error);
 }
 
+bool WriteWhole(QIODevice& D, const char* Data, qint64 Size)
+{
+    while (Size > 0) {
+        const qint64 n = D.write(Data, Size);
+        if (n <= 0) return false;
+        Data += n;
+        Size -= n;
+    }
+    return true;
+}
+
 bool SaveBytesAtomically(const QString& FileName, const QByteArray& Data, QString* Error)
 {
     QSaveFile f(FileName);
@@ -211,7 +222,7 @@ bool SaveBytesAtomically(const QString& FileName, const QByteArray& Data, QStrin
         if (Error) *Error = f.errorString();
         return false;
     }
-    if (f.write(Data) != Data.size() || !f.flush() || f.size() != Data.size()) {
+    if (!WriteWhole(f, Data.constData(), Data.size()) || !f.flush() || f.size() != Data.size()) {
         if (Error) *Error = f.error() != QFileDevice::NoError ? f.errorString() : QStringLiteral("Disk full");
         f.cancelWriting();
         return false;

@@ -4,6 +4,7 @@
 // Western code page. Every read is checked against the bytes that remain;
 // a short or damaged stream raises EReadError and never reads past the end.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <cstdint>
@@ -211,6 +212,12 @@ private:
     void Reserve(std::int64_t Needed);
     mutable QByteArray FData;
 };
+
+// Writes all Size bytes of Data. A file may take only part of a write (the
+// disk fills up on the way) and then reports no error; the rest is offered
+// again, so that the write that fails names the system's reason. False
+// when a write fails or takes nothing; the device's error string says why.
+bool WriteWhole(QIODevice& D, const char* Data, qint64 Size);
 
 // Writes a file through a temporary and commits it atomically.
 bool SaveBytesAtomically(const QString& FileName, const QByteArray& Data, QString* Error = nullptr);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -462,4 +463,45 @@ TEST(IniFile, FailedWritesAreReportedNotLost)
                   QString::fromUtf8("Le fichier \"") + name + QString::fromUtf8("\" n´a pas pu être sauvé."));
     }
     EXPECT_EQ(TIniFile(name).ReadInteger("Optionen", "Makro", 0), 1);
+}
+
+namespace {
+
+// A device that takes part of the first write and then fails as a full
+// disk does: a short write without an error, then the system's reason.
+class TFullDisk : public QIODevice {
+public:
+    explicit TFullDisk(qint64 Room) : FRoom(Room) { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    QByteArray Taken;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* Data, qint64 Size) override
+    {
+        if (FRoom == 0) {
+            setErrorString(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+            return -1;
+        }
+        const qint64 n = std::min(Size, FRoom);
+        Taken.append(Data, n);
+        FRoom -= n;
+        return n;
+    }
+
+private:
+    qint64 FRoom;
+};
+
+} // namespace
+
+TEST(Streams, AWriteCutShortGivesTheSystemsReason)
+{
+    TFullDisk disk(10);
+    EXPECT_FALSE(WriteWhole(disk, "0123456789abcdef", 16));
+    EXPECT_EQ(disk.Taken, "0123456789");
+    EXPECT_EQ(disk.errorString(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    TFullDisk room(100);
+    EXPECT_TRUE(WriteWhole(room, "0123456789abcdef", 16));
+    EXPECT_TRUE(WriteWhole(room, "", 0));
+    EXPECT_EQ(room.Taken, "0123456789abcdef");
 }

@@ -1,6 +1,7 @@
 #include "layout/output/Gerber.h"
 
 #include "platform/Numerics.h"
+#include "platform/Streams.h"
 
 #include <QDir>
 
@@ -111,17 +112,6 @@ TGerberFile::~TGerberFile()
         Spare.Buf = std::move(FBuf);
         Spare.Cap = FCap;
     }
-}
-
-bool WriteWhole(QIODevice& D, const char* Data, qint64 Size)
-{
-    while (Size > 0) {
-        const qint64 n = D.write(Data, Size);
-        if (n <= 0) return false;
-        Data += n;
-        Size -= n;
-    }
-    return true;
 }
 
 void TGerberFile::Fail(TFailure F, const QString& Detail)

@@ -50,12 +50,6 @@ struct TBlende {
     TGerberInt Size4 = 0;   // rectangle flash: half height
 };
 
-// Writes all Size bytes of Data. A file may take only part of a write (the
-// disk fills up on the way) and then reports no error; the rest is offered
-// again, so that the write that fails names the system's reason. False
-// when a write fails or takes nothing; the device's error string says why.
-bool WriteWhole(QIODevice& D, const char* Data, qint64 Size);
-
 class TGerberFile {
 public:
     // What went wrong, for the message the caller shows.

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace mobrik {
@@ -301,8 +302,13 @@ void TForm1::PaintBox1DblClick()
     if (i < 0) return;
     TObjektList& list = *Doc.Objekte;
     TObjekt& o = *list[static_cast<size_t>(i)];
+    if (o.Kind != okFontText && o.Kind != okLineText) return;
+    // The double click takes the place of its second press: no press event
+    // follows it here. The flag lasts while the properties are open and
+    // goes with them, or the next press on the board would be lost.
+    SkipNextMouseDown = 1;
+    const auto skipped = qScopeGuard([this] { SkipNextMouseDown = 0; });
     if (o.Kind == okFontText) {
-        SkipNextMouseDown = 1;
         TXT_Dlg->SetValues(o);
         if (ExecDialog(*TXT_Dlg) != QDialog::Accepted) return;
         Doc.SaveUndo();
@@ -318,8 +324,6 @@ void TForm1::PaintBox1DblClick()
         PaintBox1->UpdateNow();
         return;
     }
-    if (o.Kind != okLineText) return;
-    SkipNextMouseDown = 1;
     // A placed text holds its running number; the text tool, which reads
     // the same dialog, would number it a second time. The dialog gets back
     // the text the tool had, OK or not.

@@ -459,7 +459,6 @@ TEST_F(SmallDialogs, PropertiesOfANumberedTextLeaveTheToolItsOwnText)
         const TPoint at = BoardToPaintBox(f.Doc, list[0]->Children[0]->Points[0]);
         QCursor::setPos(f.PaintBox1->mapToGlobal(QPoint(at.X, at.Y)));
         f.PaintBox1DblClick();
-        f.SkipNextMouseDown = 0;
         EXPECT_EQ(shown, QStringLiteral("X1"));
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0]->Text, "X1");
@@ -479,3 +478,58 @@ TEST_F(SmallDialogs, PropertiesOfANumberedTextLeaveTheToolItsOwnText)
 }
 
 } // namespace
+
+// The window system's double click is press, release, double click,
+// release: the double click takes the place of the second press. After a
+// text's properties, OK or Cancel, the next press on the board counts, so
+// one right click ends the text tool.
+TEST_F(SmallDialogs, NoPressIsLostAfterATextsProperties)
+{
+    TForm1& f = Start();
+    f.SetZoom(1.0);
+    const TPoint mid = ViewMiddle(f, true);
+    TObjektList& list = *f.Doc.Objekte;
+    TLineTextParams p;
+    p.Text = "AB";
+    p.Height = 3.0;
+    ::CreateLineText(f.Doc, list, mid, p);
+    const auto send = [&](QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Held, TPoint Board) {
+        const TPoint at = BoardToPaintBox(f.Doc, Board);
+        const QPointF local(at.X, at.Y);
+        const QPointF global = f.PaintBox1->mapToGlobal(local);
+        QCursor::setPos(global.toPoint());
+        QMouseEvent e(Type, local, global, Button, Held, Qt::NoModifier);
+        QApplication::sendEvent(f.PaintBox1, &e);
+    };
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        ASSERT_EQ(list.size(), 1u);
+        const TPoint stroke = list[0]->Children[0]->Points[0];
+        bool asked = false;
+        Scripted.Service().Exec = [&](QDialog& D) {
+            asked = dynamic_cast<TLinienText_Dlg*>(&D) != nullptr;
+            return int(ok ? QDialog::Accepted : QDialog::Rejected);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, stroke);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, stroke);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, stroke);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, stroke);
+        ASSERT_TRUE(asked);
+
+        Scripted.Service().Exec = [](QDialog& D) {
+            auto& d = dynamic_cast<TLinienText_Dlg&>(D);
+            d.E_Text->setText(QStringLiteral("TT"));
+            d.CB_WillsteZahl->setChecked(false);
+            return int(QDialog::Accepted);
+        };
+        f.SB_LineText->click();
+        const TPoint aside(mid.X, mid.Y - 2000);
+        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, aside);
+        ASSERT_EQ(f.Doc.ToolMode, 7);
+        send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, aside);
+        send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, aside);
+        EXPECT_EQ(f.Doc.ToolMode, 0);
+        EXPECT_EQ(list.size(), 1u);
+        EXPECT_FALSE(f.CursorConfined());
+    }
+}

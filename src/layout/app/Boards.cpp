@@ -150,10 +150,13 @@ void TForm1::RestoreBoard()
 void TForm1::SwitchBoard(int Index)
 {
     if (Index < 0 || Index >= static_cast<int>(Doc.Platinen.size())) return;
+    const bool hadBoard = Doc.CurrentBoard != -1;
+    // A text floating on the cursor belongs to the board it was made on:
+    // left there, it would stay on it, unplaced.
+    if (hadBoard) EndFloatingText();
     Doc.SuppressUndo = 1;
     const Byte noRepaint = Doc.NoRepaint;
     Doc.NoRepaint = 1;
-    const bool hadBoard = Doc.CurrentBoard != -1;
     // Figures belong to the board they were drawn on.
     EraseFeedback();
     if (hadBoard) StoreBoard();

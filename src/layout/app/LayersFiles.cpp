@@ -139,6 +139,7 @@ TLayoutFileHooks TForm1::FileHooks()
 
 void TForm1::SB_SaveClick()
 {
+    EndFloatingText();
     if (Doc.FileName.isEmpty()) {
         SaveLayoutAs();
         return;
@@ -149,6 +150,7 @@ void TForm1::SB_SaveClick()
 
 void TForm1::SaveLayoutAs()
 {
+    EndFloatingText();
     EraseFeedback();
     const QString name = ChooseFile(this, SaveDialog());
     // A cancelled chooser leaves SaveDone clear: a close that waits for the save stops.
@@ -214,9 +216,11 @@ void TForm1::AddToHistory(const QString& FileName)
 bool TForm1::AutoSaveMustWait() const
 {
     // Qt timers also fire inside modal dialogs and during a gesture; a
-    // backup taken then would catch a half-made change.
-    return Mouse.DrawingActive || Mouse.MakroDragging || FCursorConfined || QApplication::activeModalWidget()
-           || QApplication::activePopupWidget() || QApplication::mouseButtons() != Qt::NoButton;
+    // backup taken then would catch a half-made change. A floating text is
+    // one too; the timer must not take it off the cursor, so it waits.
+    return Mouse.DrawingActive || Mouse.MakroDragging || FCursorConfined || TextFloats()
+           || QApplication::activeModalWidget() || QApplication::activePopupWidget()
+           || QApplication::mouseButtons() != Qt::NoButton;
 }
 
 void TForm1::AutoSaveTimerTimer()

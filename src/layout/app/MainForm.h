@@ -551,6 +551,14 @@ public:
     // Shows the layout-text dialog and builds the trial text; false when
     // cancelled or when the text has no strokes.
     bool ShowLineTextDialog();
+    // Whether the text tool's trial text floats on the cursor: it is in the
+    // current board's list, selected.
+    bool TextFloats() const;
+    // A floating text is not placed. Whatever writes the board (a file, an
+    // export, a print) or leaves it for another board ends the text tool
+    // first, as its right click does, so that the board on screen and what
+    // was written agree.
+    void EndFloatingText();
 
     // ---------------------------------------------------------------- tool panel
     void SetTrackWidth(std::int32_t W);

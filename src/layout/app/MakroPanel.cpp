@@ -373,6 +373,8 @@ void TForm1::PaintBox1DragDrop(QObject* Source, int X, int Y)
 
 void TForm1::Makrospeichern1Click()
 {
+    // The floating text is selected, but not placed: it is no part of a macro.
+    EndFloatingText();
     if (!Doc.Objekte || Doc.Objekte->empty()) {
         TMessageService::Show(Txt("Es befinden sich keine Elemente auf der aktuellen Platine.",
                                   "There are no elements on the board."),

@@ -604,4 +604,20 @@ bool TForm1::ShowLineTextDialog()
     return false;
 }
 
+bool TForm1::TextFloats() const
+{
+    const TObjekt* trial = Mouse.LineTextTrial;
+    if (!trial || !Doc.Objekte) return false;
+    // Built last, it is found at the end unless a paste came after it.
+    const auto& list = *Doc.Objekte;
+    return std::any_of(list.rbegin(), list.rend(), [&](const auto& O) {
+        return O.get() == trial && O->Selected && O->Kind == okLineText;
+    });
+}
+
+void TForm1::EndFloatingText()
+{
+    if (TextFloats()) SelectEditTool();
+}
+
 } // namespace mobrik

@@ -330,13 +330,9 @@ public:
     // it would stay where it was built, above the board.
     void Leave() override
     {
-        const TObjekt* trial = std::exchange(M.LineTextTrial, nullptr);
-        if (!trial || !Doc.Objekte) return;
-        const auto& list = *Doc.Objekte;
-        const bool there = std::any_of(list.begin(), list.end(), [&](const auto& O) {
-            return O.get() == trial && O->Selected && O->Kind == okLineText;
-        });
-        if (!there) return;
+        const bool floats = F.TextFloats();
+        M.LineTextTrial = nullptr;
+        if (!floats) return;
         Doc.SuppressUndo = 1;
         F.EraseFeedback();
         F.DeleteSelection();

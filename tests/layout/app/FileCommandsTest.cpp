@@ -2,7 +2,9 @@
 // file menu: new, open, recent files, save as and the autosave.
 #include "MainFormTestSupport.h"
 
+#include "common/FakePrinter.h"
 #include "common/FileProbes.h"
+#include "layout/app/LinienText_Dlg.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/board/LayoutFile.h"
 #include "layout/board/LayoutFileBytes.h"
@@ -11,7 +13,10 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -396,4 +401,147 @@ TEST_F(FileCommands, WorkingFoldersAndAutosaveChoice)
     F->ApplyAutoSaveChoice(true, 3);
     EXPECT_TRUE(F->AutoSaveTimer->isActive());
     EXPECT_EQ(F->AutoSaveTimer->interval(), 180000);
+}
+
+// ---------------------------------------------------------------- a text floating on the cursor
+
+namespace {
+
+// The board's objects as the project file holds them.
+size_t ProjectObjects(const QByteArray& Bytes)
+{
+    TMemoryStream s(Bytes);
+    TLayoutProject p;
+    ReadLayoutProject(s, p);
+    return p.Boards.empty() ? 0 : p.Boards[0]->Objekte->size();
+}
+
+QByteArray PageBytes(const QImage& Page)
+{
+    return {reinterpret_cast<const char*>(Page.constBits()), static_cast<qsizetype>(Page.sizeInBytes())};
+}
+
+} // namespace
+
+// A text that hangs on the cursor is not placed. Every command that writes
+// the board ends the text tool first, as its right click does, and writes
+// what it wrote before the text was taken up: the board on screen and the
+// output agree. Each output is written once as the reference, then again
+// while a text floats.
+TEST_F(FileCommands, ATextFloatingOnTheCursorIsWrittenNowhere)
+{
+    F->GerberDir = F->BitmapDir = Dir.path() + QLatin1Char('/');
+    auto printer = std::make_unique<TFakePrinter>(TPrinterMetrics{100, 100, 850, 1100, 800, 1050, 25, 25},
+                                                  TFakePrinter::PicturePages);
+    TFakePrinter& pages = *printer;
+    F->PrinterService = std::move(printer);
+    List().push_back(MakePad({1000, -1000}, 80, 40, 1));
+    List().push_back(MakeTrack({{500, -1500}, {3000, -1500}}, 50, 1));
+    SaveAs(QStringLiteral("p.lay"));
+    F->SetZoom(1.0);
+    const TPoint mid = ViewMiddle(*F, true);
+    Scripted.Service().Exec = [](QDialog& D) {
+        if (auto* t = qobject_cast<TLinienText_Dlg*>(&D)) {
+            t->E_Text->setText(QStringLiteral("TT"));
+            t->CB_WillsteZahl->setChecked(false);
+        }
+        // Every other dialog of these commands is taken as it opens.
+        D.accept();
+        return D.result();
+    };
+    TScriptedMessages messages;
+    messages.Answer(mrYes);   // a macro of the whole board
+    const auto file = [&](const char* Name, std::function<void()> Command) {
+        return [this, Name, Command] {
+            Choose(QString::fromLatin1(Name));
+            Command();
+            return Read(QString::fromLatin1(Name));
+        };
+    };
+    struct TCase {
+        const char* Name;
+        std::function<QByteArray()> Write;
+    };
+    const TCase cases[] = {
+        {"Save", [&] {
+             F->Item(QStringLiteral("Speichern1"))->trigger();
+             return Read(QStringLiteral("p.lay"));
+         }},
+        {"Save button", [&] {
+             F->TB_Save->click();
+             return Read(QStringLiteral("p.lay"));
+         }},
+        {"Save as", file("as.lay", [&] { F->Item(QStringLiteral("Speichernals1"))->trigger(); })},
+        {"Gerber", file("k1.gbr", [&] { F->Item(QStringLiteral("GerberFormat1"))->trigger(); })},
+        {"Drill data", file("d.drl", [&] { F->Item(QStringLiteral("BohrDatenExcellon1"))->trigger(); })},
+        {"Bitmap", file("b.bmp", [&] { F->Item(QStringLiteral("N1"))->trigger(); })},
+        {"GIF", file("b.gif", [&] { F->Item(QStringLiteral("GIFExport1"))->trigger(); })},
+        {"EMF", file("b.emf", [&] { F->Item(QStringLiteral("EMFExport1"))->trigger(); })},
+        {"Macro", file("m.lmk", [&] { F->Item(QStringLiteral("Makrospeichern1"))->trigger(); })},
+        {"Print", [&] {
+             pages.Pages.clear();
+             F->Item(QStringLiteral("Drucken1"))->trigger();
+             return pages.Pages.size() == 1 ? PageBytes(pages.Pages[0].Picture) : QByteArray();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        F->SB_Standard->click();
+        ASSERT_EQ(List().size(), 2u);
+        const QByteArray reference = c.Write();
+        ASSERT_FALSE(reference.isEmpty());
+        const size_t undos = F->Doc.UndoList->size();
+        F->SB_LineText->click();
+        const TPoint p = BoardToPaintBox(F->Doc, mid);
+        F->PaintBox1MouseMove(TShiftState{}, p.X, p.Y);
+        ASSERT_EQ(F->Doc.ToolMode, 7);
+        ASSERT_EQ(List().size(), 3u);
+        EXPECT_EQ(c.Write(), reference);
+        EXPECT_EQ(F->Doc.ToolMode, 0);
+        EXPECT_EQ(List().size(), 2u);
+        EXPECT_EQ(F->Doc.UndoList->size(), undos);
+        EXPECT_FALSE(F->CursorConfined());
+        EXPECT_TRUE(F->PaintBox1->Buffer().Figures().Empty());
+    }
+    EXPECT_EQ(ProjectObjects(Read(QStringLiteral("p.lay"))), List().size());
+    EXPECT_EQ(ProjectObjects(Read(QStringLiteral("as.lay"))), List().size());
+}
+
+// The autosave never ends a tool: while a text floats it waits, also when
+// the cursor is free (a press beside the board went to a menu, whose
+// release never came back). Once the text is placed, the backup holds it
+// where it was placed.
+TEST_F(FileCommands, TheAutosaveWaitsWhileATextFloats)
+{
+    List().push_back(MakePad({1000, -1000}, 80, 40, 1));
+    SaveAs(QStringLiteral("p.lay"));
+    F->SetZoom(1.0);
+    const TPoint mid = ViewMiddle(*F, true);
+    Scripted.Service().Exec = [](QDialog& D) {
+        auto& t = dynamic_cast<TLinienText_Dlg&>(D);
+        t.E_Text->setText(QStringLiteral("TT"));
+        t.CB_WillsteZahl->setChecked(false);
+        return QDialog::Accepted;
+    };
+    F->SB_LineText->click();
+    const TPoint p = BoardToPaintBox(F->Doc, mid);
+    F->PaintBox1MouseMove(TShiftState{}, p.X, p.Y);
+    const QPointF global = F->L_Hilfetext->mapToGlobal(QPointF(2, 2));
+    QMouseEvent press(QEvent::MouseButtonPress, F->PaintBox1->mapFromGlobal(global), global, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    F->PaintBox1->OnMouseDown(&press);
+    ASSERT_FALSE(F->CursorConfined());
+    ASSERT_EQ(F->Doc.ToolMode, 7);
+    ASSERT_EQ(List().size(), 2u);
+    F->AutoSaveTimerTimer();
+    EXPECT_FALSE(QFileInfo::exists(Path("p.bak")));
+
+    Scripted.Service().Exec = [](QDialog&) { return QDialog::Rejected; };
+    F->PaintBox1MouseDown(Qt::LeftButton, TShiftState{}, p.X, p.Y);
+    ASSERT_EQ(List().size(), 2u);
+    F->AutoSaveTimerTimer();
+    const QByteArray backup = Read(QStringLiteral("p.bak"));
+    EXPECT_EQ(ProjectObjects(backup), 2u);
+    SaveAs(QStringLiteral("placed.lay"));
+    EXPECT_EQ(backup, Read(QStringLiteral("placed.lay")));
 }

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QToolButton>
 
 #include <cstring>
@@ -94,6 +95,17 @@ protected:
     {
         const TPoint p = Pb(P);
         F->PaintBox1MouseDown(Qt::RightButton, Keys(), p.X, p.Y);
+    }
+    // A click with Button at the point At of the control W beside the
+    // drawing area, as the paint box gets it while it holds the mouse.
+    void ClickBeside(QWidget* W, QPointF At, Qt::MouseButton Button = Qt::LeftButton)
+    {
+        const QPointF global = W->mapToGlobal(At);
+        const QPointF local = F->PaintBox1->mapFromGlobal(global);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Button, Button, Qt::NoModifier);
+        F->PaintBox1->OnMouseDown(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Button, Qt::NoButton, Qt::NoModifier);
+        F->PaintBox1->OnMouseUp(&release);
     }
     size_t Undos() const { return F->Doc.UndoList->size(); }
     TObjektList& List() const { return *F->Doc.Objekte; }
@@ -411,10 +423,14 @@ TEST_F(MouseTools, LayoutTextDialogAfterEveryTextAndTheEmptyText)
 }
 
 // A text floating on the cursor goes when the tool changes, as with the
-// right button: nothing is placed where nobody clicked, and the chosen tool
-// is on. Texts placed before stay, each one undo step.
+// right button (also one beside the board, which no control there takes)
+// or a switch to another board: nothing is placed where nobody clicked,
+// and the chosen tool is on. Texts placed before stay, each one undo step.
 TEST_F(MouseTools, ChangingTheToolTakesTheFloatingLayoutTextAway)
 {
+    F->AddBoard(QStringLiteral("Platine 2"));
+    F->TabSet->setCurrentIndex(0);
+    QApplication::processEvents();   // the tab bar lays out its new tab
     List().push_back(MakePad(G(-6, 0)));
     F->Doc.ClipObjekte.push_back(MakePad(G(6, 0)));
     struct TCase {
@@ -428,6 +444,14 @@ TEST_F(MouseTools, ChangingTheToolTakesTheFloatingLayoutTextAway)
         {"Track", [&] { F->SB_Line->click(); }, 1},
         {"Text again", [&] { F->SB_LineText->click(); }, 0},   // its dialog is cancelled
         {"Paste", [&] { F->SB_InsertClick(); }, 12},
+        {"Right click beside the board", [&] { ClickBeside(F->L_Hilfetext, QPointF(2, 2), Qt::RightButton); }, 0},
+        {"Other board and back",
+         [&] {
+             ClickBeside(F->TabSet, F->TabSet->tabRect(1).center());
+             ASSERT_EQ(F->Doc.CurrentBoard, 1);
+             F->TabSet->setCurrentIndex(0);
+         },
+         0},
     };
     for (const bool numbered : {false, true})
         for (const TCase& c : cases) {
@@ -475,14 +499,7 @@ TEST_F(MouseTools, AClickBesideTheBoardWhileTheTextFloatsGoesToWhatLiesThere)
         d.CB_WillsteZahl->setChecked(false);
         return QDialog::Accepted;
     };
-    const auto clickAt = [&](QWidget* W) {
-        const QPointF global = W->mapToGlobal(QPointF(W->width() / 2.0, W->height() / 2.0));
-        const QPointF local = F->PaintBox1->mapFromGlobal(global);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        F->PaintBox1->OnMouseDown(&press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        F->PaintBox1->OnMouseUp(&release);
-    };
+    const auto clickAt = [&](QWidget* W) { ClickBeside(W, QPointF(W->width() / 2.0, W->height() / 2.0)); };
     F->SB_LineText->click();
     Move(G(1, 1));
     ASSERT_TRUE(F->CursorConfined());

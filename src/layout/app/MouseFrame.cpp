@@ -608,7 +608,7 @@ bool TForm1::TextFloats() const
 {
     const TObjekt* trial = Mouse.LineTextTrial;
     if (!trial || !Doc.Objekte) return false;
-    // Built last, it is found at the end unless a paste came after it.
+    // It is built last: the search starts at the end.
     const auto& list = *Doc.Objekte;
     return std::any_of(list.rbegin(), list.rend(), [&](const auto& O) {
         return O.get() == trial && O->Selected && O->Kind == okLineText;

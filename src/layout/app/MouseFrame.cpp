@@ -144,7 +144,13 @@ void TForm1::ReleaseCursor()
 
 bool TForm1::PassPressOutside(const QMouseEvent& E)
 {
-    if (!FCursorConfined || E.button() != Qt::LeftButton) return false;
+    if (E.button() != Qt::LeftButton) return false;
+    // Every left press begins anew: the release of a press handed on before
+    // may have gone elsewhere (a menu that press opened takes it), and the
+    // next release on the board is the board's.
+    FPressPassed = false;
+    FPressPassedTo = nullptr;
+    if (!FCursorConfined) return false;
     const QPoint global = E.globalPosition().toPoint();
     const QWidget* area = ScrollBoxEx1->viewport();
     if (QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).contains(global)) return false;

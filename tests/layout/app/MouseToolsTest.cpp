@@ -517,6 +517,43 @@ TEST_F(MouseTools, AClickBesideTheBoardWhileTheTextFloatsGoesToWhatLiesThere)
     EXPECT_EQ(Undos(), Base);
 }
 
+// A press beside the board that opens a menu never gets its release back:
+// the menu takes it. A command of the menu ends the text tool; the next
+// frame drawn on the board ends with its own release.
+TEST_F(MouseTools, APressHandedToAMenuLeavesTheNextReleaseToTheBoard)
+{
+    List().push_back(MakePad(G(1, 1)));
+    Scripted.Service().Exec = [](QDialog& D) {
+        auto& d = dynamic_cast<TLinienText_Dlg&>(D);
+        d.E_Text->setText(QStringLiteral("TT"));
+        d.CB_WillsteZahl->setChecked(false);
+        return QDialog::Accepted;
+    };
+    F->SB_LineText->click();
+    Move(G(3, 3));
+    const auto send = [&](QEvent::Type Type, QPointF Local, QPointF Global, Qt::MouseButtons Held) {
+        QMouseEvent e(Type, Local, Global, Qt::LeftButton, Held, Qt::NoModifier);
+        if (Type == QEvent::MouseButtonPress) F->PaintBox1->OnMouseDown(&e);
+        else if (Type == QEvent::MouseMove) F->PaintBox1->OnMouseMove(&e);
+        else F->PaintBox1->OnMouseUp(&e);
+    };
+    const auto onBoard = [&](QEvent::Type Type, TPoint P, Qt::MouseButtons Held) {
+        const QPointF local(Pb(P).X, Pb(P).Y);
+        send(Type, local, F->PaintBox1->mapToGlobal(local), Held);
+    };
+    const QPointF beside = F->L_Hilfetext->mapToGlobal(QPointF(2, 2));
+    send(QEvent::MouseButtonPress, F->PaintBox1->mapFromGlobal(beside), beside, Qt::LeftButton);
+    F->SB_Standard->click();
+    ASSERT_EQ(F->Doc.ToolMode, 0);
+    onBoard(QEvent::MouseButtonPress, G(0, 0), Qt::LeftButton);
+    onBoard(QEvent::MouseMove, G(2, 2), Qt::LeftButton);
+    onBoard(QEvent::MouseButtonRelease, G(2, 2), Qt::NoButton);
+    EXPECT_EQ(F->Mouse.DrawingActive, 0);
+    EXPECT_EQ(F->Shown.Frame, 0);
+    ASSERT_EQ(List().size(), 1u);
+    EXPECT_EQ(List()[0]->Selected, 1);
+}
+
 TEST_F(MouseTools, ConnectToolHoversCopperPadsOnlyAndTogglesBands)
 {
     List().push_back(MakePad(G(0, 0), 90, 30, 1));

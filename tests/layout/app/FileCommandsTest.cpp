@@ -4,7 +4,6 @@
 
 #include "common/FakePrinter.h"
 #include "common/FileProbes.h"
-#include "layout/app/LinienText_Dlg.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/board/LayoutFile.h"
 #include "layout/board/LayoutFileBytes.h"
@@ -13,9 +12,7 @@
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
-#include <QCheckBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabBar>
@@ -441,10 +438,7 @@ TEST_F(FileCommands, ATextFloatingOnTheCursorIsWrittenNowhere)
     F->SetZoom(1.0);
     const TPoint mid = ViewMiddle(*F, true);
     Scripted.Service().Exec = [](QDialog& D) {
-        if (auto* t = qobject_cast<TLinienText_Dlg*>(&D)) {
-            t->E_Text->setText(QStringLiteral("TT"));
-            t->CB_WillsteZahl->setChecked(false);
-        }
+        if (qobject_cast<TLinienText_Dlg*>(&D)) return AcceptLineText(D, QStringLiteral("TT"));
         // Every other dialog of these commands is taken as it opens.
         D.accept();
         return D.result();
@@ -517,12 +511,7 @@ TEST_F(FileCommands, TheAutosaveWaitsWhileATextFloats)
     SaveAs(QStringLiteral("p.lay"));
     F->SetZoom(1.0);
     const TPoint mid = ViewMiddle(*F, true);
-    Scripted.Service().Exec = [](QDialog& D) {
-        auto& t = dynamic_cast<TLinienText_Dlg&>(D);
-        t.E_Text->setText(QStringLiteral("TT"));
-        t.CB_WillsteZahl->setChecked(false);
-        return QDialog::Accepted;
-    };
+    Scripted.Service().Exec = [](QDialog& D) { return AcceptLineText(D, QStringLiteral("TT")); };
     F->SB_LineText->click();
     const TPoint p = BoardToPaintBox(F->Doc, mid);
     F->PaintBox1MouseMove(TShiftState{}, p.X, p.Y);

@@ -3,6 +3,7 @@
 // own: settings, language file and projects live in a temporary folder,
 // message boxes and dialogs are answered by script.
 #include "layout/app/AppCommon.h"
+#include "layout/app/LinienText_Dlg.h"
 #include "layout/app/MainForm.h"
 #include "layout/app/MobrikProgram.h"
 #include "layout/output/Connectivity.h"
@@ -12,12 +13,23 @@
 #include "shared/widgets/BufferedView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// The layout-text dialog taken with OK and Text, without a running number.
+inline int AcceptLineText(QDialog& D, const QString& Text)
+{
+    auto& d = dynamic_cast<mobrik::TLinienText_Dlg&>(D);
+    d.E_Text->setText(Text);
+    d.CB_WillsteZahl->setChecked(false);
+    return QDialog::Accepted;
+}
 
 class MobrikWindow : public ::testing::Test {
 protected:

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -493,12 +494,7 @@ TEST_F(MouseTools, ChangingTheToolTakesTheFloatingLayoutTextAway)
 // leaves the text floating.
 TEST_F(MouseTools, AClickBesideTheBoardWhileTheTextFloatsGoesToWhatLiesThere)
 {
-    Scripted.Service().Exec = [](QDialog& D) {
-        auto& d = dynamic_cast<TLinienText_Dlg&>(D);
-        d.E_Text->setText(QStringLiteral("TT"));
-        d.CB_WillsteZahl->setChecked(false);
-        return QDialog::Accepted;
-    };
+    Scripted.Service().Exec = [](QDialog& D) { return AcceptLineText(D, QStringLiteral("TT")); };
     const auto clickAt = [&](QWidget* W) { ClickBeside(W, QPointF(W->width() / 2.0, W->height() / 2.0)); };
     F->SB_LineText->click();
     Move(G(1, 1));
@@ -523,12 +519,7 @@ TEST_F(MouseTools, AClickBesideTheBoardWhileTheTextFloatsGoesToWhatLiesThere)
 TEST_F(MouseTools, APressHandedToAMenuLeavesTheNextReleaseToTheBoard)
 {
     List().push_back(MakePad(G(1, 1)));
-    Scripted.Service().Exec = [](QDialog& D) {
-        auto& d = dynamic_cast<TLinienText_Dlg&>(D);
-        d.E_Text->setText(QStringLiteral("TT"));
-        d.CB_WillsteZahl->setChecked(false);
-        return QDialog::Accepted;
-    };
+    Scripted.Service().Exec = [](QDialog& D) { return AcceptLineText(D, QStringLiteral("TT")); };
     F->SB_LineText->click();
     Move(G(3, 3));
     const auto send = [&](QEvent::Type Type, QPointF Local, QPointF Global, Qt::MouseButtons Held) {
@@ -552,6 +543,50 @@ TEST_F(MouseTools, APressHandedToAMenuLeavesTheNextReleaseToTheBoard)
     EXPECT_EQ(F->Shown.Frame, 0);
     ASSERT_EQ(List().size(), 1u);
     EXPECT_EQ(List()[0]->Selected, 1);
+}
+
+// The window system's double click is press, release, double click,
+// release: the double click takes the place of the second press. After a
+// text's properties, OK or Cancel, the next press on the board counts, so
+// one right click ends the text tool.
+TEST_F(MouseTools, NoPressIsLostAfterATextsProperties)
+{
+    TLineTextParams p;
+    p.Text = "AB";
+    p.Height = 3.0;
+    CreateLineText(F->Doc, List(), Mid, p);
+    const auto send = [&](QEvent::Type Type, Qt::MouseButton Button, Qt::MouseButtons Held, TPoint Board) {
+        const QPointF local(Pb(Board).X, Pb(Board).Y);
+        const QPointF global = F->PaintBox1->mapToGlobal(local);
+        QCursor::setPos(global.toPoint());
+        QMouseEvent e(Type, local, global, Button, Held, Qt::NoModifier);
+        QApplication::sendEvent(F->PaintBox1, &e);
+    };
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        ASSERT_EQ(List().size(), 1u);
+        const TPoint stroke = List()[0]->Children[0]->Points[0];
+        bool asked = false;
+        Scripted.Service().Exec = [&](QDialog& D) {
+            asked = dynamic_cast<TLinienText_Dlg*>(&D) != nullptr;
+            return ok ? QDialog::Accepted : QDialog::Rejected;
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, stroke);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, stroke);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, stroke);
+        send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, stroke);
+        ASSERT_TRUE(asked);
+
+        Scripted.Service().Exec = [](QDialog& D) { return AcceptLineText(D, QStringLiteral("TT")); };
+        F->SB_LineText->click();
+        send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, G(0, 6));
+        ASSERT_EQ(F->Doc.ToolMode, 7);
+        send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, G(0, 6));
+        send(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, G(0, 6));
+        EXPECT_EQ(F->Doc.ToolMode, 0);
+        EXPECT_EQ(List().size(), 1u);
+        EXPECT_FALSE(F->CursorConfined());
+    }
 }
 
 TEST_F(MouseTools, ConnectToolHoversCopperPadsOnlyAndTogglesBands)

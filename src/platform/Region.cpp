@@ -396,7 +396,7 @@ TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode,
 namespace {
 
 // Whether the stretch between edges A and B of a row's centre line Yc
-// (lying inside, holding no pixel centre) is the tip of a stroke that ends
+// (lying inside, with no pixel set for it) is the tip of a stroke that ends
 // less than half a pixel past that line: A and B are joined along their
 // contour by points that all lie that close on one side of it. Such a tip
 // sets no pixel of its own (a pointed end would otherwise grow by one).
@@ -500,7 +500,7 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
         across, Mode, left, right, [](int, std::vector<std::pair<int, int>>&) { return true; },
         [&](int X, double A, double B, const Edge& EA, const Edge& EB) {
             const int from = static_cast<int>(std::ceil(A - 0.5)), to = static_cast<int>(std::ceil(B - 0.5));
-            for (int y = from; y < to; ++y)
+            for (int y = std::max(from, top); y < std::min(to, bottom); ++y)
                 if (rowHas(y, X)) return;
             if (IsStub(turned, X + 0.5, EA, EB)) return;
             int y;

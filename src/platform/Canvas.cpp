@@ -354,22 +354,26 @@ TDrawCall TCanvas::MakeCall(TDrawOp Op, const TPoint* Points, int Count) const
 
 void TCanvas::Emit(TDrawCall&& Call) { Record(Call); }
 
-void TCanvas::Figure(const QPainterPath& Path, bool Fill, bool Stroke)
+void TCanvas::Figure(const QPainterPath& Path, bool Fill, bool Stroke, bool Glyphs)
 {
     if (FInPath) FPath.addPath(Path);
-    else Output(Path, Fill, Stroke);
+    else Output(Path, Fill, Stroke, Glyphs);
 }
 
-void TCanvas::Output(const QPainterPath& Path, bool Fill, bool Stroke)
+void TCanvas::Output(const QPainterPath& Path, bool Fill, bool Stroke, bool Glyphs)
 {
     if (Fill && (Brush.Style != bsClear || !Brush.Bitmap.isNull())) {
         const Qt::FillRule rule = FFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+        const auto fill = [&](const QPainterPath& P) {
+            if (Glyphs) DeviceFillGlyphs(P, MakeDeviceBrush(Brush));
+            else DeviceFill(P, MakeDeviceBrush(Brush));
+        };
         if (Path.fillRule() == rule) {
-            DeviceFill(Path, MakeDeviceBrush(Brush));
+            fill(Path);
         } else {
             QPainterPath p = Path;
             p.setFillRule(rule);
-            DeviceFill(p, MakeDeviceBrush(Brush));
+            fill(p);
         }
     }
     if (Stroke && Pen.Style != psClear) DeviceStroke(Path, MakeDevicePen());
@@ -533,6 +537,17 @@ void TCanvas::Polygon(const TPoint* Points, int Count)
 
 void TCanvas::PolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
 {
+    Figure(PolyPolygonFigure(Polygons), true, true);
+}
+
+void TCanvas::GlyphPolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
+{
+    Figure(PolyPolygonFigure(Polygons), true, true, true);
+}
+
+// The device path of the polygons; the call is recorded as PolyPolygon.
+QPainterPath TCanvas::PolyPolygonFigure(const std::vector<std::vector<TPoint>>& Polygons)
+{
     std::vector<TPoint> all;
     std::vector<int> counts;
     QPainterPath path;
@@ -549,7 +564,7 @@ void TCanvas::PolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
         c.Counts = counts;
         Emit(std::move(c));
     }
-    Figure(path, true, true);
+    return path;
 }
 
 void TCanvas::PolyBezier(const TPoint* Points, int Count)
@@ -808,7 +823,7 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
                                b.Color});
         return;
     }
-    DeviceFill(m.map(t.Path), b);
+    DeviceFillGlyphs(m.map(t.Path), b);
 }
 
 void TCanvas::TextOutA(int X, int Y, const AnsiString& Text) { TextOut(X, Y, AnsiToQString(Text)); }

@@ -188,6 +188,10 @@ public:
     void Polygon(const TPoint* Points, int Count);
     void Polygon(const std::vector<TPoint>& Points) { Polygon(Points.data(), static_cast<int>(Points.size())); }
     void PolyPolygon(const std::vector<std::vector<TPoint>>& Polygons);
+    // The same for the outlines of glyphs: recorded as PolyPolygon, and
+    // filled the way the text is (see DeviceFillGlyphs), so that small and
+    // turned texts drawn from their outlines keep their strokes whole.
+    void GlyphPolyPolygon(const std::vector<std::vector<TPoint>>& Polygons);
     // 1 + 3n points; PolyBezierTo takes 3n points after the current position.
     void PolyBezier(const TPoint* Points, int Count);
     void PolyBezier(const std::vector<TPoint>& Points) { PolyBezier(Points.data(), static_cast<int>(Points.size())); }
@@ -283,6 +287,12 @@ protected:
     virtual void DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B);
     virtual void DevicePolygonStroke(const QPointF* Points, int Count, const TDevicePen& P);
     virtual void DeviceFill(const QPainterPath& Path, const TDeviceBrush& B) {}
+    // The filled outlines of text. A backend that sets pixels itself
+    // scan-converts them as outline fonts are scan-converted without
+    // smoothing (GlyphRegionFromPolygons): a stroke thinner than a pixel
+    // still sets its pixels, where filling by pixel centres alone would
+    // leave gaps in it; elsewhere the same as DeviceFill.
+    virtual void DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBrush& B) { DeviceFill(Path, B); }
     virtual void DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B) {}
     virtual void DeviceInvertRegion(const TRegion& Rgn) {}
     virtual void DeviceSetPixel(int X, int Y, const QColor& C) {}
@@ -324,8 +334,9 @@ private:
     TDrawCall MakeCall(TDrawOp Op, const TPoint* Points, int Count) const;
     void Emit(TDrawCall&& Call);
     // A finished figure: added to the path being recorded, or drawn.
-    void Figure(const QPainterPath& Path, bool Fill, bool Stroke);
-    void Output(const QPainterPath& Path, bool Fill, bool Stroke);
+    void Figure(const QPainterPath& Path, bool Fill, bool Stroke, bool Glyphs = false);
+    void Output(const QPainterPath& Path, bool Fill, bool Stroke, bool Glyphs = false);
+    QPainterPath PolyPolygonFigure(const std::vector<std::vector<TPoint>>& Polygons);
     QRectF DeviceBox(int Left, int Top, int Right, int Bottom, bool InsideFrame) const;
     QPainterPath ArcPath(int Kind, int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4) const;
 
@@ -389,6 +400,7 @@ protected:
     void DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B) override;
     void DevicePolygonStroke(const QPointF* Points, int Count, const TDevicePen& P) override;
     void DeviceFill(const QPainterPath& Path, const TDeviceBrush& B) override;
+    void DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBrush& B) override;
     void DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B) override;
     void DeviceInvertRegion(const TRegion& Rgn) override;
     void DeviceSetPixel(int X, int Y, const QColor& C) override;

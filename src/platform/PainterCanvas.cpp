@@ -423,6 +423,27 @@ void TPainterCanvas::DeviceFill(const QPainterPath& Path, const TDeviceBrush& B)
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
+void TPainterCanvas::DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBrush& B)
+{
+    // Set pixel by pixel only where the engine sets the pixels given as
+    // they are: an image or a window, not smoothed, not transformed.
+    const QPaintEngine* engine = FPainter->paintEngine();
+    if (Antialias() || !engine || engine->type() != QPaintEngine::Raster ||
+        FPainter->transform().type() != QTransform::TxNone) {
+        DeviceFill(Path, B);
+        return;
+    }
+    // Curves flattened to a sixteenth of a pixel: which pixel a thin
+    // stroke sets depends on where within the pixels it runs.
+    constexpr double kFine = 16;
+    QList<QPolygonF> polys = Path.toSubpathPolygons(QTransform::fromScale(kFine, kFine));
+    for (QPolygonF& p : polys)
+        for (QPointF& q : p) q /= kFine;
+    const TRect area(FPaintArea.left(), FPaintArea.top(), FPaintArea.right() + 1, FPaintArea.bottom() + 1);
+    DeviceFillRegion(GlyphRegionFromPolygons(polys, Path.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE, area),
+                     B);
+}
+
 void TPainterCanvas::DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B)
 {
     if (Count < 3 || !PrepareBrush(B)) return;

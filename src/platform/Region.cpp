@@ -15,6 +15,10 @@ constexpr double kScanLimit = 1048576.0;
 struct Edge {
     double X0, Y0, X1, Y1;
     int Dir;
+    // Where the edge came from: edge Index of contour Contour runs from its
+    // point Index to the next (-1: not known).
+    int Contour = -1;
+    int Index = 0;
 };
 
 // Collects the spans of each pixel row and packs rows with equal spans into
@@ -77,16 +81,23 @@ private:
 // Hands the pixel spans of every row RowMin <= y < RowMax that the edges
 // cross to Row(y, spans), in order, until Row returns false. Region
 // building and the intersection test share it, so both see the same
-// pixels.
-template <typename F>
-void ScanPolygonRows(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, double RowMin, double RowMax, F Row)
+// pixels. Before each row, Inside(y, a, b, A, B) hears of every stretch
+// [a, b) of the row's centre line that lies inside between edges A and B,
+// from left to right.
+template <typename F, typename G>
+void ScanPolygonRows(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, double RowMin, double RowMax, F Row,
+                     G Inside)
 {
     if (AllEdges.empty()) return;
     // Scratch space kept between calls: hit tests scan a few rows each and
     // would otherwise spend their time allocating.
     thread_local std::vector<Edge> edges;
     thread_local std::vector<const Edge*> active;
-    thread_local std::vector<std::pair<double, int>> xs;
+    struct Crossing {
+        double X;
+        const Edge* E;
+    };
+    thread_local std::vector<Crossing> xs;
     thread_local std::vector<std::pair<int, int>> spans;
     edges.clear();
     active.clear();
@@ -118,49 +129,58 @@ void ScanPolygonRows(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, doub
         for (const Edge* e : active) {
             if (yc < e->Y0) continue;
             const double x = e->X0 + (yc - e->Y0) * (e->X1 - e->X0) / (e->Y1 - e->Y0);
-            xs.emplace_back(x, e->Dir);
+            xs.push_back({x, e});
         }
         spans.clear();
         if (xs.size() >= 2) {
-            std::sort(xs.begin(), xs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.X < b.X; });
             int winding = 0;
             for (size_t i = 0; i + 1 < xs.size(); ++i) {
-                winding += (Mode == WINDING) ? xs[i].second : 1;
+                winding += (Mode == WINDING) ? xs[i].E->Dir : 1;
                 const bool inside = (Mode == WINDING) ? winding != 0 : (winding & 1) != 0;
                 if (!inside) continue;
-                const double a = std::clamp(xs[i].first, -kScanLimit, kScanLimit);
-                const double b = std::clamp(xs[i + 1].first, -kScanLimit, kScanLimit);
+                const double a = std::clamp(xs[i].X, -kScanLimit, kScanLimit);
+                const double b = std::clamp(xs[i + 1].X, -kScanLimit, kScanLimit);
                 // Pixels whose centre px + 0.5 lies in [a, b).
                 const int pa = static_cast<int>(std::ceil(a - 0.5));
                 const int pb = static_cast<int>(std::ceil(b - 0.5));
                 if (pb > pa) spans.emplace_back(pa, pb);
+                Inside(y, a, b, *xs[i].E, *xs[i + 1].E);
             }
         }
         if (!Row(y, spans)) return;
     }
 }
 
+constexpr auto Anywhere = [](int, double, double, const Edge&, const Edge&) {};
+
 QRegion ScanPolygons(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, double RowMin, double RowMax)
 {
     BandBuilder bands;
-    ScanPolygonRows(AllEdges, Mode, RowMin, RowMax, [&bands](int Y, std::vector<std::pair<int, int>>& Spans) {
-        bands.AddRow(Y, Spans);
-        return true;
-    });
+    ScanPolygonRows(
+        AllEdges, Mode, RowMin, RowMax,
+        [&bands](int Y, std::vector<std::pair<int, int>>& Spans) {
+            bands.AddRow(Y, Spans);
+            return true;
+        },
+        Anywhere);
     return bands.Finish();
 }
 
 bool ScanTouchesRect(const std::vector<Edge>& Edges, TPolyFillMode Mode, const TRect& R)
 {
     bool found = false;
-    ScanPolygonRows(Edges, Mode, R.Top, R.Bottom, [&found, &R](int, std::vector<std::pair<int, int>>& Spans) {
-        for (const auto& s : Spans)
-            if (s.first < R.Right && s.second > R.Left) {
-                found = true;
-                return false;
-            }
-        return true;
-    });
+    ScanPolygonRows(
+        Edges, Mode, R.Top, R.Bottom,
+        [&found, &R](int, std::vector<std::pair<int, int>>& Spans) {
+            for (const auto& s : Spans)
+                if (s.first < R.Right && s.second > R.Left) {
+                    found = true;
+                    return false;
+                }
+            return true;
+        },
+        Anywhere);
     return found;
 }
 
@@ -175,14 +195,14 @@ void AddContour(std::vector<Edge>& edges, const TPoint* Pts, size_t N)
     }
 }
 
-void AddContour(std::vector<Edge>& edges, const QPolygonF& poly)
+void AddContour(std::vector<Edge>& edges, const QPolygonF& poly, int Contour = -1)
 {
     const qsizetype n = poly.size();
     if (n < 2) return;
     for (qsizetype i = 0; i < n; ++i) {
         const QPointF& a = poly[i];
         const QPointF& b = poly[(i + 1) % n];
-        edges.push_back({a.x(), a.y(), b.x(), b.y(), b.y() > a.y() ? 1 : -1});
+        edges.push_back({a.x(), a.y(), b.x(), b.y(), b.y() > a.y() ? 1 : -1, Contour, static_cast<int>(i)});
     }
 }
 
@@ -371,6 +391,135 @@ TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode,
     std::vector<Edge> edges;
     for (const QPolygonF& p : Polygons) AddContour(edges, p);
     return TRegion(ScanPolygons(edges, Mode, RowMin, RowMax));
+}
+
+namespace {
+
+// Whether the stretch between edges A and B of a row's centre line Yc
+// (lying inside, with no pixel set for it) is the tip of a stroke that ends
+// less than half a pixel past that line: A and B are joined along their
+// contour by points that all lie that close on one side of it. Such a tip
+// sets no pixel of its own (a pointed end would otherwise grow by one).
+bool IsStub(const QList<QPolygonF>& Contours, double Yc, const Edge& A, const Edge& B)
+{
+    if (A.Contour < 0 || A.Contour != B.Contour) return false;
+    const QPolygonF& c = Contours[A.Contour];
+    const qsizetype n = c.size();
+    auto joined = [&](qsizetype From, qsizetype To) {
+        // The points From + 1 .. To (around the contour) join the edge
+        // starting at From to the one starting at To.
+        int side = 0;
+        for (qsizetype k = 1; k <= n; ++k) {
+            const qsizetype i = (From + k) % n;
+            const double y = c[i].y();
+            const int s = y > Yc && y < Yc + 0.5 ? 1 : y < Yc && y > Yc - 0.5 ? -1 : 0;
+            if (s == 0 || (side != 0 && s != side)) return false;
+            side = s;
+            if (i == To) return true;
+        }
+        return false;
+    };
+    return joined(A.Index, B.Index) || joined(B.Index, A.Index);
+}
+
+} // namespace
+
+TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode, const TRect& Area)
+{
+    std::vector<Edge> edges;
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (qsizetype k = 0; k < Polygons.size(); ++k) {
+        AddContour(edges, Polygons[k], static_cast<int>(k));
+        for (const QPointF& p : Polygons[k]) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minY = std::min(minY, p.y());
+            maxY = std::max(maxY, p.y());
+        }
+    }
+    // The rows and columns that can hold a pixel: those of the outline
+    // (a gap's pixel lies next to its centre line) within Area.
+    const int top = static_cast<int>(std::max<double>(Area.Top, std::floor(std::max(minY, -kScanLimit)) - 1));
+    const int bottom = static_cast<int>(std::min<double>(Area.Bottom, std::ceil(std::min(maxY, kScanLimit)) + 1));
+    const int left = static_cast<int>(std::max<double>(Area.Left, std::floor(std::max(minX, -kScanLimit)) - 1));
+    const int right = static_cast<int>(std::min<double>(Area.Right, std::ceil(std::min(maxX, kScanLimit)) + 1));
+    if (edges.empty() || top >= bottom || left >= right) return TRegion();
+
+    // The pixel a gap [A, B) of a centre line sets, holding no centre: of
+    // the two whose centres enclose it, the one holding its middle, unless
+    // Has says the other is set already (the stroke has its pixel there).
+    auto pick = [](double A, double B, const auto& Has, int& Out) {
+        const int after = static_cast<int>(std::ceil(A - 0.5));
+        Out = static_cast<int>(std::floor((A + B) / 2));
+        return !Has(Out == after ? after - 1 : after);
+    };
+
+    // Along the rows: the pixels whose centres lie inside, then the gaps.
+    std::vector<std::vector<std::pair<int, int>>> rows(static_cast<size_t>(bottom - top));
+    auto rowHas = [&](int Y, int X) {
+        if (Y < top || Y >= bottom) return false;
+        for (const auto& s : rows[static_cast<size_t>(Y - top)])
+            if (X >= s.first && X < s.second) return true;
+        return false;
+    };
+    struct TGap {
+        double A, B;
+    };
+    std::vector<TGap> gaps;
+    ScanPolygonRows(
+        edges, Mode, top, bottom,
+        [&](int Y, std::vector<std::pair<int, int>>& Spans) {
+            rows[static_cast<size_t>(Y - top)] = Spans;
+            for (const TGap& g : gaps) {
+                int x;
+                if (pick(g.A, g.B, [&](int X) { return rowHas(Y, X); }, x))
+                    rows[static_cast<size_t>(Y - top)].emplace_back(x, x + 1);
+            }
+            gaps.clear();
+            return true;
+        },
+        [&](int Y, double A, double B, const Edge& EA, const Edge& EB) {
+            if (std::ceil(A - 0.5) >= std::ceil(B - 0.5) && !IsStub(Polygons, Y + 0.5, EA, EB)) gaps.push_back({A, B});
+        });
+
+    // Along the columns: a stroke thinner than a pixel that runs across
+    // passes between the centres of a column. So does one whose centres
+    // there lie on its edge, where the rows took the other side's.
+    QList<QPolygonF> turned;
+    turned.reserve(Polygons.size());
+    for (const QPolygonF& p : Polygons) {
+        QPolygonF t;
+        t.reserve(p.size());
+        for (const QPointF& q : p) t.append(QPointF(q.y(), q.x()));
+        turned.append(t);
+    }
+    std::vector<Edge> across;
+    for (qsizetype k = 0; k < turned.size(); ++k) AddContour(across, turned[k], static_cast<int>(k));
+    ScanPolygonRows(
+        across, Mode, left, right, [](int, std::vector<std::pair<int, int>>&) { return true; },
+        [&](int X, double A, double B, const Edge& EA, const Edge& EB) {
+            const int from = static_cast<int>(std::ceil(A - 0.5)), to = static_cast<int>(std::ceil(B - 0.5));
+            for (int y = std::max(from, top); y < std::min(to, bottom); ++y)
+                if (rowHas(y, X)) return;
+            if (IsStub(turned, X + 0.5, EA, EB)) return;
+            int y;
+            if (from < to) y = std::clamp(static_cast<int>(std::floor((A + B) / 2)), from, to - 1);
+            else if (!pick(A, B, [&](int Y) { return rowHas(Y, X); }, y)) return;
+            if (y >= top && y < bottom) rows[static_cast<size_t>(y - top)].emplace_back(X, X + 1);
+        });
+
+    BandBuilder bands;
+    for (int y = top; y < bottom; ++y) {
+        std::vector<std::pair<int, int>>& row = rows[static_cast<size_t>(y - top)];
+        for (auto& s : row) {
+            s.first = std::max(s.first, left);
+            s.second = std::min(s.second, right);
+        }
+        std::sort(row.begin(), row.end());
+        bands.AddRow(y, row);
+    }
+    return TRegion(bands.Finish());
 }
 
 TRegionKind CombineRgn(TRegion& Dest, const TRegion& A, const TRegion& B, TRegionCombine Mode)

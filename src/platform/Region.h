@@ -75,6 +75,16 @@ TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode)
 // The same, only for the pixel rows RowMin <= y < RowMax.
 TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode, int RowMin, int RowMax);
 
+// The pixels of glyph outlines (closed polygons with fractional vertices)
+// as outline fonts are scan-converted for a device without smoothing: the
+// pixels whose centres lie inside, and wherever a stroke thinner than a
+// pixel passes between two pixel centres of a row or of a column without
+// holding one, the one of the two nearer its middle, unless the other is
+// set already or the stroke ends before the next row (column) there. So
+// no stroke of a small or turned text breaks up, and none grows thicker.
+// Only pixels within Area (right and bottom excluded).
+TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode, const TRect& Area);
+
 // The window system's calling shapes.
 TRegionKind CombineRgn(TRegion& Dest, const TRegion& A, const TRegion& B, TRegionCombine Mode);
 inline bool PtInRegion(const TRegion& R, int X, int Y) { return R.Contains(X, Y); }

@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 
 #include <csignal>
+#include <vector>
 #include <cstring>
 
 #include <sys/resource.h>
@@ -95,4 +96,45 @@ bool TQuitWatch::eventFilter(QObject*, QEvent* E)
 {
     if (E->type() == QEvent::Quit) ++Requests;
     return false;
+}
+
+TInkShape InkShapeOf(const QImage& Image)
+{
+    const int w = Image.width(), h = Image.height();
+    std::vector<int> mark(static_cast<size_t>(w) * h, 0);   // 0 unvisited, 1 seen
+    auto ink = [&](int x, int y) { return Image.pixel(x, y) != qRgb(255, 255, 255); };
+    // Floods the piece of (X, Y): ink through sides and corners, white
+    // through sides only. True when the flood reached the picture's edge.
+    auto flood = [&](int X, int Y, bool Ink) {
+        bool edge = false;
+        std::vector<std::pair<int, int>> todo{{X, Y}};
+        mark[static_cast<size_t>(Y) * w + X] = 1;
+        while (!todo.empty()) {
+            const auto [x, y] = todo.back();
+            todo.pop_back();
+            edge = edge || x == 0 || y == 0 || x == w - 1 || y == h - 1;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if ((dx == 0 && dy == 0) || (!Ink && dx != 0 && dy != 0)) continue;
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    int& m = mark[static_cast<size_t>(ny) * w + nx];
+                    if (m || ink(nx, ny) != Ink) continue;
+                    m = 1;
+                    todo.emplace_back(nx, ny);
+                }
+        }
+        return edge;
+    };
+    TInkShape s;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool i = ink(x, y);
+            s.Pixels += i ? 1 : 0;
+            if (mark[static_cast<size_t>(y) * w + x]) continue;
+            const bool edge = flood(x, y, i);
+            if (i) ++s.Pieces;
+            else if (!edge) ++s.Holes;
+        }
+    return s;
 }

@@ -3,6 +3,7 @@
 #include "platform/Streams.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,6 +20,18 @@ QByteArray LEFloat(float V);
 std::string Hex(const QByteArray& B);
 // A file of the test data folder.
 QString TestDataPath(const QString& Name);
+
+// The shape of the ink in a picture (every pixel that is not white): its
+// pixels, the pieces it falls into (pixels touching at a side or a corner
+// hang together) and the holes they enclose (white pixels from which no
+// way along sides leads out of the picture). A text whose strokes break
+// up shows more pieces and fewer holes than its glyphs have.
+struct TInkShape {
+    int Pixels = 0;
+    int Pieces = 0;
+    int Holes = 0;
+};
+TInkShape InkShapeOf(const QImage& Image);
 
 // While it lives, files of this process cannot grow beyond Bytes: a write
 // past the limit fails as on a full disk. Works whoever runs the tests (a

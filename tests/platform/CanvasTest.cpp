@@ -442,3 +442,35 @@ TEST(Services, ScriptedMessagesAndKeys)
     EXPECT_TRUE(TKeyState::IsDown(VK_SHIFT));
     EXPECT_FALSE(TKeyState::IsDown(VK_CONTROL));
 }
+
+// Glyph outlines set the pixels of their centres, and a stroke thinner
+// than a pixel that holds none sets the one nearest its middle; nothing
+// else grows, and a point ending within half a pixel past a centre line
+// stays as the centres have it.
+TEST(Regions, GlyphOutlinesKeepThinStrokesAndNothingMore)
+{
+    auto box = [](double L, double T, double R, double B) {
+        return QPolygonF(QList<QPointF>{{L, T}, {R, T}, {R, B}, {L, B}});
+    };
+    const TRect area(0, 0, 40, 40);
+    const struct {
+        const char* Name;
+        QList<QPolygonF> Outline;
+        TRegion Expected;
+        bool AsCentres = false;   // Expected: what the centres alone give
+    } cases[] = {
+        {"thin upright bar", {box(3.2, 1, 3.6, 9)}, CreateRectRgn(3, 1, 4, 9)},
+        {"thin bar across", {box(1, 5.1, 9, 5.4)}, CreateRectRgn(1, 5, 9, 6)},
+        {"thin bar between centres, nearer the right", {box(3.9, 1, 4.3, 9)}, CreateRectRgn(4, 1, 5, 9)},
+        {"thin bar beside a set pixel", {box(2, 1, 3, 9), box(3.1, 1, 3.3, 9)}, CreateRectRgn(2, 1, 3, 9)},
+        {"outside the area", {box(50.2, 1, 50.6, 9)}, TRegion()},
+        {"wide bar", {box(2, 1, 5, 9)}, {}, true},
+        {"pointed triangle", {QPolygonF(QList<QPointF>{{2, 2}, {30, 2}, {16, 36.9}})}, {}, true},
+        {"ring", {box(2, 2, 20, 20), QPolygonF(QList<QPointF>{{4, 4}, {4, 18}, {18, 18}, {18, 4}})}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRegion got = GlyphRegionFromPolygons(c.Outline, WINDING, area);
+        EXPECT_EQ(got, c.AsCentres ? RegionFromPolygons(c.Outline, WINDING) : c.Expected);
+    }
+}

@@ -355,3 +355,33 @@ TEST_F(FontServiceTest, CanvasTextGoesThroughTheFontService)
     EXPECT_GE(ink.top(), 150 - ext.cx);
     EXPECT_LE(ink.right(), 199);
 }
+
+// Small text drawn without smoothing keeps every stroke, turned or not: a
+// stroke thinner than a pixel still sets the pixel nearest to it, so a
+// "1" stays one piece and a "0" a closed ring, and "100" has as much ink
+// turned as upright.
+TEST_F(FontServiceTest, SmallTurnedTextKeepsItsStrokesWhole)
+{
+    auto draw = [this](const char* Text, int Escapement) {
+        QImage img(80, 80, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        TPainterCanvas c(&img);
+        c.Font.Name = Family;
+        c.Font.Height = 12;
+        c.Font.Escapement = Escapement;
+        c.SetBkMode(TRANSPARENT);
+        c.TextOut(40, 40, Text);
+        c.End();
+        return InkShapeOf(img);
+    };
+    const TInkShape upright = draw("100", 0);
+    for (int escapement : {0, 900, 1800, 2700, 450, 1234}) {
+        SCOPED_TRACE(escapement);
+        const TInkShape one = draw("1", escapement), zero = draw("0", escapement);
+        EXPECT_EQ(one.Pieces, 1);
+        EXPECT_EQ(one.Holes, 0);
+        EXPECT_EQ(zero.Pieces, 1);
+        EXPECT_GE(zero.Holes, 1);   // a turned ring may pinch its hole in two
+        EXPECT_NEAR(draw("100", escapement).Pixels, upright.Pixels, upright.Pixels / 20);
+    }
+}

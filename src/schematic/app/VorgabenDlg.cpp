@@ -285,7 +285,7 @@ void TVorgabenDlg::B_FontClick()
     c.Italic = f.Italic != 0;
     c.Color = f.Color;
     c.Size = 24;
-    if (!TDialogService::ChooseFont(c, this)) return;
+    if (!TDialogService::ChooseFont(c, Language, this)) return;
     f.Name = QStringToAnsi(c.Name).substr(0, kMaxFontName);
     f.Color = c.Color;
     f.Bold = c.Bold ? 1 : 0;

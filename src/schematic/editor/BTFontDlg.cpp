@@ -175,7 +175,7 @@ void TBTFontDlg::B_BezClick()
 {
     TFontChoice f = BezFont;
     f.Size = 24;
-    if (!TDialogService::ChooseFont(f, this)) return;
+    if (!TDialogService::ChooseFont(f, Language, this)) return;
     SetBezFont(f);
 }
 
@@ -183,7 +183,7 @@ void TBTFontDlg::B_WertClick()
 {
     TFontChoice f = WertFont;
     f.Size = 24;
-    if (!TDialogService::ChooseFont(f, this)) return;
+    if (!TDialogService::ChooseFont(f, Language, this)) return;
     SetWertFont(f);
 }
 

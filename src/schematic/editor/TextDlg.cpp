@@ -177,7 +177,7 @@ void TTextDlg::Button1Click()
 {
     // The chooser offers one size; the height field sets the height.
     FontDialog.Size = 24;
-    TDialogService::ChooseFont(FontDialog, this);
+    TDialogService::ChooseFont(FontDialog, Language, this);
 }
 
 void TTextDlg::B_ExTextClick() { EditWithExtendedEditor(E_Text); }

@@ -115,7 +115,7 @@ void TTextRectDlg::ShowMemoFont()
 void TTextRectDlg::Button1Click()
 {
     FontDialog.Size = 24;
-    if (TDialogService::ChooseFont(FontDialog, this)) ShowMemoFont();
+    if (TDialogService::ChooseFont(FontDialog, Language, this)) ShowMemoFont();
 }
 
 int TTextRectDlg::Alignment() const

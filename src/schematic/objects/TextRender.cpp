@@ -665,7 +665,7 @@ void TText::Render(TCanvas& Canvas)
         Canvas.Brush.Style = bsSolid;
         Canvas.Brush.Bitmap = QImage();
         Canvas.Brush.Color = color;
-        Canvas.PolyPolygon(polys);
+        Canvas.GlyphPolyPolygon(polys);
         Canvas.SetPolyFillMode(mode);
         Canvas.Pen = pen;
         Canvas.Brush = brush;

@@ -62,7 +62,7 @@ constexpr TColor kFontColours[] = {
 // beside it.
 class TFontChooserDlg : public QDialog {
 public:
-    TFontChooserDlg(const TFontChoice& Font, QWidget* Parent) : QDialog(Parent)
+    TFontChooserDlg(const TFontChoice& Font, int Language, QWidget* Parent) : QDialog(Parent)
     {
         setObjectName(QStringLiteral("FontDialog"));
         FFonts = new QFontDialog(this);
@@ -93,7 +93,14 @@ public:
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { done(mrOk); });
         connect(buttons, &QDialogButtonBox::rejected, this, [this] { done(mrCancel); });
         auto* colourRow = new QHBoxLayout;
-        colourRow->addWidget(new QLabel(QStringLiteral("Farbe:"), this));
+        // The toolkit's chooser speaks the language through its own
+        // translations; the colour row is ours.
+        auto* label = new QLabel(Language == 1   ? QStringLiteral("Color:")
+                                 : Language == 2 ? QStringLiteral("Couleur:")
+                                                 : QStringLiteral("Farbe:"),
+                                 this);
+        label->setBuddy(FColour);
+        colourRow->addWidget(label);
         colourRow->addWidget(FColour, 1);
         auto* v = new QVBoxLayout(this);
         v->addWidget(FFonts);
@@ -176,10 +183,10 @@ void TDialogService::SetFileHandler(FileHandler H) { fileHandlerRef() = std::mov
 
 const TDialogService::FileHandler& TDialogService::GetFileHandler() { return fileHandlerRef(); }
 
-bool TDialogService::ChooseFont(TFontChoice& Font, QWidget* Parent)
+bool TDialogService::ChooseFont(TFontChoice& Font, int Language, QWidget* Parent)
 {
     if (fontHandlerRef()) return fontHandlerRef()(Font);
-    TFontChooserDlg d(Font, Parent);
+    TFontChooserDlg d(Font, Language, Parent);
     if (d.exec() != mrOk) return false;
     d.Read(Font);
     return true;

@@ -74,7 +74,9 @@ public:
     static void SetFileHandler(FileHandler H);
     static const FileHandler& GetFileHandler();
 
-    static bool ChooseFont(TFontChoice& Font, QWidget* Parent = nullptr);
+    // Language: the byte of the program's texts (0 German, 1 English,
+    // 2 French).
+    static bool ChooseFont(TFontChoice& Font, int Language, QWidget* Parent = nullptr);
     static void SetFontHandler(FontHandler H);
     static const FontHandler& GetFontHandler();
 

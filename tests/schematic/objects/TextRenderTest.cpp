@@ -579,3 +579,28 @@ TEST_F(TextFixture, SharedPicturesStayWithinTheirBudget)
     TText::SetSharedPictureBudget(0);
     EXPECT_EQ(TText::SharedPictureBytes(), 0);
 }
+
+// Drawn plainly (printing, the print preview, smoothing off), a small
+// text keeps its strokes whole, turned or not: a "1" stays one piece and
+// a "0" a closed ring.
+TEST_F(TextFixture, SmallPlainTextsKeepTheirStrokesWhole)
+{
+    AntialiasText = 0;
+    auto shape = [](const char* Text, double Turn, double Zoom) {
+        TText t;
+        t.SetTextFont(Text, t.Font, 100, false);
+        t.MoveBy(TFloatPoint(150, 150));
+        t.Rotate(TFloatPoint(150, 150), Turn);
+        return InkShapeOf(Paint(t, Zoom, TPoint(10, 10), QRect(), QSize(60, 60)));
+    };
+    for (double turn : {0.0, Pi / 2, -Pi / 2, Pi, Pi / 4}) {
+        for (double zoom : {0.1, 0.12}) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn << " zoom " << zoom);
+            const TInkShape one = shape("1", turn, zoom), zero = shape("0", turn, zoom);
+            EXPECT_EQ(one.Pieces, 1);
+            EXPECT_EQ(one.Holes, 0);
+            EXPECT_EQ(zero.Pieces, 1);
+            EXPECT_GE(zero.Holes, 1);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 namespace {
 
 // Runs the real chooser on Font; Act changes it as the user would, then OK.
-bool RunChooser(TFontChoice& Font, const std::function<void(QDialog&)>& Act)
+bool RunChooser(TFontChoice& Font, const std::function<void(QDialog&)>& Act, int Language = 0)
 {
     QTimer::singleShot(0, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -25,7 +26,7 @@ bool RunChooser(TFontChoice& Font, const std::function<void(QDialog&)>& Act)
             d->done(1);   // OK
         }
     });
-    return TDialogService::ChooseFont(Font);
+    return TDialogService::ChooseFont(Font, Language);
 }
 
 } // namespace
@@ -73,4 +74,28 @@ TEST(FontChooser, KeepsTheNameUnlessAFamilyIsChosen)
     }));
     if (chosen.isEmpty()) GTEST_SKIP() << "only one font family installed";
     EXPECT_EQ(font.Name, chosen);
+}
+
+// The colour row beside the toolkit's chooser speaks the program's
+// language, as the colour labels of its other dialogs do.
+TEST(FontChooser, TheColourLabelIsInTheProgramLanguage)
+{
+    const struct {
+        int Language;
+        const char* Text;
+    } cases[] = {{0, "Farbe:"}, {1, "Color:"}, {2, "Couleur:"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TFontChoice font;
+        font.Name = QStringLiteral("Arial");
+        QString shown;
+        ASSERT_TRUE(RunChooser(
+            font,
+            [&](QDialog& D) {
+                // The toolkit's chooser keeps its own labels further down.
+                for (QLabel* l : D.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) shown += l->text();
+            },
+            c.Language));
+        EXPECT_EQ(shown, QString::fromUtf8(c.Text));
+    }
 }

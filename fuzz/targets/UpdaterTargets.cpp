@@ -13,6 +13,7 @@ std::string FuzzUpdateListing(const std::uint8_t* Data, std::size_t Size)
     for (const QString& name : {QStringLiteral("Tavlo60(Update).exe"), QStringLiteral("Tavlo60(Update)_FR.exe")}) {
         tavlo::TListedInstaller found;
         if (!tavlo::FindInstallerInListing(lines, name, found)) continue;
+        if (found.SizeTooLarge) return "a listed installer also flagged too large";
         if (!found.Date.isValid() || found.Date.year() < 2000 || found.Date.year() > 2099) return "date outside 2000 to 2099";
         if (found.Size < 0 || found.Size > 0x7FFFFFFF) return "size outside an Integer";
         if (!tavlo::SizeInKB(found.Size).endsWith(QStringLiteral(" kB"))) return "size text without its unit";

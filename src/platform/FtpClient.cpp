@@ -36,6 +36,8 @@ struct TFtpWorker {
     std::atomic<bool> IsConnected{false};
     TFtpAccount Account;
     static constexpr long kConnectTimeoutMs = 15000;
+    long LowSpeedBytes = 1024;
+    long LowSpeedSeconds = 60;
     QString Folder;
     CURL* Handle = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
@@ -123,11 +125,12 @@ struct TFtpWorker {
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
         curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-        // A server that stops answering or sending ends the operation
-        // rather than hanging it.
+        // A server that stops answering, or sends too slowly, ends the
+        // operation rather than hanging it; every operation comes here,
+        // the listing and each file alike.
         curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 30L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, LowSpeedBytes);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds);
         // TLS or nothing: a server (or a man in the middle) that answers
         // AUTH TLS with a refusal must not receive the account in plain.
         curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
@@ -265,6 +268,15 @@ void TFtpClient::SetAccount(const TFtpAccount& Account)
 {
     TFtpWorker* w = FWorker.get();
     Post([w, Account] { w->Account = Account; });
+}
+
+void TFtpClient::SetLowSpeedLimit(long BytesPerSecond, long Seconds)
+{
+    TFtpWorker* w = FWorker.get();
+    Post([w, BytesPerSecond, Seconds] {
+        w->LowSpeedBytes = BytesPerSecond;
+        w->LowSpeedSeconds = Seconds;
+    });
 }
 
 void TFtpClient::Connect(const QString& Folder)

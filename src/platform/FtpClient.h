@@ -52,6 +52,11 @@ public:
     ~TFtpClient() override;
 
     void SetAccount(const TFtpAccount& Account);
+    // A transfer that stays under BytesPerSecond for Seconds on end fails,
+    // so that a server sending a byte now and then cannot hold it open for
+    // hours. Unless set: under 1 KB/s for 60 s. Applies to the operations
+    // asked for afterwards.
+    void SetLowSpeedLimit(long BytesPerSecond, long Seconds);
 
     // Each of these starts one operation and returns at once; Finished
     // follows. Operations queue behind each other in the order asked.

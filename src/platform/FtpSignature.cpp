@@ -10,10 +10,16 @@
 
 QByteArray UpdatePublicKey()
 {
-    const QByteArray hex(TM_UPDATE_PUBLIC_KEY);
-    const QByteArray key = QByteArray::fromHex(hex);
-    if (hex.size() != 2 * crypto_sign_PUBLICKEYBYTES || key.size() != crypto_sign_PUBLICKEYBYTES) return {};
-    return key;
+    return PublicKeyFromHex(QByteArray(TM_UPDATE_PUBLIC_KEY));
+}
+
+QByteArray PublicKeyFromHex(const QByteArray& Hex)
+{
+    // fromHex skips what is not a digit: check every character first.
+    if (Hex.size() != 2 * crypto_sign_PUBLICKEYBYTES) return {};
+    for (char c : Hex)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return {};
+    return QByteArray::fromHex(Hex);
 }
 
 bool VerifyEd25519(const QByteArray& Message, const QByteArray& Signature, const QByteArray& Key)

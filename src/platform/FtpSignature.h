@@ -8,6 +8,10 @@
 // The 32-byte public key set at build time (TM_UPDATE_PUBLIC_KEY, 64 hex
 // digits); empty when the build set none, and then nothing verifies.
 QByteArray UpdatePublicKey();
+// The 32 key bytes of exactly 64 hex digits (either case); empty for
+// anything else, so that a key with a stray character reads as none
+// rather than as another key.
+QByteArray PublicKeyFromHex(const QByteArray& Hex);
 
 // A signature file holds the 64 signature bytes and nothing else.
 constexpr qint64 kSignatureFileSize = 64;

@@ -43,6 +43,22 @@ QString TestDataPath(const QString& Name)
     return QStringLiteral(TM_TEST_DATA "/") + Name;
 }
 
+bool ReadRuleTable(const QString& File, std::vector<TRuleValue>& Values)
+{
+    QFile table(File);
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+    Values.clear();
+    while (!table.atEnd()) {
+        QByteArray line = table.readLine();
+        if (line.endsWith('\n')) line.chop(1);
+        if (line.isEmpty() || line.startsWith('#')) continue;
+        const bool accept = line.startsWith("accept \""), refuse = line.startsWith("refuse \"");
+        if ((!accept && !refuse) || line.size() < 9 || !line.endsWith('"')) return false;
+        Values.push_back({accept, line.mid(8, line.size() - 9)});
+    }
+    return true;
+}
+
 TFileSizeLimit::TFileSizeLimit(long Bytes)
 {
     rlimit old{};

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 // Bytes from a list of values 0..255.
 QByteArray Bytes(std::initializer_list<int> Values);
@@ -32,6 +33,16 @@ struct TInkShape {
     int Holes = 0;
 };
 TInkShape InkShapeOf(const QImage& Image);
+
+// A table of values a build check accepts or refuses (lines "accept" or
+// "refuse", a blank, the value in double quotes; # starts a comment), as
+// the build's own check reads it too. False when the file does not read or
+// a line is in no such form.
+struct TRuleValue {
+    bool Accept = false;
+    QByteArray Value;
+};
+bool ReadRuleTable(const QString& File, std::vector<TRuleValue>& Values);
 
 // While it lives, files of this process cannot grow beyond Bytes: a write
 // past the limit fails as on a full disk. Works whoever runs the tests (a

@@ -3,6 +3,7 @@
 #include "platform/FtpSignature.h"
 
 #include "common/Ed25519TestKeys.h"
+#include "common/TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -57,6 +58,23 @@ TEST(FtpSignature, SignatureFileMustHoldExactlyTheSignature)
     EXPECT_FALSE(VerifySignedFile(file, dir.filePath(QStringLiteral("missing.sig")), k.Public));
     Write(sigFile, sig);
     EXPECT_FALSE(VerifySignedFile(dir.filePath(QStringLiteral("missing.exe")), sigFile, k.Public));
+}
+
+// The table the build's check of TM_UPDATE_PUBLIC_KEY is run on as well
+// (test update_public_key_rule): a key the build takes is the key the
+// program verifies with, and what it refuses the program reads as none.
+TEST(FtpSignature, ProgramReadsTheKeysTheBuildAccepts)
+{
+    std::vector<TRuleValue> table;
+    ASSERT_TRUE(ReadRuleTable(TestDataPath(QStringLiteral("updater/update_public_keys.txt")), table));
+    for (const TRuleValue& v : table) {
+        const QByteArray key = PublicKeyFromHex(v.Value);
+        if (v.Accept && !v.Value.isEmpty())
+            EXPECT_EQ(key.toHex(), v.Value.toLower()) << '"' << v.Value.data() << '"';
+        else
+            EXPECT_TRUE(key.isEmpty()) << '"' << v.Value.data() << '"';
+    }
+    EXPECT_GE(table.size(), 10u);
 }
 
 } // namespace

@@ -235,7 +235,14 @@ void TIUpdater::Listed(const TFtpResult& R)
 {
     // A listing that broke off is scanned as far as it came.
     TListedInstaller found;
-    if (FindInstallerInListing(R.Lines, InstallerName, found)) {
+    const bool listed = FindInstallerInListing(R.Lines, InstallerName, found);
+    // No signed update is that large: said now, rather than left as a
+    // listing without the installer.
+    if (found.SizeTooLarge) {
+        FailMismatch();
+        return;
+    }
+    if (listed) {
         UpdateDate = found.Date;
         UpdateSize = static_cast<int>(found.Size);
         L_UpdateDatum->setText(ShortDate(UpdateDate));
@@ -336,8 +343,7 @@ void TIUpdater::ManifestSignatureReceived(const TFtpResult& R)
     // One that differs from the manifest's is refused before any byte is
     // fetched, and the transfer stops at the signed size.
     if (m.Size != UpdateSize) {
-        FailDownload("Die übertragene Datei hat nicht die angegebene Grösse.",
-                     "The downloaded file does not have the listed size.");
+        FailMismatch();
         return;
     }
     FManifest = m;
@@ -430,6 +436,12 @@ void TIUpdater::FailUnsigned()
 {
     FailDownload("Das Update ist nicht gültig signiert und wird nicht gestartet.",
                  "The update is not validly signed and will not be started.");
+}
+
+void TIUpdater::FailMismatch()
+{
+    FailDownload("Die Datei auf dem Server entspricht nicht dem signierten Update und wird nicht übertragen.",
+                 "The server's file does not match the signed update and will not be downloaded.");
 }
 
 void TIUpdater::B_DownloadAbbruchClick()

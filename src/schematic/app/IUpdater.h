@@ -44,10 +44,12 @@ TUpdateServer ReadUpdateServer(const TIniFile* Ini);
 // letters of either case. Date from characters 1-8 ("MM-DD-YY", 20YY),
 // size from the text before the name, from its 25th character on. False
 // when no line names the installer, or when the first that does has no
-// valid date or size there.
+// valid date or size there; SizeTooLarge then tells a size of digits
+// beyond an Integer.
 struct TListedInstaller {
     QDate Date;
     qint64 Size = 0;
+    bool SizeTooLarge = false;
 };
 bool FindInstallerInListing(const QStringList& Lines, const QString& Name, TListedInstaller& Found);
 
@@ -144,6 +146,9 @@ private:
     void FailDownload(const char* De, const char* En);
     // A download the maker's signature does not vouch for.
     void FailUnsigned();
+    // A listed size no signed update has (beyond an Integer, or not the
+    // manifest's): nothing of the installer is fetched.
+    void FailMismatch();
 
     TUpdaterState FState = TUpdaterState::Idle;
     std::function<void(const TFtpResult&)> FNext;

@@ -15,16 +15,24 @@ namespace {
 const char* const kDefaultHost = "update.tavlo.invalid";
 
 // Digits only: a listing is outside input, and a sign, blanks or letters
-// inside a column mean the line is not in the expected form.
-bool ReadDigits(const QString& Text, qint64 Limit, qint64& Value)
+// inside a column mean the line is not in the expected form. Digits worth
+// more than Limit, however many, are false with Over set.
+bool ReadDigits(const QString& Text, qint64 Limit, qint64& Value, bool* Over = nullptr)
 {
-    if (Text.isEmpty() || Text.size() > 18) return false;
+    if (Text.isEmpty()) return false;
     qint64 v = 0;
+    bool over = false;
     for (QChar c : Text) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+        // Past the limit the value no longer matters, and stops growing.
+        if (over) continue;
         v = v * 10 + (c.unicode() - '0');
+        over = v > Limit;
     }
-    if (v > Limit) return false;
+    if (over) {
+        if (Over) *Over = true;
+        return false;
+    }
     Value = v;
     return true;
 }
@@ -50,6 +58,7 @@ TUpdateServer ReadUpdateServer(const TIniFile* Ini)
 
 bool FindInstallerInListing(const QStringList& Lines, const QString& Name, TListedInstaller& Found)
 {
+    Found.SizeTooLarge = false;
     if (Name.isEmpty()) return false;
     const QString name = Name.toLower();
     for (const QString& line : Lines) {
@@ -62,8 +71,9 @@ bool FindInstallerInListing(const QStringList& Lines, const QString& Name, TList
             return false;
         const QDate date(2000 + static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
         if (!date.isValid()) return false;
-        // The size is an Integer in the dialog.
-        if (!ReadDigits(line.left(p).mid(24).trimmed(), 0x7FFFFFFF, size)) return false;
+        // The size is an Integer in the dialog; a larger one is no update
+        // the maker can have signed.
+        if (!ReadDigits(line.left(p).mid(24).trimmed(), 0x7FFFFFFF, size, &Found.SizeTooLarge)) return false;
         Found.Date = date;
         Found.Size = size;
         return true;

@@ -2,6 +2,7 @@
 """A loopback FTP server for the updater tests.
 
 Usage: update_ftp_server.py ROOT USER PASSWORD [--tls CERT KEY | --refuse-tls] [--rate BYTES_PER_S]
+                            [--trickle NAME]
 
 Serves ROOT to one account. Listings come in the DOS form
 ("01-15-08  03:22PM              5242880 name"); a file ".listing" in a
@@ -10,7 +11,9 @@ can offer any line it likes. With --tls the server offers AUTH TLS with a
 self-signed certificate for 127.0.0.1, made and written to CERT and KEY
 (PEM) unless CERT exists. With --refuse-tls the server answers AUTH with
 502, as a man in the middle that strips TLS would. With --rate every data
-transfer is throttled (over TLS too).
+transfer is throttled (over TLS too). With --trickle the transfer of the
+file NAME (or, for NAME "LIST", every listing) comes at about one byte a
+second, the others at full speed.
 
 Prints "PORT <n>" when it listens, then one line per event: CONNECT,
 AUTH, AUTH REFUSED, USER <user>, PASS (never the password itself),
@@ -83,6 +86,7 @@ def main():
         make_certificate(cert, key)
     refuse_tls = "--refuse-tls" in args
     rate = int(args[args.index("--rate") + 1]) if "--rate" in args else 0
+    trickle = args[args.index("--trickle") + 1] if "--trickle" in args else None
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elr")
@@ -118,7 +122,12 @@ def main():
 
         def ftp_RETR(self, file):
             event("RETR " + os.path.basename(file))
+            self.trickle_now = os.path.basename(file) == trickle
             return super().ftp_RETR(file)
+
+        def ftp_LIST(self, path):
+            self.trickle_now = trickle == "LIST"
+            return super().ftp_LIST(path)
 
         if refuse_tls:
             proto_cmds = dict(base.proto_cmds)
@@ -161,6 +170,21 @@ def main():
         data = Handler.dtp_handler
         bases = (ThrottledDTPHandler,) if data is DTPHandler else (data, ThrottledDTPHandler)
         Handler.dtp_handler = type("Throttled", bases, {"read_limit": rate, "write_limit": rate})
+
+    if trickle:
+        # The data channel learns what it sends when the transfer is pushed
+        # to it, after its command was seen: only then is it slowed down.
+        data = Handler.dtp_handler
+        bases = (ThrottledDTPHandler,) if data is DTPHandler else (data, ThrottledDTPHandler)
+
+        def push_with_producer(self, producer):
+            if getattr(self.cmd_channel, "trickle_now", False):
+                self.write_limit = 1
+                self.ac_out_buffer_size = 1
+            return super(Trickled, self).push_with_producer(producer)
+
+        Trickled = type("Trickled", bases, {"push_with_producer": push_with_producer})
+        Handler.dtp_handler = Trickled
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     event("PORT %d" % server.socket.getsockname()[1])

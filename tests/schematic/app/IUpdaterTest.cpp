@@ -311,7 +311,8 @@ TEST_F(UpdaterServerTest, InstallerTransferStopsAtTheSignedSize)
 TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
 {
     const QString transfer = QStringLiteral("Bei der Übertragung ist ein Fehler aufgetreten.");
-    const QString size = QStringLiteral("Die übertragene Datei hat nicht die angegebene Grösse.");
+    const QString mismatch =
+        QStringLiteral("Die Datei auf dem Server entspricht nicht dem signierten Update und wird nicht übertragen.");
     const QString signature = QStringLiteral("Das Update ist nicht gültig signiert und wird nicht gestartet.");
     const QString other = QStringLiteral("Das Update ist nicht für dieses Programm bestimmt und wird nicht gestartet.");
     const QString older = QStringLiteral("Das Update ist nicht neuer als dieses Programm und wird nicht gestartet.");
@@ -320,10 +321,6 @@ TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
     const QString manifest = QStringLiteral("Tavlo60(Update).manifest");
     const QString manifestSig = QStringLiteral("Tavlo60(Update).manifest.sig");
     const QByteArray installer(256 * 1024, 'i');
-    const auto listing = [&](qint64 Size) {
-        Server.Put(folder, QStringLiteral(".listing"),
-                   "01-15-08  03:22PM " + QByteArray::number(Size).rightJustified(20, ' ') + " " + name.toLatin1() + "\r\n");
-    };
     // The installer, and a manifest for it changed by Change and signed.
     const auto offer = [&](const std::function<void(TUpdateManifest&)>& Change) {
         PutSigned(installer);
@@ -395,28 +392,8 @@ TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
              Server.Put(folder, name, changed);
          },
          Nothing, {}, signature, TUpdaterState::Idle, true},
-        // The listing is not signed: a size there that is not the
-        // manifest's fetches nothing.
-        {"listed larger than signed",
-         [&] {
-             PutSigned(installer);
-             listing(installer.size() + 1);
-         },
-         Nothing, {}, size, TUpdaterState::Idle, false},
-        {"listed smaller than signed",
-         [&] {
-             PutSigned(installer);
-             listing(installer.size() - 1);
-         },
-         Nothing, {}, size, TUpdaterState::Idle, false},
-        {"listed far larger than signed",
-         [&] {
-             PutSigned(installer);
-             listing(0x7FFFFFFF);
-         },
-         Nothing, {}, size, TUpdaterState::Idle, false},
         {"signed a size the server's file does not have",
-         [&] { offer([](TUpdateManifest& M) { M.Size += 1; }); }, Nothing, {}, size, TUpdaterState::Idle, false},
+         [&] { offer([](TUpdateManifest& M) { M.Size += 1; }); }, Nothing, {}, mismatch, TUpdaterState::Idle, false},
         {"update declined", [&] { PutSigned(installer); }, Nothing, {mrCancel}, QString(), TUpdaterState::Found, true},
         {"aborted", [&] { PutSigned(installer); }, AbortClick, {}, QString(), TUpdaterState::Found, true},
         {"connection dropped", [&] { PutSigned(installer); }, ServerDies, {}, transfer, TUpdaterState::Idle, true},
@@ -474,5 +451,141 @@ TEST_F(UpdaterServerTest, FailedDownloadsStartNothingAndLeaveNoFile)
         }
         EXPECT_EQ(Server.Count(QStringLiteral("RETR Tavlo60(Update).exe")) - fetchedBefore, c.InstallerFetched ? 1 : 0);
         d.reset();
+    }
+}
+
+// The listing is not signed: a listed size that is not the manifest's
+// fetches no installer, and one beyond an Integer (no signed update is
+// that large) is refused at the search, before anything is fetched.
+TEST_F(UpdaterServerTest, ListedSizeNotTheSignedOneFetchesNothing)
+{
+    const QByteArray installer(256 * 1024, 'i');
+    const QString german =
+        QStringLiteral("Die Datei auf dem Server entspricht nicht dem signierten Update und wird nicht übertragen.");
+    const QString english = QStringLiteral("The server's file does not match the signed update and will not be downloaded.");
+    const struct {
+        QByteArray Listed;
+        int Language;
+        const char* Shown;   // the size text after the search; "???": refused there
+        QString Message;
+    } cases[] = {
+        {QByteArray::number(installer.size() + 1), 0, "256 kB", german},
+        {QByteArray::number(installer.size() - 1), 1, "256 kB", english},
+        {"2147483647", 0, "2097152 kB", german},
+        {"2147483648", 0, "???", german},
+        {"2147483648", 2, "???", english},
+        {"99999999999", 1, "???", english},
+        {"123456789012345678901234567890", 0, "???", german},
+    };
+    ASSERT_TRUE(Server.Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Listed.toStdString() + " in language " + std::to_string(c.Language));
+        Language = static_cast<Byte>(c.Language);
+        Server.Clear();
+        PutSigned(installer);
+        // The whole number in the size column, however long.
+        Server.Put(LanguageFolder(), QStringLiteral(".listing"),
+                   "01-15-08  03:22PM       " + c.Listed.rightJustified(14, ' ') + " " + InstallerName().toLatin1()
+                       + "\r\n");
+        const int fetchedBefore = static_cast<int>(Server.Events().filter(QStringLiteral("RETR ")).size());
+        const size_t shown = Messages->Shown().size();
+        auto d = MakeDialog(Account());
+        ASSERT_TRUE(Search(*d));
+        EXPECT_EQ(d->L_UpdateSize->text(), QString::fromLatin1(c.Shown));
+        if (d->State() == TUpdaterState::Found) {
+            EXPECT_EQ(Messages->Shown().size(), shown);
+            ASSERT_TRUE(Download(*d));
+        }
+        ASSERT_EQ(Messages->Shown().size(), shown + 1);
+        const TMessageRequest& m = Messages->Shown().back();
+        EXPECT_EQ(m.Text, c.Message);
+        EXPECT_EQ(m.Title, QStringLiteral("Update"));
+        EXPECT_EQ(m.Type, mtError);
+        EXPECT_EQ(d->State(), TUpdaterState::Idle);
+        EXPECT_EQ(d->L_UpdateDatum->text(), QStringLiteral("???"));
+        EXPECT_EQ(d->L_UpdateSize->text(), QStringLiteral("???"));
+        EXPECT_FALSE(d->B_Download->isEnabled());
+        EXPECT_TRUE(d->B_SucheUpdates->isEnabled());
+        EXPECT_TRUE(d->B_Beenden->isEnabled());
+        EXPECT_TRUE(NothingLeft());
+        EXPECT_EQ(StartCount, 0);
+        // No installer; a size refused at the search fetches not even the
+        // manifest.
+        const QStringList fetched = Server.Events().filter(QStringLiteral("RETR ")).mid(fetchedBefore);
+        const QString manifest = QStringLiteral("RETR ") + ManifestName(InstallerName());
+        const QStringList expected = QString::fromLatin1(c.Shown) == QStringLiteral("???")
+                                         ? QStringList()
+                                         : QStringList{manifest, manifest + QStringLiteral(".sig")};
+        EXPECT_EQ(fetched, expected);
+    }
+}
+
+// A server that sends a byte now and then is given up once the transfer
+// stays under the client's low speed for the set time (here 3 s rather
+// than the program's minute): the listing as if it had broken off, each
+// file of a download with the transfer error.
+TEST_F(UpdaterServerTest, TricklingServerIsGivenUp)
+{
+    const QByteArray installer(100 * 1024, 'i');
+    const QString transfer = QStringLiteral("Bei der Übertragung ist ein Fehler aufgetreten.");
+    const struct {
+        const char* Trickled;
+        QString Message;   // empty: the search ends with nothing found, no message
+    } cases[] = {
+        {"LIST", QString()},
+        {"Tavlo60(Update).manifest", transfer},
+        {"Tavlo60(Update).manifest.sig", transfer},
+        {"Tavlo60(Update).exe", transfer},
+    };
+    PutSigned(installer);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Trickled);
+        const bool listing = c.Message.isEmpty();
+        // At a byte a second the listing alone would take minutes.
+        QByteArray lines;
+        for (int i = 0; i < 40; ++i) lines += "01-15-08  03:22PM                 1024 other" + QByteArray::number(i) + ".txt\r\n";
+        lines += "01-15-08  03:22PM               102400 Tavlo60(Update).exe\r\n";
+        Server.Put(LanguageFolder(), QStringLiteral(".listing"), lines);
+        Server.Stop();
+        ASSERT_TRUE(Server.Start({QStringLiteral("--trickle"), QString::fromLatin1(c.Trickled)}));
+        const size_t shown = Messages->Shown().size();
+        auto d = MakeDialog(Account());
+        d->FTP->SetLowSpeedLimit(1024, 3);
+        TFtpResult last;
+        QObject::connect(d->FTP.get(), &TFtpClient::Finished, d.get(), [&](const TFtpResult& R) { last = R; });
+        QElapsedTimer t;
+        if (listing) {
+            t.start();
+            d->B_SucheUpdates->click();
+        } else {
+            ASSERT_TRUE(Search(*d));
+            ASSERT_EQ(d->State(), TUpdaterState::Found);
+            t.start();
+            d->B_Download->click();
+        }
+        ASSERT_TRUE(WaitUntil([&] { return d->State() != TUpdaterState::Searching
+                                           && d->State() != TUpdaterState::Transferring; },
+                              20000));
+        EXPECT_GE(t.elapsed(), 3000);
+        // The library's verdict on a transfer too slow.
+        EXPECT_EQ(last.Code, 28) << last.Error.toStdString();
+        EXPECT_FALSE(last.Ok);
+        EXPECT_EQ(d->State(), TUpdaterState::Idle);
+        EXPECT_EQ(d->L_UpdateSize->text(), QStringLiteral("???"));
+        EXPECT_TRUE(d->B_SucheUpdates->isEnabled());
+        EXPECT_TRUE(d->B_Beenden->isEnabled());
+        EXPECT_FALSE(d->B_DownloadAbbruch->isEnabled());
+        if (listing) {
+            EXPECT_EQ(Messages->Shown().size(), shown);
+        } else {
+            ASSERT_EQ(Messages->Shown().size(), shown + 1);
+            EXPECT_EQ(LastMessage(), c.Message);
+        }
+        EXPECT_EQ(StartCount, 0);
+        EXPECT_TRUE(NothingLeft());
+        // The trickle was asked for and never finished.
+        if (!listing) {
+            EXPECT_EQ(Server.Count(QStringLiteral("SENT ") + QString::fromLatin1(c.Trickled)), 0);
+        }
     }
 }

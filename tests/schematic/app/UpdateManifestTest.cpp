@@ -3,6 +3,7 @@
 #include "schematic/app/UpdateManifest.h"
 
 #include "common/ExternalTools.h"
+#include "common/TestSupport.h"
 #include "platform/FtpSignature.h"
 
 #include <QCryptographicHash>
@@ -134,24 +135,16 @@ TEST(UpdateManifest, VersionsCompareNumberByNumber)
 // the parser reads, so that such a build can take an update.
 TEST(UpdateManifest, ParserReadsTheVersionsTheBuildAccepts)
 {
-    QFile table(QStringLiteral(TM_TEST_DATA "/updater/program_versions.txt"));
-    ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
-    int count = 0;
-    while (!table.atEnd()) {
-        const QByteArray line = table.readLine().chopped(1);
-        if (line.isEmpty() || line.startsWith('#')) continue;
-        const qsizetype blank = line.indexOf(' ');
-        ASSERT_TRUE(blank > 0 && line.size() >= blank + 3 && line[blank + 1] == '"' && line.endsWith('"')) << line.data();
-        const QByteArray expected = line.left(blank);
-        ASSERT_TRUE(expected == "accept" || expected == "refuse") << line.data();
-        const QString value = QString::fromLatin1(line.mid(blank + 2, line.size() - blank - 3));
+    std::vector<TRuleValue> table;
+    ASSERT_TRUE(ReadRuleTable(TestDataPath(QStringLiteral("updater/program_versions.txt")), table));
+    for (const TRuleValue& v : table) {
+        const QString value = QString::fromUtf8(v.Value);
         std::vector<quint32> parts{7};
         const bool read = ParseVersion(value, parts);
-        EXPECT_EQ(read, expected == "accept") << '"' << value.toStdString() << '"';
+        EXPECT_EQ(read, v.Accept) << '"' << value.toStdString() << '"';
         if (!read) EXPECT_EQ(parts, std::vector<quint32>{7}) << value.toStdString();
-        ++count;
     }
-    EXPECT_GE(count, 10);
+    EXPECT_GE(table.size(), 10u);
 }
 
 TEST(UpdateManifest, InstallerMustHaveTheSizeAndHash)

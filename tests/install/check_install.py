@@ -341,18 +341,21 @@ def package_fonts_env(depends, work):
     packages the package depends on, with the system's rules: what a system
     with the package's dependencies and nothing else shows."""
     step("the fonts of the package's dependencies alone")
-    folders = []
+    # The packages' own font files, linked into one folder: a system folder
+    # may hold the faces of other packages too (DejaVu's extra faces).
+    folder = os.path.join(work, "package-fonts")
+    os.makedirs(folder)
     for pkg in depends:
         if not pkg.startswith("fonts-"):
             continue
         r = subprocess.run(["dpkg", "-L", pkg], capture_output=True, text=True)
         if r.returncode != 0:
             raise Failure("%s, a dependency of the package, is not installed here" % pkg)
-        for path in r.stdout.splitlines():
-            if path.lower().endswith((".ttf", ".otf", ".pfb")) and os.path.dirname(path) not in folders:
-                folders.append(os.path.dirname(path))
-    env = {"FONTCONFIG_FILE": font_config(work, "package", folders)}
-    print("  font folders: " + ", ".join(folders))
+        fonts = [f for f in r.stdout.splitlines() if f.lower().endswith((".ttf", ".otf", ".pfb"))]
+        for f in fonts:
+            os.symlink(f, os.path.join(folder, os.path.basename(f)))
+        print("  %s: %s" % (pkg, ", ".join(sorted(os.path.basename(f) for f in fonts))))
+    env = {"FONTCONFIG_FILE": font_config(work, "package", [folder])}
     print("  sans-serif: " + run(["fc-match", "sans-serif"], env=dict(os.environ, **env)))
     return env
 

@@ -8,7 +8,7 @@ TM_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
   libjpeg62-turbo-dev libgif-dev libcurl4-openssl-dev libsodium-dev
-  libfreetype-dev libfontconfig-dev fonts-liberation2
+  libfreetype-dev libfontconfig-dev fontconfig fonts-liberation2 fonts-dejavu-core
   libgtest-dev libgmock-dev
   gerbv libgtk2.0-dev
   clang libclang-rt-14-dev

@@ -3,6 +3,7 @@
 #include "layout/app/MobrikProgram.h"
 #include "platform/Allocator.h"
 #include "platform/ProgramFiles.h"
+#include "shared/widgets/InterfaceFont.h"
 #include "shared/widgets/MessageBoxes.h"
 
 #include <QApplication>
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     args.removeFirst();
     const auto form = mobrik::CreateMobrikForms(args);
     form->show();
+    ReportInterfaceFont(*form);
     return app.exec();
 }

@@ -2,6 +2,7 @@
 #include "platform/Allocator.h"
 #include "platform/ProgramFiles.h"
 #include "schematic/app/Form1.h"
+#include "shared/widgets/InterfaceFont.h"
 #include "shared/widgets/MessageBoxes.h"
 
 #include <QApplication>
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
     tavlo::TForm1 form;
     form.CommandLine = QApplication::arguments().mid(1);
     form.show();
+    ReportInterfaceFont(form);
     return app.exec();
 }

@@ -14,11 +14,16 @@ Usage: check_install.py <prefix> [--package DEB] [--xdg-open]
   document on its command line and an empty HOME, opens the document and
   saves it; nothing under the prefix changes (sizes and times compared),
   its settings go to ~/.config/<program>/ and its shipped library copy to
-  ~/.local/share/<program>/.
+  ~/.local/share/<program>/. The face its window's texts are drawn in
+  (which it reports when TM_INTERFACE_FONT_REPORT names a file) is not a
+  monospaced one.
 - --xdg-open: xdg-open of a board with the prefix registered opens the
   layout editor with that board.
-- --package: the package's control data names its library dependencies
-  and the fonts; lintian finds nothing to say at its pedantic level.
+- --package: the package's control data names its library dependencies,
+  the fonts and Qt's translations; lintian finds nothing to say at its
+  pedantic level. The programs then see only the fonts of the font
+  packages the package depends on (a fontconfig file that lists their
+  folders alone), as on a system with nothing else installed.
 
 Exits 77 (skipped) when a tool it needs is missing.
 """
@@ -34,6 +39,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 from e2e_support import Failure, XServer, keys, missing_tools, screenshot, visible, wait_for, window, xdo  # noqa: E402
+from library_folders import font_config  # noqa: E402
 
 SKIP = 77
 PROGRAMS = {
@@ -192,9 +198,10 @@ def check_mime(prefix, work):
 class Program:
     """One program started from the prefix, as the desktop starts it."""
 
-    def __init__(self, prefix, prog, args, home, log):
+    def __init__(self, prefix, prog, args, home, log, extra_env=None):
         env = xdg_env(prefix, home)
         env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
+        env.update(extra_env or {})
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.log = open(log, "ab")
         self.proc = subprocess.Popen([os.path.join(prefix, "bin", prog), *args], env=env, stdout=self.log,
@@ -227,7 +234,18 @@ def title_names(prog, path):
     return path.lower() in title.lower()
 
 
-def check_program(prefix, prog, work, shots):
+def check_interface_font(prog, report):
+    """The face the program's window texts are drawn in, as it reported it:
+    a monospaced one draws menus, dialogs and buttons monospaced and cuts
+    or widens what was laid out for a proportional one."""
+    wait_for("the interface font report", lambda: os.path.isfile(report) and read(report).endswith(b"\n"))
+    family, _, pitch = read(report).decode().strip().partition("\t")
+    print("  interface font: %s (%s)" % (family, pitch))
+    if pitch != "proportional":
+        raise Failure("%s draws its window's texts in %s, a monospaced face" % (prog, family))
+
+
+def check_program(prefix, prog, work, shots, fonts_env):
     step("%s started from the install with a document, then saved" % prog)
     home = os.path.join(work, "home-" + prog)
     docs = os.path.join(home, "Dokumente")
@@ -236,10 +254,13 @@ def check_program(prefix, prog, work, shots):
     doc = os.path.join(docs, name)
     shutil.copyfile(sample, doc)
     before = files_under(prefix)
-    p = Program(prefix, prog, [doc], home, os.path.join(work, prog + ".log"))
+    report = os.path.join(work, prog + "-font.txt")
+    p = Program(prefix, prog, [doc], home, os.path.join(work, prog + ".log"),
+                dict(fonts_env, TM_INTERFACE_FONT_REPORT=report))
     try:
         wait_for("the document in the title", lambda: title_names(prog, doc))
         screenshot(shots, prog + "-opened")
+        check_interface_font(prog, report)
         inode = os.stat(doc).st_ino
         if prog == "tavlo60":
             keys(p.main, "ctrl+s")
@@ -293,16 +314,50 @@ def check_xdg_open(prefix, work, shots):
         opener.wait(10)
 
 
+def depends_of(deb):
+    """The package names of the Depends line (the first of alternatives)."""
+    info = run(["dpkg-deb", "--field", deb, "Depends"])
+    print("  Depends: " + (info or "none"))
+    return [d.split("|")[0].split()[0] for d in info.split(",") if d.strip()]
+
+
 def check_package(deb):
     step("the package's control data")
-    info = run(["dpkg-deb", "--info", deb])
-    depends = [line.strip() for line in info.splitlines() if line.strip().startswith("Depends:")]
-    print("  " + (depends[0] if depends else "no Depends line"))
-    if not depends or "libqt6widgets6" not in depends[0] or "libc6" not in depends[0]:
+    depends = depends_of(deb)
+    if "libqt6widgets6" not in depends or "libc6" not in depends:
         raise Failure("the package names no library dependencies")
-    # The fonts the programs' texts name come with fonts-liberation2.
-    if "fonts-liberation2" not in depends[0]:
-        raise Failure("the package does not depend on fonts-liberation2")
+    # The fonts the programs' texts name come with fonts-liberation2, a
+    # proportional face for the windows' own texts with fonts-dejavu-core
+    # (check_interface_font), Qt's dialogs in the program's language with
+    # qt6-translations-l10n, which Qt's libraries only recommend.
+    for need in ("fonts-liberation2", "fonts-dejavu-core", "qt6-translations-l10n"):
+        if need not in depends:
+            raise Failure("the package does not depend on " + need)
+    return depends
+
+
+def package_fonts_env(depends, work):
+    """A fontconfig environment that knows only the fonts of the font
+    packages the package depends on, with the system's rules: what a system
+    with the package's dependencies and nothing else shows."""
+    step("the fonts of the package's dependencies alone")
+    # The packages' own font files, linked into one folder: a system folder
+    # may hold the faces of other packages too (DejaVu's extra faces).
+    folder = os.path.join(work, "package-fonts")
+    os.makedirs(folder)
+    for pkg in depends:
+        if not pkg.startswith("fonts-"):
+            continue
+        r = subprocess.run(["dpkg", "-L", pkg], capture_output=True, text=True)
+        if r.returncode != 0:
+            raise Failure("%s, a dependency of the package, is not installed here" % pkg)
+        fonts = [f for f in r.stdout.splitlines() if f.lower().endswith((".ttf", ".otf", ".pfb"))]
+        for f in fonts:
+            os.symlink(f, os.path.join(folder, os.path.basename(f)))
+        print("  %s: %s" % (pkg, ", ".join(sorted(os.path.basename(f) for f in fonts))))
+    env = {"FONTCONFIG_FILE": font_config(work, "package", [folder])}
+    print("  sans-serif: " + run(["fc-match", "sans-serif"], env=dict(os.environ, **env)))
+    return env
 
 
 # The programs' German and French texts, which lintian's English spelling
@@ -340,7 +395,7 @@ def main():
     parser.add_argument("--xdg-open", action="store_true")
     args = parser.parse_args()
     tools = missing_tools("desktop-file-validate", "appstreamcli", "update-mime-database",
-                          "update-desktop-database", "xdg-mime", "mimetype")
+                          "update-desktop-database", "xdg-mime", "mimetype", "fc-match")
     if tools:
         print("skipped: missing " + ", ".join(tools))
         return SKIP
@@ -351,16 +406,18 @@ def main():
     shots = os.environ.get("TM_E2E_SHOTS", os.path.join(os.getcwd(), "e2e-shots"))
     with tempfile.TemporaryDirectory() as work:
         try:
+            fonts_env = {}
             if args.package:
-                check_package(args.package)
+                depends = check_package(args.package)
                 check_lintian(args.package)
+                fonts_env = package_fonts_env(depends, work)
             check_files(prefix)
             check_validators(prefix)
             register(prefix)
             check_mime(prefix, work)
             with XServer():
                 for prog in PROGRAMS:
-                    check_program(prefix, prog, work, shots)
+                    check_program(prefix, prog, work, shots, fonts_env)
                 if args.xdg_open:
                     check_xdg_open(prefix, work, shots)
         except Failure as e:

@@ -689,16 +689,7 @@ TEST_F(LayoutFiles, RecordsOfNoKnownKindOrLayerMakeTheFileDamaged)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TScriptedMessages shown;
-        TLayoutDocument doc;
-        OpenSomeProject(doc);
-        const std::string before = Fingerprint(doc);
-        EXPECT_FALSE(LoadLayoutBytes(doc, c.File, QStringLiteral("kaputt.lay"), Hooks));
-        EXPECT_EQ(Fingerprint(doc), before);
-        ASSERT_EQ(shown.Shown().size(), 1u);
-        EXPECT_EQ(shown.Shown()[0].Text,
-                  QString::fromUtf8("Die Datei \"kaputt.lay\" kann nicht gelesen werden.\nDie Datei ist "
-                                    "unvollständig oder beschädigt."));
+        ExpectDamagedProject(c.File);
     }
 
     for (int kind = okLine; kind <= okSmdPad; ++kind)
@@ -773,16 +764,7 @@ TEST_F(LayoutFiles, FilesLongerThanTheirFieldsAreDamaged)
     for (const auto& c : damaged)
         for (const Byte append : {Byte(0), Byte(1)}) {
             SCOPED_TRACE(std::string(c.Name) + (append ? ", appended" : ", opened"));
-            TScriptedMessages shown;
-            TLayoutDocument doc;
-            OpenSomeProject(doc);
-            doc.AppendBoards = append;
-            const std::string before = Fingerprint(doc);
-            EXPECT_FALSE(LoadLayoutBytes(doc, c.File, QStringLiteral("lang.lay"), Hooks));
-            EXPECT_EQ(Fingerprint(doc), before);
-            ASSERT_EQ(shown.Shown().size(), 1u);
-            EXPECT_EQ(shown.Shown()[0].Text, QString::fromUtf8("Die Datei \"lang.lay\" kann nicht gelesen werden.\nDie "
-                                                               "Datei ist unvollständig oder beschädigt."));
+            ExpectDamagedProject(c.File, append);
         }
 
     // Each file itself reads, and so does an old file whose count went

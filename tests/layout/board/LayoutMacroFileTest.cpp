@@ -133,16 +133,7 @@ TEST_F(LayoutFiles, MacroRecordsOfNoKnownKindOrLayerAreDamage)
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.Name);
-        TScriptedMessages shown;
-        TLayoutDocument doc;
-        AnsiString l1 = "alt", l2 = "alt";
-        EXPECT_FALSE(LoadMakroBytes(doc, c.File, QStringLiteral("kaputt.lmk"), l1, l2, Hooks));
-        EXPECT_TRUE(doc.MakroObjekte.empty());
-        EXPECT_EQ(l1, "");
-        ASSERT_EQ(shown.Shown().size(), 1u);
-        EXPECT_EQ(shown.Shown()[0].Text,
-                  QString::fromUtf8("Die Datei \"kaputt.lmk\" kann nicht gelesen werden.\nDie Datei ist "
-                                    "unvollständig oder beschädigt."));
+        ExpectDamagedMacro(c.File);
     }
 
     TLayoutDocument doc;
@@ -185,18 +176,7 @@ TEST_F(LayoutFiles, MacrosLongerThanTheirFieldsAreDamaged)
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.Name);
-        TScriptedMessages shown;
-        TLayoutDocument doc;
-        OpenSomeProject(doc);
-        const std::string before = Fingerprint(doc);
-        AnsiString l1 = "alt", l2 = "alt";
-        EXPECT_FALSE(LoadMakroBytes(doc, c.File, QStringLiteral("lang.lmk"), l1, l2, Hooks));
-        EXPECT_TRUE(doc.MakroObjekte.empty());
-        EXPECT_EQ(l1, "");
-        EXPECT_EQ(Fingerprint(doc), before);
-        ASSERT_EQ(shown.Shown().size(), 1u);
-        EXPECT_EQ(shown.Shown()[0].Text, QString::fromUtf8("Die Datei \"lang.lmk\" kann nicht gelesen werden.\nDie "
-                                                           "Datei ist unvollständig oder beschädigt."));
+        ExpectDamagedMacro(c.File);
     }
 
     TScriptedMessages quiet;

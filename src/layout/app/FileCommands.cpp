@@ -159,11 +159,7 @@ void TForm1::SB_LoadClick()
     const QString name = ChooseFile(this, OpenDialog());
     if (name.isEmpty()) return;
     Redraw();
-    if (!QFileInfo(name).isFile()) {
-        FileNotFound(true);
-        return;
-    }
-    if (!IsLayoutFile(name, Language)) return;
+    if (!MayReadProject(name, true)) return;
     // LoadProject reads the file aside first: a file that does not read
     // leaves the open project as it was, without the save question.
     if (Doc.AppendBoards) {
@@ -187,11 +183,7 @@ void TForm1::HistoryClick(int N)
 {
     if (N < 1 || N > 4) return;
     const QString name = RecentFiles[static_cast<size_t>(N - 1)];
-    if (!QFileInfo(name).isFile()) {
-        FileNotFound(false);
-        return;
-    }
-    if (!IsLayoutFile(name, Language)) return;
+    if (!MayReadProject(name, false)) return;
     if (!LoadProject(name)) return;
     Doc.FileName = name;
     UpdateCaption();

@@ -165,6 +165,17 @@ void TForm1::SaveLayoutAs()
     AddToHistory(name);
 }
 
+bool TForm1::MayReadProject(const QString& FileName, bool WithMark)
+{
+    const QFileInfo info(FileName);
+    if (!info.exists() || info.isDir()) {
+        FileNotFound(WithMark);
+        return false;
+    }
+    // The open check would take the first bytes of a pipe for itself.
+    return !info.isFile() || IsLayoutFile(FileName, Language);
+}
+
 bool TForm1::LoadProject(const QString& FileName)
 {
     // The busy cursor while a project is read, never over a question or a

@@ -327,6 +327,11 @@ public:
     // Reads a project (the open check first) with the window's hooks; false
     // when it could not be read (the document is then unchanged).
     bool LoadProject(const QString& FileName);
+    // Whether a project named by the user may be read: a name of nothing
+    // (or of a folder) gets "not found", a regular file the open check of
+    // its identifier. A pipe or device is read once, by LoadProject, whose
+    // reader checks the identifier of what it read.
+    bool MayReadProject(const QString& FileName, bool WithMark);
     TLayoutFileHooks FileHooks();
     void AutoSaveTimerTimer();
     void SetAutoSave(bool On, int Milliseconds);

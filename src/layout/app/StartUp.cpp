@@ -334,11 +334,7 @@ void TForm1::OpenCommandLineFile()
     if (name.isEmpty()) return;
     // The start screen would hide any message the file gets.
     if (FStartScreen) FStartScreen->close();
-    if (!QFileInfo(name).isFile()) {
-        FileNotFound(true);
-        return;
-    }
-    if (!IsLayoutFile(name, Language)) return;
+    if (!MayReadProject(name, true)) return;
     if (!LoadProject(name)) return;
     Doc.FileName = name;
     UpdateCaption();

@@ -186,6 +186,34 @@ void CheckBoardValues(std::int32_t Width, std::int32_t Height, double Raster, do
     if (Layer < 1 || Layer > 4) Fail(TLayoutFault::BadBoardRecord, "active layer");
 }
 
+// A file ends with its last field. Bytes after it are no part of any
+// version: every writer stops there, so a file longer than what it holds
+// is damage (a disk that handed back a zeroed file, junk appended) and
+// would otherwise open with whatever its zeros read as, quietly short of
+// the objects, links and texts that were there. The one exception is a
+// block of versions 0 to 2 whose 16-bit count went negative (see
+// ReadObjekteV2): its records follow unread.
+void CheckEnd(const TStream& S)
+{
+    if (S.Remaining() != 0) Fail(TLayoutFault::Damaged, "bytes after the end");
+}
+
+// Texts typed into an edit (the project information, the lines of a
+// macro) never hold a zero byte; one within a text's length is a disk's
+// zeros, not a character. (Object texts differ: old records carry zeros
+// after a shorter text, and the reader ends them at the first.)
+void CheckTypedText(const std::string& Text)
+{
+    if (Text.find('\0') != std::string::npos) Fail(TLayoutFault::Damaged, "zero byte in a text");
+}
+
+AnsiString ReadTypedText(TStream& S, int Width)
+{
+    AnsiString t = S.ReadShortString(Width);
+    CheckTypedText(t);
+    return t;
+}
+
 // A board of the file: name, record and object block take at least this.
 constexpr std::int64_t MinBoardV3 = (MaxBoardName + 1) + PlatineV3FileSize + 4;
 constexpr std::int64_t MinBoardV4 = (MaxBoardName + 1) + PlatineFileSize + 4;
@@ -376,7 +404,7 @@ void ReadObjekteV3(TStream& S, TObjektList& List, int MaxLayer)
     AppendBlock(List, block);
 }
 
-void ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer)
+bool ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer)
 {
     const std::int16_t n = S.ReadInt16();
     TObjektList block;
@@ -422,6 +450,7 @@ void ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer)
     }
     SwapCopperLayers(block);
     AppendBlock(List, block);
+    return n < 0;
 }
 
 namespace {
@@ -609,12 +638,13 @@ void ReadLayoutProject(TStream& S, TLayoutProject& P)
     if (version < 0) Fail(TLayoutFault::NotLayoutFile, "not a layout file");
     P.Version = version;
 
+    bool recordsUnread = false;
     if (version <= 2) {
         auto board = NewPlatine();
         board->Width = S.ReadInt32();
         board->Height = S.ReadInt32();
         CheckBoardValues(board->Width, board->Height, board->Raster, board->Zoom, board->ActiveLayer);
-        ReadObjekteV2(S, version, *board->Objekte);
+        recordsUnread = ReadObjekteV2(S, version, *board->Objekte);
         if (version == 1) GroupsFromOldNumbers(*board->Objekte);
         P.Boards.push_back(std::move(board));
     } else {
@@ -650,17 +680,19 @@ void ReadLayoutProject(TStream& S, TLayoutProject& P)
             CheckValue(origin.Y);
             for (auto& b : P.Boards) b->Origin = origin;
         } else {
-            P.Info.Title = S.ReadShortString(MaxInfoText);
-            P.Info.Author = S.ReadShortString(MaxInfoText);
-            P.Info.Company = S.ReadShortString(MaxInfoText);
+            P.Info.Title = ReadTypedText(S, MaxInfoText);
+            P.Info.Author = ReadTypedText(S, MaxInfoText);
+            P.Info.Company = ReadTypedText(S, MaxInfoText);
             const std::int32_t len = S.ReadInt32();
             if (len < 0) Fail(TLayoutFault::Damaged, "negative comment length");
             if (len > MaxComment) Fail(TLayoutFault::CommentTooLong, "comment too long");
             P.Info.Comment = S.ReadBytes(len);
+            CheckTypedText(P.Info.Comment);
         }
         if (active < 0 || active >= count) Fail(TLayoutFault::ActiveBoardOutside, "active board outside");
         P.ActiveBoard = active;
     }
+    if (!recordsUnread) CheckEnd(S);
 
     // Links are made to hold on every board, not only the one shown first.
     P.Repaired.reserve(P.Boards.size());
@@ -817,13 +849,15 @@ void ReadMakro(TLayoutDocument& Doc, TStream& S, TObjektList& List, AnsiString& 
 
     TObjektList read;
     AnsiString l1, l2;
-    if (version <= 2) ReadObjekteV2(S, version, read, MaxMakroLayer);
+    bool recordsUnread = false;
+    if (version <= 2) recordsUnread = ReadObjekteV2(S, version, read, MaxMakroLayer);
     else if (version == 3) ReadObjekteV3(S, read, MaxMakroLayer);
     else {
         ReadObjekteV4(S, read, MaxMakroLayer);
-        l1 = S.ReadShortString(MaxMakroLine);
-        l2 = S.ReadShortString(MaxMakroLine);
+        l1 = ReadTypedText(S, MaxMakroLine);
+        l2 = ReadTypedText(S, MaxMakroLine);
     }
+    if (!recordsUnread) CheckEnd(S);
     FontTextsToLineTexts(Doc, read, ScreenPixelsPerInch);
     // Layers 5 and 6 of old macros are the copper of side 2 and the print of side 1.
     for (const auto& o : read) {

@@ -8,11 +8,12 @@
 // objects and 482-byte board records; the writers always write version 4.
 //
 // A file is untrusted input: counts, lengths, links and values are checked
-// against the bytes left and the format's limits, and a project is read
-// aside completely before it replaces or joins the open one, so a damaged
-// file leaves the document exactly as it was. Links are made to hold on
-// every board and every macro (twins mutual, rubber bands mutual and only
-// between pads, routed tracks ending at pads only).
+// against the bytes left and the format's limits, a file must end where
+// its last field does (bytes after it, zeros above all, are damage), and a
+// project is read aside completely before it replaces or joins the open
+// one, so a damaged file leaves the document exactly as it was. Links are
+// made to hold on every board and every macro (twins mutual, rubber bands
+// mutual and only between pads, routed tracks ending at pads only).
 #include "layout/board/LayoutDocument.h"
 #include "layout/board/LayoutRepairs.h"
 
@@ -65,7 +66,11 @@ int LayoutFileVersion(std::uint32_t Identifier);
 // pad, or named twice; route ends that are no pad; group ids below 1.
 // Missing back-links of rubber bands are added. An object of no known kind,
 // or on a layer outside 1 to MaxLayer, makes the block damaged.
-void ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer = lyPrint2);
+// Versions 0 to 2 count a block in 16 bits, and a count of 0 or less
+// reads as no objects. A negative one is what a list too long for the
+// count left behind, its records after it: true then, and the rest of the
+// file (the block is the last thing in it) is those records, not read.
+bool ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer = lyPrint2);
 void ReadObjekteV3(TStream& S, TObjektList& List, int MaxLayer = lyPrint2);
 void ReadObjekteV4(TStream& S, TObjektList& List, int MaxLayer = lyPrint2);
 // All objects, or only the selected ones: indices then count within the

@@ -23,6 +23,13 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <csignal>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace mobrik;
 
 namespace {
@@ -481,6 +488,94 @@ TEST_F(MobrikWindow, CommandLineMessagesAndRelativeNames)
     EXPECT_FALSE(f.Doc.FileName.contains(QStringLiteral("./")));
     EXPECT_EQ(f.RecentFiles[0], f.Doc.FileName);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mobrik 4.0 - [") + f.Doc.FileName + QLatin1Char(']'));
+}
+
+namespace {
+
+// A named pipe that hands its bytes, a few at a time, to the first reader,
+// from a thread of its own.
+class TPipeWriter {
+public:
+    TPipeWriter(const QString& Path, const QByteArray& Bytes) : FPath(Path.toLocal8Bit())
+    {
+        // A reader that stops after the head must not end the test process.
+        std::signal(SIGPIPE, SIG_IGN);
+        Made = ::mkfifo(FPath.constData(), 0600) == 0;
+        if (!Made) return;
+        FThread = std::thread([this, Bytes] {
+            const int fd = ::open(FPath.constData(), O_WRONLY);   // waits for the reader
+            if (fd < 0) return;
+            for (qsizetype at = 0; at < Bytes.size();) {
+                const ssize_t n = ::write(fd, Bytes.constData() + at, std::min<qsizetype>(1000, Bytes.size() - at));
+                if (n <= 0) break;
+                at += n;
+            }
+            ::close(fd);
+        });
+    }
+    ~TPipeWriter()
+    {
+        if (!FThread.joinable()) return;
+        // A reader that never came: this one lets the writer's open return.
+        // The bytes fit the pipe, so its writes do not wait.
+        const int fd = ::open(FPath.constData(), O_RDONLY | O_NONBLOCK);
+        FThread.join();
+        if (fd >= 0) ::close(fd);
+    }
+    bool Made = false;
+
+private:
+    QByteArray FPath;
+    std::thread FThread;
+};
+
+} // namespace
+
+// A project handed through a named pipe opens from the command line and
+// with File > Öffnen: read once, under the limit every file is read under,
+// with the open check made on what was read. A pipe holding no project
+// gets that check's message, not "not found".
+TEST_F(MobrikWindow, ProjectsFromAPipeOpen)
+{
+    TLayoutDocument d;
+    d.AddBoardEntry(NewPlatine());
+    d.Platinen[0]->Name = "Rohrpost";
+    for (int i = 0; i < 200; ++i) d.Platinen[0]->Objekte->push_back(MakePad({1000 + 100 * i, -1000}));
+    d.MakeBoardCurrent(0);
+    const QByteArray project = LayoutProjectBytes(d, {});
+    ASSERT_GT(project.size(), 10000);
+    ASSERT_LT(project.size(), 60000);   // within a pipe's buffer
+
+    TScriptedMessages messages;
+    {
+        TPipeWriter pipe(Path(QStringLiteral("rohr.lay")), project);
+        ASSERT_TRUE(pipe.Made);
+        Start({Path(QStringLiteral("rohr.lay"))});
+    }
+    EXPECT_TRUE(messages.Shown().empty()) << messages.Shown()[0].Text.toStdString();
+    EXPECT_EQ(Form->TabSet->tabText(0), QStringLiteral("Rohrpost"));
+    EXPECT_EQ(Form->Doc.Objekte->size(), 200u);
+    EXPECT_EQ(Form->Doc.FileName, Path(QStringLiteral("rohr.lay")));
+
+    Form->SB_NeuClick();
+    ASSERT_TRUE(Form->Doc.Objekte->empty());
+    Scripted.Service().ChooseFile = [this](QWidget*, const TFileRequest&) { return Path(QStringLiteral("zwei.lay")); };
+    {
+        TPipeWriter pipe(Path(QStringLiteral("zwei.lay")), project);
+        Form->SB_LoadClick();
+    }
+    EXPECT_TRUE(messages.Shown().empty()) << messages.Shown()[0].Text.toStdString();
+    EXPECT_EQ(Form->Doc.Objekte->size(), 200u);
+    EXPECT_EQ(Form->Doc.FileName, Path(QStringLiteral("zwei.lay")));
+
+    Scripted.Service().ChooseFile = [this](QWidget*, const TFileRequest&) { return Path(QStringLiteral("fremd.lay")); };
+    {
+        TPipeWriter pipe(Path(QStringLiteral("fremd.lay")), QByteArray("PK\x03\x04 kein Layout"));
+        Form->SB_LoadClick();
+    }
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("\"fremd.lay\" ist keine Mobrik Datei."));
+    EXPECT_EQ(Form->Doc.FileName, Path(QStringLiteral("zwei.lay")));
 }
 
 // The command state: one pass over the board decides which commands apply.

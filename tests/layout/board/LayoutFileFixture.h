@@ -158,6 +158,45 @@ protected:
     }
 };
 
+// What a file refused as damaged says.
+inline QString DamagedText(const QString& Name)
+{
+    return QString::fromUtf8("Die Datei \"%1\" kann nicht gelesen werden.\nDie Datei ist unvollständig oder "
+                             "beschädigt.")
+        .arg(Name);
+}
+
+// Reads File as a project over an open one (its boards appended when
+// Append is set): refused as damaged, once, the document as it was.
+inline void ExpectDamagedProject(const QByteArray& File, Byte Append = 0)
+{
+    TScriptedMessages shown;
+    TLayoutDocument doc;
+    OpenSomeProject(doc);
+    doc.AppendBoards = Append;
+    const std::string before = Fingerprint(doc);
+    EXPECT_FALSE(LoadLayoutBytes(doc, File, QStringLiteral("kaputt.lay"), {}));
+    EXPECT_EQ(Fingerprint(doc), before);
+    ASSERT_EQ(shown.Shown().size(), 1u);
+    EXPECT_EQ(shown.Shown()[0].Text, DamagedText(QStringLiteral("kaputt.lay")));
+}
+
+// The same for a macro, which then leaves no objects and no lines.
+inline void ExpectDamagedMacro(const QByteArray& File)
+{
+    TScriptedMessages shown;
+    TLayoutDocument doc;
+    OpenSomeProject(doc);
+    const std::string before = Fingerprint(doc);
+    AnsiString l1 = "alt", l2 = "alt";
+    EXPECT_FALSE(LoadMakroBytes(doc, File, QStringLiteral("kaputt.lmk"), l1, l2, {}));
+    EXPECT_TRUE(doc.MakroObjekte.empty());
+    EXPECT_EQ(l1 + l2, "");
+    EXPECT_EQ(Fingerprint(doc), before);
+    ASSERT_EQ(shown.Shown().size(), 1u);
+    EXPECT_EQ(shown.Shown()[0].Text, DamagedText(QStringLiteral("kaputt.lmk")));
+}
+
 // A version-4 project of one board with the given object block bytes.
 inline QByteArray ProjectV4(const QByteArray& Block, const TBoardFields& Board = {}, long long Active = 0,
                             long long CommentLength = 0, long long BoardCount = 1)

@@ -689,16 +689,7 @@ TEST_F(LayoutFiles, RecordsOfNoKnownKindOrLayerMakeTheFileDamaged)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TScriptedMessages shown;
-        TLayoutDocument doc;
-        OpenSomeProject(doc);
-        const std::string before = Fingerprint(doc);
-        EXPECT_FALSE(LoadLayoutBytes(doc, c.File, QStringLiteral("kaputt.lay"), Hooks));
-        EXPECT_EQ(Fingerprint(doc), before);
-        ASSERT_EQ(shown.Shown().size(), 1u);
-        EXPECT_EQ(shown.Shown()[0].Text,
-                  QString::fromUtf8("Die Datei \"kaputt.lay\" kann nicht gelesen werden.\nDie Datei ist "
-                                    "unvollständig oder beschädigt."));
+        ExpectDamagedProject(c.File);
     }
 
     for (int kind = okLine; kind <= okSmdPad; ++kind)
@@ -732,6 +723,65 @@ TEST_F(LayoutFiles, ProjectWithAZeroedTailIsDamaged)
     EXPECT_EQ(Fingerprint(doc), before);
     EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("The file \"zeroed-tail.lay\" cannot be read.\nThe file is "
                                                        "incomplete or damaged.")});
+}
+
+// A file ends where its last field does: bytes after it (a zeroed tail
+// that no longer reads as the counts that were there, junk appended) make
+// it damaged in every version, as do zeros within a text the user typed.
+// The exception is a version-0-to-2 block whose 16-bit count went
+// negative: it reads as no objects, and the records after it are not read.
+TEST_F(LayoutFiles, FilesLongerThanTheirFieldsAreDamaged)
+{
+    TLayoutDocument rich;
+    BuildRichProject(rich);
+    const QByteArray v4 = LayoutProjectBytes(rich, Hooks);
+    QByteArray junk(1 << 20, '\0');
+    for (int i = 0; i < junk.size(); ++i) junk[i] = static_cast<char>(i * 7 + i / 251);
+    TFileBytes v3;
+    v3.I32(IdV3).I32(1).Str("A", 30).Raw(BoardRecord({}, false)).I32(1);
+    v3.Raw(Record74({.Kind = 2, .X2 = 50, .Y2 = 20, .Layer = 1, .Form = 1})).I32(0).I32(-1).I32(0);
+    v3.I32(0).I32(0).I32(0);
+    const QByteArray v2 = TFileBytes().I32(IdV2).I32(100).I32(100).I16(1).Raw(Record49({.Kind = 5, .Layer = 1})).I16(0).D;
+    // Zeros inside the comment and the title, their lengths as they were.
+    QByteArray zeroComment = v4, zeroTitle = v4;
+    zeroComment[zeroComment.size() - 1] = '\0';
+    const int title = static_cast<int>(v4.size()) - 1900 - 4 - 3 * 101;
+    ASSERT_EQ(v4.mid(title, 6), QByteArray("\x05Titel"));
+    zeroTitle[title + 3] = '\0';
+
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } damaged[] = {
+        {"version 4, one zero byte more", v4 + QByteArray(1, '\0')},
+        {"version 4, 1 MiB of junk more", v4 + junk},
+        {"version 4, a zero in the comment", zeroComment},
+        {"version 4, a zero in the title", zeroTitle},
+        {"version 3, four bytes more", v3.D + QByteArray(4, '\0')},
+        {"version 2, one byte more", v2 + QByteArray(1, 'x')},
+        {"version 2, the count zeroed", v2.left(12) + QByteArray(v2.size() - 12, '\0')},
+    };
+    for (const auto& c : damaged)
+        for (const Byte append : {Byte(0), Byte(1)}) {
+            SCOPED_TRACE(std::string(c.Name) + (append ? ", appended" : ", opened"));
+            ExpectDamagedProject(c.File, append);
+        }
+
+    // Each file itself reads, and so does an old file whose count went
+    // negative, with the records it cannot name after it.
+    TScriptedMessages quiet;
+    quiet.Answer(mrNo);
+    for (const QByteArray& file : {v4, v3.D, v2}) {
+        TLayoutDocument doc;
+        EXPECT_TRUE(LoadLayoutBytes(doc, file, QStringLiteral("gut.lay"), Hooks));
+    }
+    TFileBytes overflowed;
+    overflowed.I32(IdV2).I32(100).I32(100).I16(-32000);
+    for (int i = 0; i < 3; ++i) overflowed.Raw(Record49({.Kind = 5, .Layer = 1})).I16(0);
+    TLayoutDocument doc;
+    EXPECT_TRUE(LoadLayoutBytes(doc, overflowed.D, QStringLiteral("alt.lay"), Hooks));
+    EXPECT_TRUE(doc.Objekte->empty());
+    for (const auto& m : quiet.Shown()) EXPECT_NE(m.Type, mtError) << m.Text.toStdString();
 }
 
 // The editor makes areas of up to 241 points; every version's reader takes

@@ -133,16 +133,7 @@ TEST_F(LayoutFiles, MacroRecordsOfNoKnownKindOrLayerAreDamage)
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.Name);
-        TScriptedMessages shown;
-        TLayoutDocument doc;
-        AnsiString l1 = "alt", l2 = "alt";
-        EXPECT_FALSE(LoadMakroBytes(doc, c.File, QStringLiteral("kaputt.lmk"), l1, l2, Hooks));
-        EXPECT_TRUE(doc.MakroObjekte.empty());
-        EXPECT_EQ(l1, "");
-        ASSERT_EQ(shown.Shown().size(), 1u);
-        EXPECT_EQ(shown.Shown()[0].Text,
-                  QString::fromUtf8("Die Datei \"kaputt.lmk\" kann nicht gelesen werden.\nDie Datei ist "
-                                    "unvollständig oder beschädigt."));
+        ExpectDamagedMacro(c.File);
     }
 
     TLayoutDocument doc;
@@ -159,6 +150,48 @@ TEST_F(LayoutFiles, MacroRecordsOfNoKnownKindOrLayerAreDamage)
     EXPECT_EQ(Fingerprint(doc), before);
     EXPECT_EQ(ShownTexts(), QStringList{QStringLiteral("The file \"zeroed-tail.lmk\" cannot be read.\nThe file is "
                                                        "incomplete or damaged.")});
+}
+
+// A macro ends with its description lines (version 4) or its block:
+// bytes after them, or zeros within a line's length, make it damaged; an
+// old block whose 16-bit count went negative leaves its records unread.
+TEST_F(LayoutFiles, MacrosLongerThanTheirFieldsAreDamaged)
+{
+    TFileBytes block;
+    block.I32(1).Raw(Record75({.Kind = 5, .X2 = 60, .Y2 = 30, .Layer = 1})).I32(0).I32(0);
+    const QByteArray v4 = TFileBytes().I32(IdV4).Raw(block.D).Str("Zeile eins", 50).Str("zwei", 50).D;
+    const QByteArray v3 = TFileBytes().I32(IdV3).I32(1).Raw(Record74({.Kind = 5, .X2 = 60, .Layer = 1})).I32(0).D;
+    const QByteArray v2 = TFileBytes().I32(IdV2).I16(1).Raw(Record49({.Kind = 5, .X2 = 60, .Layer = 1})).I16(0).D;
+    QByteArray zeroLine = v4;
+    zeroLine[zeroLine.size() - 51 - 51 + 1 + 5] = '\0';   // "Zeile\0eins"
+    const struct {
+        const char* Name;
+        QByteArray File;
+    } damaged[] = {
+        {"version 4, a zero byte more", v4 + QByteArray(1, '\0')},
+        {"version 4, 28 KiB more", v4 + QByteArray(28 * 1024, 'j')},
+        {"version 4, a zero in line 1", zeroLine},
+        {"version 3, a byte more", v3 + QByteArray(1, '\0')},
+        {"version 2, the count zeroed", v2.left(4) + QByteArray(v2.size() - 4, '\0')},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.Name);
+        ExpectDamagedMacro(c.File);
+    }
+
+    TScriptedMessages quiet;
+    TLayoutDocument doc;
+    AnsiString l1, l2;
+    for (const QByteArray& file : {v4, v3, v2}) {
+        EXPECT_TRUE(LoadMakroBytes(doc, file, QStringLiteral("gut.lmk"), l1, l2, Hooks));
+        EXPECT_EQ(doc.MakroObjekte.size(), 1u);
+    }
+    TFileBytes overflowed;
+    overflowed.I32(IdV1).I16(-1);
+    for (int i = 0; i < 3; ++i) overflowed.Raw(Record49({.Kind = 5, .Layer = 1}));
+    EXPECT_TRUE(LoadMakroBytes(doc, overflowed.D, QStringLiteral("alt.lmk"), l1, l2, Hooks));
+    EXPECT_TRUE(doc.MakroObjekte.empty());
+    EXPECT_TRUE(quiet.Shown().empty());
 }
 
 // Every macro shipped with the program and every project and macro kept as

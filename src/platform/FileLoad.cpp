@@ -6,17 +6,29 @@
 
 namespace {
 
-// Appends up to Count bytes from Device to Bytes, fewer only at its end.
-// False when the device fails.
-bool ReadUpTo(QIODevice& Device, std::int64_t Count, QByteArray& Bytes)
+// What the buffer first grows to when the size is not known. From there it
+// doubles, so a pipe of n bytes costs about log2(n) reads and copies.
+constexpr std::int64_t FirstBlock = 64 * 1024;
+
+// Reads onto the end of Bytes until it holds Total bytes or the device
+// ends. The buffer grows by doubling but never past Total, so no more than
+// Total bytes are ever held; what fits in the room already there is asked
+// for in one read. False when the device fails.
+bool ReadUpTo(QIODevice& Device, std::int64_t Total, QByteArray& Bytes)
 {
-    char block[64 * 1024];
-    while (Count > 0) {
-        const qint64 n = Device.read(block, std::min<std::int64_t>(Count, sizeof block));
+    while (Bytes.size() < Total) {
+        if (Bytes.capacity() <= Bytes.size())
+            Bytes.reserve(static_cast<qsizetype>(
+                std::min(Total, std::max<std::int64_t>(FirstBlock, std::int64_t{2} * Bytes.capacity()))));
+        const qsizetype at = Bytes.size();
+        const std::int64_t room = std::min<std::int64_t>(Total, Bytes.capacity()) - at;
+        // Within the capacity: no reallocation, the bytes go straight to
+        // their place.
+        Bytes.resize(at + static_cast<qsizetype>(room));
+        const qint64 n = Device.read(Bytes.data() + at, room);
+        Bytes.resize(at + static_cast<qsizetype>(std::max<qint64>(n, 0)));
         if (n < 0) return false;
         if (n == 0) break;
-        Bytes.append(block, static_cast<qsizetype>(n));
-        Count -= n;
     }
     return true;
 }
@@ -37,17 +49,25 @@ TFileLoad LoadDeviceHeadFirst(QIODevice& Device, std::int64_t HeadBytes,
         Bytes.clear();
         return TFileLoad::TooLarge;
     };
-    if (!ReadUpTo(Device, HeadBytes, Bytes)) return cannotRead();
+    if (!ReadUpTo(Device, std::min(HeadBytes, MaxBytes + 1), Bytes)) return cannotRead();
     if (!IsOwnHead(Bytes)) return TFileLoad::Read;
     if (!Device.isSequential()) {
-        if (Device.size() > MaxBytes) return tooLarge();
-        Bytes.reserve(static_cast<qsizetype>(Device.size()));
+        // A file says its size: one larger than the limit is refused
+        // unread, and the rest of one within it comes in one read. The
+        // byte of room beyond is where a file that grew since shows.
+        const std::int64_t size = std::max<std::int64_t>(Device.size(), Bytes.size());
+        if (size > MaxBytes) return tooLarge();
+        Bytes.reserve(static_cast<qsizetype>(size + 1));
+        if (!ReadUpTo(Device, size, Bytes)) return cannotRead();
     }
     // A file may grow while it is read, a pipe or a device may never end:
     // one byte past the limit is enough to know, and nothing beyond it is
     // read.
-    if (!ReadUpTo(Device, MaxBytes + 1 - Bytes.size(), Bytes)) return cannotRead();
+    if (!ReadUpTo(Device, MaxBytes + 1, Bytes)) return cannotRead();
     if (Bytes.size() > MaxBytes) return tooLarge();
+    // A pipe's doubling may have left much room unused; the reader keeps
+    // the bytes, so they keep no more than they need.
+    if (Bytes.capacity() - Bytes.size() > FirstBlock) Bytes.squeeze();
     return TFileLoad::Read;
 }
 
@@ -64,4 +84,9 @@ TFileLoad LoadFileHeadFirst(const QString& FileName, std::int64_t HeadBytes,
         return TFileLoad::CannotOpen;
     }
     return LoadDeviceHeadFirst(f, HeadBytes, IsOwnHead, MaxBytes, Bytes, Error);
+}
+
+TFileLoad LoadWholeFile(const QString& FileName, std::int64_t MaxBytes, QByteArray& Bytes, QString* Error)
+{
+    return LoadFileHeadFirst(FileName, 0, [](const QByteArray&) { return true; }, MaxBytes, Bytes, Error);
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Reading a document file for its format's reader: the identifier first,
-// then the size, and only then the bytes.
+// Reading a named file whole, from a disk, a pipe or a device alike, with
+// a limit on what is read and held: a document file for its format's
+// reader (the identifier first, then the size, and only then the bytes),
+// or any other file the programs take from outside.
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -18,6 +20,11 @@
 // wrong file, and is refused before it is read.
 constexpr std::int64_t MaxDocumentFileBytes = std::int64_t{1} << 30;
 
+// The largest settings or list file the programs keep beside them (the
+// settings and language files, the user texts): these hold a few
+// kilobytes; one past this size is no file either program wrote.
+constexpr std::int64_t MaxSettingsFileBytes = std::int64_t{16} << 20;
+
 enum class TFileLoad {
     Read,         // Bytes hold the file, or only its head when that is foreign
     CannotOpen,   // Error says why
@@ -28,7 +35,8 @@ enum class TFileLoad {
 // before anything else is read. A foreign head leaves Bytes holding only
 // those bytes, which the format's reader refuses as it would the whole
 // file; a file of the format larger than MaxBytes is refused without
-// reading further. A device or pipe is read no further than MaxBytes + 1.
+// reading further. A device or pipe is read no further than MaxBytes + 1,
+// and no more than that is held at any time.
 TFileLoad LoadFileHeadFirst(const QString& FileName, std::int64_t HeadBytes,
                             const std::function<bool(const QByteArray& Head)>& IsOwnHead, std::int64_t MaxBytes,
                             QByteArray& Bytes, QString* Error = nullptr);
@@ -38,3 +46,8 @@ TFileLoad LoadFileHeadFirst(const QString& FileName, std::int64_t HeadBytes,
 TFileLoad LoadDeviceHeadFirst(QIODevice& Device, std::int64_t HeadBytes,
                               const std::function<bool(const QByteArray& Head)>& IsOwnHead, std::int64_t MaxBytes,
                               QByteArray& Bytes, QString* Error = nullptr);
+
+// A whole file of any kind, at most MaxBytes: a file that says it is
+// larger is refused unread, a pipe or device no further than MaxBytes + 1
+// bytes.
+TFileLoad LoadWholeFile(const QString& FileName, std::int64_t MaxBytes, QByteArray& Bytes, QString* Error = nullptr);

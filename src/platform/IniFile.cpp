@@ -1,11 +1,11 @@
 #include "platform/IniFile.h"
 
 #include "platform/Codec1252.h"
+#include "platform/FileLoad.h"
 #include "platform/Messages.h"
 #include "platform/Streams.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 namespace {
 // The form names are looked up by: each character case-folded, the rule by
@@ -69,9 +69,8 @@ void TIniFile::Section::Reindex()
 
 TIniFile::TIniFile(const QString& FileName) : FFileName(FileName)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray raw = f.readAll();
+    QByteArray raw;
+    if (LoadWholeFile(FileName, MaxSettingsFileBytes, raw) != TFileLoad::Read) return;
     const QString text = AnsiToQString(std::string(raw.constData(), static_cast<size_t>(raw.size())));
     Section* current = nullptr;
     const QStringView all(text);

@@ -1,5 +1,6 @@
 #include "platform/ProgramFiles.h"
 
+#include "platform/FileLoad.h"
 #include "platform/Streams.h"
 
 #include <QCoreApplication>
@@ -207,9 +208,8 @@ QString UserCopyOfShippedFolder(const QString& Name)
 
     const QString listFile = copy + QLatin1Char('/') + QLatin1String(ShippedListName);
     QSet<QString> had;
-    QFile f(listFile);
-    if (f.open(QIODevice::ReadOnly)) had = ParseShippedList(f.read(MaxShippedListBytes + 1));
-    f.close();
+    QByteArray list;
+    if (LoadWholeFile(listFile, MaxShippedListBytes, list) == TFileLoad::Read) had = ParseShippedList(list);
     if (copyMissing(shipped, copy, had)) SaveBytesAtomically(listFile, ShippedListBytes(had));
     return copy;
 }

@@ -178,20 +178,19 @@ void TMemoryStream::CopyFrom(TStream& Source, std::int64_t Count)
     WriteBytes(bytes);
 }
 
-bool TMemoryStream::LoadFromFile(const QString& FileName, QString* Error)
+bool TMemoryStream::LoadFromFile(const QString& FileName, QString* Error, std::int64_t MaxBytes)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (Error) *Error = f.errorString();
+    QByteArray bytes;
+    switch (LoadWholeFile(FileName, MaxBytes, bytes, Error)) {
+    case TFileLoad::Read: break;
+    case TFileLoad::CannotOpen: return false;
+    case TFileLoad::TooLarge:
+        if (Error) *Error = QStringLiteral("File too large");
         return false;
     }
-    FData = f.readAll();
+    FData = std::move(bytes);
     FMemPos = 0;
     ShowBytes();
-    if (f.error() != QFile::NoError) {
-        if (Error) *Error = f.errorString();
-        return false;
-    }
     return true;
 }
 

@@ -3,6 +3,8 @@
 // Singles, Byte fields, counted strings and fixed-width short strings in the
 // Western code page. Every read is checked against the bytes that remain;
 // a short or damaged stream raises EReadError and never reads past the end.
+#include "platform/FileLoad.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -197,8 +199,10 @@ public:
     // Copies Count bytes from Source's position into this stream.
     void CopyFrom(TStream& Source, std::int64_t Count);
 
-    // Reads a whole file; false (and Error set) when it cannot be opened.
-    bool LoadFromFile(const QString& FileName, QString* Error = nullptr);
+    // Reads a whole file of at most MaxBytes; false (and Error set) when it
+    // cannot be read or is larger.
+    bool LoadFromFile(const QString& FileName, QString* Error = nullptr,
+                      std::int64_t MaxBytes = MaxDocumentFileBytes);
     // Atomic save: a temporary file renamed over the target only when every
     // byte was written. False (and Error set) leaves the old file untouched.
     bool SaveToFile(const QString& FileName, QString* Error = nullptr) const;

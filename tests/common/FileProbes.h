@@ -1,8 +1,11 @@
 #pragma once
 // What tests of file readers look at beside the files: sparse files, the
-// bytes the process read, Qt's translation files.
+// bytes the process read, named pipes, Qt's translation files.
 #include <QByteArray>
 #include <QString>
+
+#include <atomic>
+#include <thread>
 
 // A file of Size bytes that begins with Head and holds nothing else: the
 // rest is a hole, so even a file of gigabytes costs no disk.
@@ -14,3 +17,27 @@ qint64 BytesReadSoFar();
 
 // Qt's translations of its own texts are installed (German and French).
 bool QtTranslationsFound();
+
+// A named pipe with a writer thread behind it, as a user may name one in a
+// file chooser: Head, then zeros, Total bytes in all, then the end. The
+// writer stops as soon as the reader closes its end, so a reader that
+// stops early leaves most of it unwritten; one that never comes does not
+// keep the test waiting (Finish stands in for it).
+class TPipeFeed {
+public:
+    TPipeFeed(const QString& Name, const QByteArray& Head, qint64 Total);
+    ~TPipeFeed();
+    TPipeFeed(const TPipeFeed&) = delete;
+    TPipeFeed& operator=(const TPipeFeed&) = delete;
+
+    bool Made() const { return FMade; }
+    // Waits for the writer; the bytes that went into the pipe.
+    qint64 Finish();
+
+private:
+    QString FName;
+    bool FMade = false;
+    std::atomic<qint64> FWritten{0};
+    std::thread FWriter;
+    void (*FOldHandler)(int) = nullptr;
+};

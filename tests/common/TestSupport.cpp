@@ -10,7 +10,12 @@
 #include <vector>
 #include <cstring>
 
+#include <algorithm>
+
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QByteArray Bytes(std::initializer_list<int> Values)
 {
@@ -96,6 +101,50 @@ qint64 BytesReadSoFar()
     for (const QByteArray& line : io.readAll().split('\n'))
         if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
     return -1;
+}
+
+TPipeFeed::TPipeFeed(const QString& Name, const QByteArray& Head, qint64 Total) : FName(Name)
+{
+    // A reader that closes early makes the next write fail; without this
+    // the signal for it would end the test.
+    FOldHandler = std::signal(SIGPIPE, SIG_IGN);
+    FMade = mkfifo(QFile::encodeName(Name).constData(), 0600) == 0;
+    if (!FMade) return;
+    FWriter = std::thread([this, Head, Total] {
+        // Blocks until a reader opens the other end.
+        const int fd = ::open(QFile::encodeName(FName).constData(), O_WRONLY);
+        if (fd < 0) return;
+        const QByteArray zeros(1 << 20, '\0');
+        qint64 at = 0;
+        while (at < Total) {
+            const char* from = at < Head.size() ? Head.constData() + at : zeros.constData();
+            const qint64 room = at < Head.size() ? Head.size() - at : zeros.size();
+            const qint64 n = ::write(fd, from, static_cast<size_t>(std::min(room, Total - at)));
+            if (n <= 0) break;
+            at += n;
+            FWritten = at;
+        }
+        ::close(fd);
+    });
+}
+
+qint64 TPipeFeed::Finish()
+{
+    if (FWriter.joinable()) {
+        // A writer still waiting for its reader is let go: this end opens
+        // and closes, and its next write fails.
+        const int fd = ::open(QFile::encodeName(FName).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        FWriter.join();
+    }
+    return FWritten;
+}
+
+TPipeFeed::~TPipeFeed()
+{
+    Finish();
+    if (FMade) ::unlink(QFile::encodeName(FName).constData());
+    std::signal(SIGPIPE, FOldHandler);
 }
 
 bool QtTranslationsFound()

@@ -1,4 +1,5 @@
 #include "common/TestSupport.h"
+#include "common/FileProbes.h"
 #include "common/OpaqueStream.h"
 #include "platform/FileLoad.h"
 #include "platform/IniFile.h"
@@ -232,26 +233,57 @@ TEST(Streams, FilesAreReadHeadFirstUpToTheLimit)
 
 namespace {
 
-// A valid head, then zeros without end; counts what it hands out. As a
-// file it claims a small size that the bytes then outgrow.
-class TEndlessDevice : public QIODevice {
+// A valid head "DOC", then zeros: Length bytes in all, or without end when
+// Length is negative. As a pipe it has no size; as a file it claims Size,
+// which its bytes may outgrow. It counts its reads and the bytes it handed
+// out, and notes the most the buffer it is read into (Watched) held at any
+// read.
+class TScriptedDevice : public QIODevice {
 public:
-    explicit TEndlessDevice(bool Sequential) : FSequential(Sequential) { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    TScriptedDevice(bool Sequential, qint64 Size, qint64 Length, const QByteArray* Watched = nullptr)
+        : FSequential(Sequential), FSize(Size), FLength(Length), FWatched(Watched)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
     bool isSequential() const override { return FSequential; }
-    qint64 size() const override { return FSequential ? 0 : 100; }
+    qint64 size() const override { return FSequential ? 0 : FSize; }
+    qint64 Reads = 0;
     qint64 Delivered = 0;
+    qint64 MostHeld = 0;
 
 protected:
     qint64 readData(char* Data, qint64 Max) override
     {
-        for (qint64 i = 0; i < Max; ++i) Data[i] = Delivered + i < 3 ? "DOC"[Delivered + i] : '\0';
-        Delivered += Max;
-        return Max;
+        ++Reads;
+        if (FWatched) MostHeld = std::max<qint64>(MostHeld, FWatched->capacity());
+        const qint64 n = FLength < 0 ? Max : std::min(Max, FLength - Delivered);
+        for (qint64 i = 0; i < n; ++i) Data[i] = Delivered + i < 3 ? "DOC"[Delivered + i] : '\0';
+        Delivered += n;
+        return n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     bool FSequential;
+    qint64 FSize;
+    qint64 FLength;
+    const QByteArray* FWatched;
+};
+
+const auto OwnHead = [](const QByteArray& Head) { return Head == "DOC"; };
+
+// A file that counts how often it is read.
+class TCountedFile : public QFile {
+public:
+    using QFile::QFile;
+    qint64 Reads = 0;
+
+protected:
+    qint64 readData(char* Data, qint64 Max) override
+    {
+        ++Reads;
+        return QFile::readData(Data, Max);
+    }
 };
 
 } // namespace
@@ -260,17 +292,87 @@ private:
 // is refused once one byte past the limit has come, and no more is read.
 TEST(Streams, EndlessInputIsReadNoFurtherThanTheLimit)
 {
-    const auto own = [](const QByteArray& Head) { return Head == "DOC"; };
     for (const bool sequential : {true, false}) {
         SCOPED_TRACE(sequential ? "a pipe" : "a growing file");
         for (const std::int64_t limit : {std::int64_t{100}, std::int64_t{1} << 20}) {
-            TEndlessDevice endless(sequential);
+            TScriptedDevice endless(sequential, 100, -1);
             QByteArray read("stale");
-            EXPECT_EQ(LoadDeviceHeadFirst(endless, 3, own, limit, read), TFileLoad::TooLarge);
+            EXPECT_EQ(LoadDeviceHeadFirst(endless, 3, OwnHead, limit, read), TFileLoad::TooLarge);
             EXPECT_TRUE(read.isEmpty());
             EXPECT_EQ(endless.Delivered, limit + 1);
         }
     }
+}
+
+// What a pipe brings is held in a buffer that never grows past the limit
+// and one byte, however long the pipe goes on; a pipe within the limit
+// comes whole, in a handful of reads.
+TEST(Streams, APipeIsHeldInNoMoreThanTheLimit)
+{
+    const qint64 limit = 300 * 1000;
+    QByteArray read;
+    TScriptedDevice endless(true, 0, -1, &read);
+    EXPECT_EQ(LoadDeviceHeadFirst(endless, 3, OwnHead, limit, read), TFileLoad::TooLarge);
+    EXPECT_EQ(endless.Delivered, limit + 1);
+    EXPECT_GT(endless.MostHeld, limit);
+    EXPECT_LE(endless.MostHeld, limit + 1);
+
+    for (const qint64 length : {qint64{3}, qint64{70000}, limit}) {
+        SCOPED_TRACE(length);
+        TScriptedDevice pipe(true, 0, length, &read);
+        EXPECT_EQ(LoadDeviceHeadFirst(pipe, 3, OwnHead, limit, read), TFileLoad::Read);
+        EXPECT_EQ(read, "DOC" + QByteArray(length - 3, '\0'));
+        EXPECT_LE(pipe.MostHeld, limit + 1);
+        EXPECT_LE(read.capacity(), length + 64 * 1024);
+        EXPECT_LE(pipe.Reads, 10);
+    }
+}
+
+// A file that says it is larger than the limit is refused before its
+// bytes are read: nothing at all without a head, only the head with one.
+TEST(Streams, AFileLargerThanTheLimitIsRefusedUnread)
+{
+    for (const qint64 head : {qint64{0}, qint64{3}}) {
+        SCOPED_TRACE(head);
+        TScriptedDevice large(false, 1000, 1000);
+        QByteArray read("stale");
+        const auto own = [head](const QByteArray& Head) { return head == 0 || OwnHead(Head); };
+        EXPECT_EQ(LoadDeviceHeadFirst(large, head, own, 100, read), TFileLoad::TooLarge);
+        EXPECT_TRUE(read.isEmpty());
+        EXPECT_EQ(large.Delivered, head);
+        EXPECT_EQ(large.Reads, head == 0 ? 0 : 1);
+    }
+    QTemporaryDir dir;
+    const QString name = dir.filePath("large.bin");
+    ASSERT_TRUE(MakeSparseFile(name, "DOC", 1000));
+    const qint64 before = BytesReadSoFar();
+    QByteArray read;
+    EXPECT_EQ(LoadWholeFile(name, 100, read), TFileLoad::TooLarge);
+    if (before >= 0) {
+        EXPECT_LE(BytesReadSoFar() - before, 4096);
+    }
+}
+
+// A file of known size comes in one read after its head, and one more
+// that finds its end; a file that grows while it is read comes to its new
+// end, within the limit.
+TEST(Streams, AFileOfKnownSizeIsReadInOneCall)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("doc.bin");
+    QByteArray bytes = "DOC" + QByteArray(1300 * 1000, 'x');
+    PutFile(name, bytes);
+    TCountedFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QByteArray read;
+    EXPECT_EQ(LoadDeviceHeadFirst(f, 3, OwnHead, MaxDocumentFileBytes, read), TFileLoad::Read);
+    EXPECT_EQ(read, bytes);
+    EXPECT_EQ(f.Reads, 3);
+    EXPECT_LE(read.capacity(), bytes.size() + 1);
+
+    TScriptedDevice growing(false, 100, 150);
+    EXPECT_EQ(LoadDeviceHeadFirst(growing, 3, OwnHead, 1000, read), TFileLoad::Read);
+    EXPECT_EQ(read, "DOC" + QByteArray(147, '\0'));
 }
 
 TEST(IniFile, ProfileRules)
@@ -299,6 +401,25 @@ TEST(IniFile, ProfileRules)
         {"Big", 5}, {"Small", 5}, {"Max", INT32_MAX}, {"Min", INT32_MIN}, {"HexAll", -1}, {"HexBig", 5}, {"Huge", 5},
     };
     for (const auto& c : ints) EXPECT_EQ(ini.ReadInteger("Sprache", c.Key, 5), c.Expected) << c.Key;
+}
+
+// A settings file that is a device without end or a pipe that goes on is
+// read no further than a settings file can be, and reads as empty.
+TEST(IniFile, EndlessFilesAreReadNoFurtherThanTheLimit)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("TAVLO60.INI");
+    // The writer gives up well past the limit, so a reader without one
+    // still ends.
+    TPipeFeed feed(pipe, "[Sprache]\r\nSprache=1\r\n", MaxSettingsFileBytes + (8 << 20));
+    ASSERT_TRUE(feed.Made());
+    for (const QString& name : {QStringLiteral("/dev/zero"), pipe}) {
+        SCOPED_TRACE(name.toStdString());
+        const qint64 before = BytesReadSoFar();
+        const TIniFile ini(name);
+        EXPECT_LE(BytesReadSoFar() - before, MaxSettingsFileBytes + 1 + 4096);
+        EXPECT_TRUE(ini.ReadSections().isEmpty());
+    }
 }
 
 TEST(IniFile, WritesAndReadsBack)

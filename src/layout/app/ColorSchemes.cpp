@@ -1,9 +1,9 @@
 #include "layout/app/ColorSchemes.h"
 
 #include "layout/board/LayoutDocument.h"
+#include "platform/FileLoad.h"
 #include "platform/ProgramFiles.h"
 
-#include <QFile>
 #include <QtEndian>
 
 namespace mobrik {
@@ -33,10 +33,12 @@ void LoadColorSchemes(TFarbschemata& Schemes)
     for (int n = 1; n <= 3; ++n) {
         const QString path = FindDataFile(SchemeFileName(n));
         if (path.isEmpty()) continue;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly) || f.size() != SchemeFileSize) continue;
+        // A scheme file is exactly its nine colours; a longer file, or a
+        // pipe that goes on, is no scheme and is read no further.
+        QByteArray bytes;
+        if (LoadWholeFile(path, SchemeFileSize, bytes) != TFileLoad::Read || bytes.size() != SchemeFileSize) continue;
         TFarbTabelle t{};
-        if (ReadSchemeBytes(f.readAll(), t)) Schemes[static_cast<size_t>(n)] = t;
+        if (ReadSchemeBytes(bytes, t)) Schemes[static_cast<size_t>(n)] = t;
     }
 }
 

@@ -190,7 +190,9 @@ void TColor_Dlg::BKMouseDown(QFrame* Panel)
     if (OnColorChanged) OnColorChanged();
     // The custom colours are a convenience: a file that cannot be written
     // costs them, never the colour just picked.
-    SaveCustomColors(WritableDataFile(ColorsFileName()), CustomColors);
+    const QString colors = WritableDataFile(ColorsFileName());
+    QString error;
+    if (!SaveCustomColors(colors, CustomColors, &error)) ShowNotCreated(colors, error);
     Changed = true;
 }
 
@@ -226,11 +228,18 @@ void TColor_Dlg::OKBtnClick()
 bool TColor_Dlg::SaveScheme(int Index)
 {
     const QString name = WritableDataFile(SchemeFileName(Index));
-    if (SaveBytesAtomically(name, SchemeBytes(Farben))) return true;
-    TMessageService::Show(Txt("Die Datei \"%1\" kann nicht erstellt werden.", "Cannot create file \"%1\".")
-                              .arg(QFileInfo(name).absoluteFilePath()),
-                          MobrikTitle(), mtError, mbOK, mrOk);
+    QString error;
+    if (SaveBytesAtomically(name, SchemeBytes(Farben), &error)) return true;
+    ShowNotCreated(name, error);
     return false;
+}
+
+void TColor_Dlg::ShowNotCreated(const QString& FileName, const QString& Reason)
+{
+    TMessageService::Show(Txt("Die Datei \"%1\" kann nicht erstellt werden.", "Cannot create file \"%1\".")
+                                  .arg(QFileInfo(FileName).absoluteFilePath()) +
+                              QLatin1Char('\r') + Reason,
+                          MobrikTitle(), mtError, mbOK, mrOk);
 }
 
 void TColor_Dlg::WMSysCommand() { RequestHelp(HelpTopic); }

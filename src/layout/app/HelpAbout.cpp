@@ -5,12 +5,13 @@
 #include "layout/app/HelpRequest.h"
 #include "layout/app/MainForm.h"
 #include "platform/BmpFile.h"
+#include "platform/FileLoad.h"
+#include "platform/Picture.h"
 #include "platform/ProgramFiles.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -26,9 +27,9 @@ namespace {
 QPixmap TitlePicture()
 {
     const QString name = FindDataFile(QStringLiteral("TITEL.BMP"));
-    QFile f(name);
-    if (name.isEmpty() || !f.open(QIODevice::ReadOnly)) return QPixmap();
-    const TDecodedPicture title = DecodeBmp(f.readAll(), true);
+    QByteArray bytes;
+    if (name.isEmpty() || LoadWholeFile(name, MaxPictureFileBytes, bytes) != TFileLoad::Read) return QPixmap();
+    const TDecodedPicture title = DecodeBmp(bytes, true);
     return title.Ok() ? QPixmap::fromImage(title.Image) : QPixmap();
 }
 

@@ -4,6 +4,7 @@
 #include "layout/app/HelpRequest.h"
 #include "platform/BmpFile.h"
 #include "platform/Colors.h"
+#include "platform/FileLoad.h"
 #include "platform/Messages.h"
 #include "platform/Numerics.h"
 #include "platform/Picture.h"
@@ -174,11 +175,15 @@ int TVorlageDlg::GetBitmapDpi(const QString& FileName)
 {
     QFile f(FileName);
     if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray head = f.read(BmpFileHeaderSize + BmpInfoHeaderSize);
+    return BitmapDpi(f.read(BmpFileHeaderSize + BmpInfoHeaderSize));
+}
+
+int TVorlageDlg::BitmapDpi(const QByteArray& Head)
+{
     // Only the resolution is wanted: a header the parser refuses, or the
     // short core header, states none, and the dpi edit makes 0 its least.
     TBmpLayout layout;
-    if (!ParseBmpLayout(head.constData(), head.size(), layout)) return 0;
+    if (!ParseBmpLayout(Head.constData(), Head.size(), layout)) return 0;
     return Round(static_cast<double>(layout.XPelsPerMeter) * 2.54 / 100);
 }
 
@@ -186,10 +191,13 @@ bool TVorlageDlg::DateiLaden(int N)
 {
     QString& name = Datei(N);
     const size_t side = static_cast<size_t>(N == 1 ? 0 : 1);
+    // The file is read once, the resolution taken from the same bytes: a
+    // pipe or a device gives its bytes only once, and one without end is
+    // read no further than the limit.
+    QByteArray bytes;
     QImage image;
-    QFile f(name);
-    if (f.open(QIODevice::ReadOnly) && f.size() <= MaxPictureFileBytes) {
-        const TDecodedPicture decoded = DecodeBmp(f.readAll(), true);
+    if (LoadWholeFile(name, MaxPictureFileBytes, bytes) == TFileLoad::Read) {
+        const TDecodedPicture decoded = DecodeBmp(bytes, true);
         if (decoded.Ok()) image = decoded.Image;
     }
     if (image.isNull()) {
@@ -205,7 +213,7 @@ bool TVorlageDlg::DateiLaden(int N)
     Bitmap(N) = image;
     FLoadedName[side] = name;
     LastLoaded = name;
-    SE_DPI(N)->setValue(GetBitmapDpi(name));
+    SE_DPI(N)->setValue(BitmapDpi(bytes.left(BmpFileHeaderSize + BmpInfoHeaderSize)));
     if (!CB_Vorlage(N)->isChecked()) CB_Vorlage(N)->setChecked(true);
     L_Dateiname(N)->setText(FilePart(name));
     EnableShowBoxes();

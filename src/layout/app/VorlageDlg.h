@@ -76,6 +76,8 @@ public:
     void DateiEntfernen(int N);
     // The horizontal resolution a bitmap file's header states, in dpi.
     static int GetBitmapDpi(const QString& FileName);
+    // The same from the start of a bitmap file's bytes.
+    static int BitmapDpi(const QByteArray& Head);
     static QString LoadFailedText(const QString& FileName, int Language);
 
     void FormShow();

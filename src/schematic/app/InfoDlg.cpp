@@ -2,7 +2,8 @@
 
 #include "platform/BmpFile.h"
 #include "platform/Desktop.h"
-#include "platform/Streams.h"
+#include "platform/FileLoad.h"
+#include "platform/Picture.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -82,9 +83,9 @@ void TInfoDlg::FormCreate()
 
 bool TInfoDlg::LoadPicture(const QString& FileName)
 {
-    TMemoryStream file;
-    if (!file.LoadFromFile(FileName)) return false;
-    const TDecodedPicture pic = DecodeBmp(file.Data(), true);
+    QByteArray bytes;
+    if (LoadWholeFile(FileName, MaxPictureFileBytes, bytes) != TFileLoad::Read) return false;
+    const TDecodedPicture pic = DecodeBmp(bytes, true);
     if (!pic.Ok()) return false;
     Titel->setPixmap(QPixmap::fromImage(pic.Image));
     Titel->adjustSize();

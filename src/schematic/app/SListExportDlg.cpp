@@ -127,15 +127,20 @@ void TSListExportDlg::OKBtnClick()
 
 bool TSListExportDlg::SaveTo(const QString& FileName)
 {
-    if (!SaveBytesAtomically(FileName, PartsListExportBytes(Rows(), RB_Tab->isChecked()))) {
-        TMessageService::Show(Lang3("Die Datei \"%1\" konnte nicht geschrieben werden.",
-                                    "The file \"%1\" could not be written.",
-                                    "Le fichier \"%1\" n'a pas pu être écrit.")
-                                  .arg(FileName),
-                              QStringLiteral("Tavlo"), mtError, mbOK, mrOk);
+    QString error;
+    if (!SaveBytesAtomically(FileName, PartsListExportBytes(Rows(), RB_Tab->isChecked()), &error)) {
+        TMessageService::Show(ListNotWrittenText(FileName, error), QStringLiteral("Tavlo"), mtError, mbOK, mrOk);
         return false;
     }
     return true;
+}
+
+QString ListNotWrittenText(const QString& FileName, const QString& Reason)
+{
+    return Lang3("Die Datei \"%1\" konnte nicht geschrieben werden.", "The file \"%1\" could not be written.",
+                 "Le fichier \"%1\" n'a pas pu être écrit.")
+               .arg(FileName) +
+           QLatin1Char('\r') + Reason;
 }
 
 } // namespace tavlo

@@ -51,4 +51,8 @@ protected:
     void showEvent(QShowEvent* Event) override;
 };
 
+// The message of a parts list file (the list or its export) that could not
+// be written, with the reason the system gave.
+QString ListNotWrittenText(const QString& FileName, const QString& Reason);
+
 } // namespace tavlo

@@ -1,5 +1,6 @@
 #include "schematic/app/SListForm.h"
 
+#include "platform/FileLoad.h"
 #include "platform/Messages.h"
 #include "platform/Printer.h"
 #include "platform/RtfDocument.h"
@@ -10,7 +11,6 @@
 #include "shared/widgets/DialogService.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -207,19 +207,22 @@ void TSListForm::ShowPartsListModal() { TDialogService::Execute(*this); }
 
 bool TSListForm::LoadFromFile(const QString& FileName)
 {
-    QFile f(FileName);
+    // A file beyond what the reader takes is not read into memory first,
+    // nor a pipe or device further than that.
+    const TRtfLimits limits;
+    QByteArray bytes;
     TRtfError error = TRtfError::None;
-    TRtfDocument doc;
-    if (!f.open(QIODevice::ReadOnly)) {
+    switch (LoadWholeFile(FileName, limits.MaxBytes, bytes)) {
+    case TFileLoad::CannotOpen:
         ShowError(Lang3("Die Datei \"%1\" kann nicht geöffnet werden.", "The file \"%1\" cannot be opened.",
                         "Le fichier \"%1\" ne peut pas être ouvert.")
                       .arg(FileName));
         return false;
+    case TFileLoad::TooLarge: error = TRtfError::TooLarge; break;
+    case TFileLoad::Read: break;
     }
-    // A file beyond what the reader takes is not read into memory first.
-    const TRtfLimits limits;
-    if (f.size() > limits.MaxBytes) error = TRtfError::TooLarge;
-    else error = ReadRtf(f.readAll(), doc, limits);
+    TRtfDocument doc;
+    if (error == TRtfError::None) error = ReadRtf(bytes, doc, limits);
     if (error != TRtfError::None) {
         ShowError(FileName + QLatin1Char('\r') + RtfErrorText(error, Language));
         return false;
@@ -230,10 +233,9 @@ bool TSListForm::LoadFromFile(const QString& FileName)
 
 bool TSListForm::SaveToFile(const QString& FileName)
 {
-    if (!SaveBytesAtomically(FileName, WriteRtf(RtfFromTextDocument(*RichEdit->document())))) {
-        ShowError(Lang3("Die Datei \"%1\" konnte nicht geschrieben werden.", "The file \"%1\" could not be written.",
-                        "Le fichier \"%1\" n'a pas pu être écrit.")
-                      .arg(FileName));
+    QString error;
+    if (!SaveBytesAtomically(FileName, WriteRtf(RtfFromTextDocument(*RichEdit->document())), &error)) {
+        ShowError(ListNotWrittenText(FileName, error));
         return false;
     }
     return true;

@@ -1,11 +1,11 @@
 #include "schematic/app/UserTexts.h"
 
 #include "platform/Codec1252.h"
+#include "platform/FileLoad.h"
 #include "platform/ProgramFiles.h"
 #include "platform/Streams.h"
 #include "schematic/sheet/UserVariables.h"
 
-#include <QFile>
 
 #include <algorithm>
 
@@ -59,10 +59,9 @@ QString UserTextFileToWrite() { return WritableDataFile(kFile); }
 
 std::vector<AnsiString> LoadUserTexts(const QString& FileName)
 {
-    QFile f(FileName);
-    if (FileName.isEmpty() || !f.open(QIODevice::ReadOnly)) return {AnsiString()};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return {AnsiString()};
+    QByteArray bytes;
+    if (FileName.isEmpty() || LoadWholeFile(FileName, MaxSettingsFileBytes, bytes) != TFileLoad::Read)
+        return {AnsiString()};
     return SortUserTexts(ParseUserTextLines(bytes));
 }
 

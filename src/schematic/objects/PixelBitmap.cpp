@@ -3,6 +3,7 @@
 #include "platform/BmpFile.h"
 #include "platform/Clipboard.h"
 #include "platform/Colors.h"
+#include "platform/FileLoad.h"
 #include "platform/JpegCodec.h"
 #include "platform/Messages.h"
 #include "platform/Numerics.h"
@@ -40,6 +41,24 @@ void ShowLoadFailure(const TDecodedPicture* Result)
     TMessageService::Show(text, QStringLiteral("Tavlo"), mtInformation, mbOK);
 }
 
+// Dots per inch from the headers at the start of a BMP file image.
+void BmpResolution(const QByteArray& h, TPoint& Dpi)
+{
+    Dpi = TPoint(72, 72);
+    if (h.size() < BmpFileHeaderSize + BmpInfoHeaderSize) return;
+    auto le32 = [&](int At) {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned char>(h[At])) |
+                                         static_cast<std::uint32_t>(static_cast<unsigned char>(h[At + 1])) << 8 |
+                                         static_cast<std::uint32_t>(static_cast<unsigned char>(h[At + 2])) << 16 |
+                                         static_cast<std::uint32_t>(static_cast<unsigned char>(h[At + 3])) << 24);
+    };
+    // The core header of old files has no resolution.
+    if (le32(BmpFileHeaderSize) < BmpInfoHeaderSize) return;
+    const int x = Round(le32(BmpFileHeaderSize + 24) * 2.54 / 100);
+    const int y = Round(le32(BmpFileHeaderSize + 28) * 2.54 / 100);
+    Dpi = TPoint(x < 2 ? 72 : x, y < 2 ? 72 : y);
+}
+
 } // namespace
 
 TPixelBitmap::TPixelBitmap()
@@ -61,39 +80,25 @@ void TPixelBitmap::SetRect(const TFloatRect& R)
 
 void TPixelBitmap::ReadBmpResolution(const QString& FileName, TPoint& Dpi)
 {
-    Dpi = TPoint(72, 72);
     QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray h = f.read(BmpFileHeaderSize + BmpInfoHeaderSize);
-    if (h.size() < BmpFileHeaderSize + BmpInfoHeaderSize) return;
-    auto le32 = [&](int At) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned char>(h[At])) |
-                                         static_cast<std::uint32_t>(static_cast<unsigned char>(h[At + 1])) << 8 |
-                                         static_cast<std::uint32_t>(static_cast<unsigned char>(h[At + 2])) << 16 |
-                                         static_cast<std::uint32_t>(static_cast<unsigned char>(h[At + 3])) << 24);
-    };
-    // The core header of old files has no resolution.
-    if (le32(BmpFileHeaderSize) < BmpInfoHeaderSize) return;
-    const int x = Round(le32(BmpFileHeaderSize + 24) * 2.54 / 100);
-    const int y = Round(le32(BmpFileHeaderSize + 28) * 2.54 / 100);
-    Dpi = TPoint(x < 2 ? 72 : x, y < 2 ? 72 : y);
+    BmpResolution(f.open(QIODevice::ReadOnly) ? f.read(BmpFileHeaderSize + BmpInfoHeaderSize) : QByteArray(), Dpi);
 }
 
 bool TPixelBitmap::LoadFromFile(const QString& FileName, const TFloatPoint& P)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ShowLoadFailure(nullptr);
-        return false;
-    }
-    if (f.size() > MaxPictureFileBytes) {
+    // The file is read once: a pipe or a device gives its bytes only once,
+    // and one without end is read no further than the limit.
+    QByteArray bytes;
+    switch (LoadWholeFile(FileName, MaxPictureFileBytes, bytes)) {
+    case TFileLoad::Read: break;
+    case TFileLoad::CannotOpen: ShowLoadFailure(nullptr); return false;
+    case TFileLoad::TooLarge: {
         TDecodedPicture big;
         big.Status = TPictureStatus::TooLarge;
         ShowLoadFailure(&big);
         return false;
     }
-    const QByteArray bytes = f.readAll();
-    f.close();
+    }
 
     const bool bmp = QFileInfo(FileName).suffix().toUpper() == QLatin1String("BMP");
     TDecodedPicture r = bmp ? DecodeBmp(bytes, true) : DecodeJpeg(bytes);
@@ -103,7 +108,7 @@ bool TPixelBitmap::LoadFromFile(const QString& FileName, const TFloatPoint& P)
     }
     TPoint dpi(JpegDpi, JpegDpi);
     if (bmp) {
-        ReadBmpResolution(FileName, dpi);
+        BmpResolution(bytes, dpi);
         BmpData = StoredBmpFromFile(bytes, r.Image);
         JpegData.clear();
         IsJpeg = 0;

@@ -276,8 +276,11 @@ QString ContainerDamagedText(const QString& Name, int Lang)
 
 bool SaveContainerBytes(const QString& Name, const QByteArray& Bytes)
 {
-    if (SaveBytesAtomically(Name, Bytes)) return true;
-    ShowFileMessage(ContainerWriteFailedText(Name, Language), mtInformation);
+    QString error;
+    if (SaveBytesAtomically(Name, Bytes, &error)) return true;
+    // The system's reason (a full disk, a folder without rights) tells the
+    // user what to do about it.
+    ShowFileMessage(ContainerWriteFailedText(Name, Language) + QLatin1Char('\r') + error, mtError);
     return false;
 }
 

@@ -1,12 +1,12 @@
 #include "shared/widgets/HelpRequest.h"
 
+#include "platform/FileLoad.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
@@ -81,9 +81,9 @@ QString HelpPage(const QString& Folder, const QString& MapName, int Topic)
     if (Topic == 0) {
         page = QStringLiteral("index.html");
     } else {
-        QFile map(FindFileNoCase(Folder, MapName));
-        if (!map.open(QIODevice::ReadOnly) || map.size() > MaxHelpMapBytes) return QString();
-        page = HelpMapPage(map.read(MaxHelpMapBytes), Topic);
+        QByteArray map;
+        if (LoadWholeFile(FindFileNoCase(Folder, MapName), MaxHelpMapBytes, map) != TFileLoad::Read) return QString();
+        page = HelpMapPage(map, Topic);
     }
     if (page.isEmpty()) return QString();
     const QString path = FindFileNoCase(Folder, page);

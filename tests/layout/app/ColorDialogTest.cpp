@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace mobrik;
 
 namespace {
@@ -205,29 +208,40 @@ TEST_F(ColorDialog, SchemeThatCannotBeWrittenChangesNothing)
     EXPECT_EQ(F->Doc.Farben, StandardFarben);
 }
 
-// The disk fills up while OK writes the scheme: the file that was there
-// stays whole, the failure is said and the dialog stays open.
-TEST_F(ColorDialog, SchemeWrittenOnAFullDiskKeepsTheOldFile)
+// The disk fills up while a colour file is written: the custom colours
+// after a colour is picked, the scheme on OK. The file that was there stays
+// whole and the failure is said with the system's reason; the picked colour
+// stays picked and the dialog stays open.
+TEST_F(ColorDialog, ColourFilesWrittenOnAFullDiskKeepTheOldFile)
 {
     WriteFile(SchemeFileName(1), SchemeBytes(Table(0x100)));
+    WriteFile(QStringLiteral("COLORS.DAT"), "ColorA=0000FF\r\n");
     Open();
     TScriptedMessages messages;
     Colours.AnswerColor(0x00FF00);
     Command([&](TColor_Dlg& D) {
         Choose(D, 1);
-        D.BKMouseDown(D.K2);
         {
             TFileSizeLimit full(16);
+            D.BKMouseDown(D.K2);
+            EXPECT_EQ(F->Doc.Farben[4], 0x00FF00);
+            EXPECT_TRUE(D.Changed);
             D.OKBtnClick();
         }
         EXPECT_EQ(D.result(), QDialog::Rejected);
         D.CancelBtn->click();
     });
-    ASSERT_EQ(messages.Shown().size(), 1u);
-    EXPECT_EQ(messages.Shown()[0].Type, mtError);
-    EXPECT_EQ(messages.Shown()[0].Text, QString::fromUtf8("Die Datei \"%1\" kann nicht erstellt werden.")
-                                            .arg(QFileInfo(Path(SchemeFileName(1))).absoluteFilePath()));
+    const QString names[] = {QStringLiteral("COLORS.DAT"), SchemeFileName(1)};
+    ASSERT_EQ(messages.Shown().size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(messages.Shown()[i].Type, mtError);
+        EXPECT_EQ(messages.Shown()[i].Text, QString::fromUtf8("Die Datei \"%1\" kann nicht erstellt werden.\n")
+                                                    .arg(QFileInfo(Path(names[i])).absoluteFilePath()) +
+                                                QString::fromLocal8Bit(std::strerror(EFBIG)));
+    }
     EXPECT_EQ(Read(SchemeFileName(1)), SchemeBytes(Table(0x100)));
+    EXPECT_EQ(Read(QStringLiteral("COLORS.DAT")), "ColorA=0000FF\r\n");
 }
 
 // The chooser starts with the custom colours of COLORS.DAT (lines that are

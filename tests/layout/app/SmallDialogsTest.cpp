@@ -19,7 +19,9 @@
 #include "layout/board/BoardEdits.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/output/Connectivity.h"
+#include "common/FileProbes.h"
 #include "platform/BmpFile.h"
+#include "platform/Picture.h"
 
 #include <QCursor>
 
@@ -305,6 +307,43 @@ TEST_F(SmallDialogs, TemplateLoadReportsAndFailureLeavesTheSide)
     EXPECT_TRUE(d.Bitmap2.isNull());
     EXPECT_FALSE(d.CB_Vorlage2->isEnabled());
     EXPECT_TRUE(reports.empty());
+}
+
+// A device without end or a pipe named as a template is read no further
+// than the picture limit and refused with the loader's message; a picture
+// that comes through a pipe loads, its resolution from the same bytes (the
+// pipe has no more to give).
+TEST_F(SmallDialogs, EndlessAndPipedTemplatesAreReadNoFurtherThanTheLimit)
+{
+    const QString pipe = Path(QStringLiteral("pipe.bmp"));
+    // The writer gives up well past the limit, so a reader without one
+    // still ends.
+    TPipeFeed feed(pipe, "BM", MaxPictureFileBytes + (8 << 20));
+    ASSERT_TRUE(feed.Made());
+    TVorlageDlg d;
+    for (const QString& name : {QStringLiteral("/dev/zero"), pipe}) {
+        SCOPED_TRACE(name.toStdString());
+        TScriptedMessages messages;
+        d.Datei1 = name;
+        const qint64 before = BytesReadSoFar();
+        EXPECT_FALSE(d.DateiLaden(1));
+        EXPECT_LE(BytesReadSoFar() - before, MaxPictureFileBytes + 1 + 4096);
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].Text,
+                  QStringLiteral("Vorlagen-Datei ") + name + QStringLiteral(" kann nicht geladen werden."));
+        EXPECT_TRUE(d.Bitmap1.isNull());
+        EXPECT_TRUE(d.Datei1.isEmpty());
+    }
+    feed.Finish();
+
+    const QByteArray picture = EncodeBmp(QImage(4, 3, QImage::Format_RGB32), 23622, 23622);
+    const QString small = Path(QStringLiteral("small.bmp"));
+    TPipeFeed bmp(small, picture, picture.size());
+    ASSERT_TRUE(bmp.Made());
+    d.Datei1 = small;
+    ASSERT_TRUE(d.DateiLaden(1));
+    EXPECT_EQ(d.Bitmap1.size(), QSize(4, 3));
+    EXPECT_EQ(d.SE_DPI1->value(), 600);
 }
 
 // Texts longer than the limits, as a file may hold them, survive showing and

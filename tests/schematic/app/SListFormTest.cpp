@@ -2,6 +2,7 @@
 // options, the line count, open and save, printing and the export.
 #include "TavloProgramTest.h"
 #include "common/FakePrinter.h"
+#include "common/FileProbes.h"
 #include "common/TestSupport.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
@@ -25,6 +26,9 @@
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace tavlo;
 
@@ -158,6 +162,34 @@ TEST_F(SListWindow, OpensSavesAndKeepsTheListOnADamagedFile)
     EXPECT_EQ(w.Lines(), (QStringList{"Liste", "R1\t= 1k"}));
 }
 
+// A device without end or a pipe named as a list is read no further than
+// the list reader's limit and refused with the reason; the list stays.
+TEST_F(SListWindow, EndlessAndPipedListsAreReadNoFurtherThanTheLimit)
+{
+    Language = 1;
+    TSListForm w;
+    TRtfDocument list;
+    list.Paragraphs.resize(1);
+    list.Paragraphs[0].Add(QStringLiteral("R1\t= 1k"), TRtfFormat());
+    w.SetPartsList(list);
+    const qint64 limit = TRtfLimits().MaxBytes;
+    const QString pipe = Dir.filePath(QStringLiteral("pipe.rtf"));
+    // The writer gives up well past the limit, so a reader without one
+    // still ends.
+    TPipeFeed feed(pipe, "{\\rtf1 ", limit + (8 << 20));
+    ASSERT_TRUE(feed.Made());
+    for (const QString& name : {QStringLiteral("/dev/zero"), pipe}) {
+        SCOPED_TRACE(name.toStdString());
+        TScriptedMessages messages;
+        const qint64 before = BytesReadSoFar();
+        EXPECT_FALSE(w.LoadFromFile(name));
+        EXPECT_LE(BytesReadSoFar() - before, limit + 1 + 4096);
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].Text, name + QStringLiteral("\nThe RTF file is too large."));
+        EXPECT_EQ(w.Lines(), QStringList{QStringLiteral("R1\t= 1k")});
+    }
+}
+
 // The list's save and export choosers start in the remembered document
 // folder (the documents folder when it is gone), never in the folder the
 // program was started from, and ask before they replace a file.
@@ -235,7 +267,10 @@ TEST_F(SListWindow, SaveAndExportOnAFullDiskKeepTheOldFile)
         TScriptedMessages messages;
         EXPECT_FALSE(write(file));
         ASSERT_EQ(messages.Shown().size(), 1u);
-        EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("The file \"%1\" could not be written.").arg(file));
+        // The system's reason follows, as the file size limit gives it.
+        EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("The file \"%1\" could not be written.\n").arg(file) +
+                                                QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(messages.Shown()[0].Type, mtError);
         EXPECT_EQ(FileBytes(file), "old");
     }
 }

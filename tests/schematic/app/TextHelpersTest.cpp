@@ -1,6 +1,8 @@
 // The text constants (USERTEXT.DAT and its dialog), the user-variables
 // dialog over the document's rows, and the extended text editor's menus.
+#include "common/FileProbes.h"
 #include "platform/Codec1252.h"
+#include "platform/FileLoad.h"
 #include "platform/Messages.h"
 #include "schematic/app/ExTextDlg.h"
 #include "schematic/app/UserTexteDlg.h"
@@ -85,6 +87,10 @@ TEST_F(TextHelpers, MissingOrUnreadableFileIsAnEmptyList)
     EXPECT_EQ(LoadUserTexts(File()), TTexts{""});
     EXPECT_EQ(LoadUserTexts(QString()), TTexts{""});
     EXPECT_EQ(LoadUserTexts(Dir.path()), TTexts{""});   // a folder, not a file
+    // A device without end is read no further than a settings file can be.
+    const qint64 before = BytesReadSoFar();
+    EXPECT_EQ(LoadUserTexts(QStringLiteral("/dev/zero")), TTexts{""});
+    EXPECT_LE(BytesReadSoFar() - before, MaxSettingsFileBytes + 1 + 4096);
     Put("zwei\rEins\n\n");
     EXPECT_EQ(LoadUserTexts(File()), (TTexts{"Eins", "zwei"}));
 }

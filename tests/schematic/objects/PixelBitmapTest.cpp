@@ -1,9 +1,11 @@
 #include "LineTestSupport.h"
+#include "common/FileProbes.h"
 #include "platform/BmpFile.h"
 #include "platform/Colors.h"
 #include "platform/JpegCodec.h"
 #include "platform/Messages.h"
 #include "platform/Numerics.h"
+#include "platform/Picture.h"
 #include "schematic/objects/PixelBitmap.h"
 #include "schematic/objects/Polyline.h"
 
@@ -259,6 +261,43 @@ TEST_F(PictureTest, LoadFailuresAreReportedInTheUsersLanguage)
         EXPECT_EQ(b.Corners, corners);
         EXPECT_EQ(b.Bitmap.size(), QSize(20, 10));
     }
+}
+
+// A device without end or a pipe named as a picture is read no further
+// than the picture limit and refused with the reason; the program goes on
+// and the element keeps its picture.
+TEST_F(PictureTest, EndlessAndPipedFilesAreReadNoFurtherThanTheLimit)
+{
+    Language = 1;
+    TPixelBitmap b;
+    ASSERT_TRUE(b.LoadFromFile(WriteFile(Dir, "good.jpg", JpegFile(20, 10)), TFloatPoint(5, 5)));
+    const auto corners = b.Corners;
+    const QString pipe = Dir.filePath("pipe.bmp");
+    // The writer gives up well past the limit, so a reader without one
+    // still ends.
+    TPipeFeed feed(pipe, BmpFile(4, 4, 3780), MaxPictureFileBytes + (8 << 20));
+    ASSERT_TRUE(feed.Made());
+    for (const QString& name : {QStringLiteral("/dev/zero"), pipe}) {
+        SCOPED_TRACE(name.toStdString());
+        const size_t shown = Messages.Shown().size();
+        const qint64 before = BytesReadSoFar();
+        EXPECT_FALSE(b.LoadFromFile(name, TFloatPoint(500, 500)));
+        EXPECT_LE(BytesReadSoFar() - before, MaxPictureFileBytes + 1 + 4096);
+        ASSERT_EQ(Messages.Shown().size(), shown + 1);
+        EXPECT_EQ(Messages.Shown().back().Text, QStringLiteral("Error while loading the bitmap.\nThe file is too large."));
+        EXPECT_EQ(b.Corners, corners);
+        EXPECT_EQ(b.Bitmap.size(), QSize(20, 10));
+    }
+    feed.Finish();
+
+    // A picture that comes through a pipe is read once: its resolution
+    // comes from the same bytes (the pipe has no more to give).
+    const QString small = Dir.filePath("small.bmp");
+    TPipeFeed bmp(small, BmpFile(96, 10, 3780), BmpFile(96, 10, 3780).size());
+    ASSERT_TRUE(bmp.Made());
+    ASSERT_TRUE(b.LoadFromFile(small, TFloatPoint(0, 0)));
+    EXPECT_NEAR(b.Corners[1].X - b.Corners[0].X, 254, 1e-3);
+    EXPECT_EQ(b.Bitmap.size(), QSize(96, 10));
 }
 
 TEST_F(PictureTest, PastedPicturesTakeOneWorldUnitPerPixel)

@@ -15,8 +15,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace ct;
@@ -541,8 +543,10 @@ TEST_F(ContainerFile, FailedSaveKeepsTheOldFile)
         TScriptedMessages msgs;
         EXPECT_FALSE(SaveContainerBytes(name, QByteArray(64, 'n')));
         ASSERT_EQ(msgs.Shown().size(), 1u);
-        EXPECT_EQ(msgs.Shown()[0].Text, ContainerWriteFailedText(name, 0));
-        EXPECT_EQ(msgs.Shown()[0].Type, mtInformation);
+        // The system's reason follows, as the file size limit gives it.
+        EXPECT_EQ(msgs.Shown()[0].Text,
+                  ContainerWriteFailedText(name, 0) + '\n' + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        EXPECT_EQ(msgs.Shown()[0].Type, mtError);
     }
     QByteArray back;
     ASSERT_TRUE(LoadContainerBytes(name, back));
@@ -553,7 +557,8 @@ TEST_F(ContainerFile, FailedSaveKeepsTheOldFile)
     EXPECT_FALSE(SaveContainerBytes(missing, "x"));
     EXPECT_FALSE(LoadContainerBytes(missing, back));
     ASSERT_EQ(msgs.Shown().size(), 2u);
-    EXPECT_EQ(msgs.Shown()[0].Text, ContainerWriteFailedText(missing, 0));
+    EXPECT_TRUE(msgs.Shown()[0].Text.startsWith(ContainerWriteFailedText(missing, 0) + '\n'));
+    EXPECT_GT(msgs.Shown()[0].Text.size(), ContainerWriteFailedText(missing, 0).size() + 1);
     EXPECT_EQ(msgs.Shown()[1].Text, ContainerUnreadableText(missing, 0));
 }
 

@@ -165,24 +165,29 @@ TEST_F(ZeroedContainer, RealDocumentZeroedOrPaddedIsRefused)
 
 bool Opens(const std::string& Result) { return Result.starts_with("opened"); }
 
-// Zeroed from every Nth offset, and from each of the last 300 bytes: every
-// version is refused but those whose zeros are the data of the last fields,
-// whose counts they leave as they were. In the document these are the
-// last sheet's vertical magnet lines (from the upper three bytes of their
-// count, which are zero anyway) and its origin: the last 23 bytes.
+// B zeroed from every Step-th offset and from each of its last 300 bytes:
+// refused, but from Legitimate on, where the zeros are values of the last
+// fields and leave every count as it was, opened.
+void SweepZeroed(const QByteArray& B, TContainerRead Mode, qsizetype Step, qsizetype Legitimate)
+{
+    auto check = [&](qsizetype At) {
+        const std::string r = RefusedAs(ZeroedFrom(B, At), Mode, At < 6);
+        if (At >= Legitimate) EXPECT_TRUE(Opens(r)) << At << ": " << r;
+        else EXPECT_EQ(r, "") << "zeroed from " << At << " of " << B.size();
+    };
+    for (qsizetype at = 0; at < B.size() - 300; at += Step) check(at);
+    for (qsizetype at = B.size() - 300; at < B.size(); ++at) check(at);
+}
+
+// In the document the zeros that are data are the last sheet's vertical
+// magnet lines (from the upper three bytes of their count, which are zero
+// anyway) and its origin: the last 23 bytes.
 TEST_F(ZeroedContainer, EveryNthZeroedTailOfADocumentIsRefused)
 {
     const TRealDocument doc = RealDocument();
     const QByteArray& b = doc.Bytes;
     ASSERT_EQ(b.right(23 + 1).left(4), I32(2));
-    const qsizetype legitimate = b.size() - 23;
-    auto check = [&](qsizetype At) {
-        const std::string r = RefusedAs(ZeroedFrom(b, At), TContainerRead::Document, At < 6);
-        if (At >= legitimate) EXPECT_TRUE(Opens(r)) << At << ": " << r;
-        else EXPECT_EQ(r, "") << "zeroed from " << At << " of " << b.size();
-    };
-    for (qsizetype at = 0; at < b.size() - 300; at += 97) check(at);
-    for (qsizetype at = b.size() - 300; at < b.size(); ++at) check(at);
+    SweepZeroed(b, TContainerRead::Document, 97, b.size() - 23);
 }
 
 // The largest shipped library page the same way, and padded. Its last
@@ -195,16 +200,9 @@ TEST_F(ZeroedContainer, ZeroedOrPaddedLibraryPagesSheetsAndFormsAreRefused)
 {
     const QByteArray page = ShippedPage("LIB4.LIB");
     ASSERT_GT(page.size(), 40000);
-    const qsizetype legitimate = page.size() - 28;
-    ASSERT_EQ(page.mid(legitimate - 1, 7), I32(2) + U8s({2}) + "IC");
+    ASSERT_EQ(page.mid(page.size() - 29, 7), I32(2) + U8s({2}) + "IC");
     EXPECT_TRUE(Opens(RefusedAs(page, TContainerRead::LibraryPage)));
-    auto check = [&](qsizetype At) {
-        const std::string r = RefusedAs(ZeroedFrom(page, At), TContainerRead::LibraryPage, At < 6);
-        if (At >= legitimate) EXPECT_TRUE(Opens(r)) << At << ": " << r;
-        else EXPECT_EQ(r, "") << "zeroed from " << At << " of " << page.size();
-    };
-    for (qsizetype at = 0; at < page.size() - 300; at += 53) check(at);
-    for (qsizetype at = page.size() - 300; at < page.size(); ++at) check(at);
+    SweepZeroed(page, TContainerRead::LibraryPage, 53, page.size() - 28);
     EXPECT_EQ(RefusedAs(page + QByteArray(3, '\0'), TContainerRead::LibraryPage), "");
 
     const TRealDocument doc = RealDocument();

@@ -31,9 +31,6 @@ void FuzzInit();
 // "" when A and B are equal, else where they first differ, for messages.
 std::string FirstDifference(const char* What, const QByteArray& A, const QByteArray& B);
 
-// The file version an element_list input is read as, from its first byte.
-int ElementListVersion(std::uint8_t First);
-
 // The targets.
 std::string FuzzLayoutProject(const std::uint8_t* Data, std::size_t Size);
 std::string FuzzLayoutMacro(const std::uint8_t* Data, std::size_t Size);

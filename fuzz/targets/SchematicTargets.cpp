@@ -39,12 +39,10 @@ QByteArray ReadAndWrite(const QByteArray& Bytes, std::string& Error, bool& Refus
 
 } // namespace
 
-int ElementListVersion(std::uint8_t First) { return Versions[First % Versions.size()]; }
-
 std::string FuzzElementList(const std::uint8_t* Data, std::size_t Size)
 {
     if (Size == 0) return {};
-    SchematicFileVersion = ElementListVersion(Data[0]);
+    SchematicFileVersion = Versions[Data[0] % Versions.size()];
     std::string error;
     bool refused = false;
     size_t count = 0, again = 0;

@@ -3,7 +3,6 @@
 #include "FuzzTargets.h"
 
 #include "schematic/objects/ElementList.h"
-#include "schematic/objects/ElementSettings.h"
 #include "schematic/sheet/DocumentFile.h"
 
 #include <QDir>
@@ -54,9 +53,10 @@ TEST_P(FuzzReplay, SeedsAndFindingsKeepEveryProperty)
     }
 }
 
-// The seeds and findings of the schematic readers are files and lists the
-// programs write or once wrote, of every version they read: each reads to
-// its last byte.
+// The seeds and findings of the schematic file and clipboard readers are
+// files and lists the programs write or once wrote, of every version they
+// read: each reads to its last byte. (The element_list target's inputs are
+// lists inside a longer stream, read as any version.)
 TEST(FuzzReplay, SchematicSeedsAndFindingsReadWhole)
 {
     FuzzInit();
@@ -73,16 +73,6 @@ TEST(FuzzReplay, SchematicSeedsAndFindingsReadWhole)
          [](const QByteArray& B) {
              TSheet sheet;
              EXPECT_TRUE(sheet.AppendPastedList(B));
-         }},
-        {"element_list",
-         [](const QByteArray& B) {
-             ASSERT_FALSE(B.isEmpty());
-             SchematicFileVersion = ElementListVersion(static_cast<std::uint8_t>(B[0]));
-             TMemoryStream s(B.mid(1));
-             TElementList list;
-             EXPECT_NO_THROW(ReadElementList(s, list, {}, {}));
-             EXPECT_EQ(s.Remaining(), 0);
-             SchematicFileVersion = 62;
          }},
     };
     for (const auto& [name, read] : readers) {

@@ -3,9 +3,11 @@
 #include "schematic/objects/Bauteil.h"
 #include "schematic/objects/Bezier.h"
 #include "schematic/objects/ElementList.h"
+#include "schematic/objects/Gruppe.h"
 #include "schematic/objects/Kontakt.h"
 #include "schematic/objects/Kreis.h"
 #include "schematic/objects/LPunkt.h"
+#include "schematic/objects/PixelBitmap.h"
 #include "schematic/objects/Polygon.h"
 #include "schematic/objects/Polyline.h"
 #include "schematic/objects/Rechteck.h"
@@ -209,6 +211,21 @@ TElementList MakeSchematicSheet(int Count, std::uint64_t Seed, float Width, floa
         if (full()) break;
         PlaceText(Add<TText>(l), nets[r.Int(0, 9)], FontOf("Arial", 16), TFloatPoint(c.X + 5, rail - 20), 0);
     }
+    return l;
+}
+
+TElementList MakeDocumentSheet(int Count, std::uint64_t Seed, bool Jpeg)
+{
+    TElementList l = MakeSchematicSheet(std::max(0, Count - 2), Seed);
+    auto& g = Add<TGruppe>(l);
+    g.Children = MakeDenseSheet(12, Seed + 100, 600, 400);
+    auto& p = Add<TPixelBitmap>(l);
+    QImage image(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 10, y * 15, static_cast<int>(Seed) * 40));
+    p.Bitmap = image;
+    p.IsJpeg = Jpeg ? 1 : 0;
+    p.SetRect(TFloatRect(200, 200, 440, 360));
     return l;
 }
 

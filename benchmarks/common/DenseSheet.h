@@ -21,6 +21,10 @@ TElementList MakeDenseSheet(int Count = 5000, std::uint64_t Seed = 1, float Widt
 // texts (net labels and notes). Width x Height world units (0.1 mm; A2
 // landscape by default).
 TElementList MakeSchematicSheet(int Count = 5000, std::uint64_t Seed = 1, float Width = 5940, float Height = 4200);
+// A sheet of a document as a file holds it: MakeSchematicSheet of Count
+// top-level elements whose last two are a group of a dozen shapes and a
+// picture, stored as JPEG when Jpeg is set, else as BMP.
+TElementList MakeDocumentSheet(int Count, std::uint64_t Seed, bool Jpeg);
 // Count text elements of a few fonts, sizes and turns.
 TElementList MakeTextSheet(int Count = 2000, std::uint64_t Seed = 1, float Width = 4200, float Height = 2970);
 // The list as an element stream holds it.

@@ -51,6 +51,11 @@ void TStream::CheckCount(std::int64_t Count, std::int64_t ElementSize, const cha
         throw EReadError(std::string("Invalid ") + What + " in stream");
 }
 
+void TStream::CheckAtEnd(const char* What)
+{
+    if (Remaining() != 0) throw EReadError(std::string("Bytes after the end of the ") + What);
+}
+
 std::string TStream::ShortStringValue(const std::string& Raw)
 {
     if (Raw.empty()) return {};

@@ -115,6 +115,10 @@ public:
     // Throws EReadError unless 0 <= Count and Count * ElementSize bytes remain.
     // Readers call it before allocating anything from a stored count.
     void CheckCount(std::int64_t Count, std::int64_t ElementSize, const char* What = "count");
+    // Throws EReadError unless every byte has been read. A reader of a whole
+    // file or buffer calls it last: bytes its records leave over mean that
+    // a count or a record was damaged (a zeroed tail reads as records too).
+    void CheckAtEnd(const char* What = "stream");
 
     // string[Width]: a length byte and Width character bytes. A stored length
     // above Width is clamped to Width.

@@ -16,6 +16,7 @@ namespace {
 constexpr int HeaderWidth = 10;            // short string of capacity 10: 11 bytes
 constexpr int ProductTagLength = 5;        // "TAVLO"
 constexpr int FormSheetPlainVersion = 40;  // form sheets without a version field
+constexpr int OptionBytes = 2;             // page-number and sheet-number options
 // The highest version a form sheet's field is taken as: any higher one
 // reads like the current version, and SchematicFileVersion stays small.
 constexpr int HighestVersion = 99;
@@ -143,6 +144,15 @@ TDocumentData ReadContainer(TStream& Stream, TContainerRead Mode, const TUserVar
             data.ReadTwice = true;
         }
     }
+    if (Mode == TContainerRead::AppendSheets && v >= 50 && v <= 60 && Stream.Remaining() == OptionBytes) {
+        // A single sheet of these versions may end in the option bytes
+        // that the files of its time stored after their records; appending
+        // takes over no options.
+        Stream.Skip(OptionBytes);
+    }
+    // A zeroed tail reads as records too, and records that end before the
+    // file does mean a damaged count or record.
+    Stream.CheckAtEnd("file");
     return data;
 }
 
@@ -163,6 +173,7 @@ TFormSheetData ReadFormSheet(TStream& Stream, const TUserVariables& Current, con
     data.Variables = Current;
     if (data.Version >= 60) ReadUserVariables(Stream, data.Variables);
     ReadElementList(Stream, data.Elements, TextChange, AfterDraw);
+    Stream.CheckAtEnd("file");
     for (auto& e : data.Elements) e->SetBackground(true);
     return data;
 }

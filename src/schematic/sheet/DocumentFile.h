@@ -21,7 +21,10 @@
 //
 // Every reader reads into new objects and returns them whole or raises
 // EReadError (ENotContainer for a file that is not of this program): the
-// caller's document, and process-wide settings, are left as they were.
+// caller's document, and process-wide settings, are left as they were. A
+// file is read to its last byte: one whose records end before it is
+// damaged (a single sheet of version 50 to 60 may end in the two option
+// bytes, which appending passes over).
 // SchematicFileVersion follows the file while the records are read, as the
 // element readers need, and is back at its value afterwards; so is
 // ComponentsWithPageNumber, which is in force with the file's value while

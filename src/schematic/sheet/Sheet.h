@@ -312,8 +312,8 @@ public:
     void ClearUndo();
 
     // ---- Pasting (SheetPaste.cpp).
-    // Appends the element list at the start of Bytes; false, and nothing
-    // added, when it does not read.
+    // Appends the element list that Bytes hold; false, and nothing added,
+    // when it does not read or bytes are left after it.
     bool AppendPastedList(const QByteArray& Bytes);
     // The elements from First on were pasted: on the layer being edited,
     // selected, auto-numbered components numbered on from the highest

@@ -4,19 +4,25 @@
 
 #include "platform/Numerics.h"
 #include "schematic/objects/Bauteil.h"
+#include "schematic/objects/ElementList.h"
 #include "schematic/objects/Kontakt.h"
 
 #include <map>
 
 bool TSheet::AppendPastedList(const QByteArray& Bytes)
 {
-    // Whatever follows a whole list is not looked at.
+    // The clipboard holds the list and nothing after it: bytes left over
+    // mean a damaged count or record. The list is read aside and taken
+    // over only when all of it has read.
     TMemoryStream m(Bytes);
+    TElementList read;
     try {
-        LoadElements(m);
+        ReadElementList(m, read, TextChangeHook(), AfterDrawHook());
+        m.CheckAtEnd("element list");
     } catch (const EReadError&) {
         return false;
     }
+    AppendLoaded(read);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "schematic/sheet/DocumentFile.h"
 #include "shared/widgets/ScrollBoxEx.h"
 #include "shared/widgets/TabSet.h"
+#include "DenseSheet.h"
 #include "SheetFileHelpers.h"
 
 #include <QAction>
@@ -27,6 +28,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tavlo;
 
@@ -311,6 +314,86 @@ TEST_F(Form1Document, AppendedSheetAndFormSheet)
     EXPECT_EQ(dots, (std::vector<std::pair<float, Byte>>{{8, 0}, {1, 1}, {2, 1}}));
     EXPECT_EQ(DocumentModified, 1);
     EXPECT_EQ(FormSheetDir, Dir.path() + "/");
+}
+
+// A real-size document (four sheets, 600 elements with components, texts,
+// groups and pictures), a library page and a form sheet, zeroed from a few
+// places or with bytes after their end: opening, appending or reading them
+// shows the damaged-file message and leaves the window, its library panel
+// and the settings as they were.
+TEST_F(Form1Document, ZeroedOrPaddedFilesLeaveTheWindowAsItWas)
+{
+    const QString real = Path("Gross.tvl"), page = Path("LIB1.LIB"), form = Path("Rahmen.FRQ");
+    {
+        TForm1 f;
+        for (int i = 0; i < 4; ++i) {
+            if (i > 0) f.AddSheet("Seite " + std::to_string(i + 1));
+            f.CurrentSheet->Elements = MakeDocumentSheet(150, static_cast<std::uint64_t>(i + 1), i % 2 == 1);
+            for (auto& e : f.CurrentSheet->Elements) f.CurrentSheet->InstallHooks(e.get());
+        }
+        f.UserVariables.Rows = {{"Projekt", "Netzteil"}};
+        ASSERT_TRUE(f.SaveDocumentFile(real, false, false, false));
+        for (int i = 0; i < 5; ++i) AddComponent(*f.LibraryPanel);
+        ASSERT_TRUE(f.SaveDocumentFile(page, true, false, false));
+        for (auto& e : f.CurrentSheet->Elements) e->SetBackground(true);
+        ASSERT_TRUE(f.SaveDocumentFile(form, false, false, true));
+    }
+    const QByteArray doc = FileBytes(real);
+    ASSERT_GT(doc.size(), 100000);
+    auto zeroed = [](QByteArray B, double From) {
+        const qsizetype at = static_cast<qsizetype>(static_cast<double>(B.size()) * From);
+        return B.replace(at, B.size() - at, QByteArray(B.size() - at, '\0'));
+    };
+
+    TForm1 g;
+    AddDot(g.CurrentSheet, 1);
+    g.AddSheet("Zwei");
+    AddDot(g.CurrentSheet, 2, true);
+    AddComponent(*g.LibraryPanel);
+    g.UserVariables.Rows = {{"a", "1"}};
+    ComponentsWithPageNumber = 1;
+    DocumentFileName = "/alt/Plan.tvl";
+    DocumentDir = "/vorher/";
+    FormSheetDir = "/formen/";
+    const QString damaged = Path("Kaputt.tvl");
+    TScriptedMessages msgs;
+    size_t expected = 0;
+    auto refused = [&](const QByteArray& Bytes, const std::function<bool()>& Read) {
+        WriteFile(damaged, Bytes);
+        EXPECT_FALSE(Read());
+        ++expected;
+        ASSERT_EQ(msgs.Shown().size(), expected);
+        EXPECT_EQ(msgs.Shown().back().Text, ContainerDamagedText(damaged, 0));
+        EXPECT_EQ(msgs.Shown().back().Type, mtError);
+    };
+    for (const QByteArray& bad : {zeroed(doc, 0.1), zeroed(doc, 0.45), zeroed(doc, 0.9), doc + QByteArray(8, '\0'),
+                                  doc + doc.right(300)}) {
+        SCOPED_TRACE(bad.size());
+        refused(bad, [&] { return g.LoadDocumentFile(damaged, false, false, false); });
+        refused(bad, [&] { return g.LoadDocumentFile(damaged, false, true, false); });
+    }
+    for (const QByteArray& bad : {zeroed(FileBytes(page), 0.5), FileBytes(page) + "x"})
+        refused(bad, [&] { return g.LoadLibraryPage(damaged); });
+    for (const QByteArray& bad : {zeroed(FileBytes(form), 0.5), FileBytes(form) + FileBytes(form).right(40)})
+        refused(bad, [&] { return g.LoadDocumentFile(damaged, false, false, true); });
+
+    EXPECT_EQ(Names(g), (std::vector<std::string>{"Neues Blatt", "Zwei"}));
+    EXPECT_EQ(g.Sheets[0]->Elements.size(), 1u);
+    EXPECT_EQ(g.Sheets[1]->Elements.size(), 1u);
+    EXPECT_EQ(g.LibraryPanel->Elements.size(), 1u);
+    EXPECT_EQ(g.UserVariables.Rows, (std::vector<TUserVariableRow>{{"a", "1"}}));
+    EXPECT_EQ(std::tuple(DocumentFileName, DocumentDir, FormSheetDir),
+              std::tuple(QString("/alt/Plan.tvl"), QString("/vorher/"), QString("/formen/")));
+    EXPECT_EQ(DocumentModified, 0);
+    EXPECT_EQ(std::tuple(SchematicFileVersion, ComponentsWithPageNumber, g.Loading, g.LoadingLastIndex),
+              std::tuple(62, Byte(1), Byte(0), -1));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The whole files still open.
+    ASSERT_TRUE(g.LoadDocumentFile(real, false, false, false));
+    size_t n = 0;
+    for (const TEditor* s : g.Sheets) n += s->Elements.size();
+    EXPECT_EQ(n, 600u);
 }
 
 TEST_F(Form1Document, LibraryPageHoldsComponentsOnly)

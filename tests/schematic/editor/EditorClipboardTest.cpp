@@ -261,7 +261,8 @@ TEST(EditorClipboard, PastedTextBecomesTextOrTextBlock)
 }
 
 // Bytes from the clipboard are read like a file: a damaged list adds
-// nothing and says so once; bytes after a whole list are ignored.
+// nothing and says so once. The clipboard holds the list and nothing else,
+// so bytes after it, or a count that runs past the bytes, mean damage.
 TEST(EditorClipboard, DamagedPayloadsAddNothing)
 {
     TCommandsFixture src;
@@ -285,6 +286,17 @@ TEST(EditorClipboard, DamagedPayloadsAddNothing)
     QByteArray deep;
     for (int i = 0; i < 5000; ++i) deep += Hex("0000000006");
     damaged.push_back(deep + JunctionDotList);
+    damaged.push_back(good + QByteArray("trailing bytes"));
+    damaged.push_back(good + QByteArray(1, '\0'));
+    damaged.push_back(good + good);
+    QByteArray zeroed = good;
+    zeroed.replace(good.size() / 2, good.size() - good.size() / 2, QByteArray(good.size() - good.size() / 2, '\0'));
+    damaged.push_back(zeroed);
+    for (std::int32_t past : {3, 4}) {
+        QByteArray more = good;
+        more.replace(0, 4, QByteArray(reinterpret_cast<const char*>(&past), 4));
+        damaged.push_back(more);
+    }
 
     TCommandsFixture f;
     TRechteck* kept = f.Rect(10, 10, 20, 20);
@@ -304,7 +316,7 @@ TEST(EditorClipboard, DamagedPayloadsAddNothing)
     }
     f.Editor.Elements.clear();
     const size_t shown = f.Messages.Shown().size();
-    SetClipboardBytes(TEditor::ElementsMimeType(), good + QByteArray("trailing bytes"));
+    SetClipboardBytes(TEditor::ElementsMimeType(), good);
     f.Editor.PasteClipboard();
     EXPECT_EQ(f.Editor.Elements.size(), 3u);
     EXPECT_EQ(f.Messages.Shown().size(), shown);

@@ -210,6 +210,15 @@ TEST_F(ContainerFile, EachVersionHasItsLayout)
         const TDocumentData a = Read(single, TContainerRead::AppendSheets);
         EXPECT_EQ(a.Variables.Rows, (v >= 60 ? TRows{{"b", "2"}} : TRows(1)));
         EXPECT_FALSE(a.HasOptions);
+        // One of versions 50 to 60 may end in the two option bytes, which
+        // appending passes over; other bytes after the record are damage.
+        for (const QByteArray& extra : {Bytes({1, 1}), Bytes({1}), Bytes({1, 1, 1})}) {
+            TMemoryStream s(single + extra);
+            if (v >= 50 && v <= 60 && extra.size() == 2)
+                EXPECT_FALSE(ReadContainer(s, TContainerRead::AppendSheets, {}).HasOptions);
+            else
+                EXPECT_THROW(ReadContainer(s, TContainerRead::AppendSheets, {}), EReadError) << extra.size();
+        }
         const TDocumentData l =
             Read(Header(std::to_string(v)) + LE32(0) + LE32(0) + Record(first, true), TContainerRead::LibraryPage);
         EXPECT_EQ(l.Sheets[0]->Elements.size(), 1u);

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 using namespace tavlo;
@@ -147,9 +149,12 @@ TEST_F(Form1Document, FailedSaveKeepsFileUndoAndModified)
     const QString missing = Path("no folder") + "/Plan.tvl";
     EXPECT_FALSE(f.SaveDocumentFile(missing, false, false, false));
     ASSERT_EQ(msgs.Shown().size(), 2u);
-    EXPECT_EQ(msgs.Shown()[0].Text, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(name));
-    EXPECT_EQ(msgs.Shown()[1].Text, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(missing));
-    EXPECT_EQ(msgs.Shown()[1].Type, mtInformation);
+    // The message names the system's reason on its second line.
+    EXPECT_EQ(msgs.Shown()[0].Text, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.\n").arg(name) +
+                                        QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_TRUE(msgs.Shown()[1].Text.startsWith(
+        QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.\n").arg(missing)));
+    EXPECT_EQ(msgs.Shown()[1].Type, mtError);
     EXPECT_EQ(FileBytes(name), "the old file");
     EXPECT_EQ(f.CurrentSheet->UndoSnapshots.size(), 1u);
     EXPECT_EQ(DocumentModified, 1);

@@ -1,12 +1,14 @@
 // Opening a document: a 20-sheet file of 100,000 elements read from disk
 // into fresh sheets, against reading the same twenty element lists from
-// memory.
+// memory; and the file's bytes alone through the limited load against one
+// plain read of the whole file.
 #include "BenchHarness.h"
 #include "DenseSheet.h"
 
 #include "schematic/objects/ElementList.h"
 #include "schematic/sheet/DocumentFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 TM_BENCH(DocumentOpen)
@@ -52,5 +54,15 @@ TM_BENCH(DocumentOpen)
                 ReadElementList(s, read, {}, {});
                 KeepResult(read.size());
             }
+        });
+    B.Compare(
+        "read the document file's bytes vs one plain read", 1.5,
+        [&](TBenchTimer&) {
+            QByteArray data;
+            if (LoadContainerBytes(file, data)) KeepResult(data.size());
+        },
+        [&](TBenchTimer&) {
+            QFile f(file);
+            if (f.open(QIODevice::ReadOnly)) KeepResult(f.readAll().size());
         });
 }

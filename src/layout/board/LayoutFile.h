@@ -52,6 +52,14 @@ public:
     TLayoutFault Fault;
 };
 
+// The readers of the format end a read that meets Fault with this.
+[[noreturn]] inline void FailLayoutRead(TLayoutFault Fault, const char* What) { throw ELayoutReadError(Fault, What); }
+// A coordinate or size of a file lies within ±MaxFileValue.
+inline void CheckFileValue(long long V)
+{
+    if (V < -MaxFileValue || V > MaxFileValue) FailLayoutRead(TLayoutFault::ValueOutOfRange, "value out of range");
+}
+
 // The reason shown to the user.
 QString LayoutFaultText(TLayoutFault Fault, int Language);
 
@@ -59,7 +67,7 @@ QString LayoutFaultText(TLayoutFault Fault, int Language);
 // 0 to 4 (the whole identifier counts, not only its low byte).
 int LayoutFileVersion(std::uint32_t Identifier);
 
-// ---- object blocks: read into an empty list / written from a list.
+// ---- object blocks (ObjektBlock.cpp): read into an empty list / written from a list.
 // The readers check every count against the bytes left and every link
 // against the block; they refuse (ELayoutReadError, EReadError) what cannot
 // be read and drop what cannot hold: partners that are the pad itself, no

@@ -117,8 +117,11 @@ void ScanPolygonRows(const std::vector<Edge>& AllEdges, TPolyFillMode Mode, doub
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.Y0 < b.Y0; });
 
     // Pixel row y is sampled at y + 0.5.
-    const int yFirst = static_cast<int>(std::ceil(std::max({minY, -kScanLimit, RowMin}) - 0.5));
-    const int yLast = static_cast<int>(std::ceil(std::min({maxY, kScanLimit, RowMax}) - 0.5)); // exclusive
+    // Clamped on both sides: an outline or a row range wholly beyond the
+    // limit scans nothing rather than overflowing the row numbers.
+    const int yFirst = static_cast<int>(std::ceil(std::clamp(std::max(minY, RowMin), -kScanLimit, kScanLimit) - 0.5));
+    const int yLast =
+        static_cast<int>(std::ceil(std::clamp(std::min(maxY, RowMax), -kScanLimit, kScanLimit) - 0.5)); // exclusive
     size_t next = 0;
     for (int y = yFirst; y < yLast; ++y) {
         const double yc = y + 0.5;
@@ -440,10 +443,13 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
     }
     // The rows and columns that can hold a pixel: those of the outline
     // (a gap's pixel lies next to its centre line) within Area.
-    const int top = static_cast<int>(std::max<double>(Area.Top, std::floor(std::max(minY, -kScanLimit)) - 1));
-    const int bottom = static_cast<int>(std::min<double>(Area.Bottom, std::ceil(std::min(maxY, kScanLimit)) + 1));
-    const int left = static_cast<int>(std::max<double>(Area.Left, std::floor(std::max(minX, -kScanLimit)) - 1));
-    const int right = static_cast<int>(std::min<double>(Area.Right, std::ceil(std::min(maxX, kScanLimit)) + 1));
+    // An outline with no finite point, or wholly beyond the scan limit,
+    // gives an empty range.
+    const auto lim = [](double V) { return std::clamp(V, -kScanLimit, kScanLimit); };
+    const int top = static_cast<int>(std::max<double>(Area.Top, std::floor(lim(minY)) - 1));
+    const int bottom = static_cast<int>(std::min<double>(Area.Bottom, std::ceil(lim(maxY)) + 1));
+    const int left = static_cast<int>(std::max<double>(Area.Left, std::floor(lim(minX)) - 1));
+    const int right = static_cast<int>(std::min<double>(Area.Right, std::ceil(lim(maxX)) + 1));
     if (edges.empty() || top >= bottom || left >= right) return TRegion();
 
     // The pixel a gap [A, B) of a centre line sets, holding no centre: of

@@ -63,7 +63,7 @@ void LoadCustomColors(const QString& FileName, TCustomColors& Colors)
     ParseCustomColors(f.read(kReadLimit), Colors);
 }
 
-bool SaveCustomColors(const QString& FileName, const TCustomColors& Colors, QString* Error)
+bool SaveCustomColors(const QString& FileName, const TCustomColors& Colors)
 {
-    return SaveBytesAtomically(FileName, CustomColorsText(Colors), Error);
+    return SaveBytesAtomically(FileName, CustomColorsText(Colors));
 }

@@ -30,5 +30,5 @@ int ParseCustomColors(const QByteArray& Text, TCustomColors& Colors);
 void LoadCustomColors(const QString& FileName, TCustomColors& Colors);
 
 // Writes the file in one step (a failed write keeps the old file); false
-// when it could not be written, and Error, when given, says why.
-bool SaveCustomColors(const QString& FileName, const TCustomColors& Colors, QString* Error = nullptr);
+// when it could not be written.
+bool SaveCustomColors(const QString& FileName, const TCustomColors& Colors);

@@ -72,10 +72,6 @@ protected:
     bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
-private:
-    // A colour file that could not be written, with the system's reason.
-    static void ShowNotCreated(const QString& FileName, const QString& Reason);
-
 public:
     void done(int Result) override;
 };

@@ -190,9 +190,7 @@ void TColor_Dlg::BKMouseDown(QFrame* Panel)
     if (OnColorChanged) OnColorChanged();
     // The custom colours are a convenience: a file that cannot be written
     // costs them, never the colour just picked.
-    const QString colors = WritableDataFile(ColorsFileName());
-    QString error;
-    if (!SaveCustomColors(colors, CustomColors, &error)) ShowNotCreated(colors, error);
+    SaveCustomColors(WritableDataFile(ColorsFileName()), CustomColors);
     Changed = true;
 }
 
@@ -230,16 +228,11 @@ bool TColor_Dlg::SaveScheme(int Index)
     const QString name = WritableDataFile(SchemeFileName(Index));
     QString error;
     if (SaveBytesAtomically(name, SchemeBytes(Farben), &error)) return true;
-    ShowNotCreated(name, error);
-    return false;
-}
-
-void TColor_Dlg::ShowNotCreated(const QString& FileName, const QString& Reason)
-{
     TMessageService::Show(Txt("Die Datei \"%1\" kann nicht erstellt werden.", "Cannot create file \"%1\".")
-                                  .arg(QFileInfo(FileName).absoluteFilePath()) +
-                              QLatin1Char('\r') + Reason,
+                                  .arg(QFileInfo(name).absoluteFilePath()) +
+                              QLatin1Char('\r') + error,
                           MobrikTitle(), mtError, mbOK, mrOk);
+    return false;
 }
 
 void TColor_Dlg::WMSysCommand() { RequestHelp(HelpTopic); }

@@ -231,15 +231,13 @@ TEST_F(ColorDialog, ColourFilesWrittenOnAFullDiskKeepTheOldFile)
         EXPECT_EQ(D.result(), QDialog::Rejected);
         D.CancelBtn->click();
     });
-    const QString names[] = {QStringLiteral("COLORS.DAT"), SchemeFileName(1)};
-    ASSERT_EQ(messages.Shown().size(), 2u);
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(names[i].toStdString());
-        EXPECT_EQ(messages.Shown()[i].Type, mtError);
-        EXPECT_EQ(messages.Shown()[i].Text, QString::fromUtf8("Die Datei \"%1\" kann nicht erstellt werden.\n")
-                                                    .arg(QFileInfo(Path(names[i])).absoluteFilePath()) +
-                                                QString::fromLocal8Bit(std::strerror(EFBIG)));
-    }
+    // The custom colours are a convenience and cost no message; the
+    // scheme the user saves names the file and the system's reason.
+    ASSERT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown()[0].Type, mtError);
+    EXPECT_EQ(messages.Shown()[0].Text, QString::fromUtf8("Die Datei \"%1\" kann nicht erstellt werden.\n")
+                                            .arg(QFileInfo(Path(SchemeFileName(1))).absoluteFilePath()) +
+                                        QString::fromLocal8Bit(std::strerror(EFBIG)));
     EXPECT_EQ(Read(SchemeFileName(1)), SchemeBytes(Table(0x100)));
     EXPECT_EQ(Read(QStringLiteral("COLORS.DAT")), "ColorA=0000FF\r\n");
 }

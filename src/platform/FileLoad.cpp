@@ -2,13 +2,23 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
 // What the buffer first grows to when the size is not known. From there it
 // doubles, so a pipe of n bytes costs about log2(n) reads and copies.
 constexpr std::int64_t FirstBlock = 64 * 1024;
+
+// How long a named pipe without a writer is waited for.
+constexpr int PipeWriterWaitMs = 5000;
 
 // Reads onto the end of Bytes until it holds Total bytes or the device
 // ends. The buffer grows by doubling but never past Total, so no more than
@@ -76,10 +86,32 @@ TFileLoad LoadFileHeadFirst(const QString& FileName, std::int64_t HeadBytes,
                             QByteArray& Bytes, QString* Error)
 {
     Bytes.clear();
+    const auto cannotOpen = [&](int Errno) {
+        if (Error) *Error = QString::fromLocal8Bit(std::strerror(Errno));
+        return TFileLoad::CannotOpen;
+    };
+    // A named pipe that nobody writes to holds a plain open until a writer
+    // comes, and the window with it. It is opened without waiting; a writer
+    // has a few seconds to come and send or close, as one that starts with
+    // the program does at once, else the pipe reads as empty.
+    const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return cannotOpen(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, PipeWriterWaitMs) < 0 && errno == EINTR) {
+        }
+    }
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return cannotOpen(e);
+    }
     QFile f(FileName);
     // Unbuffered: what is read is what the reader asks for, no read-ahead
     // past the limit.
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    if (!f.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         if (Error) *Error = f.errorString();
         return TFileLoad::CannotOpen;
     }

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -325,6 +327,30 @@ TEST(Streams, APipeIsHeldInNoMoreThanTheLimit)
         EXPECT_LE(pipe.MostHeld, limit + 1);
         EXPECT_LE(read.capacity(), length + 64 * 1024);
         EXPECT_LE(pipe.Reads, 10);
+    }
+}
+
+// A named pipe that nobody writes to reads as empty after a few seconds
+// rather than holding the caller until a writer comes; a folder or a
+// missing file cannot be opened and says why.
+TEST(Streams, APipeWithoutAWriterReadsAsEmpty)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("nobody.lay");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray read("stale");
+    EXPECT_EQ(LoadFileHeadFirst(fifo, 4, OwnHead, 1000, read), TFileLoad::Read);
+    EXPECT_TRUE(read.isEmpty());
+
+    const struct {
+        QString Name;
+        int Errno;
+    } unopenable[] = {{dir.path(), EISDIR}, {dir.filePath("missing.lay"), ENOENT}};
+    for (const auto& u : unopenable) {
+        SCOPED_TRACE(u.Name.toStdString());
+        QString error;
+        EXPECT_EQ(LoadWholeFile(u.Name, 1000, read, &error), TFileLoad::CannotOpen);
+        EXPECT_EQ(error, QString::fromLocal8Bit(std::strerror(u.Errno)));
     }
 }
 

@@ -27,18 +27,6 @@ void CheckBoardValues(std::int32_t Width, std::int32_t Height, double Raster, do
     if (Layer < 1 || Layer > 4) FailLayoutRead(TLayoutFault::BadBoardRecord, "active layer");
 }
 
-// A file ends with its last field. Bytes after it are no part of any
-// version: every writer stops there, so a file longer than what it holds
-// is damage (a disk that handed back a zeroed file, junk appended) and
-// would otherwise open with whatever its zeros read as, quietly short of
-// the objects, links and texts that were there. The one exception is a
-// block of versions 0 to 2 whose 16-bit count went negative (see
-// ReadObjekteV2): its records follow unread.
-void CheckEnd(const TStream& S)
-{
-    if (S.Remaining() != 0) FailLayoutRead(TLayoutFault::Damaged, "bytes after the end");
-}
-
 // Texts typed into an edit (the project information, the lines of a
 // macro) never hold a zero byte; one within a text's length is a disk's
 // zeros, not a character. (Object texts differ: old records carry zeros
@@ -227,7 +215,14 @@ void ReadLayoutProject(TStream& S, TLayoutProject& P)
         if (active < 0 || active >= count) FailLayoutRead(TLayoutFault::ActiveBoardOutside, "active board outside");
         P.ActiveBoard = active;
     }
-    if (!recordsUnread) CheckEnd(S);
+    // A file ends with its last field. Bytes after it are no part of any
+    // version: every writer stops there, so a file longer than what it
+    // holds is damage (a disk that handed back a zeroed file, junk appended)
+    // and would otherwise open with whatever its zeros read as, quietly
+    // short of the objects, links and texts that were there. The one
+    // exception is a block of versions 0 to 2 whose 16-bit count went
+    // negative (see ReadObjekteV2): its records follow unread.
+    if (!recordsUnread) S.CheckAtEnd("file");
 
     // Links are made to hold on every board, not only the one shown first.
     P.Repaired.reserve(P.Boards.size());
@@ -392,7 +387,8 @@ void ReadMakro(TLayoutDocument& Doc, TStream& S, TObjektList& List, AnsiString& 
         l1 = ReadTypedText(S, MaxMakroLine);
         l2 = ReadTypedText(S, MaxMakroLine);
     }
-    if (!recordsUnread) CheckEnd(S);
+    // Nothing follows the last field, as in a project.
+    if (!recordsUnread) S.CheckAtEnd("file");
     FontTextsToLineTexts(Doc, read, ScreenPixelsPerInch);
     // Layers 5 and 6 of old macros are the copper of side 2 and the print of side 1.
     for (const auto& o : read) {

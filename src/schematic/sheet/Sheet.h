@@ -286,8 +286,9 @@ public:
     // Writes all elements, or only the selected top-level ones.
     void SaveElements(TStream& Stream, bool OnlySelected) const;
     // Appends one element list: hooks installed, each element unselected.
-    // A damaged list raises EReadError and adds nothing.
-    void LoadElements(TStream& Stream);
+    // A damaged list raises EReadError and adds nothing; with WholeStream
+    // so does a stream with bytes after the list.
+    void LoadElements(TStream& Stream, bool WholeStream = false);
     void SaveBackgroundElements(TStream& Stream) const;
     // Appends a form sheet's list: every element read becomes background,
     // whatever its record says, and is drawn at once.

@@ -93,12 +93,13 @@ void TSheet::AppendLoaded(TElementList& Read)
     Read.clear();
 }
 
-void TSheet::LoadElements(TStream& Stream)
+void TSheet::LoadElements(TStream& Stream, bool WholeStream)
 {
     // The list is read aside (lines become polylines, elements that cannot
     // be drawn are left out) and taken over only when all of it has read.
     TElementList read;
     ReadElementList(Stream, read, TextChangeHook(), AfterDrawHook());
+    if (WholeStream) Stream.CheckAtEnd("element list");
     AppendLoaded(read);
 }
 

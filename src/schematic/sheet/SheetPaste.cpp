@@ -4,7 +4,6 @@
 
 #include "platform/Numerics.h"
 #include "schematic/objects/Bauteil.h"
-#include "schematic/objects/ElementList.h"
 #include "schematic/objects/Kontakt.h"
 
 #include <map>
@@ -12,17 +11,13 @@
 bool TSheet::AppendPastedList(const QByteArray& Bytes)
 {
     // The clipboard holds the list and nothing after it: bytes left over
-    // mean a damaged count or record. The list is read aside and taken
-    // over only when all of it has read.
+    // mean a damaged count or record.
     TMemoryStream m(Bytes);
-    TElementList read;
     try {
-        ReadElementList(m, read, TextChangeHook(), AfterDrawHook());
-        m.CheckAtEnd("element list");
+        LoadElements(m, true);
     } catch (const EReadError&) {
         return false;
     }
-    AppendLoaded(read);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/BmpFile.h"
 
+#include "platform/FileLoad.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -363,4 +365,16 @@ QByteArray StoredBmpFromFile(const QByteArray& File, const QImage& Decoded)
     PutU32(out, 2, static_cast<std::uint32_t>(out.size()));
     PutU32(out, 10, static_cast<std::uint32_t>(L.TableEnd()));
     return out;
+}
+
+TDecodedPicture LoadBmpFile(const QString& FileName)
+{
+    QByteArray bytes;
+    TDecodedPicture failed;
+    switch (LoadWholeFile(FileName, MaxPictureFileBytes, bytes)) {
+    case TFileLoad::Read: return DecodeBmp(bytes, true);
+    case TFileLoad::TooLarge: failed.Status = TPictureStatus::TooLarge; break;
+    case TFileLoad::CannotOpen: break;
+    }
+    return failed;
 }

@@ -62,6 +62,11 @@ QByteArray ReadBmpImage(TStream& Stream);
 // file header's offset says (RowsAtOffset).
 TDecodedPicture DecodeBmp(const QByteArray& Data, bool RowsAtOffset = false);
 
+// A BMP file on disk (or a pipe or device) read through the limited load
+// and decoded; TooLarge past MaxPictureFileBytes, Damaged when it cannot
+// be opened.
+TDecodedPicture LoadBmpFile(const QString& FileName);
+
 // A BMP file image of Image: 40-byte info header, 24 bits per pixel,
 // bottom-up rows; transparent parts become white. A null image gives a
 // valid image of 0 by 0 pixels.

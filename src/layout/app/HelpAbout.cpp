@@ -5,7 +5,6 @@
 #include "layout/app/HelpRequest.h"
 #include "layout/app/MainForm.h"
 #include "platform/BmpFile.h"
-#include "platform/FileLoad.h"
 #include "platform/Picture.h"
 #include "platform/ProgramFiles.h"
 
@@ -27,9 +26,8 @@ namespace {
 QPixmap TitlePicture()
 {
     const QString name = FindDataFile(QStringLiteral("TITEL.BMP"));
-    QByteArray bytes;
-    if (name.isEmpty() || LoadWholeFile(name, MaxPictureFileBytes, bytes) != TFileLoad::Read) return QPixmap();
-    const TDecodedPicture title = DecodeBmp(bytes, true);
+    if (name.isEmpty()) return QPixmap();
+    const TDecodedPicture title = LoadBmpFile(name);
     return title.Ok() ? QPixmap::fromImage(title.Image) : QPixmap();
 }
 

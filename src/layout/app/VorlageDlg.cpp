@@ -213,7 +213,7 @@ bool TVorlageDlg::DateiLaden(int N)
     Bitmap(N) = image;
     FLoadedName[side] = name;
     LastLoaded = name;
-    SE_DPI(N)->setValue(BitmapDpi(bytes.left(BmpFileHeaderSize + BmpInfoHeaderSize)));
+    SE_DPI(N)->setValue(BitmapDpi(bytes));
     if (!CB_Vorlage(N)->isChecked()) CB_Vorlage(N)->setChecked(true);
     L_Dateiname(N)->setText(FilePart(name));
     EnableShowBoxes();

@@ -2,7 +2,6 @@
 
 #include "platform/BmpFile.h"
 #include "platform/Desktop.h"
-#include "platform/FileLoad.h"
 #include "platform/Picture.h"
 
 #include <QEvent>
@@ -83,9 +82,7 @@ void TInfoDlg::FormCreate()
 
 bool TInfoDlg::LoadPicture(const QString& FileName)
 {
-    QByteArray bytes;
-    if (LoadWholeFile(FileName, MaxPictureFileBytes, bytes) != TFileLoad::Read) return false;
-    const TDecodedPicture pic = DecodeBmp(bytes, true);
+    const TDecodedPicture pic = LoadBmpFile(FileName);
     if (!pic.Ok()) return false;
     Titel->setPixmap(QPixmap::fromImage(pic.Image));
     Titel->adjustSize();

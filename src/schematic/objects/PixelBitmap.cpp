@@ -41,21 +41,14 @@ void ShowLoadFailure(const TDecodedPicture* Result)
     TMessageService::Show(text, QStringLiteral("Tavlo"), mtInformation, mbOK);
 }
 
-// Dots per inch from the headers at the start of a BMP file image.
+// Dots per inch from the headers at the start of a BMP file image; 72
+// where they state none (the core header of old files has no resolution).
 void BmpResolution(const QByteArray& h, TPoint& Dpi)
 {
-    Dpi = TPoint(72, 72);
-    if (h.size() < BmpFileHeaderSize + BmpInfoHeaderSize) return;
-    auto le32 = [&](int At) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned char>(h[At])) |
-                                         static_cast<std::uint32_t>(static_cast<unsigned char>(h[At + 1])) << 8 |
-                                         static_cast<std::uint32_t>(static_cast<unsigned char>(h[At + 2])) << 16 |
-                                         static_cast<std::uint32_t>(static_cast<unsigned char>(h[At + 3])) << 24);
-    };
-    // The core header of old files has no resolution.
-    if (le32(BmpFileHeaderSize) < BmpInfoHeaderSize) return;
-    const int x = Round(le32(BmpFileHeaderSize + 24) * 2.54 / 100);
-    const int y = Round(le32(BmpFileHeaderSize + 28) * 2.54 / 100);
+    TBmpLayout layout;
+    if (!ParseBmpLayout(h.constData(), h.size(), layout)) layout = TBmpLayout();
+    const int x = Round(layout.XPelsPerMeter * 2.54 / 100);
+    const int y = Round(layout.YPelsPerMeter * 2.54 / 100);
     Dpi = TPoint(x < 2 ? 72 : x, y < 2 ? 72 : y);
 }
 

@@ -115,6 +115,9 @@ void TForm1::SE_FreistanzOffsetExit() { FFreistanzSpan = false; }
 void TForm1::SE_FreistanzOffsetChange()
 {
     if (!Doc.Objekte) return;
+    // Typed in, the clearance goes to the selected objects and takes an
+    // undo step: a floating text, selected but not placed, ends first.
+    if (FFreistanzSpan) EndFloatingText();
     TObjektList& list = *Doc.Objekte;
     bool any = false;
     for (const auto& o : list) any = any || o->Selected;

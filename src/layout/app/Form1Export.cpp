@@ -25,7 +25,6 @@ TFileRequest TForm1::SaveGerberDialog() const
 void TForm1::Gerber274Xerzeugen1Click()
 {
     if (!GerberDlg || !Doc.Objekte) return;
-    EndFloatingText();
     EraseFeedback();
     // Font texts are not plotted; the user may have them converted first.
     ConvertFontTexts(Doc, FileHooks());
@@ -50,7 +49,6 @@ TFileRequest TForm1::SaveDrillDlg() const
 void TForm1::Bohrdaten1Click()
 {
     if (!LochDlg || !Doc.Objekte) return;
-    EndFloatingText();
     EraseFeedback();
     if (ExecDialog(*LochDlg) != QDialog::Accepted) return;
     const QString name = ChooseFile(this, SaveDrillDlg());

@@ -25,7 +25,6 @@ TFileRequest TForm1::SavePictureDialog(const QString& Filter, const QString& Ext
 void TForm1::ShowExportDialog(bool Gif)
 {
     if (!Doc.Objekte) return;
-    EndFloatingText();
     EraseFeedback();
     auto dlg = std::make_unique<TExportDlg>(this);
     dlg->WidthMM = static_cast<float>(Doc.BoardWidth / 100.0);
@@ -46,7 +45,6 @@ void TForm1::ShowExportDialog(bool Gif)
 void TForm1::EMFExport1Click()
 {
     if (!Doc.Objekte) return;
-    EndFloatingText();
     EraseFeedback();
     const QString name =
         ChooseFile(this, SavePictureDialog(QStringLiteral("EMF (*.emf)|*.emf"), QStringLiteral("EMF")));

@@ -76,6 +76,12 @@ bool TForm1::FormShortCut(int Key)
     // Keys typed into a size field or the macro texts stay there.
     QWidget* focus = focusWidget();
     if (!focus || (focus != ScrollBoxEx1 && !ScrollBoxEx1->isAncestorOf(focus))) return false;
+    // The layer keys, the arrows and Del act on the board or the document:
+    // a floating text ends first. F12 is the pad tool's switch and Space the
+    // bend or the zoom; neither touches the text.
+    const bool onBoard = (Key >= VK_F1 && Key <= VK_F8) || Key == VK_RIGHT || Key == VK_LEFT || Key == VK_UP ||
+                         Key == VK_DOWN || Key == VK_DELETE;
+    if (onBoard) EndFloatingText();
     if (Key >= VK_F1 && Key <= VK_F4) {
         QRadioButton* radios[4] = {RB_K1, RB_B1, RB_K2, RB_B2};
         QRadioButton* r = radios[Key - VK_F1];

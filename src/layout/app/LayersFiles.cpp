@@ -139,7 +139,6 @@ TLayoutFileHooks TForm1::FileHooks()
 
 void TForm1::SB_SaveClick()
 {
-    EndFloatingText();
     if (Doc.FileName.isEmpty()) {
         SaveLayoutAs();
         return;
@@ -150,7 +149,6 @@ void TForm1::SB_SaveClick()
 
 void TForm1::SaveLayoutAs()
 {
-    EndFloatingText();
     EraseFeedback();
     const QString name = ChooseFile(this, SaveDialog());
     // A cancelled chooser leaves SaveDone clear: a close that waits for the save stops.

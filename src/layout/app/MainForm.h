@@ -49,6 +49,7 @@
 #include <vector>
 #include <QPixmap>
 
+class QAbstractButton;
 class QAction;
 class QActionGroup;
 class QButtonGroup;
@@ -559,11 +560,22 @@ public:
     // Whether the text tool's trial text floats on the cursor: it is in the
     // current board's list, selected.
     bool TextFloats() const;
-    // A floating text is not placed. Whatever writes the board (a file, an
-    // export, a print) or leaves it for another board ends the text tool
-    // first, as its right click does, so that the board on screen and what
-    // was written agree.
+    // Where the floating trial text stands in the current board's list; -1
+    // when none floats.
+    int FloatingTextIndex() const;
+    // Takes the trial text, and nothing else, off the board (no undo step).
+    void DropFloatingText();
+    // A floating text is not placed, and nothing works on a board that
+    // holds it: every command of a menu, a tool-bar or status-bar button or
+    // a key ends the text tool first, as its right click does, and so do
+    // the other ways in (closing the window, another board's tab, a macro
+    // dropped, a clearance typed in). So what a command writes, changes or
+    // keeps for undo is the board as the user sees it.
     void EndFloatingText();
+    // Connects EndFloatingText to the control's command. Connected before
+    // the command itself, it runs first.
+    void EndFloatingTextFirst(QAction* Command);
+    void EndFloatingTextFirst(QAbstractButton* Command);
 
     // ---------------------------------------------------------------- tool panel
     void SetTrackWidth(std::int32_t W);

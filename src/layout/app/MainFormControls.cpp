@@ -403,7 +403,10 @@ void TForm1::CreateStatusBar()
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(4);
 
+    // The status line's commands on the board end a floating text first;
+    // the unit and layer-colour buttons only show.
     SB_Layoutgroesse = Button(bar, "SB_Layoutgroesse", QString());
+    EndFloatingTextFirst(SB_Layoutgroesse);
     connect(SB_Layoutgroesse, &QToolButton::clicked, this, [this] { SB_Layoutgroesse2Click(); });
     row->addWidget(SB_Layoutgroesse);
 
@@ -431,6 +434,8 @@ void TForm1::CreateStatusBar()
         *buttons[i] = b;
         layers->addWidget(r);
         layers->addWidget(b);
+        EndFloatingTextFirst(r);
+        EndFloatingTextFirst(b);
         connect(r, &QRadioButton::clicked, this, [this, i] { RB_K1Click(i + 1); });
         connect(b, &QToolButton::clicked, this, [this, i] { SB_K1Click(i + 1); });
     }
@@ -459,6 +464,7 @@ void TForm1::CreateStatusBar()
     plane->addWidget(SE_FreistanzOffset, 1);
     plane->addWidget(SB_Sperrflaeche);
     row->addWidget(P_AutoMasse);
+    EndFloatingTextFirst(SB_AutoMasse);
     connect(SB_AutoMasse, &QToolButton::clicked, this, [this] { SB_AutoMasseClick(); });
     connect(SB_Sperrflaeche, &QToolButton::clicked, this, [this] { SB_SperrflaecheClick(); });
     SE_FreistanzOffset->OnEditEnter = [this](TLaySpinEdit*) { SE_FreistanzOffsetEnter(); };
@@ -495,6 +501,9 @@ void TForm1::CreateToolBar()
         const char* Name;
         const char* Caption;
         const char* Hint;
+        // The view's buttons and the two that only open a menu leave a
+        // floating text as it is (see the menus' table).
+        bool KeepsText = false;
     };
     const TDef defs[] = {
         {&TB_Neu, "TB_Neu", "Neu", "Neues Layout"},
@@ -511,15 +520,15 @@ void TForm1::CreateToolBar()
         {&TB_Rotieren, "TB_Rotieren", "Rot.", "Rotieren"},
         {&TB_HSpiegeln, "TB_HSpiegeln", "↔", "Horizontal spiegeln"},
         {&TB_VSpiegeln, "TB_VSpiegeln", "↕", "Vertikal spiegeln"},
-        {&TB_Ausrichten, "TB_Ausrichten", "Ausr.", "Ausrichten"},
+        {&TB_Ausrichten, "TB_Ausrichten", "Ausr.", "Ausrichten", true},
         {&TB_AmRasterAusrichten, "TB_AmRasterAusrichten", "Raster", "Am Raster ausrichten"},
         {&TB_ClearConnections, "TB_ClearConnections", "Luftl.", "Luftlinien entfernen"},
         {&TB_Gruppieren, "TB_Gruppieren", "Grp.", "Gruppieren"},
         {&TB_GruppeAufloesen, "TB_GruppeAufloesen", "Aufl.", "Gruppierung aufheben"},
-        {&TB_Zoom, "TB_Zoom", "Zoom", "Zoom"},
-        {&TB_Neuzeichnen, "TB_Neuzeichnen", "Neu zeichnen", "Neu zeichnen"},
+        {&TB_Zoom, "TB_Zoom", "Zoom", "Zoom", true},
+        {&TB_Neuzeichnen, "TB_Neuzeichnen", "Neu zeichnen", "Neu zeichnen", true},
         {&TB_Vorlage, "TB_Vorlage", "Vorlage", "Vorlage"},
-        {&TB_Makro, "TB_Makro", "Makro", "Makrobibliothek"},
+        {&TB_Makro, "TB_Makro", "Makro", "Makrobibliothek", true},
         {&TB_Info, "TB_Info", "Info", "Projektinfo"},
     };
     for (const TDef& d : defs) {
@@ -527,6 +536,7 @@ void TForm1::CreateToolBar()
         b->setToolTip(QString::fromUtf8(d.Hint));
         ToolBar1->addWidget(b);
         *d.Button = b;
+        if (!d.KeepsText) EndFloatingTextFirst(b);
     }
     TB_Zoom->setPopupMode(QToolButton::InstantPopup);
     if (Zoom_Popup) TB_Zoom->setMenu(Zoom_Popup);

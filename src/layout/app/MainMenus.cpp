@@ -23,7 +23,14 @@ void SetTag(QAction* Item, int Value)
 
 namespace {
 
-enum : unsigned { fMenu = 1, fSeparator = 2, fCheck = 4 };
+// fKeepsText: the item changes only the view or the tool values (the grid,
+// the pad shape, the presets), none of which touches the board's objects or
+// the undo steps; a text floating on the cursor stays, as it may well be
+// placed on a finer grid or in a closer view. Every other item is a command
+// on the board or the document and ends the floating text first; so do the
+// zooms to the objects and to the selection, which would take the trial
+// text above the board for one of them.
+enum : unsigned { fMenu = 1, fSeparator = 2, fCheck = 4, fKeepsText = 8 };
 
 struct TItemDef {
     const char* Parent;    // a menu's name, "MainMenu1" for the menu bar, "" for a pop-up menu of its own
@@ -122,27 +129,27 @@ const TItemDef kItems[] = {
 
     {"MainMenu1", "Optionen1", "&Optionen", "&Options", 0, nullptr, fMenu},
     {"Optionen1", "Vorlage1", "&Vorlage...", "&Scanned copy...", 0, nullptr, 0},
-    {"Optionen1", "Makrofenster1", "&Makrobibliothek anzeigen", "Show &macro library", 0, nullptr, fCheck},
+    {"Optionen1", "Makrofenster1", "&Makrobibliothek anzeigen", "Show &macro library", 0, nullptr, fCheck | fKeepsText},
     {"Optionen1", "MakroVerzeichnis1", "Makro-Stammverzeichnis...", "Macro root directory...", 0, nullptr, 0},
     {"Optionen1", "M_AutoMasse", "&Automasse", "&Ground plane", 0, nullptr, fCheck},
     {"Optionen1", "Linealeinheit1", "&Linealeinheit", "&Ruler unit", 0, nullptr, fMenu},
-    {"Linealeinheit1", "E_MM", "mm", nullptr, 1, nullptr, fCheck},
-    {"Linealeinheit1", "E_Zoll", "&Zoll", "&Inch", 2, nullptr, fCheck},
-    {"Optionen1", "M_PlatinenZoom", "Platinen-Zoom anzeigen", "Show board overview", 0, nullptr, fCheck},
+    {"Linealeinheit1", "E_MM", "mm", nullptr, 1, nullptr, fCheck | fKeepsText},
+    {"Linealeinheit1", "E_Zoll", "&Zoll", "&Inch", 2, nullptr, fCheck | fKeepsText},
+    {"Optionen1", "M_PlatinenZoom", "Platinen-Zoom anzeigen", "Show board overview", 0, nullptr, fCheck | fKeepsText},
     {"Optionen1", "N14", nullptr, nullptr, -1, nullptr, fSeparator},
-    {"Optionen1", "ZoomPlatine1", "Zoom &Platine", "Zoom &board", 0, nullptr, 0},
+    {"Optionen1", "ZoomPlatine1", "Zoom &Platine", "Zoom &board", 0, nullptr, fKeepsText},
     {"Optionen1", "ZoomObjekte1", "Zoom alle &Objekte", "Zoom all &objects", 0, nullptr, 0},
     {"Optionen1", "ZoomMarkierung1", "Zoom auf &Markierung", "Zoom to &selection", 0, nullptr, 0},
-    {"Optionen1", "Zoomvorher1", "Zoom &vorher", "&Previous zoom", 0, nullptr, 0},
-    {"Optionen1", "Neuzeichnen1", "&Neu zeichnen", "&Redraw", 0, nullptr, 0},
+    {"Optionen1", "Zoomvorher1", "Zoom &vorher", "&Previous zoom", 0, nullptr, fKeepsText},
+    {"Optionen1", "Neuzeichnen1", "&Neu zeichnen", "&Redraw", 0, nullptr, fKeepsText},
     {"Optionen1", "N15", nullptr, nullptr, -1, nullptr, fSeparator},
     {"Optionen1", "Farbendefinieren1", "&Farben definieren...", "Define &colors...", 0, nullptr, 0},
     {"Optionen1", "Projektinfo1", "Projektinfo...", "Project info...", 0, nullptr, 0},
-    {"Optionen1", "Hinweistexte1", "&Hinweistexte", "Show &hints", 0, nullptr, fCheck},
+    {"Optionen1", "Hinweistexte1", "&Hinweistexte", "Show &hints", 0, nullptr, fCheck | fKeepsText},
 
     {"MainMenu1", "Info1", "&?", nullptr, 0, nullptr, fMenu},
-    {"Info1", "Index1", "&Hilfethemen...", "&Index...", 0, nullptr, 0},
-    {"Info1", "Info2", "I&nfo...", nullptr, 0, nullptr, 0},
+    {"Info1", "Index1", "&Hilfethemen...", "&Index...", 0, nullptr, fKeepsText},
+    {"Info1", "Info2", "I&nfo...", nullptr, 0, nullptr, fKeepsText},
 
     // The board's context menu.
     {"", "PopupMenu", nullptr, nullptr, 0, nullptr, fMenu},
@@ -182,61 +189,62 @@ const TItemDef kItems[] = {
 
     // The grid button's menu: the standard pitches (Tag: pitch x 10000).
     {"", "RasterPopup", nullptr, nullptr, 0, nullptr, fMenu},
-    {"RasterPopup", "N0079375mm132RM1", "  0.079375 mm (1/32 RM)", nullptr, 79375, nullptr, 0},
-    {"RasterPopup", "N015875mm116RM1", "  0.15875 mm (1/16 RM)", nullptr, 158750, nullptr, 0},
-    {"RasterPopup", "N03175mm18RM1", "  0.3175 mm (1/8 RM)", nullptr, 317500, nullptr, 0},
-    {"RasterPopup", "N0635mm1401", "  0.635 mm (1/4 RM)", nullptr, 635000, nullptr, 0},
-    {"RasterPopup", "r127", "  1.27 mm (1/2 RM)", nullptr, 1270000, nullptr, 0},
-    {"RasterPopup", "R254", "  2.54 mm (RM)", nullptr, 2540000, nullptr, 0},
-    {"RasterPopup", "R635", "  5.08 mm (2 RM)", nullptr, 5080000, nullptr, 0},
+    {"RasterPopup", "N0079375mm132RM1", "  0.079375 mm (1/32 RM)", nullptr, 79375, nullptr, fKeepsText},
+    {"RasterPopup", "N015875mm116RM1", "  0.15875 mm (1/16 RM)", nullptr, 158750, nullptr, fKeepsText},
+    {"RasterPopup", "N03175mm18RM1", "  0.3175 mm (1/8 RM)", nullptr, 317500, nullptr, fKeepsText},
+    {"RasterPopup", "N0635mm1401", "  0.635 mm (1/4 RM)", nullptr, 635000, nullptr, fKeepsText},
+    {"RasterPopup", "r127", "  1.27 mm (1/2 RM)", nullptr, 1270000, nullptr, fKeepsText},
+    {"RasterPopup", "R254", "  2.54 mm (RM)", nullptr, 2540000, nullptr, fKeepsText},
+    {"RasterPopup", "R635", "  5.08 mm (2 RM)", nullptr, 5080000, nullptr, fKeepsText},
     {"RasterPopup", "N17", nullptr, nullptr, -1, nullptr, fSeparator},
     {"RasterPopup", "R_Trenner", nullptr, nullptr, -1, nullptr, fSeparator},
-    {"RasterPopup", "R_Hinzufuegen", "Neues Raster hinzufügen...", "Add new grid value...", 0, nullptr, 0},
-    {"RasterPopup", "R_Entfernen", "Akuelles Raster entfernen", "Remove current grid value", 0, nullptr, 0},
+    {"RasterPopup", "R_Hinzufuegen", "Neues Raster hinzufügen...", "Add new grid value...", 0, nullptr, fKeepsText},
+    {"RasterPopup", "R_Entfernen", "Akuelles Raster entfernen", "Remove current grid value", 0, nullptr, fKeepsText},
     {"RasterPopup", "N10", nullptr, nullptr, -1, nullptr, fSeparator},
     {"RasterPopup", "Rastermarkierung1", "Rastermarkierung", "Grid marks", 0, nullptr, fMenu},
-    {"Rastermarkierung1", "RM_Aus", "Aus", "Off", 0, nullptr, fCheck},
-    {"Rastermarkierung1", "RM_2", "2", nullptr, 2, nullptr, fCheck},
-    {"Rastermarkierung1", "RM_4", "4", nullptr, 4, nullptr, fCheck},
-    {"Rastermarkierung1", "RM_5", "5", nullptr, 5, nullptr, fCheck},
-    {"Rastermarkierung1", "RM_10", "10", nullptr, 10, nullptr, fCheck},
-    {"RasterPopup", "Rastersichtbar1", "Raster sichtbar", "Grid visible", 0, nullptr, fCheck},
+    {"Rastermarkierung1", "RM_Aus", "Aus", "Off", 0, nullptr, fCheck | fKeepsText},
+    {"Rastermarkierung1", "RM_2", "2", nullptr, 2, nullptr, fCheck | fKeepsText},
+    {"Rastermarkierung1", "RM_4", "4", nullptr, 4, nullptr, fCheck | fKeepsText},
+    {"Rastermarkierung1", "RM_5", "5", nullptr, 5, nullptr, fCheck | fKeepsText},
+    {"Rastermarkierung1", "RM_10", "10", nullptr, 10, nullptr, fCheck | fKeepsText},
+    {"RasterPopup", "Rastersichtbar1", "Raster sichtbar", "Grid visible", 0, nullptr, fCheck | fKeepsText},
 
     // The pad shapes (Tag: shape).
     {"", "LAForm_Popup", nullptr, nullptr, 0, nullptr, fMenu},
-    {"LAForm_Popup", "rund1", "Rund", "Round", 1, nullptr, 0},
-    {"LAForm_Popup", "Octagon1", "Octagon", nullptr, 2, nullptr, 0},
-    {"LAForm_Popup", "Quadrat1", "Quadratisch", "Square", 3, nullptr, 0},
+    {"LAForm_Popup", "rund1", "Rund", "Round", 1, nullptr, fKeepsText},
+    {"LAForm_Popup", "Octagon1", "Octagon", nullptr, 2, nullptr, fKeepsText},
+    {"LAForm_Popup", "Quadrat1", "Quadratisch", "Square", 3, nullptr, fKeepsText},
     {"LAForm_Popup", "N37", nullptr, nullptr, -1, nullptr, fSeparator},
-    {"LAForm_Popup", "Abegrundetquer1", "Abgegrundet, quer", "Rounded, horizontal", 4, nullptr, 0},
-    {"LAForm_Popup", "Octagonquer1", "Octagon, quer", "Octagon, horizontal", 5, nullptr, 0},
-    {"LAForm_Popup", "Rechteckquer1", "Rechteck, quer", "Rectangle, horizontal", 6, nullptr, 0},
+    {"LAForm_Popup", "Abegrundetquer1", "Abgegrundet, quer", "Rounded, horizontal", 4, nullptr, fKeepsText},
+    {"LAForm_Popup", "Octagonquer1", "Octagon, quer", "Octagon, horizontal", 5, nullptr, fKeepsText},
+    {"LAForm_Popup", "Rechteckquer1", "Rechteck, quer", "Rectangle, horizontal", 6, nullptr, fKeepsText},
     {"LAForm_Popup", "N38", nullptr, nullptr, -1, nullptr, fSeparator},
-    {"LAForm_Popup", "Abgerundethoch1", "Abgerundet, hoch", "Rounded, vertical", 7, nullptr, 0},
-    {"LAForm_Popup", "Octagonhoch1", "Octagon, hoch", "Octagon, vertical", 8, nullptr, 0},
-    {"LAForm_Popup", "Rechteckhoch1", "Rechteck, hoch", "Rectangle, vertical", 9, nullptr, 0},
+    {"LAForm_Popup", "Abgerundethoch1", "Abgerundet, hoch", "Rounded, vertical", 7, nullptr, fKeepsText},
+    {"LAForm_Popup", "Octagonhoch1", "Octagon, hoch", "Octagon, vertical", 8, nullptr, fKeepsText},
+    {"LAForm_Popup", "Rechteckhoch1", "Rechteck, hoch", "Rectangle, vertical", 9, nullptr, fKeepsText},
     {"LAForm_Popup", "N28", nullptr, nullptr, -1, nullptr, fSeparator},
-    {"LAForm_Popup", "Durchkontaktierung1", "Durchkontaktierung\tF12", "Through-plated\tF12", 0, nullptr, fCheck},
+    {"LAForm_Popup", "Durchkontaktierung1", "Durchkontaktierung\tF12", "Through-plated\tF12", 0, nullptr,
+     fCheck | fKeepsText},
 
     // The preset menus; their entries are made at run time before the separator.
     {"", "LinienPopup", nullptr, nullptr, 0, nullptr, fMenu},
     {"LinienPopup", "L_Trenner", nullptr, nullptr, -1, nullptr, fSeparator},
-    {"LinienPopup", "L_Hinzufuegen", "Hinzufügen", "Add", 0, nullptr, 0},
-    {"LinienPopup", "L_Entfernen", "Entfernen", "Remove", 0, nullptr, 0},
+    {"LinienPopup", "L_Hinzufuegen", "Hinzufügen", "Add", 0, nullptr, fKeepsText},
+    {"LinienPopup", "L_Entfernen", "Entfernen", "Remove", 0, nullptr, fKeepsText},
     {"", "LA_Popup", nullptr, nullptr, 0, nullptr, fMenu},
     {"LA_Popup", "LA_Trenner", nullptr, nullptr, -1, nullptr, fSeparator},
-    {"LA_Popup", "LA_Hinzufuegen", "Hinzufügen", "Add", 0, nullptr, 0},
-    {"LA_Popup", "LA_Entfernen", "Entfernen", "Remove", 0, nullptr, 0},
+    {"LA_Popup", "LA_Hinzufuegen", "Hinzufügen", "Add", 0, nullptr, fKeepsText},
+    {"LA_Popup", "LA_Entfernen", "Entfernen", "Remove", 0, nullptr, fKeepsText},
     {"", "SMD_Popup", nullptr, nullptr, 0, nullptr, fMenu},
     {"SMD_Popup", "SMD_Trenner", nullptr, nullptr, -1, nullptr, fSeparator},
-    {"SMD_Popup", "SMD_Hinzufuegen", "Hinzufügen", "Add", 0, nullptr, 0},
-    {"SMD_Popup", "SMD_Entfernen", "Entfernen", "Remove", 0, nullptr, 0},
+    {"SMD_Popup", "SMD_Hinzufuegen", "Hinzufügen", "Add", 0, nullptr, fKeepsText},
+    {"SMD_Popup", "SMD_Entfernen", "Entfernen", "Remove", 0, nullptr, fKeepsText},
 
     {"", "Zoom_Popup", nullptr, nullptr, 0, nullptr, fMenu},
-    {"Zoom_Popup", "Zoomalles1", "Zoom &Platine", "Zoom &board", 0, nullptr, 0},
+    {"Zoom_Popup", "Zoomalles1", "Zoom &Platine", "Zoom &board", 0, nullptr, fKeepsText},
     {"Zoom_Popup", "ZoomalleObjekte1", "Zoom alle &Objekte", "Zoom all &objects", 0, nullptr, 0},
     {"Zoom_Popup", "ZoomaufMarkierung1", "Zoom auf &Markierung", "Zoom to &selection", 0, nullptr, 0},
-    {"Zoom_Popup", "Zoomvorher2", "Zoom &vorher", "&Previous zoom", 0, nullptr, 0},
+    {"Zoom_Popup", "Zoomvorher2", "Zoom &vorher", "&Previous zoom", 0, nullptr, fKeepsText},
 
     {"", "AusrichtenPopup", nullptr, nullptr, 0, nullptr, fMenu},
     {"AusrichtenPopup", "Obenausrichten1", "Oben ausrichten", "Align top", 1, nullptr, 0},
@@ -286,6 +294,8 @@ void TForm1::CreateMenus()
         a->setObjectName(name);
         SetTag(a, d.Tag);
         if (d.Flags & fCheck) a->setCheckable(true);
+        // Made before any command is connected: it runs first.
+        if (!(d.Flags & (fSeparator | fKeepsText))) EndFloatingTextFirst(a);
         if (d.Key) a->setShortcut(QKeySequence(QString::fromLatin1(d.Key)));
     }
     auto menu = [&](const char* N) { return menus.at(N); };

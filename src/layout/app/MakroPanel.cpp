@@ -91,6 +91,9 @@ void TForm1::ConnectMakroPanel()
     new TMakroWatcher(this);
     connect(LB_Makro, &QListWidget::currentRowChanged, this, [this](int) { LB_MakroChange(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SB_MakrofensterClick(); });
+    // Saving takes the board's objects: a floating text ends first. The
+    // panel's other buttons work on the macros, not on the board.
+    EndFloatingTextFirst(SB_MakroSave);
     connect(SB_MakroSave, &QToolButton::clicked, this, [this] { Makrospeichern1Click(); });
     connect(SB_MakroDelete, &QToolButton::clicked, this, [this] { B_MakroLoeschenClick(); });
     connect(SB_MakroSpiegeln, &QToolButton::clicked, this, [this] { SB_MakroSpiegelnClick(); });
@@ -317,6 +320,9 @@ void TForm1::PaintBox1DragOver(QObject* Source, int X, int Y, bool& Accept)
 
 void TForm1::PaintBox1DragDrop(QObject* Source, int X, int Y)
 {
+    // A drop changes the board as a command does: a floating text ends
+    // first (the figure of the drop is drawn again below).
+    EndFloatingText();
     bool accept = false;
     PaintBox1DragOver(Source, X, Y, accept);
     if (!accept) return;
@@ -373,8 +379,6 @@ void TForm1::PaintBox1DragDrop(QObject* Source, int X, int Y)
 
 void TForm1::Makrospeichern1Click()
 {
-    // The floating text is selected, but not placed: it is no part of a macro.
-    EndFloatingText();
     if (!Doc.Objekte || Doc.Objekte->empty()) {
         TMessageService::Show(Txt("Es befinden sich keine Elemente auf der aktuellen Platine.",
                                   "There are no elements on the board."),

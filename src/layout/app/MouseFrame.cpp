@@ -19,6 +19,7 @@
 #include "shared/widgets/BufferedView.h"
 #include "shared/widgets/ScrollBoxEx.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -610,20 +611,45 @@ bool TForm1::ShowLineTextDialog()
     return false;
 }
 
-bool TForm1::TextFloats() const
+bool TForm1::TextFloats() const { return FloatingTextIndex() >= 0; }
+
+int TForm1::FloatingTextIndex() const
 {
     const TObjekt* trial = Mouse.LineTextTrial;
-    if (!trial || !Doc.Objekte) return false;
+    if (!trial || !Doc.Objekte) return -1;
     // It is built last: the search starts at the end.
     const auto& list = *Doc.Objekte;
-    return std::any_of(list.rbegin(), list.rend(), [&](const auto& O) {
-        return O.get() == trial && O->Selected && O->Kind == okLineText;
-    });
+    for (size_t i = list.size(); i-- > 0;) {
+        const TObjekt& o = *list[i];
+        if (&o == trial) return o.Selected && o.Kind == okLineText ? static_cast<int>(i) : -1;
+    }
+    return -1;
+}
+
+void TForm1::DropFloatingText()
+{
+    const int i = FloatingTextIndex();
+    Mouse.LineTextTrial = nullptr;
+    if (i < 0) return;
+    // Only the trial: whatever else is selected stays on the board.
+    DeleteObjekt(i, *Doc.Objekte);
+    PaintBox1->UpdateNow();
+    UpdateSelectionState();
 }
 
 void TForm1::EndFloatingText()
 {
     if (TextFloats()) SelectEditTool();
+}
+
+void TForm1::EndFloatingTextFirst(QAction* Command)
+{
+    connect(Command, &QAction::triggered, this, [this] { EndFloatingText(); });
+}
+
+void TForm1::EndFloatingTextFirst(QAbstractButton* Command)
+{
+    connect(Command, &QAbstractButton::clicked, this, [this] { EndFloatingText(); });
 }
 
 } // namespace mobrik

@@ -297,11 +297,16 @@ public:
 
     bool Press(const TToolEvent& E) override
     {
+        // A tool whose text went (with its board, say) has nothing to
+        // place: the press ends it instead of placing an unseen text.
+        if (!F.TextFloats()) {
+            F.SelectEditTool();
+            return false;
+        }
         Doc.SuppressUndo = 1;
         if (F.Shown.Text) F.ToggleTextFigure();
         F.PaintBox1->UpdateNow();
-        F.DeleteSelection();
-        M.LineTextTrial = nullptr;
+        F.DropFloatingText();
         M.ClickPoint = E.Snapped;
         // The trial text used the number that the placed one shows.
         Doc.TextCounter -= 1;
@@ -330,14 +335,13 @@ public:
     // it would stay where it was built, above the board.
     void Leave() override
     {
-        const bool floats = F.TextFloats();
-        M.LineTextTrial = nullptr;
-        if (!floats) return;
-        Doc.SuppressUndo = 1;
+        if (!F.TextFloats()) {
+            M.LineTextTrial = nullptr;
+            return;
+        }
         F.EraseFeedback();
-        F.DeleteSelection();
+        F.DropFloatingText();
         F.ReleaseCursor();
-        Doc.SuppressUndo = 0;
         // The snapshot the trial text took: it is the step of no text.
         F.DropLastUndo();
     }

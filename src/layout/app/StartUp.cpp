@@ -372,7 +372,13 @@ void TForm1::IdleHandler()
 
 // ---------------------------------------------------------------- closing
 
-bool TForm1::FormCloseQuery() { return CloseDocument(); }
+bool TForm1::FormCloseQuery()
+{
+    // Closing the window comes from the window system, not from a command:
+    // the save it may ask for must not find a floating text either.
+    EndFloatingText();
+    return CloseDocument();
+}
 
 void TForm1::closeEvent(QCloseEvent* Event)
 {

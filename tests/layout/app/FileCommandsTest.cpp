@@ -4,19 +4,28 @@
 
 #include "common/FakePrinter.h"
 #include "common/FileProbes.h"
+#include "layout/app/LaySpinEdit.h"
 #include "layout/board/BoardTestSupport.h"
 #include "layout/board/LayoutFile.h"
 #include "layout/board/LayoutFileBytes.h"
+#include "platform/KeyState.h"
+#include "shared/widgets/HelpRequest.h"
 #include "shared/widgets/ScrollBoxEx.h"
 
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QShortcutEvent>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QToolBar>
 #include <QToolButton>
+
+#include <set>
 
 using namespace mobrik;
 
@@ -533,4 +542,277 @@ TEST_F(FileCommands, TheAutosaveWaitsWhileATextFloats)
     EXPECT_EQ(ProjectObjects(backup), 2u);
     SaveAs(QStringLiteral("placed.lay"));
     EXPECT_EQ(backup, Read(QStringLiteral("placed.lay")));
+}
+
+// ---------------------------------------------------------------- every command while a text floats
+
+namespace {
+
+// What a project file holds of one object: its record with its points and
+// strokes, its kind and its place.
+struct TObjektSeen {
+    std::string Record;
+    int Kind = 0;
+    TPoint At;
+};
+using TProjectSeen = std::vector<std::vector<TObjektSeen>>;
+
+TProjectSeen ProjectSeen(const QByteArray& Bytes)
+{
+    TMemoryStream s(Bytes);
+    TLayoutProject p;
+    ReadLayoutProject(s, p);
+    TProjectSeen seen;
+    for (const auto& b : p.Boards) {
+        seen.emplace_back();
+        for (const auto& o : *b->Objekte) seen.back().push_back({Snapshot(*o), o->Kind, TPoint(o->X, o->Y)});
+    }
+    return seen;
+}
+
+std::vector<std::string> Records(const std::vector<TObjektSeen>& Board)
+{
+    std::vector<std::string> r;
+    for (const TObjektSeen& o : Board) r.push_back(o.Record);
+    return r;
+}
+
+// Seen holds what Reference holds and, when Placed, a layout text at At
+// on one of its boards besides.
+void ExpectAsReference(const TProjectSeen& Seen, const TProjectSeen& Reference, bool Placed, TPoint At)
+{
+    ASSERT_EQ(Seen.size(), Reference.size());
+    int texts = 0;
+    for (size_t b = 0; b < Seen.size(); ++b) {
+        std::vector<TObjektSeen> board = Seen[b];
+        if (Placed && board.size() == Reference[b].size() + 1) {
+            EXPECT_EQ(board.back().Kind, okLineText);
+            EXPECT_EQ(board.back().At, At);
+            board.pop_back();
+            ++texts;
+        }
+        EXPECT_EQ(Records(board), Records(Reference[b])) << "board " << b;
+    }
+    EXPECT_EQ(texts, Placed ? 1 : 0);
+}
+
+// Delivers a shortcut to an action as the shortcut map does.
+void FireShortcut(QAction* A)
+{
+    QShortcutEvent e(A->shortcut(), 0);
+    QCoreApplication::sendEvent(A, &e);
+}
+
+} // namespace
+
+// A command while a text floats works on the board as the user sees it:
+// the text ends first, as the text tool's right click ends it, unless the
+// command changes only the view or the tool values, when the next press
+// places it. Every item of every menu, every button of the tool bar and
+// the status line, the keys and the other ways onto the board run twice
+// from the same project of two boards: as the reference, and while "TT"
+// floats. Then a press on the board, undo and redo, the project saved
+// after each: the files hold the reference's objects and at most the one
+// text, where the press was; undone, not even that.
+TEST_F(FileCommands, EveryCommandWhileATextFloatsWorksOnTheBoardAsSeen)
+{
+    F->PrinterService = std::make_unique<TFakePrinter>(TPrinterMetrics{100, 100, 850, 1100, 800, 1050, 25, 25},
+                                                       TFakePrinter::PicturePages);
+    F->GerberDir = F->BitmapDir = Dir.path() + QLatin1Char('/');
+    QStringList helpOpened;
+    HelpOpener() = [&](const QString& Page, const THelpFailure&) {
+        helpOpened << Page;
+        return true;
+    };
+    List().push_back(MakeSmd({3000, -3000}, 100, 200, 1));
+    SaveAs(QStringLiteral("other.lay"));
+    List().clear();
+    List().push_back(MakePad({2000, -2000}, 80, 40, 1));
+    List().push_back(MakePad({4000, -2000}, 80, 40, 1));
+    List()[0]->Connections = {List()[1].get()};
+    List()[1]->Connections = {List()[0].get()};
+    List().push_back(MakeTrack({{1000, -8000}, {5000, -8000}}, 50, 1));
+    List().push_back(MakeRing({12000, -2000}, 300, 200, 0, 0));
+    List()[2]->Groups = {1};
+    List()[3]->Groups = {1};
+    List().push_back(MakePad({-3000, 1000}, 80, 40, 1));   // beside the board
+    F->AddBoard(QStringLiteral("Platine 2"));
+    List().push_back(MakePad({6000, -6000}, 80, 40, 3));
+    F->TabSet->setCurrentIndex(0);
+    F->SetZoom(1.0);
+    SaveAs(QStringLiteral("start.lay"));
+
+    int textDialogs = 0;   // the text tool's dialog: "TT" the first time, then cancelled
+    Scripted.Service().Exec = [&](QDialog& D) {
+        if (qobject_cast<TLinienText_Dlg*>(&D))
+            return textDialogs++ == 0 ? AcceptLineText(D, QStringLiteral("TT")) : int(QDialog::Rejected);
+        D.accept();
+        return D.result();
+    };
+    Scripted.Service().ChooseFile = [this](QWidget*, const TFileRequest& R) {
+        if (R.ChooseFolder) return QString();
+        return R.Save ? Path(QStringLiteral("out.") + R.DefaultExt.toLower()) : Path(QStringLiteral("other.lay"));
+    };
+    TScriptedMessages restored;
+    TModalResult saveAnswer = mrNo;
+    TMessageService::SetHandler([&](const TMessageRequest& R) {
+        if (R.Text.startsWith(QString::fromUtf8("Möchten Sie das aktuelle Layout speichern"))) return saveAnswer;
+        if (R.Buttons & mbYes) return mrYes;
+        if (R.Buttons & mbOK) return mrOk;
+        return R.DefaultResult;
+    });
+
+    struct TRow {
+        QString Name;
+        std::function<void()> Run;
+        TModalResult SaveAnswer = mrNo;
+    };
+    std::vector<TRow> rows;
+    std::set<QString> named;
+    for (QMenu* m : F->findChildren<QMenu*>())
+        for (QAction* a : m->actions()) {
+            const QString name = a->objectName();
+            if (a->isSeparator() || a->menu() || name.isEmpty() || !named.insert(name).second) continue;
+            // Looked up when run: a command may remove another's item.
+            rows.push_back({name, [this, name] {
+                                QAction* item = F->Item(name);
+                                ASSERT_NE(item, nullptr);
+                                item->setEnabled(true);
+                                item->trigger();
+                            }});
+        }
+    for (QWidget* bar : {static_cast<QWidget*>(F->ToolBar1), static_cast<QWidget*>(F->Statuszeile)})
+        for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {
+            const QString name = b->objectName();
+            if (!name.startsWith(QLatin1String("TB_")) && !name.startsWith(QLatin1String("SB_")) &&
+                !name.startsWith(QLatin1String("RB_")))
+                continue;
+            // A button that only opens its menu: the menu's items are rows.
+            const auto* t = qobject_cast<QToolButton*>(b);
+            if (t && t->menu() && t->popupMode() == QToolButton::InstantPopup) continue;
+            rows.push_back({name, [b] {
+                                b->setEnabled(true);
+                                b->click();
+                            }});
+        }
+    ASSERT_GT(rows.size(), 150u);
+    for (TRow& r : rows)
+        if (r.Name == QLatin1String("Beenden1")) r.SaveAnswer = mrCancel;
+    const auto key = [this](int Key) {
+        return [this, Key] {
+            F->ScrollBoxEx1->setFocus();
+            EXPECT_TRUE(F->FormShortCut(Key));
+        };
+    };
+    const std::vector<TRow> more = {
+        {QStringLiteral("Ctrl+A"), [this] { FireShortcut(F->Item(QStringLiteral("Allesmarkieren1"))); }},
+        {QStringLiteral("Del"), key(VK_DELETE)},
+        {QStringLiteral("Right"), key(VK_RIGHT)},
+        {QStringLiteral("F3"), key(VK_F1 + 2)},
+        {QStringLiteral("F6"), key(VK_F1 + 5)},
+        {QStringLiteral("the second board's tab"), [this] { F->TabSet->setCurrentIndex(1); }},
+        {QStringLiteral("clearance typed in"),
+         [this] {
+             F->SE_FreistanzOffsetEnter();
+             F->SE_FreistanzOffset->SetValue(0.7f);
+             F->SE_FreistanzOffsetExit();
+         }},
+        {QStringLiteral("the macro panel's save button"), [this] { F->SB_MakroSave->click(); }},
+        {QStringLiteral("a macro dropped"),
+         [this] {
+             F->Doc.MakroObjekte.clear();
+             F->Doc.MakroObjekte.push_back(MakePad({0, 0}, 80, 40, 1));
+             const TPoint m = BoardToPaintBox(F->Doc, ViewMiddle(*F, true));
+             const TPoint p(m.X + 150, m.Y + 100);
+             bool accept = false;
+             F->PaintBox1DragOver(F->PB_Makro, p.X, p.Y, accept);
+             ASSERT_TRUE(accept);
+             F->PaintBox1DragDrop(F->PB_Makro, p.X, p.Y);
+         }},
+        {QStringLiteral("the window closed"), [this] { EXPECT_FALSE(F->close()); }, mrCancel},
+    };
+    rows.insert(rows.end(), more.begin(), more.end());
+
+    // Where a command leaves the text to be placed: the view and the tool
+    // values (grid, pad shape, presets). Every other way onto the board
+    // ends it.
+    const QStringList keepsText = QStringLiteral(
+        "Makrofenster1 E_MM E_Zoll M_PlatinenZoom ZoomPlatine1 Zoomvorher1 Neuzeichnen1 Hinweistexte1 "
+        "Index1 Info2 N0079375mm132RM1 N015875mm116RM1 N03175mm18RM1 N0635mm1401 r127 R254 R635 "
+        "R_Hinzufuegen R_Entfernen RM_Aus RM_2 RM_4 RM_5 RM_10 Rastersichtbar1 rund1 Octagon1 Quadrat1 "
+        "Abegrundetquer1 Octagonquer1 Rechteckquer1 Abgerundethoch1 Octagonhoch1 Rechteckhoch1 "
+        "Durchkontaktierung1 L_Hinzufuegen L_Entfernen LA_Hinzufuegen LA_Entfernen SMD_Hinzufuegen "
+        "SMD_Entfernen Zoomalles1 Zoomvorher2 TB_Neuzeichnen TB_Makro SB_Einheit SB_LayerInfo")
+                                      .split(QLatin1Char(' '));
+
+    struct TRun {
+        std::array<TProjectSeen, 3> Saved;   // after the press, undone, redone
+        bool Floats = false;                 // the text still floated after the command
+        TPoint At;                           // where the press was, on the grid
+    };
+    // The project as saved, its file the one open, "TT" floating if asked.
+    const auto begin = [&](bool Floating) {
+        F->SelectEditTool();
+        F->Doc.Modified = 0;
+        QFile::remove(Path(QStringLiteral("run.lay")));
+        EXPECT_TRUE(QFile::copy(Path(QStringLiteral("start.lay")), Path(QStringLiteral("run.lay"))));
+        EXPECT_TRUE(F->LoadProject(Path(QStringLiteral("run.lay"))));
+        F->Doc.FileName = Path(QStringLiteral("run.lay"));
+        F->Doc.Modified = 1;   // a close always asks
+        F->ClearClipboard();
+        F->SE_FreistanzOffset->SetValue(0.4f);
+        F->RecentFiles = {Path(QStringLiteral("other.lay")), QString(), QString(), QString()};
+        textDialogs = 0;
+        if (Floating) {
+            F->SB_LineText->click();
+            const TPoint p = BoardToPaintBox(F->Doc, ViewMiddle(*F, true));
+            F->PaintBox1MouseMove(TShiftState{}, p.X, p.Y);
+            EXPECT_TRUE(F->TextFloats());
+        }
+    };
+    const auto run = [&](const TRow& Row, bool Floating) {
+        TRun r;
+        begin(Floating);
+        saveAnswer = Row.SaveAnswer;
+        Row.Run();
+        r.Floats = F->TextFloats();
+        // A text tool without its text would place one nobody saw.
+        EXPECT_TRUE(F->Doc.ToolMode != 7 || r.Floats);
+        r.At = ViewMiddle(*F, true);
+        const TPoint p = BoardToPaintBox(F->Doc, r.At);
+        F->PaintBox1MouseMove(TShiftState{}, p.X, p.Y);
+        F->PaintBox1MouseDown(Qt::LeftButton, TShiftState{}, p.X, p.Y);
+        F->PaintBox1MouseUp(Qt::LeftButton, TShiftState{}, p.X, p.Y);
+        const auto save = [&](size_t I) {
+            EXPECT_TRUE(SaveLayoutFile(F->Doc, Path(QStringLiteral("seen.lay")), F->FileHooks()));
+            r.Saved[I] = ProjectSeen(Read(QStringLiteral("seen.lay")));
+        };
+        save(0);
+        for (const char* step : {"Undo", "Redo"}) {
+            QAction* a = F->Item(QString::fromLatin1(step));
+            a->setEnabled(true);
+            a->trigger();
+            save(step[0] == 'U' ? 1 : 2);
+        }
+        return r;
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name.toStdString());
+        const TRun reference = run(row, false);
+        const TRun floating = run(row, true);
+        EXPECT_EQ(floating.Floats, keepsText.contains(row.Name));
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i == 0 ? "pressed" : i == 1 ? "undone" : "redone");
+            ExpectAsReference(floating.Saved[i], reference.Saved[i], floating.Floats && i != 1, floating.At);
+        }
+    }
+    HelpOpener() = nullptr;
+
+    // Closed by the window system, the project saved on the way out: the
+    // file holds the board without the text.
+    begin(true);
+    saveAnswer = mrYes;
+    EXPECT_TRUE(F->close());
+    ExpectAsReference(ProjectSeen(Read(QStringLiteral("run.lay"))), ProjectSeen(Read(QStringLiteral("start.lay"))),
+                      false, TPoint());
 }

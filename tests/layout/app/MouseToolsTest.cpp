@@ -488,6 +488,58 @@ TEST_F(MouseTools, ChangingTheToolTakesTheFloatingLayoutTextAway)
         }
 }
 
+// The text tool's press places its text and its right click ends the tool:
+// each takes its own trial text away and nothing else, whatever else is
+// selected by then. A tool whose text went with its board (closed under
+// it, with no command ending the tool) places nothing: the press ends it.
+TEST_F(MouseTools, TheTextToolTakesAwayOnlyItsOwnTrialText)
+{
+    List().push_back(MakePad(G(-6, 0)));
+    List().push_back(MakePad(G(6, 0)));
+    const std::vector<std::string> pads = {Snapshot(*List()[0]), Snapshot(*List()[1])};
+    int dialogs = 0;   // "TT" the first time, then cancelled
+    Scripted.Service().Exec = [&](QDialog& D) {
+        return dialogs++ == 0 ? AcceptLineText(D, QStringLiteral("TT")) : int(QDialog::Rejected);
+    };
+    for (const bool place : {true, false}) {
+        SCOPED_TRACE(place ? "placed" : "right click");
+        dialogs = 0;
+        const size_t undos = Undos();
+        F->SB_LineText->click();
+        Move(G(0, 4));
+        ASSERT_TRUE(F->TextFloats());
+        F->Doc.SelectObjekt(0, true);
+        if (place) Click(G(0, 4));
+        else Right(G(0, 4));
+        EXPECT_EQ(F->Doc.ToolMode, 0);
+        ASSERT_EQ(List().size(), place ? 3u : 2u);
+        EXPECT_EQ(Snapshot(*List()[0]), pads[0]);
+        EXPECT_EQ(Snapshot(*List()[1]), pads[1]);
+        if (place) {
+            EXPECT_EQ(List()[2]->Kind, okLineText);
+            EXPECT_EQ(TPoint(List()[2]->X, List()[2]->Y), G(0, 4));
+            F->DeleteObjekt(2, List());
+        }
+        // The trial's snapshot is the placed text's undo step; without a
+        // text it goes.
+        EXPECT_EQ(Undos(), place ? undos + 1 : undos);
+        F->Doc.UndoList->resize(undos);
+    }
+
+    dialogs = 0;
+    F->SB_LineText->click();
+    Move(G(0, 4));
+    ASSERT_TRUE(F->TextFloats());
+    F->Doc.Modified = 0;
+    ASSERT_TRUE(F->CloseDocument());
+    F->AddBoard(QStringLiteral("Platine 1"));
+    EXPECT_EQ(F->Doc.ToolMode, 7);
+    Click(G(0, 4));
+    EXPECT_EQ(F->Doc.ToolMode, 0);
+    EXPECT_TRUE(F->SB_Standard->isChecked());
+    EXPECT_TRUE(List().empty());
+}
+
 // While the text floats the paint box holds the mouse, so a click on a
 // tool button arrives there, beside the drawing area. It is no press on
 // the board: the button gets it. A click on a spot that chooses nothing

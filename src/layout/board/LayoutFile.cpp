@@ -102,6 +102,9 @@ bool ReadLayoutFileBytes(const QString& FileName, QByteArray& Bytes, int Languag
     case TFileLoad::TooLarge:
         ShowReadError(FileName, LayoutFaultText(TLayoutFault::TooLarge, Language), Language);
         return false;
+    case TFileLoad::Stalled:
+        ShowReadError(FileName, LayoutFaultText(TLayoutFault::Damaged, Language), Language);
+        return false;
     case TFileLoad::CannotOpen: break;
     }
     TMessageService::Show(LayoutText(Language, "Die Datei \"%1\" kann nicht geöffnet werden.\r%2",

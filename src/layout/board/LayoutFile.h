@@ -110,7 +110,8 @@ bool IsLayoutFile(const QString& FileName, int Language);
 // read first: a foreign file gives only its first 4 bytes (the reader
 // refuses them as it would the whole file), a file of the format larger
 // than MaxDocumentFileBytes is not read. False, with the message shown,
-// when the file cannot be opened or is too large.
+// when the file cannot be opened or is too large, or is a pipe that went
+// silent before its end (incomplete).
 bool ReadLayoutFileBytes(const QString& FileName, QByteArray& Bytes, int Language);
 
 // Reads a project into the document: with AppendBoards its boards join the

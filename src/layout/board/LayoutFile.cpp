@@ -376,9 +376,10 @@ void ReadMakro(TLayoutDocument& Doc, TStream& S, TObjektList& List, AnsiString& 
     List.clear();
     Line1.clear();
     Line2.clear();
+    // A file of another kind or a later version (a zeroed identifier too)
+    // is refused as a project is, not shown as an empty macro.
     const int version = LayoutFileVersion(S.ReadUInt32());
-    // A file of another kind or a later version holds nothing this reads.
-    if (version < 0) return;
+    if (version < 0) FailLayoutRead(TLayoutFault::NotLayoutFile, "not a layout file");
 
     TObjektList read;
     AnsiString l1, l2;

@@ -138,8 +138,8 @@ bool SaveLayoutFile(TLayoutDocument& Doc, const QString& FileName, const TLayout
 // Reads a macro into List (cleared first) and its two description lines:
 // blocks of every version, font texts turned into layout texts, layers 5
 // and 6 mapped to 3 and 2, links repaired, areas and tracks without enough
-// points removed. A file that is no macro, or of a later version, gives no
-// objects and empty lines. Throws on damage, leaving List empty.
+// points removed. Throws on damage, and on a file that is no macro or of a
+// later version (as a project is refused), leaving List empty.
 void ReadMakro(TLayoutDocument& Doc, TStream& S, TObjektList& List, AnsiString& Line1, AnsiString& Line2,
                double ScreenPixelsPerInch = 96.0);
 // Reads the macro file into `MakroObjekte`; a damaged file leaves the macro

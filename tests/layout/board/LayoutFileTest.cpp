@@ -509,8 +509,8 @@ TEST_F(LayoutFiles, ForeignFileIsRefusedInBothLanguages)
 }
 
 // Files of 1.5 GB (holes, no disk) are judged by their first 4 bytes and
-// never read whole: a project or macro is refused as too large, a foreign
-// macro gives no objects as a small one does.
+// never read whole: a project or macro is refused as too large, a macro
+// of zeros as no Mobrik file, as a small one is.
 TEST_F(LayoutFiles, HugeFilesAreRefusedFromTheirIdentifier)
 {
     constexpr qint64 huge = qint64{3} << 29;
@@ -531,8 +531,7 @@ TEST_F(LayoutFiles, HugeFilesAreRefusedFromTheirIdentifier)
     EXPECT_FALSE(LoadLayoutFile(doc, project, Hooks));
     EXPECT_EQ(Fingerprint(doc), before);
     EXPECT_FALSE(LoadMakroFile(doc, macro, l1, l2, Hooks));
-    Hooks.Language = 0;
-    EXPECT_TRUE(LoadMakroFile(doc, foreign, l1, l2, Hooks));
+    EXPECT_FALSE(LoadMakroFile(doc, foreign, l1, l2, Hooks));
     EXPECT_TRUE(doc.MakroObjekte.empty());
     if (read >= 0) EXPECT_LT(BytesReadSoFar() - read, qint64{1} << 20);
     EXPECT_EQ(ShownTexts(), (QStringList{
@@ -540,6 +539,7 @@ TEST_F(LayoutFiles, HugeFilesAreRefusedFromTheirIdentifier)
                                                "Mobrik cannot open layouts that large."),
                                 QStringLiteral("The file \"Riesig.LMK\" cannot be read.\nThe file is larger than 1 GB. "
                                                "Mobrik cannot open layouts that large."),
+                                QStringLiteral("\"Nullen.LMK\" is not a Mobrik file."),
                             }));
 }
 

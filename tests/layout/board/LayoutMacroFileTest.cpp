@@ -48,14 +48,24 @@ TEST_F(LayoutFiles, MacrosOfEveryVersion)
     EXPECT_EQ(l1, "Zeile eins");
     EXPECT_EQ(l2, "Zeile zwei");
 
-    // A later version and a foreign file: an empty macro, empty lines, no message.
+    EXPECT_TRUE(Messages.Shown().empty());
+
+    // A later version, a foreign file and one whose identifier a disk
+    // zeroed are refused as a project is: an empty macro, empty lines and
+    // the open check's message.
+    QByteArray zeroedId = v4.D;
+    zeroedId.replace(0, 4, QByteArray(4, '\0'));
     for (const QByteArray& other : {TFileBytes().I32(IdV4 + 1).I32(0).Str("x", 50).Str("y", 50).D,
-                                    TFileBytes().I32(0x01AA3304).I32(0).Str("x", 50).Str("y", 50).D}) {
-        ASSERT_TRUE(LoadMakroBytes(doc, other, QStringLiteral("m.lmk"), l1, l2, Hooks));
+                                    TFileBytes().I32(0x01AA3304).I32(0).Str("x", 50).Str("y", 50).D, zeroedId}) {
+        TScriptedMessages m;
+        l1 = "x";
+        EXPECT_FALSE(LoadMakroBytes(doc, other, QStringLiteral("m.lmk"), l1, l2, Hooks));
         EXPECT_TRUE(doc.MakroObjekte.empty());
         EXPECT_EQ(l1, "");
+        ASSERT_EQ(m.Shown().size(), 1u);
+        EXPECT_EQ(m.Shown()[0].Text, QStringLiteral("\"m.lmk\" ist keine Mobrik Datei."));
+        EXPECT_EQ(m.Shown()[0].Title, QString::fromUtf8("Öffnen"));
     }
-    EXPECT_TRUE(Messages.Shown().empty());
 
     // Every prefix of the version-4 macro is refused: an empty macro and a message.
     for (int n = 0; n < v4.D.size(); ++n) {

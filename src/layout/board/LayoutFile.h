@@ -76,9 +76,10 @@ int LayoutFileVersion(std::uint32_t Identifier);
 // or on a layer outside 1 to MaxLayer, makes the block damaged.
 // Versions 0 to 2 count a block in 16 bits, and a count of 0 or less
 // reads as no objects. A negative one is what a list too long for the
-// count left behind, its records after it: true then, and the rest of the
-// file (the block is the last thing in it) is those records, not read.
-bool ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer = lyPrint2);
+// count left behind: records after it (the block is the last thing in its
+// file) are ones this reader cannot place, and the file's end check
+// refuses them.
+void ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer = lyPrint2);
 void ReadObjekteV3(TStream& S, TObjektList& List, int MaxLayer = lyPrint2);
 void ReadObjekteV4(TStream& S, TObjektList& List, int MaxLayer = lyPrint2);
 // All objects, or only the selected ones: indices then count within the

@@ -18,6 +18,19 @@ qint64 BytesReadSoFar();
 // Qt's translations of its own texts are installed (German and French).
 bool QtTranslationsFound();
 
+// While it lives, a pipe or device is given up after Ms without a byte
+// instead of the programs' 5 s, so that tests of silent writers are quick.
+class TShortPipeSilence {
+public:
+    explicit TShortPipeSilence(int Ms);
+    ~TShortPipeSilence();
+    TShortPipeSilence(const TShortPipeSilence&) = delete;
+    TShortPipeSilence& operator=(const TShortPipeSilence&) = delete;
+
+private:
+    int FOld;
+};
+
 // How a pipe's writer sends: Chunk bytes at a time (0: as many as the
 // pipe takes), PauseMs between them; after the last byte it keeps the pipe
 // open for HoldMs before it closes it, as a writer that stalls does.

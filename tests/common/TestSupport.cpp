@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "common/FileProbes.h"
+#include "platform/FileLoad.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -103,6 +104,10 @@ qint64 BytesReadSoFar()
         if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
     return -1;
 }
+
+TShortPipeSilence::TShortPipeSilence(int Ms) : FOld(PipeSilenceMs()) { SetPipeSilenceMs(Ms); }
+
+TShortPipeSilence::~TShortPipeSilence() { SetPipeSilenceMs(FOld); }
 
 TPipeFeed::TPipeFeed(const QString& Name, const QByteArray& Head, qint64 Total, TPipePace Pace) : FName(Name)
 {

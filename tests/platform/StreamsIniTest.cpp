@@ -340,10 +340,7 @@ TEST(Streams, APipeIsGivenUpAfterItsSilence)
 {
     EXPECT_EQ(PipeSilenceMs(), 5000);
     constexpr int silence = 400;
-    struct TSilence {
-        TSilence() { SetPipeSilenceMs(silence); }
-        ~TSilence() { SetPipeSilenceMs(5000); }
-    } shortened;
+    const TShortPipeSilence shortened(silence);
 
     QTemporaryDir dir;
     const QByteArray doc = "DOC" + QByteArray(37, 'x');

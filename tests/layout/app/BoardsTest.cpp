@@ -8,7 +8,6 @@
 #include "layout/board/LayoutFile.h"
 #include "platform/BmpFile.h"
 #include "platform/Codec1252.h"
-#include "platform/FileLoad.h"
 #include "common/FileProbes.h"
 
 #include "shared/widgets/BufferedView.h"
@@ -588,10 +587,7 @@ TEST_F(MobrikWindow, ProjectsFromAPipeOpen)
 // incomplete file, and the open project stays.
 TEST_F(MobrikWindow, StalledPipesAreRefusedAsIncomplete)
 {
-    struct TSilence {
-        TSilence() { SetPipeSilenceMs(300); }
-        ~TSilence() { SetPipeSilenceMs(5000); }
-    } shortened;
+    const TShortPipeSilence shortened(300);
     TForm1& f = Start();
     f.Doc.Objekte->push_back(MakePad({1000, -1000}));
     const QString project = Path(QStringLiteral("offen.lay"));

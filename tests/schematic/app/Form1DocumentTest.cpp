@@ -4,7 +4,6 @@
 #include "common/FileProbes.h"
 #include "common/TestSupport.h"
 #include "platform/Codec1252.h"
-#include "platform/FileLoad.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFiles.h"
 #include "schematic/app/Bibo.h"
@@ -292,10 +291,7 @@ TEST_F(Form1Document, HugeFilesAreRefusedFromTheirHeader)
 // file, in the words of a damaged one, and the window stays as it was.
 TEST_F(Form1Document, StalledPipesAreRefusedAsDamaged)
 {
-    struct TSilence {
-        TSilence() { SetPipeSilenceMs(300); }
-        ~TSilence() { SetPipeSilenceMs(5000); }
-    } shortened;
+    const TShortPipeSilence shortened(300);
     TForm1 f;
     AddDot(f.CurrentSheet, 1);
     const struct {

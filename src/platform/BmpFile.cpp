@@ -374,7 +374,8 @@ TDecodedPicture LoadBmpFile(const QString& FileName)
     switch (LoadWholeFile(FileName, MaxPictureFileBytes, bytes)) {
     case TFileLoad::Read: return DecodeBmp(bytes, true);
     case TFileLoad::TooLarge: failed.Status = TPictureStatus::TooLarge; break;
-    case TFileLoad::CannotOpen: break;
+    case TFileLoad::CannotOpen:
+    case TFileLoad::Stalled: break;
     }
     return failed;
 }

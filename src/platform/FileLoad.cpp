@@ -1,5 +1,6 @@
 #include "platform/FileLoad.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -17,8 +19,8 @@ namespace {
 // doubles, so a pipe of n bytes costs about log2(n) reads and copies.
 constexpr std::int64_t FirstBlock = 64 * 1024;
 
-// How long a named pipe without a writer is waited for.
-constexpr int PipeWriterWaitMs = 5000;
+// How long a pipe or a device may be silent (PipeSilenceMs).
+std::atomic<int> SilenceMs{5000};
 
 // Reads onto the end of Bytes until it holds Total bytes or the device
 // ends. The buffer grows by doubling but never past Total, so no more than
@@ -43,7 +45,68 @@ bool ReadUpTo(QIODevice& Device, std::int64_t Total, QByteArray& Bytes)
     return true;
 }
 
+// A pipe or a device, read without blocking: each read waits for bytes no
+// longer than the silence allowed since the last byte came (or since the
+// open). A wait that runs out ends the input as its end would, and Stalled
+// says that it did. Owns the descriptor.
+class TSilenceLimitedInput : public QIODevice {
+public:
+    TSilenceLimitedInput(int Fd, int AllowedMs) : FFd(Fd), FSilenceMs(AllowedMs)
+    {
+        FSinceByte.start();
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~TSilenceLimitedInput() override { ::close(FFd); }
+    bool isSequential() const override { return true; }
+    bool Stalled() const { return FStalled; }
+
+protected:
+    qint64 readData(char* Data, qint64 Max) override
+    {
+        while (!FStalled) {
+            // Waiting first: a named pipe that has had no writer yet reads
+            // as ended at once, but polls as readable only once one came.
+            const qint64 left = FSilenceMs - FSinceByte.elapsed();
+            pollfd p{FFd, POLLIN, 0};
+            const int ready = left > 0 ? ::poll(&p, 1, static_cast<int>(left)) : 0;
+            if (ready < 0) {
+                if (errno == EINTR) continue;
+                return Fail(errno);
+            }
+            if (ready == 0) {
+                FStalled = true;
+                break;
+            }
+            const ssize_t n = ::read(FFd, Data, static_cast<size_t>(Max));
+            if (n > 0) {
+                FSinceByte.restart();
+                return n;
+            }
+            if (n == 0) return 0;
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Fail(errno);
+        }
+        return 0;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 Fail(int Errno)
+    {
+        setErrorString(QString::fromLocal8Bit(std::strerror(Errno)));
+        return -1;
+    }
+
+    int FFd;
+    int FSilenceMs;
+    QElapsedTimer FSinceByte;
+    bool FStalled = false;
+};
+
 } // namespace
+
+int PipeSilenceMs() { return SilenceMs; }
+
+void SetPipeSilenceMs(int Ms) { SilenceMs = Ms; }
 
 TFileLoad LoadDeviceHeadFirst(QIODevice& Device, std::int64_t HeadBytes,
                               const std::function<bool(const QByteArray& Head)>& IsOwnHead, std::int64_t MaxBytes,
@@ -91,19 +154,26 @@ TFileLoad LoadFileHeadFirst(const QString& FileName, std::int64_t HeadBytes,
         return TFileLoad::CannotOpen;
     };
     // A named pipe that nobody writes to holds a plain open until a writer
-    // comes, and the window with it. It is opened without waiting; a writer
-    // has a few seconds to come and send or close, as one that starts with
-    // the program does at once, else the pipe reads as empty.
+    // comes, and the window with it: it is opened without waiting.
     const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return cannotOpen(errno);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
-        pollfd p{fd, POLLIN, 0};
-        while (::poll(&p, 1, PipeWriterWaitMs) < 0 && errno == EINTR) {
-        }
-    }
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        return cannotOpen(e);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe or a device sends when it likes, or never: it is read
+        // without blocking, and given up once it has been silent too long.
+        TSilenceLimitedInput input(fd, SilenceMs);
+        const TFileLoad r = LoadDeviceHeadFirst(input, HeadBytes, IsOwnHead, MaxBytes, Bytes, Error);
+        if (!input.Stalled()) return r;
+        Bytes.clear();
+        return TFileLoad::Stalled;
+    }
+    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        const int e = errno;
         ::close(fd);
         return cannotOpen(e);
     }

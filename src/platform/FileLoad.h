@@ -29,14 +29,25 @@ enum class TFileLoad {
     Read,         // Bytes hold the file, or only its head when that is foreign
     CannotOpen,   // Error says why
     TooLarge,     // more than MaxBytes of the file's own format
+    Stalled,      // a pipe or device went silent before its end: what came is no whole file
 };
+
+// How long a pipe or a device may send nothing, from the open or from its
+// last byte, before its read is given up as Stalled: a writer that never
+// comes, or one that keeps the pipe open and sends no more, would
+// otherwise hold the window for as long as it likes. A writer that keeps
+// sending, however slowly, is read to its end. 5 s in the programs; tests
+// shorten it.
+int PipeSilenceMs();
+void SetPipeSilenceMs(int Ms);
 
 // Reads a document file head first: the first HeadBytes go to IsOwnHead
 // before anything else is read. A foreign head leaves Bytes holding only
 // those bytes, which the format's reader refuses as it would the whole
 // file; a file of the format larger than MaxBytes is refused without
 // reading further. A device or pipe is read no further than MaxBytes + 1,
-// and no more than that is held at any time.
+// and no more than that is held at any time; it is read without blocking,
+// and given up as Stalled once it has sent nothing for PipeSilenceMs().
 TFileLoad LoadFileHeadFirst(const QString& FileName, std::int64_t HeadBytes,
                             const std::function<bool(const QByteArray& Head)>& IsOwnHead, std::int64_t MaxBytes,
                             QByteArray& Bytes, QString* Error = nullptr);

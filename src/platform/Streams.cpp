@@ -192,6 +192,9 @@ bool TMemoryStream::LoadFromFile(const QString& FileName, QString* Error, std::i
     case TFileLoad::TooLarge:
         if (Error) *Error = QStringLiteral("File too large");
         return false;
+    case TFileLoad::Stalled:
+        if (Error) *Error = QStringLiteral("File incomplete");
+        return false;
     }
     FData = std::move(bytes);
     FMemPos = 0;

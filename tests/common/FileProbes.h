@@ -18,14 +18,37 @@ qint64 BytesReadSoFar();
 // Qt's translations of its own texts are installed (German and French).
 bool QtTranslationsFound();
 
+// While it lives, a pipe or device is given up after Ms without a byte
+// instead of the programs' 5 s, so that tests of silent writers are quick.
+class TShortPipeSilence {
+public:
+    explicit TShortPipeSilence(int Ms);
+    ~TShortPipeSilence();
+    TShortPipeSilence(const TShortPipeSilence&) = delete;
+    TShortPipeSilence& operator=(const TShortPipeSilence&) = delete;
+
+private:
+    int FOld;
+};
+
+// How a pipe's writer sends: Chunk bytes at a time (0: as many as the
+// pipe takes), PauseMs between them; after the last byte it keeps the pipe
+// open for HoldMs before it closes it, as a writer that stalls does.
+struct TPipePace {
+    qint64 Chunk = 0;
+    int PauseMs = 0;
+    int HoldMs = 0;
+};
+
 // A named pipe with a writer thread behind it, as a user may name one in a
 // file chooser: Head, then zeros, Total bytes in all, then the end. The
 // writer stops as soon as the reader closes its end, so a reader that
 // stops early leaves most of it unwritten; one that never comes does not
-// keep the test waiting (Finish stands in for it).
+// keep the test waiting (Finish stands in for it, and cuts pauses and the
+// hold short).
 class TPipeFeed {
 public:
-    TPipeFeed(const QString& Name, const QByteArray& Head, qint64 Total);
+    TPipeFeed(const QString& Name, const QByteArray& Head, qint64 Total, TPipePace Pace = {});
     ~TPipeFeed();
     TPipeFeed(const TPipeFeed&) = delete;
     TPipeFeed& operator=(const TPipeFeed&) = delete;
@@ -38,6 +61,7 @@ private:
     QString FName;
     bool FMade = false;
     std::atomic<qint64> FWritten{0};
+    std::atomic<bool> FStop{false};
     std::thread FWriter;
     void (*FOldHandler)(int) = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 #include "common/FileProbes.h"
+#include "platform/FileLoad.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <chrono>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -103,33 +105,47 @@ qint64 BytesReadSoFar()
     return -1;
 }
 
-TPipeFeed::TPipeFeed(const QString& Name, const QByteArray& Head, qint64 Total) : FName(Name)
+TShortPipeSilence::TShortPipeSilence(int Ms) : FOld(PipeSilenceMs()) { SetPipeSilenceMs(Ms); }
+
+TShortPipeSilence::~TShortPipeSilence() { SetPipeSilenceMs(FOld); }
+
+TPipeFeed::TPipeFeed(const QString& Name, const QByteArray& Head, qint64 Total, TPipePace Pace) : FName(Name)
 {
     // A reader that closes early makes the next write fail; without this
     // the signal for it would end the test.
     FOldHandler = std::signal(SIGPIPE, SIG_IGN);
     FMade = mkfifo(QFile::encodeName(Name).constData(), 0600) == 0;
     if (!FMade) return;
-    FWriter = std::thread([this, Head, Total] {
+    FWriter = std::thread([this, Head, Total, Pace] {
+        // Waits up to Ms, less when the test is finishing.
+        const auto wait = [this](int Ms) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
+            while (!FStop && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
         // Blocks until a reader opens the other end.
         const int fd = ::open(QFile::encodeName(FName).constData(), O_WRONLY);
         if (fd < 0) return;
         const QByteArray zeros(1 << 20, '\0');
         qint64 at = 0;
         while (at < Total) {
+            if (at > 0 && Pace.PauseMs > 0) wait(Pace.PauseMs);
             const char* from = at < Head.size() ? Head.constData() + at : zeros.constData();
-            const qint64 room = at < Head.size() ? Head.size() - at : zeros.size();
+            qint64 room = at < Head.size() ? Head.size() - at : zeros.size();
+            if (Pace.Chunk > 0) room = std::min(room, Pace.Chunk);
             const qint64 n = ::write(fd, from, static_cast<size_t>(std::min(room, Total - at)));
             if (n <= 0) break;
             at += n;
             FWritten = at;
         }
+        wait(Pace.HoldMs);
         ::close(fd);
     });
 }
 
 qint64 TPipeFeed::Finish()
 {
+    FStop = true;
     if (FWriter.joinable()) {
         // A writer still waiting for its reader is let go: this end opens
         // and closes, and its next write fails.

@@ -7,6 +7,7 @@
 #include "platform/Streams.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -330,16 +331,48 @@ TEST(Streams, APipeIsHeldInNoMoreThanTheLimit)
     }
 }
 
-// A named pipe that nobody writes to reads as empty after a few seconds
-// rather than holding the caller until a writer comes; a folder or a
-// missing file cannot be opened and says why.
-TEST(Streams, APipeWithoutAWriterReadsAsEmpty)
+// A pipe or a device is given up once it has sent nothing for a while
+// (5 s in the programs): no writer, one that holds the pipe and sends
+// nothing, one that sends the head and stalls. One that sends slowly but
+// never pauses that long is read to its end. A folder or a missing file
+// cannot be opened and says why.
+TEST(Streams, APipeIsGivenUpAfterItsSilence)
 {
+    EXPECT_EQ(PipeSilenceMs(), 5000);
+    constexpr int silence = 400;
+    const TShortPipeSilence shortened(silence);
+
     QTemporaryDir dir;
-    const QString fifo = dir.filePath("nobody.lay");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QByteArray doc = "DOC" + QByteArray(37, 'x');
+    const struct {
+        const char* Name;
+        QByteArray Head;
+        qint64 Total;
+        TPipePace Pace;
+        TFileLoad Result;
+    } cases[] = {
+        {"a silent writer", QByteArray(), 0, {.HoldMs = 20 * silence}, TFileLoad::Stalled},
+        {"the head, then nothing", doc, 10, {.HoldMs = 20 * silence}, TFileLoad::Stalled},
+        {"a slow writer", doc, doc.size(), {.Chunk = 4, .PauseMs = silence / 4}, TFileLoad::Read},
+        {"a writer that sends and goes", doc, doc.size(), {}, TFileLoad::Read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString fifo = dir.filePath(QString::fromLatin1(c.Name));
+        TPipeFeed feed(fifo, c.Head, c.Total, c.Pace);
+        ASSERT_TRUE(feed.Made());
+        QByteArray read("stale");
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(LoadFileHeadFirst(fifo, 3, OwnHead, 1000, read), c.Result);
+        // A stalled writer is not waited for to the end of its hold.
+        EXPECT_LT(clock.elapsed(), 10 * silence);
+        EXPECT_EQ(read, c.Result == TFileLoad::Read ? doc : QByteArray());
+    }
+    const QString nobody = dir.filePath("nobody.lay");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(nobody).constData(), 0600), 0);
     QByteArray read("stale");
-    EXPECT_EQ(LoadFileHeadFirst(fifo, 4, OwnHead, 1000, read), TFileLoad::Read);
+    EXPECT_EQ(LoadWholeFile(nobody, 1000, read), TFileLoad::Stalled);
     EXPECT_TRUE(read.isEmpty());
 
     const struct {

@@ -102,6 +102,9 @@ bool ReadLayoutFileBytes(const QString& FileName, QByteArray& Bytes, int Languag
     case TFileLoad::TooLarge:
         ShowReadError(FileName, LayoutFaultText(TLayoutFault::TooLarge, Language), Language);
         return false;
+    case TFileLoad::Stalled:
+        ShowReadError(FileName, LayoutFaultText(TLayoutFault::Damaged, Language), Language);
+        return false;
     case TFileLoad::CannotOpen: break;
     }
     TMessageService::Show(LayoutText(Language, "Die Datei \"%1\" kann nicht geöffnet werden.\r%2",
@@ -161,13 +164,12 @@ void ReadLayoutProject(TStream& S, TLayoutProject& P)
     if (version < 0) FailLayoutRead(TLayoutFault::NotLayoutFile, "not a layout file");
     P.Version = version;
 
-    bool recordsUnread = false;
     if (version <= 2) {
         auto board = NewPlatine();
         board->Width = S.ReadInt32();
         board->Height = S.ReadInt32();
         CheckBoardValues(board->Width, board->Height, board->Raster, board->Zoom, board->ActiveLayer);
-        recordsUnread = ReadObjekteV2(S, version, *board->Objekte);
+        ReadObjekteV2(S, version, *board->Objekte);
         if (version == 1) GroupsFromOldNumbers(*board->Objekte);
         P.Boards.push_back(std::move(board));
     } else {
@@ -219,10 +221,11 @@ void ReadLayoutProject(TStream& S, TLayoutProject& P)
     // version: every writer stops there, so a file longer than what it
     // holds is damage (a disk that handed back a zeroed file, junk appended)
     // and would otherwise open with whatever its zeros read as, quietly
-    // short of the objects, links and texts that were there. The one
-    // exception is a block of versions 0 to 2 whose 16-bit count went
-    // negative (see ReadObjekteV2): its records follow unread.
-    if (!recordsUnread) S.CheckAtEnd("file");
+    // short of the objects, links and texts that were there. So are the
+    // records after a block of versions 0 to 2 whose 16-bit count went
+    // negative (see ReadObjekteV2): opened without them, the board would be
+    // saved empty over the file.
+    S.CheckAtEnd("file");
 
     // Links are made to hold on every board, not only the one shown first.
     P.Repaired.reserve(P.Boards.size());
@@ -373,14 +376,14 @@ void ReadMakro(TLayoutDocument& Doc, TStream& S, TObjektList& List, AnsiString& 
     List.clear();
     Line1.clear();
     Line2.clear();
+    // A file of another kind or a later version (a zeroed identifier too)
+    // is refused as a project is, not shown as an empty macro.
     const int version = LayoutFileVersion(S.ReadUInt32());
-    // A file of another kind or a later version holds nothing this reads.
-    if (version < 0) return;
+    if (version < 0) FailLayoutRead(TLayoutFault::NotLayoutFile, "not a layout file");
 
     TObjektList read;
     AnsiString l1, l2;
-    bool recordsUnread = false;
-    if (version <= 2) recordsUnread = ReadObjekteV2(S, version, read, MaxMakroLayer);
+    if (version <= 2) ReadObjekteV2(S, version, read, MaxMakroLayer);
     else if (version == 3) ReadObjekteV3(S, read, MaxMakroLayer);
     else {
         ReadObjekteV4(S, read, MaxMakroLayer);
@@ -388,7 +391,7 @@ void ReadMakro(TLayoutDocument& Doc, TStream& S, TObjektList& List, AnsiString& 
         l2 = ReadTypedText(S, MaxMakroLine);
     }
     // Nothing follows the last field, as in a project.
-    if (!recordsUnread) S.CheckAtEnd("file");
+    S.CheckAtEnd("file");
     FontTextsToLineTexts(Doc, read, ScreenPixelsPerInch);
     // Layers 5 and 6 of old macros are the copper of side 2 and the print of side 1.
     for (const auto& o : read) {

@@ -76,9 +76,10 @@ int LayoutFileVersion(std::uint32_t Identifier);
 // or on a layer outside 1 to MaxLayer, makes the block damaged.
 // Versions 0 to 2 count a block in 16 bits, and a count of 0 or less
 // reads as no objects. A negative one is what a list too long for the
-// count left behind, its records after it: true then, and the rest of the
-// file (the block is the last thing in it) is those records, not read.
-bool ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer = lyPrint2);
+// count left behind: records after it (the block is the last thing in its
+// file) are ones this reader cannot place, and the file's end check
+// refuses them.
+void ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer = lyPrint2);
 void ReadObjekteV3(TStream& S, TObjektList& List, int MaxLayer = lyPrint2);
 void ReadObjekteV4(TStream& S, TObjektList& List, int MaxLayer = lyPrint2);
 // All objects, or only the selected ones: indices then count within the
@@ -110,7 +111,8 @@ bool IsLayoutFile(const QString& FileName, int Language);
 // read first: a foreign file gives only its first 4 bytes (the reader
 // refuses them as it would the whole file), a file of the format larger
 // than MaxDocumentFileBytes is not read. False, with the message shown,
-// when the file cannot be opened or is too large.
+// when the file cannot be opened or is too large, or is a pipe that went
+// silent before its end (incomplete).
 bool ReadLayoutFileBytes(const QString& FileName, QByteArray& Bytes, int Language);
 
 // Reads a project into the document: with AppendBoards its boards join the
@@ -137,8 +139,8 @@ bool SaveLayoutFile(TLayoutDocument& Doc, const QString& FileName, const TLayout
 // Reads a macro into List (cleared first) and its two description lines:
 // blocks of every version, font texts turned into layout texts, layers 5
 // and 6 mapped to 3 and 2, links repaired, areas and tracks without enough
-// points removed. A file that is no macro, or of a later version, gives no
-// objects and empty lines. Throws on damage, leaving List empty.
+// points removed. Throws on damage, and on a file that is no macro or of a
+// later version (as a project is refused), leaving List empty.
 void ReadMakro(TLayoutDocument& Doc, TStream& S, TObjektList& List, AnsiString& Line1, AnsiString& Line2,
                double ScreenPixelsPerInch = 96.0);
 // Reads the macro file into `MakroObjekte`; a damaged file leaves the macro

@@ -241,7 +241,7 @@ void ReadObjekteV3(TStream& S, TObjektList& List, int MaxLayer)
     AppendBlock(List, block);
 }
 
-bool ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer)
+void ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer)
 {
     const std::int16_t n = S.ReadInt16();
     TObjektList block;
@@ -287,7 +287,6 @@ bool ReadObjekteV2(TStream& S, int Version, TObjektList& List, int MaxLayer)
     }
     SwapCopperLayers(block);
     AppendBlock(List, block);
-    return n < 0;
 }
 
 namespace {

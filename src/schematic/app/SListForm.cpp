@@ -219,6 +219,7 @@ bool TSListForm::LoadFromFile(const QString& FileName)
                       .arg(FileName));
         return false;
     case TFileLoad::TooLarge: error = TRtfError::TooLarge; break;
+    case TFileLoad::Stalled: error = TRtfError::Truncated; break;
     case TFileLoad::Read: break;
     }
     TRtfDocument doc;

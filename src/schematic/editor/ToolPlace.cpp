@@ -1,7 +1,8 @@
 // The tools that place an element with one click: text (5), junction dot
 // (7) and picture (8). Each is made whole within the press and takes its
 // undo step before it changes anything. Text and picture ask the user
-// first, in a dialog opened inside the press.
+// first, in a dialog opened inside the press; what the user cancels, or a
+// picture that does not load, takes none.
 #include "platform/Codec1252.h"
 #include "schematic/editor/Editor.h"
 #include "schematic/editor/EditorTools.h"
@@ -107,22 +108,20 @@ public:
             return name.isEmpty() ? static_cast<int>(mrCancel) : static_cast<int>(mrOk);
         });
         if (name.isEmpty()) return;
-        E.PushUndo();
+        BitmapDir = QFileInfo(name).absolutePath();
+        // The picture is loaded before the sheet changes: one that cannot
+        // be loaded is told, and leaves the sheet as it was, with no undo
+        // step and nothing to save.
         auto b = std::make_unique<TPixelBitmap>();
         TPixelBitmap* picture = b.get();
+        if (!picture->LoadFromFile(name, E.SnappedPoint(M.X, M.Y))) return;
+        E.PushUndo();
         E.Elements.push_back(std::move(b));
-        // A picture that cannot be loaded is told and goes again; the undo
-        // step stays.
-        if (picture->LoadFromFile(name, E.SnappedPoint(M.X, M.Y))) {
-            E.SetElementSelected(picture, true);
-            E.ShowSelectionFrame();
-            E.ShowNodeHandles();
-            picture->OnAfterDraw = E.AfterDrawHook();
-            if (E.EditBackground) picture->SetBackground(true);
-        } else {
-            E.Elements.pop_back();
-        }
-        BitmapDir = QFileInfo(name).absolutePath();
+        E.SetElementSelected(picture, true);
+        E.ShowSelectionFrame();
+        E.ShowNodeHandles();
+        picture->OnAfterDraw = E.AfterDrawHook();
+        if (E.EditBackground) picture->SetBackground(true);
     }
 };
 

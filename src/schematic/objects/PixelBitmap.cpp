@@ -84,7 +84,8 @@ bool TPixelBitmap::LoadFromFile(const QString& FileName, const TFloatPoint& P)
     QByteArray bytes;
     switch (LoadWholeFile(FileName, MaxPictureFileBytes, bytes)) {
     case TFileLoad::Read: break;
-    case TFileLoad::CannotOpen: ShowLoadFailure(nullptr); return false;
+    case TFileLoad::CannotOpen:
+    case TFileLoad::Stalled: ShowLoadFailure(nullptr); return false;
     case TFileLoad::TooLarge: {
         TDecodedPicture big;
         big.Status = TPictureStatus::TooLarge;

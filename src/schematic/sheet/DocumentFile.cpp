@@ -320,6 +320,7 @@ bool LoadContainerBytes(const QString& Name, QByteArray& Bytes, bool FormSheet)
     case TFileLoad::Read: return true;
     case TFileLoad::TooLarge: ShowFileMessage(ContainerTooLargeText(Name, Language), mtError); return false;
     case TFileLoad::CannotOpen: ShowFileMessage(ContainerUnreadableText(Name, Language), mtError); return false;
+    case TFileLoad::Stalled: ShowFileMessage(ContainerDamagedText(Name, Language), mtError); return false;
     }
     return false;
 }

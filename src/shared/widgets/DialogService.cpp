@@ -68,6 +68,10 @@ public:
         FFonts = new QFontDialog(this);
         FFonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
         FFonts->setWindowFlags(Qt::Widget);
+        // The embedded chooser is a dialog of its own and takes Escape for
+        // itself: it would hide, leaving only the colour row and the
+        // buttons. Escape cancels the whole chooser, as Abbrechen does.
+        connect(FFonts, &QDialog::rejected, this, [this] { done(mrCancel); });
         QFont f(Font.Name);
         f.setBold(Font.Bold);
         f.setItalic(Font.Italic);

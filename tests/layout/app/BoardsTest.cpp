@@ -8,10 +8,12 @@
 #include "layout/board/LayoutFile.h"
 #include "platform/BmpFile.h"
 #include "platform/Codec1252.h"
+#include "common/FileProbes.h"
 
 #include "shared/widgets/BufferedView.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QToolButton>
 
 #include <csignal>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -576,6 +579,47 @@ TEST_F(MobrikWindow, ProjectsFromAPipeOpen)
     ASSERT_EQ(messages.Shown().size(), 1u);
     EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("\"fremd.lay\" ist keine Mobrik Datei."));
     EXPECT_EQ(Form->Doc.FileName, Path(QStringLiteral("zwei.lay")));
+}
+
+// A named pipe that stays silent, with no writer, with one that sends
+// nothing, or with one that sends the identifier and stalls, is given up
+// after the silence a pipe is allowed (5 s; shortened here) as an
+// incomplete file, and the open project stays.
+TEST_F(MobrikWindow, StalledPipesAreRefusedAsIncomplete)
+{
+    const TShortPipeSilence shortened(300);
+    TForm1& f = Start();
+    f.Doc.Objekte->push_back(MakePad({1000, -1000}));
+    const QString project = Path(QStringLiteral("offen.lay"));
+    f.Doc.FileName = project;
+    const QByteArray id("\x04\x33\xAA\xFF", 4);
+    const struct {
+        const char* Name;
+        bool Writer;
+        qint64 Bytes;
+    } cases[] = {{"ohne.lay", false, 0}, {"stumm.lay", true, 0}, {"kopf.lay", true, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString fifo = Path(QString::fromLatin1(c.Name));
+        std::optional<TPipeFeed> feed;
+        if (c.Writer) {
+            feed.emplace(fifo, id, c.Bytes, TPipePace{.HoldMs = 30000});
+        } else {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        }
+        TScriptedMessages messages;
+        Scripted.Service().ChooseFile = [&fifo](QWidget*, const TFileRequest&) { return fifo; };
+        QElapsedTimer clock;
+        clock.start();
+        f.SB_LoadClick();
+        EXPECT_LT(clock.elapsed(), 10000);
+        ASSERT_EQ(messages.Shown().size(), 1u);
+        EXPECT_EQ(messages.Shown()[0].Text, QStringLiteral("Die Datei \"") + QString::fromLatin1(c.Name) +
+                                                QStringLiteral("\" kann nicht gelesen werden.\nDie Datei ist "
+                                                               "unvollständig oder beschädigt."));
+        EXPECT_EQ(f.Doc.FileName, project);
+        EXPECT_EQ(f.Doc.Objekte->size(), 1u);
+    }
 }
 
 // The command state: one pass over the board decides which commands apply.

@@ -509,8 +509,8 @@ TEST_F(LayoutFiles, ForeignFileIsRefusedInBothLanguages)
 }
 
 // Files of 1.5 GB (holes, no disk) are judged by their first 4 bytes and
-// never read whole: a project or macro is refused as too large, a foreign
-// macro gives no objects as a small one does.
+// never read whole: a project or macro is refused as too large, a macro
+// of zeros as no Mobrik file, as a small one is.
 TEST_F(LayoutFiles, HugeFilesAreRefusedFromTheirIdentifier)
 {
     constexpr qint64 huge = qint64{3} << 29;
@@ -531,8 +531,7 @@ TEST_F(LayoutFiles, HugeFilesAreRefusedFromTheirIdentifier)
     EXPECT_FALSE(LoadLayoutFile(doc, project, Hooks));
     EXPECT_EQ(Fingerprint(doc), before);
     EXPECT_FALSE(LoadMakroFile(doc, macro, l1, l2, Hooks));
-    Hooks.Language = 0;
-    EXPECT_TRUE(LoadMakroFile(doc, foreign, l1, l2, Hooks));
+    EXPECT_FALSE(LoadMakroFile(doc, foreign, l1, l2, Hooks));
     EXPECT_TRUE(doc.MakroObjekte.empty());
     if (read >= 0) EXPECT_LT(BytesReadSoFar() - read, qint64{1} << 20);
     EXPECT_EQ(ShownTexts(), (QStringList{
@@ -540,6 +539,7 @@ TEST_F(LayoutFiles, HugeFilesAreRefusedFromTheirIdentifier)
                                                "Mobrik cannot open layouts that large."),
                                 QStringLiteral("The file \"Riesig.LMK\" cannot be read.\nThe file is larger than 1 GB. "
                                                "Mobrik cannot open layouts that large."),
+                                QStringLiteral("\"Nullen.LMK\" is not a Mobrik file."),
                             }));
 }
 
@@ -727,9 +727,10 @@ TEST_F(LayoutFiles, ProjectWithAZeroedTailIsDamaged)
 
 // A file ends where its last field does: bytes after it (a zeroed tail
 // that no longer reads as the counts that were there, junk appended) make
-// it damaged in every version, as do zeros within a text the user typed.
-// The exception is a version-0-to-2 block whose 16-bit count went
-// negative: it reads as no objects, and the records after it are not read.
+// it damaged in every version, as do zeros within a text the user typed,
+// and records after a version-0-to-2 block whose 16-bit count went
+// negative: they cannot be placed, and a board opened without them would
+// be saved empty over the file. Such a count alone reads as no objects.
 TEST_F(LayoutFiles, FilesLongerThanTheirFieldsAreDamaged)
 {
     TLayoutDocument rich;
@@ -742,6 +743,10 @@ TEST_F(LayoutFiles, FilesLongerThanTheirFieldsAreDamaged)
     v3.Raw(Record74({.Kind = 2, .X2 = 50, .Y2 = 20, .Layer = 1, .Form = 1})).I32(0).I32(-1).I32(0);
     v3.I32(0).I32(0).I32(0);
     const QByteArray v2 = TFileBytes().I32(IdV2).I32(100).I32(100).I16(1).Raw(Record49({.Kind = 5, .Layer = 1})).I16(0).D;
+    TFileBytes overflowed;
+    overflowed.I32(IdV2).I32(100).I32(100).I16(-32000);
+    for (int i = 0; i < 3; ++i) overflowed.Raw(Record49({.Kind = 5, .Layer = 1})).I16(0);
+    const QByteArray negative = TFileBytes().I32(IdV0).I32(100).I32(100).I16(-1).D;
     // Zeros inside the comment and the title, their lengths as they were.
     QByteArray zeroComment = v4, zeroTitle = v4;
     zeroComment[zeroComment.size() - 1] = '\0';
@@ -760,6 +765,8 @@ TEST_F(LayoutFiles, FilesLongerThanTheirFieldsAreDamaged)
         {"version 3, four bytes more", v3.D + QByteArray(4, '\0')},
         {"version 2, one byte more", v2 + QByteArray(1, 'x')},
         {"version 2, the count zeroed", v2.left(12) + QByteArray(v2.size() - 12, '\0')},
+        {"version 2, records after a negative count", overflowed.D},
+        {"version 0, 1 MiB of junk after a negative count", negative + junk},
     };
     for (const auto& c : damaged)
         for (const Byte append : {Byte(0), Byte(1)}) {
@@ -767,19 +774,16 @@ TEST_F(LayoutFiles, FilesLongerThanTheirFieldsAreDamaged)
             ExpectDamagedProject(c.File, append);
         }
 
-    // Each file itself reads, and so does an old file whose count went
-    // negative, with the records it cannot name after it.
+    // Each file itself reads, and so does an old file whose count is
+    // negative with nothing after it: an empty board.
     TScriptedMessages quiet;
     quiet.Answer(mrNo);
     for (const QByteArray& file : {v4, v3.D, v2}) {
         TLayoutDocument doc;
         EXPECT_TRUE(LoadLayoutBytes(doc, file, QStringLiteral("gut.lay"), Hooks));
     }
-    TFileBytes overflowed;
-    overflowed.I32(IdV2).I32(100).I32(100).I16(-32000);
-    for (int i = 0; i < 3; ++i) overflowed.Raw(Record49({.Kind = 5, .Layer = 1})).I16(0);
     TLayoutDocument doc;
-    EXPECT_TRUE(LoadLayoutBytes(doc, overflowed.D, QStringLiteral("alt.lay"), Hooks));
+    EXPECT_TRUE(LoadLayoutBytes(doc, negative, QStringLiteral("alt.lay"), Hooks));
     EXPECT_TRUE(doc.Objekte->empty());
     for (const auto& m : quiet.Shown()) EXPECT_NE(m.Type, mtError) << m.Text.toStdString();
 }

@@ -48,14 +48,24 @@ TEST_F(LayoutFiles, MacrosOfEveryVersion)
     EXPECT_EQ(l1, "Zeile eins");
     EXPECT_EQ(l2, "Zeile zwei");
 
-    // A later version and a foreign file: an empty macro, empty lines, no message.
+    EXPECT_TRUE(Messages.Shown().empty());
+
+    // A later version, a foreign file and one whose identifier a disk
+    // zeroed are refused as a project is: an empty macro, empty lines and
+    // the open check's message.
+    QByteArray zeroedId = v4.D;
+    zeroedId.replace(0, 4, QByteArray(4, '\0'));
     for (const QByteArray& other : {TFileBytes().I32(IdV4 + 1).I32(0).Str("x", 50).Str("y", 50).D,
-                                    TFileBytes().I32(0x01AA3304).I32(0).Str("x", 50).Str("y", 50).D}) {
-        ASSERT_TRUE(LoadMakroBytes(doc, other, QStringLiteral("m.lmk"), l1, l2, Hooks));
+                                    TFileBytes().I32(0x01AA3304).I32(0).Str("x", 50).Str("y", 50).D, zeroedId}) {
+        TScriptedMessages m;
+        l1 = "x";
+        EXPECT_FALSE(LoadMakroBytes(doc, other, QStringLiteral("m.lmk"), l1, l2, Hooks));
         EXPECT_TRUE(doc.MakroObjekte.empty());
         EXPECT_EQ(l1, "");
+        ASSERT_EQ(m.Shown().size(), 1u);
+        EXPECT_EQ(m.Shown()[0].Text, QStringLiteral("\"m.lmk\" ist keine Mobrik Datei."));
+        EXPECT_EQ(m.Shown()[0].Title, QString::fromUtf8("Öffnen"));
     }
-    EXPECT_TRUE(Messages.Shown().empty());
 
     // Every prefix of the version-4 macro is refused: an empty macro and a message.
     for (int n = 0; n < v4.D.size(); ++n) {
@@ -153,8 +163,9 @@ TEST_F(LayoutFiles, MacroRecordsOfNoKnownKindOrLayerAreDamage)
 }
 
 // A macro ends with its description lines (version 4) or its block:
-// bytes after them, or zeros within a line's length, make it damaged; an
-// old block whose 16-bit count went negative leaves its records unread.
+// bytes after them, zeros within a line's length, or records after an old
+// block whose 16-bit count went negative make it damaged. Such a count
+// alone is an empty macro.
 TEST_F(LayoutFiles, MacrosLongerThanTheirFieldsAreDamaged)
 {
     TFileBytes block;
@@ -162,6 +173,9 @@ TEST_F(LayoutFiles, MacrosLongerThanTheirFieldsAreDamaged)
     const QByteArray v4 = TFileBytes().I32(IdV4).Raw(block.D).Str("Zeile eins", 50).Str("zwei", 50).D;
     const QByteArray v3 = TFileBytes().I32(IdV3).I32(1).Raw(Record74({.Kind = 5, .X2 = 60, .Layer = 1})).I32(0).D;
     const QByteArray v2 = TFileBytes().I32(IdV2).I16(1).Raw(Record49({.Kind = 5, .X2 = 60, .Layer = 1})).I16(0).D;
+    TFileBytes overflowed;
+    overflowed.I32(IdV1).I16(-1);
+    for (int i = 0; i < 3; ++i) overflowed.Raw(Record49({.Kind = 5, .Layer = 1}));
     QByteArray zeroLine = v4;
     zeroLine[zeroLine.size() - 51 - 51 + 1 + 5] = '\0';   // "Zeile\0eins"
     const struct {
@@ -173,6 +187,7 @@ TEST_F(LayoutFiles, MacrosLongerThanTheirFieldsAreDamaged)
         {"version 4, a zero in line 1", zeroLine},
         {"version 3, a byte more", v3 + QByteArray(1, '\0')},
         {"version 2, the count zeroed", v2.left(4) + QByteArray(v2.size() - 4, '\0')},
+        {"version 1, records after a negative count", overflowed.D},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.Name);
@@ -186,10 +201,7 @@ TEST_F(LayoutFiles, MacrosLongerThanTheirFieldsAreDamaged)
         EXPECT_TRUE(LoadMakroBytes(doc, file, QStringLiteral("gut.lmk"), l1, l2, Hooks));
         EXPECT_EQ(doc.MakroObjekte.size(), 1u);
     }
-    TFileBytes overflowed;
-    overflowed.I32(IdV1).I16(-1);
-    for (int i = 0; i < 3; ++i) overflowed.Raw(Record49({.Kind = 5, .Layer = 1}));
-    EXPECT_TRUE(LoadMakroBytes(doc, overflowed.D, QStringLiteral("alt.lmk"), l1, l2, Hooks));
+    EXPECT_TRUE(LoadMakroBytes(doc, TFileBytes().I32(IdV1).I16(-1).D, QStringLiteral("alt.lmk"), l1, l2, Hooks));
     EXPECT_TRUE(doc.MakroObjekte.empty());
     EXPECT_TRUE(quiet.Shown().empty());
 }

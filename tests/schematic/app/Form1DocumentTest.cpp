@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +33,9 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
+
+#include <sys/stat.h>
 
 using namespace tavlo;
 
@@ -277,6 +281,42 @@ TEST_F(Form1Document, HugeFilesAreRefusedFromTheirHeader)
     for (int i : {1, 2, 3}) EXPECT_EQ(msgs.Shown()[static_cast<size_t>(i)].Text, ContainerTooLargeText(tagged, 0));
     EXPECT_EQ(msgs.Shown()[4].Text, ContainerTooLargeText(form, 0));
     EXPECT_EQ(msgs.Shown()[4].Type, mtError);
+    EXPECT_EQ(Names(f), std::vector<std::string>{"Neues Blatt"});
+    EXPECT_EQ(f.CurrentSheet->Elements.size(), 1u);
+}
+
+// A named pipe that stays silent, with no writer, with one that sends
+// nothing, or with one that sends the head and stalls, is given up after
+// the silence a pipe is allowed (5 s; shortened here) as an incomplete
+// file, in the words of a damaged one, and the window stays as it was.
+TEST_F(Form1Document, StalledPipesAreRefusedAsDamaged)
+{
+    const TShortPipeSilence shortened(300);
+    TForm1 f;
+    AddDot(f.CurrentSheet, 1);
+    const struct {
+        const char* Name;
+        bool Writer;
+        qint64 Bytes;
+    } cases[] = {{"ohne.tvl", false, 0}, {"stumm.tvl", true, 0}, {"kopf.tvl", true, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString fifo = Path(c.Name);
+        std::optional<TPipeFeed> feed;
+        if (c.Writer) {
+            feed.emplace(fifo, QByteArray("\x07TAVLO62\0\0\0"), c.Bytes, TPipePace{.HoldMs = 30000});
+        } else {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        }
+        TScriptedMessages msgs;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(f.LoadDocumentFile(fifo, false, false, false));
+        EXPECT_LT(clock.elapsed(), 10000);
+        ASSERT_EQ(msgs.Shown().size(), 1u);
+        EXPECT_EQ(msgs.Shown()[0].Text, ContainerDamagedText(fifo, 0));
+        EXPECT_EQ(msgs.Shown()[0].Type, mtError);
+    }
     EXPECT_EQ(Names(f), std::vector<std::string>{"Neues Blatt"});
     EXPECT_EQ(f.CurrentSheet->Elements.size(), 1u);
 }

@@ -1,7 +1,10 @@
 // The creation tools driven through the three mouse handlers, at zoom 1
 // (a widget pixel is a world unit) and with grid snapping off unless a
 // test says otherwise.
+#include "common/FileProbes.h"
+#include "platform/BmpFile.h"
 #include "platform/KeyState.h"
+#include "platform/Picture.h"
 #include "schematic/editor/Editor.h"
 #include "schematic/editor/TextDlg.h"
 #include "schematic/objects/Bezier.h"
@@ -9,6 +12,7 @@
 #include "schematic/objects/Gruppe.h"
 #include "schematic/objects/Kreis.h"
 #include "schematic/objects/LPunkt.h"
+#include "schematic/objects/PixelBitmap.h"
 #include "schematic/objects/Polygon.h"
 #include "schematic/objects/Polyline.h"
 #include "schematic/objects/Rechteck.h"
@@ -18,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -481,8 +486,9 @@ TEST(EditorMouse, TextToolUsesItsDialog)
 }
 
 // The picture chooser starts in BitmapDir, which then takes the chosen
-// file's folder; a file that cannot be loaded is removed again and the
-// undo step stays.
+// file's folder. A picture that cannot be loaded (damaged, too large) is
+// told and leaves the sheet as it was: no element, no undo step, so
+// nothing to save; one that loads is placed with its undo step.
 TEST(EditorMouse, PictureToolAsksForAFile)
 {
     QTemporaryDir dir;
@@ -507,12 +513,41 @@ TEST(EditorMouse, PictureToolAsksForAFile)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("BM not a picture");
     file.close();
-    dialogs.AnswerFile(bad);
+    const QString big = dir.path() + QStringLiteral("/big.bmp");
+    ASSERT_TRUE(MakeSparseFile(big, "BM", MaxPictureFileBytes + 1));
+    const struct {
+        QString File;
+        QString Folder;
+        const char* Text;
+    } refused[] = {
+        {bad, dir.path() + QStringLiteral("/sub"), "Die Bitmap kann nicht eingelesen werden."},
+        {big, dir.path(), "Die Bitmap kann nicht eingelesen werden.\nDie Datei ist zu groß."},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.Text);
+        TScriptedMessages told;
+        dialogs.AnswerFile(r.File);
+        f.Press(100, 100);
+        EXPECT_TRUE(f.Editor.Elements.empty());
+        EXPECT_EQ(f.Undos(), 0u);
+        EXPECT_EQ(BitmapDir, r.Folder);
+        ASSERT_EQ(told.Shown().size(), 1u);
+        EXPECT_EQ(told.Shown()[0].Text.toStdString(), r.Text);
+    }
+
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString good = dir.path() + QStringLiteral("/gut.bmp");
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::WriteOnly));
+    goodFile.write(EncodeBmp(image));
+    goodFile.close();
+    dialogs.AnswerFile(good);
     f.Press(100, 100);
-    EXPECT_TRUE(f.Editor.Elements.empty());
+    ASSERT_EQ(f.Editor.Elements.size(), 1u);
+    EXPECT_NE(dynamic_cast<TPixelBitmap*>(f.Last()), nullptr);
     EXPECT_EQ(f.Undos(), 1u);
-    EXPECT_EQ(BitmapDir, dir.path() + QStringLiteral("/sub"));
-    EXPECT_EQ(messages.Shown().size(), 1u);
+    EXPECT_EQ(messages.Shown().size(), 0u);
     BitmapDir = saved;
 }
 

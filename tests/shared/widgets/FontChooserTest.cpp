@@ -6,7 +6,10 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -97,5 +100,55 @@ TEST(FontChooser, TheColourLabelIsInTheProgramLanguage)
             },
             c.Language));
         EXPECT_EQ(shown, QString::fromUtf8(c.Text));
+    }
+}
+
+// Escape in the toolkit's chooser, in its lists or its edits where the
+// focus is, closes the whole chooser as Abbrechen does: the font is left
+// as it was.
+TEST(FontChooser, EscapeClosesTheWholeChooser)
+{
+    const struct {
+        const char* Name;
+        std::function<QWidget*(QFontDialog&)> Target;
+    } targets[] = {
+        {"the list of families", [](QFontDialog& F) -> QWidget* { return F.findChild<QListView*>(); }},
+        {"the family edit", [](QFontDialog& F) -> QWidget* { return F.findChild<QLineEdit*>(); }},
+        {"the chooser itself", [](QFontDialog& F) -> QWidget* { return &F; }},
+    };
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.Name);
+        TFontChoice font;
+        font.Name = QStringLiteral("Arial");
+        font.Color = 0x0000FF;
+        const TFontChoice before = font;
+        bool stillOpen = false;
+        bool sent = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d || !d->isVisible() || d->objectName() != QStringLiteral("FontDialog")) continue;
+                QFontDialog* fonts = d->findChild<QFontDialog*>();
+                QWidget* target = fonts ? t.Target(*fonts) : nullptr;
+                if (target) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(target, &press);
+                    QApplication::sendEvent(target, &release);
+                    sent = true;
+                }
+                // A chooser left open is closed with OK, so that the test
+                // ends; one that closed is gone, and this with it.
+                QTimer::singleShot(0, d, [d, &stillOpen] {
+                    if (!d->isVisible()) return;
+                    stillOpen = true;
+                    d->done(1);
+                });
+            }
+        });
+        EXPECT_FALSE(TDialogService::ChooseFont(font, 0));
+        EXPECT_TRUE(sent);
+        EXPECT_FALSE(stillOpen);
+        EXPECT_EQ(font, before);
     }
 }

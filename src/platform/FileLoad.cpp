@@ -192,3 +192,10 @@ TFileLoad LoadWholeFile(const QString& FileName, std::int64_t MaxBytes, QByteArr
 {
     return LoadFileHeadFirst(FileName, 0, [](const QByteArray&) { return true; }, MaxBytes, Bytes, Error);
 }
+
+bool ReadFileHead(const QString& FileName, std::int64_t Count, QByteArray& Head)
+{
+    // A head that is never "its own" ends the read after Count bytes.
+    return LoadFileHeadFirst(FileName, Count, [](const QByteArray&) { return false; }, Count, Head) ==
+           TFileLoad::Read;
+}

@@ -62,3 +62,8 @@ TFileLoad LoadDeviceHeadFirst(QIODevice& Device, std::int64_t HeadBytes,
 // larger is refused unread, a pipe or device no further than MaxBytes + 1
 // bytes.
 TFileLoad LoadWholeFile(const QString& FileName, std::int64_t MaxBytes, QByteArray& Bytes, QString* Error = nullptr);
+
+// The first Count bytes of a file of any kind (fewer where it is shorter),
+// through the same road: a pipe that stays silent does not hold the caller.
+// False when it cannot be opened or went silent before its head came.
+bool ReadFileHead(const QString& FileName, std::int64_t Count, QByteArray& Head);

@@ -1,8 +1,7 @@
 #include "shared/CustomColors.h"
 
+#include "platform/FileLoad.h"
 #include "platform/Streams.h"
-
-#include <QFile>
 
 namespace {
 // Sixteen lines of 15 bytes fit many times over; what lies beyond this
@@ -58,9 +57,8 @@ int ParseCustomColors(const QByteArray& Text, TCustomColors& Colors)
 
 void LoadCustomColors(const QString& FileName, TCustomColors& Colors)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    ParseCustomColors(f.read(kReadLimit), Colors);
+    QByteArray bytes;
+    if (ReadFileHead(FileName, kReadLimit, bytes)) ParseCustomColors(bytes, Colors);
 }
 
 bool SaveCustomColors(const QString& FileName, const TCustomColors& Colors)

@@ -387,6 +387,45 @@ TEST(Streams, APipeIsGivenUpAfterItsSilence)
     }
 }
 
+// The small head reads (a library's name, the custom colours, a picture's
+// resolution) go the same road: a head that came is read without waiting
+// for the rest, a writer that sends nothing is given up.
+TEST(Streams, AHeadIsReadFromAPipeWithoutWaitingForItsEnd)
+{
+    constexpr int silence = 400;
+    const TShortPipeSilence shortened(silence);
+    QTemporaryDir dir;
+    const QByteArray doc = "DOC" + QByteArray(37, 'x');
+    const struct {
+        const char* Name;
+        qint64 Total;
+        bool Read;
+        QByteArray Head;
+    } cases[] = {
+        {"a silent writer", 0, false, QByteArray()},
+        {"the head, then nothing", 10, true, doc.left(10)},
+        {"less than the head, then nothing", 2, false, QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString fifo = dir.filePath(QString::fromLatin1(c.Name));
+        TPipeFeed feed(fifo, doc, c.Total, {.HoldMs = 20 * silence});
+        ASSERT_TRUE(feed.Made());
+        QByteArray head;
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(ReadFileHead(fifo, 10, head), c.Read);
+        EXPECT_LT(clock.elapsed(), 10 * silence);
+        EXPECT_EQ(head, c.Head);
+    }
+    const QString file = dir.filePath("short.bin");
+    PutFile(file, "DOC");
+    QByteArray head;
+    EXPECT_TRUE(ReadFileHead(file, 10, head));
+    EXPECT_EQ(head, "DOC");
+    EXPECT_FALSE(ReadFileHead(dir.filePath("missing.bin"), 10, head));
+}
+
 // A file that says it is larger than the limit is refused before its
 // bytes are read: nothing at all without a head, only the head with one.
 TEST(Streams, AFileLargerThanTheLimitIsRefusedUnread)

@@ -1,6 +1,7 @@
 #include "schematic/app/LibraryPages.h"
 
 #include "platform/Codec1252.h"
+#include "platform/FileLoad.h"
 #include "platform/ProgramFiles.h"
 #include "schematic/objects/ElementSettings.h"
 #include "schematic/objects/LibraryFiles.h"
@@ -41,10 +42,9 @@ bool LibraryFolderExists(const QString& Dir) { return !Dir.isEmpty() && QFileInf
 
 bool ReadLibraryPageName(const QString& File, QString& Name)
 {
-    QFile f(File);
-    if (!f.open(QIODevice::ReadOnly)) return false;
     // The header, two integers and the name field of the page record.
-    const QByteArray head = f.read(HeaderWidth + 1 + 8 + MaxLibraryPageName + 1);
+    QByteArray head;
+    if (!ReadFileHead(File, HeaderWidth + 1 + 8 + MaxLibraryPageName + 1, head)) return false;
     if (head.size() < HeaderWidth + 1 + 8 + MaxLibraryPageName + 1) return false;
     TMemoryStream s(head);
     if (!HasProductTag(s.ReadShortStringRaw(HeaderWidth))) return false;

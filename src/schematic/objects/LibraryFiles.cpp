@@ -1,16 +1,16 @@
 #include "schematic/objects/LibraryFiles.h"
 
+#include "platform/FileLoad.h"
 #include "platform/ProgramFiles.h"
 #include "platform/Streams.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 AnsiString ReadLibraryName(const QString& FileName)
 {
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) throw EReadError("Cannot open file " + FileName.toStdString());
-    TMemoryStream s(f.read(19 + 31));
+    QByteArray head;
+    if (!ReadFileHead(FileName, 19 + 31, head)) throw EReadError("Cannot open file " + FileName.toStdString());
+    TMemoryStream s(head);
     return ReadLibraryName(s);
 }
 

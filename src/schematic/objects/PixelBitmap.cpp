@@ -10,7 +10,6 @@
 #include "schematic/objects/Geometry.h"
 #include "schematic/objects/RecordIO.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -73,8 +72,9 @@ void TPixelBitmap::SetRect(const TFloatRect& R)
 
 void TPixelBitmap::ReadBmpResolution(const QString& FileName, TPoint& Dpi)
 {
-    QFile f(FileName);
-    BmpResolution(f.open(QIODevice::ReadOnly) ? f.read(BmpFileHeaderSize + BmpInfoHeaderSize) : QByteArray(), Dpi);
+    QByteArray head;
+    ReadFileHead(FileName, BmpFileHeaderSize + BmpInfoHeaderSize, head);
+    BmpResolution(head, Dpi);
 }
 
 bool TPixelBitmap::LoadFromFile(const QString& FileName, const TFloatPoint& P)

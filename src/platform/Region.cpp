@@ -427,6 +427,326 @@ bool IsStub(const QList<QPolygonF>& Contours, double Yc, const Edge& A, const Ed
 
 } // namespace
 
+namespace {
+
+// Sets of contours that make one mark of an outline: a contour and those
+// inside it (a letter and its counters).
+class TContourSets {
+public:
+    explicit TContourSets(size_t N) : FParent(N)
+    {
+        for (size_t i = 0; i < N; ++i) FParent[i] = static_cast<int>(i);
+    }
+    int Find(int A)
+    {
+        while (FParent[static_cast<size_t>(A)] != A) {
+            int& p = FParent[static_cast<size_t>(A)];
+            p = FParent[static_cast<size_t>(p)];
+            A = p;
+        }
+        return A;
+    }
+    void Join(int A, int B)
+    {
+        A = Find(A);
+        B = Find(B);
+        if (A != B) FParent[static_cast<size_t>(std::max(A, B))] = std::min(A, B);
+    }
+
+private:
+    std::vector<int> FParent;
+};
+
+// A span of a pixel row: its pixels X0 <= x < X1, the contour that bounds
+// it, and whether the gap rule added it (the centres set the others).
+struct TGlyphSpan {
+    int X0, X1;
+    int Contour;
+    bool Added;
+};
+
+// Outline boxes up to this many pixels are looked at whole; beyond that
+// (glyphs far larger than a stroke thinner than a pixel) only the rows
+// and columns within the area are scanned, and the gap rule's pixels are
+// kept as it gives them.
+constexpr std::int64_t kGlyphCells = std::int64_t(1) << 20;
+// Contours beyond this many are each a mark of their own.
+constexpr size_t kNestedContours = 4096;
+
+// Winding of the outline's contours of set Set about the point (X, Y).
+bool InsideSet(const std::vector<Edge>& Edges, TContourSets& Sets, int Set, TPolyFillMode Mode, double X, double Y)
+{
+    int winding = 0;
+    for (const Edge& e : Edges) {
+        if (e.Contour < 0 || Sets.Find(e.Contour) != Set) continue;
+        if ((e.Y0 <= Y) == (e.Y1 <= Y)) continue;
+        const double x = e.X0 + (Y - e.Y0) * (e.X1 - e.X0) / (e.Y1 - e.Y0);
+        if (x > X) winding += Mode == WINDING ? e.Dir : 1;
+    }
+    return Mode == WINDING ? winding != 0 : (winding & 1) != 0;
+}
+
+// The gap rule mends strokes that the centres break; it must not change a
+// glyph where they break none. Of the pixels it added to Rows (the rows
+// Top.. of columns Left..Right), those are kept that join pieces of one
+// mark which the centres leave apart, or close a ring of it, or give a
+// mark its only pixels; none that touches another mark the centres keep
+// apart from it, nor one that fills the last free pixel of a hole the
+// centres leave or of a counter of the outline they leave open. A mark
+// that still has no pixel gets the one at the middle of its box, where
+// that lies inside it.
+void KeepGapsThatMend(std::vector<std::vector<TGlyphSpan>>& Rows, int Top, int Left, int Right,
+                      const QList<QPolygonF>& Polygons, const std::vector<char>& Nested,
+                      const std::vector<Edge>& Edges, TContourSets& Sets, TPolyFillMode Mode)
+{
+    // A grid of the pixels with a free border all round.
+    const int w = Right - Left + 2, h = static_cast<int>(Rows.size()) + 2;
+    const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
+    enum : std::uint8_t { kFree, kCentre, kAdded, kKept };
+    std::vector<std::uint8_t> kind(cells, kFree);
+    std::vector<int> mark(cells, -1);
+    auto at = [w](int X, int Y) { return static_cast<size_t>(Y) * static_cast<size_t>(w) + static_cast<size_t>(X); };
+    for (size_t r = 0; r < Rows.size(); ++r)
+        for (const TGlyphSpan& s : Rows[r])
+            for (int x = std::max(s.X0, Left); x < std::min(s.X1, Right); ++x) {
+                const size_t c = at(x - Left + 1, static_cast<int>(r) + 1);
+                if (!s.Added) {
+                    kind[c] = kCentre;
+                    mark[c] = s.Contour;
+                } else if (kind[c] == kFree) {
+                    kind[c] = kAdded;
+                    mark[c] = s.Contour;
+                }
+            }
+    const int steps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    auto inked = [&](size_t C) { return kind[C] == kCentre || kind[C] == kKept; };
+
+    // Marks the centres already join are one.
+    for (int y = 1; y < h - 1; ++y)
+        for (int x = 1; x < w - 1; ++x) {
+            const size_t c = at(x, y);
+            if (kind[c] != kCentre) continue;
+            for (const auto& d : steps) {
+                const size_t n = at(x + d[0], y + d[1]);
+                if (kind[n] == kCentre) Sets.Join(mark[c], mark[n]);
+            }
+        }
+
+    // What a kept pixel must not fill up: the holes the centres leave
+    // (cells without a centre's pixel that no way along sides leads from to
+    // the border), and the counters of the outline they leave open (the
+    // cells without one whose centres lie within a contour inside another).
+    // A cell lies in at most one of each; their free cells are counted.
+    std::vector<int> hole(cells, -1), counter(cells, -1);
+    std::vector<int> free;
+    std::vector<size_t> todo;
+    auto flood = [&](size_t From, int Id) {
+        hole[From] = Id;
+        todo.assign(1, From);
+        int count = 0;
+        while (!todo.empty()) {
+            const size_t c = todo.back();
+            todo.pop_back();
+            ++count;
+            const int x = static_cast<int>(c % static_cast<size_t>(w)), y = static_cast<int>(c / static_cast<size_t>(w));
+            const int side[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const auto& d : side) {
+                const int nx = x + d[0], ny = y + d[1];
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                const size_t n = at(nx, ny);
+                if (hole[n] != -1 || kind[n] == kCentre) continue;
+                hole[n] = Id;
+                todo.push_back(n);
+            }
+        }
+        return count;
+    };
+    constexpr int kOutside = -2;
+    flood(0, kOutside);
+    for (size_t c = 0; c < cells; ++c)
+        if (hole[c] == -1 && kind[c] != kCentre) {
+            const int id = static_cast<int>(free.size());
+            free.push_back(flood(c, id));
+        }
+    for (qsizetype k = 0; k < Polygons.size(); ++k) {
+        if (!Nested[static_cast<size_t>(k)]) continue;
+        const int id = static_cast<int>(free.size());
+        int count = 0;
+        const TRegion inside = RegionFromPolygons({Polygons[k]}, Mode, Top, Top + h - 2);
+        for (const QRect& r : inside.Q())
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = std::max(r.left(), Left); x <= std::min(r.right(), Right - 1); ++x) {
+                    const size_t c = at(x - Left + 1, y - Top + 1);
+                    if (kind[c] == kCentre || counter[c] >= 0) continue;
+                    counter[c] = id;
+                    ++count;
+                }
+        if (count > 0) free.push_back(count);
+    }
+
+    // The added pixels in pieces of one mark each, taken in turn. Those
+    // of a piece that touch another mark go, and what is left of it is
+    // taken in turn as pieces of its own.
+    std::vector<std::vector<size_t>> pieces;
+    std::vector<char> seen(cells, 0);
+    auto collect = [&](size_t Start) {
+        const int set = Sets.Find(mark[Start]);
+        std::vector<size_t> piece{Start};
+        seen[Start] = 1;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            const int x = static_cast<int>(piece[i] % static_cast<size_t>(w));
+            const int y = static_cast<int>(piece[i] / static_cast<size_t>(w));
+            for (const auto& d : steps) {
+                const size_t n = at(x + d[0], y + d[1]);
+                if (kind[n] == kAdded && !seen[n] && Sets.Find(mark[n]) == set) {
+                    seen[n] = 1;
+                    piece.push_back(n);
+                }
+            }
+        }
+        pieces.push_back(std::move(piece));
+    };
+    for (size_t c = 0; c < cells; ++c)
+        if (kind[c] == kAdded && !seen[c]) collect(c);
+    std::vector<size_t> touched;
+    std::vector<int> needs(free.size(), 0);
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        const std::vector<size_t> piece = pieces[p];
+        const int set = Sets.Find(mark[piece.front()]);
+        // Pixels next to another mark's.
+        bool apart = true;
+        for (const size_t c : piece) {
+            const int x = static_cast<int>(c % static_cast<size_t>(w)), y = static_cast<int>(c / static_cast<size_t>(w));
+            for (const auto& d : steps) {
+                const size_t n = at(x + d[0], y + d[1]);
+                if (inked(n) && Sets.Find(mark[n]) != set) {
+                    kind[c] = kFree;
+                    apart = false;
+                    break;
+                }
+            }
+        }
+        if (!apart) {
+            for (const size_t c : piece) seen[c] = 0;
+            for (const size_t c : piece)
+                if (kind[c] == kAdded && !seen[c]) collect(c);
+            continue;
+        }
+        // It mends where the centres' pixels it touches fall into more than
+        // one cluster (it joins them, or closes a ring through them), or
+        // where it reaches beyond them (a part of the stroke they lost);
+        // lying all along one cluster, it would only thicken a stroke.
+        // Touching none, it is a stroke of its own the centres lost.
+        bool keep = true, beyond = false;
+        touched.clear();
+        for (const size_t c : piece) {
+            const int x = static_cast<int>(c % static_cast<size_t>(w)), y = static_cast<int>(c / static_cast<size_t>(w));
+            bool near = false;
+            for (const auto& d : steps) {
+                const size_t n = at(x + d[0], y + d[1]);
+                if (kind[n] != kCentre) continue;
+                touched.push_back(n);
+                near = true;
+            }
+            beyond = beyond || !near;
+        }
+        if (!touched.empty() && !beyond) {
+            std::sort(touched.begin(), touched.end());
+            touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+            std::vector<char> reached(touched.size(), 0);
+            std::vector<size_t> walk{0};
+            reached[0] = 1;
+            size_t cluster = 1;
+            while (!walk.empty()) {
+                const size_t i = walk.back();
+                walk.pop_back();
+                const int xi = static_cast<int>(touched[i] % static_cast<size_t>(w));
+                const int yi = static_cast<int>(touched[i] / static_cast<size_t>(w));
+                for (size_t j = 0; j < touched.size(); ++j) {
+                    if (reached[j]) continue;
+                    const int xj = static_cast<int>(touched[j] % static_cast<size_t>(w));
+                    const int yj = static_cast<int>(touched[j] / static_cast<size_t>(w));
+                    if (std::abs(xi - xj) <= 1 && std::abs(yi - yj) <= 1) {
+                        reached[j] = 1;
+                        ++cluster;
+                        walk.push_back(j);
+                    }
+                }
+            }
+            keep = cluster < touched.size();
+        }
+        if (keep) {
+            for (const size_t c : piece)
+                for (const int a : {hole[c], counter[c]})
+                    if (a >= 0 && ++needs[static_cast<size_t>(a)] >= free[static_cast<size_t>(a)]) keep = false;
+            for (const size_t c : piece)
+                for (const int a : {hole[c], counter[c]})
+                    if (a >= 0) needs[static_cast<size_t>(a)] = 0;
+        }
+        for (const size_t c : piece) {
+            kind[c] = keep ? kKept : kFree;
+            if (keep)
+                for (const int a : {hole[c], counter[c]})
+                    if (a >= 0) --free[static_cast<size_t>(a)];
+        }
+    }
+
+    // Marks left without a pixel: the one at the middle of the box.
+    const size_t contours = [&] {
+        int n = 0;
+        for (const Edge& e : Edges) n = std::max(n, e.Contour + 1);
+        return static_cast<size_t>(n);
+    }();
+    std::vector<char> hasInk(contours, 0);
+    for (size_t c = 0; c < cells; ++c)
+        if (inked(c)) hasInk[static_cast<size_t>(Sets.Find(mark[c]))] = 1;
+    struct TBox {
+        double X0 = 1e300, Y0 = 1e300, X1 = -1e300, Y1 = -1e300;
+    };
+    std::vector<TBox> boxes(contours);
+    for (const Edge& e : Edges) {
+        if (e.Contour < 0 || !std::isfinite(e.X0) || !std::isfinite(e.Y0)) continue;
+        const int set = Sets.Find(e.Contour);
+        if (hasInk[static_cast<size_t>(set)]) continue;
+        TBox& b = boxes[static_cast<size_t>(set)];
+        b.X0 = std::min(b.X0, e.X0);
+        b.X1 = std::max(b.X1, e.X0);
+        b.Y0 = std::min(b.Y0, e.Y0);
+        b.Y1 = std::max(b.Y1, e.Y0);
+    }
+    for (size_t set = 0; set < contours; ++set) {
+        const TBox& b = boxes[set];
+        if (hasInk[set] || b.X0 > b.X1) continue;
+        const double cx = (b.X0 + b.X1) / 2, cy = (b.Y0 + b.Y1) / 2;
+        if (!InsideSet(Edges, Sets, static_cast<int>(set), Mode, cx, cy)) continue;
+        const int x = static_cast<int>(std::floor(cx)) - Left + 1, y = static_cast<int>(std::floor(cy)) - Top + 1;
+        if (x < 1 || y < 1 || x >= w - 1 || y >= h - 1) continue;
+        const size_t c = at(x, y);
+        if (kind[c] == kCentre || kind[c] == kKept) continue;
+        bool room = true;
+        for (const int a : {hole[c], counter[c]})
+            if (a >= 0 && free[static_cast<size_t>(a)] <= 1) room = false;
+        for (const auto& d : steps)
+            if (inked(at(x + d[0], y + d[1]))) room = false;
+        if (!room) continue;
+        kind[c] = kKept;
+        mark[c] = static_cast<int>(set);
+        for (const int a : {hole[c], counter[c]})
+            if (a >= 0) --free[static_cast<size_t>(a)];
+    }
+
+    for (size_t r = 0; r < Rows.size(); ++r) {
+        std::vector<TGlyphSpan>& row = Rows[r];
+        row.erase(std::remove_if(row.begin(), row.end(), [](const TGlyphSpan& S) { return S.Added; }), row.end());
+        for (int x = 1; x < w - 1; ++x) {
+            const size_t c = at(x, static_cast<int>(r) + 1);
+            if (kind[c] == kKept) row.push_back({x - 1 + Left, x + Left, mark[c], true});
+        }
+    }
+}
+
+} // namespace
+
 TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode, const TRect& Area)
 {
     std::vector<Edge> edges;
@@ -442,15 +762,30 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
         }
     }
     // The rows and columns that can hold a pixel: those of the outline
-    // (a gap's pixel lies next to its centre line) within Area.
-    // An outline with no finite point, or wholly beyond the scan limit,
-    // gives an empty range.
+    // (a gap's pixel lies next to its centre line). An outline with no
+    // finite point, or wholly beyond the scan limit, gives an empty range.
     const auto lim = [](double V) { return std::clamp(V, -kScanLimit, kScanLimit); };
-    const int top = static_cast<int>(std::max<double>(Area.Top, std::floor(lim(minY)) - 1));
-    const int bottom = static_cast<int>(std::min<double>(Area.Bottom, std::ceil(lim(maxY)) + 1));
-    const int left = static_cast<int>(std::max<double>(Area.Left, std::floor(lim(minX)) - 1));
-    const int right = static_cast<int>(std::min<double>(Area.Right, std::ceil(lim(maxX)) + 1));
-    if (edges.empty() || top >= bottom || left >= right) return TRegion();
+    const int outTop = static_cast<int>(std::floor(lim(minY)) - 1);
+    const int outBottom = static_cast<int>(std::ceil(lim(maxY)) + 1);
+    const int outLeft = static_cast<int>(std::floor(lim(minX)) - 1);
+    const int outRight = static_cast<int>(std::ceil(lim(maxX)) + 1);
+    // Those within Area.
+    const int areaTop = std::max(Area.Top, outTop), areaBottom = std::min(Area.Bottom, outBottom);
+    const int areaLeft = std::max(Area.Left, outLeft), areaRight = std::min(Area.Right, outRight);
+    if (edges.empty() || areaTop >= areaBottom || areaLeft >= areaRight) return TRegion();
+    // Which pixels the gap rule may add depends on the whole of each mark,
+    // so that a part of a text repainted alone gets the pixels it has when
+    // the whole is painted.
+    const bool whole = std::int64_t(outBottom - outTop) * (outRight - outLeft) <= kGlyphCells;
+    const int top = whole ? outTop : areaTop, bottom = whole ? outBottom : areaBottom;
+    const int left = whole ? outLeft : areaLeft, right = whole ? outRight : areaRight;
+
+    std::vector<char> bounding(static_cast<size_t>(Polygons.size()), 0);   // contours bounding a stretch
+    auto meet = [&](const Edge& A, const Edge& B) {
+        if (A.Contour >= 0) bounding[static_cast<size_t>(A.Contour)] = 1;
+        if (B.Contour >= 0) bounding[static_cast<size_t>(B.Contour)] = 1;
+    };
+    bool added = false;
 
     // The pixel a gap [A, B) of a centre line sets, holding no centre: of
     // the two whose centres enclose it, the one holding its middle, unless
@@ -462,31 +797,38 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
     };
 
     // Along the rows: the pixels whose centres lie inside, then the gaps.
-    std::vector<std::vector<std::pair<int, int>>> rows(static_cast<size_t>(bottom - top));
+    std::vector<std::vector<TGlyphSpan>> rows(static_cast<size_t>(bottom - top));
     auto rowHas = [&](int Y, int X) {
         if (Y < top || Y >= bottom) return false;
-        for (const auto& s : rows[static_cast<size_t>(Y - top)])
-            if (X >= s.first && X < s.second) return true;
+        for (const TGlyphSpan& s : rows[static_cast<size_t>(Y - top)])
+            if (X >= s.X0 && X < s.X1) return true;
         return false;
     };
     struct TGap {
         double A, B;
+        int Contour;
     };
     std::vector<TGap> gaps;
     ScanPolygonRows(
         edges, Mode, top, bottom,
-        [&](int Y, std::vector<std::pair<int, int>>& Spans) {
-            rows[static_cast<size_t>(Y - top)] = Spans;
+        [&](int Y, std::vector<std::pair<int, int>>&) {
+            std::vector<TGlyphSpan>& row = rows[static_cast<size_t>(Y - top)];
             for (const TGap& g : gaps) {
                 int x;
-                if (pick(g.A, g.B, [&](int X) { return rowHas(Y, X); }, x))
-                    rows[static_cast<size_t>(Y - top)].emplace_back(x, x + 1);
+                if (pick(g.A, g.B, [&](int X) { return rowHas(Y, X); }, x)) {
+                    row.push_back({x, x + 1, g.Contour, true});
+                    added = true;
+                }
             }
             gaps.clear();
             return true;
         },
         [&](int Y, double A, double B, const Edge& EA, const Edge& EB) {
-            if (std::ceil(A - 0.5) >= std::ceil(B - 0.5) && !IsStub(Polygons, Y + 0.5, EA, EB)) gaps.push_back({A, B});
+            meet(EA, EB);
+            // The centres inside, as the scan's own spans have them.
+            const int pa = static_cast<int>(std::ceil(A - 0.5)), pb = static_cast<int>(std::ceil(B - 0.5));
+            if (pb > pa) rows[static_cast<size_t>(Y - top)].push_back({pa, pb, EA.Contour, false});
+            else if (!IsStub(Polygons, Y + 0.5, EA, EB)) gaps.push_back({A, B, EA.Contour});
         });
 
     // Along the columns: a stroke thinner than a pixel that runs across
@@ -505,6 +847,7 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
     ScanPolygonRows(
         across, Mode, left, right, [](int, std::vector<std::pair<int, int>>&) { return true; },
         [&](int X, double A, double B, const Edge& EA, const Edge& EB) {
+            meet(EA, EB);
             const int from = static_cast<int>(std::ceil(A - 0.5)), to = static_cast<int>(std::ceil(B - 0.5));
             for (int y = std::max(from, top); y < std::min(to, bottom); ++y)
                 if (rowHas(y, X)) return;
@@ -512,17 +855,62 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
             int y;
             if (from < to) y = std::clamp(static_cast<int>(std::floor((A + B) / 2)), from, to - 1);
             else if (!pick(A, B, [&](int Y) { return rowHas(Y, X); }, y)) return;
-            if (y >= top && y < bottom) rows[static_cast<size_t>(y - top)].emplace_back(X, X + 1);
+            if (y >= top && y < bottom) {
+                rows[static_cast<size_t>(y - top)].push_back({X, X + 1, EA.Contour, true});
+                added = true;
+            }
         });
 
+    const bool unmarked = std::find(bounding.begin(), bounding.end(), 0) != bounding.end();
+    if (whole && (added || unmarked)) {
+        // The marks: a contour and those inside it (the middle of their box
+        // inside it, the box within its box). Two glyphs whose outlines
+        // overlap are two marks all the same.
+        TContourSets sets(static_cast<size_t>(Polygons.size()));
+        std::vector<QRectF> boxes;
+        boxes.reserve(static_cast<size_t>(Polygons.size()));
+        for (const QPolygonF& p : Polygons) boxes.push_back(p.boundingRect());
+        std::vector<char> nested(boxes.size(), 0);
+        // (A text has a few hundred contours at most.)
+        const size_t count = boxes.size() <= kNestedContours ? boxes.size() : 0;
+        for (size_t a = 0; a < count; ++a)
+            for (size_t b = 0; b < count; ++b) {
+                const QRectF &in = boxes[b], &out = boxes[a];
+                if (a != b && in.left() >= out.left() && in.right() <= out.right() && in.top() >= out.top() &&
+                    in.bottom() <= out.bottom() &&
+                    Polygons[static_cast<qsizetype>(a)].containsPoint(in.center(), Qt::WindingFill)) {
+                    sets.Join(static_cast<int>(a), static_cast<int>(b));
+                    nested[b] = 1;
+                }
+            }
+        KeepGapsThatMend(rows, top, left, right, Polygons, nested, edges, sets, Mode);
+    }
+
     BandBuilder bands;
-    for (int y = top; y < bottom; ++y) {
-        std::vector<std::pair<int, int>>& row = rows[static_cast<size_t>(y - top)];
-        for (auto& s : row) {
-            s.first = std::max(s.first, left);
-            s.second = std::min(s.second, right);
+    std::vector<std::pair<int, int>> row;
+    for (int y = areaTop; y < areaBottom; ++y) {
+        row.clear();
+        for (const TGlyphSpan& s : rows[static_cast<size_t>(y - top)]) {
+            const int a = std::max(s.X0, areaLeft), b = std::min(s.X1, areaRight);
+            if (a < b) row.emplace_back(a, b);
         }
         std::sort(row.begin(), row.end());
+        bands.AddRow(y, row);
+    }
+    return TRegion(bands.Finish());
+}
+
+TRegion RegionFromSpans(std::vector<TPixelSpan> Spans)
+{
+    std::sort(Spans.begin(), Spans.end(), [](const TPixelSpan& A, const TPixelSpan& B) {
+        return A.Y != B.Y ? A.Y < B.Y : A.X0 < B.X0;
+    });
+    BandBuilder bands;
+    std::vector<std::pair<int, int>> row;
+    for (size_t i = 0; i < Spans.size();) {
+        const int y = Spans[i].Y;
+        row.clear();
+        for (; i < Spans.size() && Spans[i].Y == y; ++i) row.emplace_back(Spans[i].X0, Spans[i].X1);
         bands.AddRow(y, row);
     }
     return TRegion(bands.Finish());

@@ -794,8 +794,11 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
         Emit(std::move(c));
     }
     if (FInPath || Text.isEmpty()) return;
+    const AnsiString ansi = QStringToAnsi(Text);
+    const int turn = (Font.Escapement % 3600 + 3600) % 3600;
+    const bool images = !KeepsText() && turn % 900 == 0 && SetsGlyphPixels();
     TTextOutline t;
-    if (!GetTextOutline(*this, QStringToAnsi(Text), t)) return;
+    if (!GetTextOutline(*this, ansi, t, !images && !KeepsText())) return;
     // The reference point by the text alignment, then the escapement
     // (counter-clockwise on the screen) about it.
     double x = 0, y = 0;
@@ -819,9 +822,21 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
     }
     b.Color = ToQColor(ResolveColor(Font.Color));
     if (KeepsText()) {
-        DeviceText(TDeviceText{m.map(QPointF(0, 0)), QStringToAnsi(Text), Font, Font.Height * std::abs(ScaleY()),
-                               b.Color});
+        DeviceText(TDeviceText{m.map(QPointF(0, 0)), ansi, Font, Font.Height * std::abs(ScaleY()), b.Color});
         return;
+    }
+    if (images) {
+        // The pen's start on a whole pixel, so that the whole-pixel advances
+        // put every glyph on one too, and a turned line is the upright one
+        // turned pixel for pixel.
+        const QPointF start = m.map(QPointF(0, 0));
+        const TPoint origin(SaturateToInt(std::nearbyint(start.x())), SaturateToInt(std::nearbyint(start.y())));
+        TRegion pixels;
+        if (GetTextImage(*this, ansi, turn / 900, origin, pixels)) {
+            DeviceFillRegion(pixels, b);
+            return;
+        }
+        GetTextOutline(*this, ansi, t);
     }
     DeviceFillGlyphs(m.map(t.Path), b);
 }

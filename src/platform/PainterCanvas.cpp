@@ -423,13 +423,18 @@ void TPainterCanvas::DeviceFill(const QPainterPath& Path, const TDeviceBrush& B)
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
+// Pixel by pixel only where the engine sets the pixels given as they are:
+// an image or a window, not smoothed, not transformed.
+bool TPainterCanvas::SetsGlyphPixels() const
+{
+    const QPaintEngine* engine = FPainter->paintEngine();
+    return !Antialias() && engine && engine->type() == QPaintEngine::Raster &&
+           FPainter->transform().type() == QTransform::TxNone;
+}
+
 void TPainterCanvas::DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBrush& B)
 {
-    // Set pixel by pixel only where the engine sets the pixels given as
-    // they are: an image or a window, not smoothed, not transformed.
-    const QPaintEngine* engine = FPainter->paintEngine();
-    if (Antialias() || !engine || engine->type() != QPaintEngine::Raster ||
-        FPainter->transform().type() != QTransform::TxNone) {
+    if (!SetsGlyphPixels()) {
         DeviceFill(Path, B);
         return;
     }

@@ -296,6 +296,8 @@ protected:
     // still sets its pixels, where filling by pixel centres alone would
     // leave gaps in it; elsewhere the same as DeviceFill.
     virtual void DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBrush& B) { DeviceFill(Path, B); }
+    // The same for outlines given as closed device polygons.
+    virtual void DeviceFillGlyphPolygons(const QList<QPolygonF>& Polygons, Qt::FillRule Rule, const TDeviceBrush& B);
     // Whether the backend sets whole pixels as given (an image or a window,
     // not smoothed, not transformed): text output at a whole quarter turn
     // then draws the font's hinted glyph images, as the window system draws
@@ -409,6 +411,7 @@ protected:
     void DevicePolygonStroke(const QPointF* Points, int Count, const TDevicePen& P) override;
     void DeviceFill(const QPainterPath& Path, const TDeviceBrush& B) override;
     void DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBrush& B) override;
+    void DeviceFillGlyphPolygons(const QList<QPolygonF>& Polygons, Qt::FillRule Rule, const TDeviceBrush& B) override;
     bool SetsGlyphPixels() const override;
     void DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B) override;
     void DeviceInvertRegion(const TRegion& Rgn) override;

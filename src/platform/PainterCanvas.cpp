@@ -444,9 +444,17 @@ void TPainterCanvas::DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBru
     QList<QPolygonF> polys = Path.toSubpathPolygons(QTransform::fromScale(kFine, kFine));
     for (QPolygonF& p : polys)
         for (QPointF& q : p) q /= kFine;
+    DeviceFillGlyphPolygons(polys, Path.fillRule(), B);
+}
+
+void TPainterCanvas::DeviceFillGlyphPolygons(const QList<QPolygonF>& Polygons, Qt::FillRule Rule, const TDeviceBrush& B)
+{
+    if (!SetsGlyphPixels()) {
+        TCanvas::DeviceFillGlyphPolygons(Polygons, Rule, B);
+        return;
+    }
     const TRect area(FPaintArea.left(), FPaintArea.top(), FPaintArea.right() + 1, FPaintArea.bottom() + 1);
-    DeviceFillRegion(GlyphRegionFromPolygons(polys, Path.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE, area),
-                     B);
+    DeviceFillRegion(GlyphRegionFromPolygons(Polygons, Rule == Qt::WindingFill ? WINDING : ALTERNATE, area), B);
 }
 
 void TPainterCanvas::DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B)

@@ -403,7 +403,9 @@ namespace {
 // less than half a pixel past that line: A and B are joined along their
 // contour by points that all lie that close on one side of it. Such a tip
 // sets no pixel of its own (a pointed end would otherwise grow by one).
-bool IsStub(const QList<QPolygonF>& Contours, double Yc, const Edge& A, const Edge& B)
+// Across is true for a scan along the columns: the centre line is then
+// a column's, Yc an x.
+bool IsStub(const QList<QPolygonF>& Contours, double Yc, const Edge& A, const Edge& B, bool Across = false)
 {
     if (A.Contour < 0 || A.Contour != B.Contour) return false;
     const QPolygonF& c = Contours[A.Contour];
@@ -414,7 +416,7 @@ bool IsStub(const QList<QPolygonF>& Contours, double Yc, const Edge& A, const Ed
         int side = 0;
         for (qsizetype k = 1; k <= n; ++k) {
             const qsizetype i = (From + k) % n;
-            const double y = c[i].y();
+            const double y = Across ? c[i].x() : c[i].y();
             const int s = y > Yc && y < Yc + 0.5 ? 1 : y < Yc && y > Yc - 0.5 ? -1 : 0;
             if (s == 0 || (side != 0 && s != side)) return false;
             side = s;
@@ -473,163 +475,342 @@ constexpr std::int64_t kGlyphCells = std::int64_t(1) << 20;
 // Contours beyond this many are each a mark of their own.
 constexpr size_t kNestedContours = 4096;
 
-// Winding of the outline's contours of set Set about the point (X, Y).
-bool InsideSet(const std::vector<Edge>& Edges, TContourSets& Sets, int Set, TPolyFillMode Mode, double X, double Y)
+// Whether the point (X, Y) lies inside the edges.
+bool InsideEdges(const Edge* Edges, size_t Count, TPolyFillMode Mode, double X, double Y)
 {
     int winding = 0;
-    for (const Edge& e : Edges) {
-        if (e.Contour < 0 || Sets.Find(e.Contour) != Set) continue;
-        if ((e.Y0 <= Y) == (e.Y1 <= Y)) continue;
-        const double x = e.X0 + (Y - e.Y0) * (e.X1 - e.X0) / (e.Y1 - e.Y0);
-        if (x > X) winding += Mode == WINDING ? e.Dir : 1;
+    for (const Edge* e = Edges; e != Edges + Count; ++e) {
+        if ((e->Y0 <= Y) == (e->Y1 <= Y)) continue;
+        const double x = e->X0 + (Y - e->Y0) * (e->X1 - e->X0) / (e->Y1 - e->Y0);
+        if (x > X) winding += Mode == WINDING ? e->Dir : 1;
     }
     return Mode == WINDING ? winding != 0 : (winding & 1) != 0;
 }
 
+// A run of pixels of one row, X0 <= x < X1, with a number (a mark, a
+// piece of the white).
+struct TRun {
+    int X0, X1;
+    int Id;
+};
+
+// The run of Runs (sorted, apart) holding X, or null.
+const TRun* RunAt(const std::vector<TRun>& Runs, int X)
+{
+    auto it = std::upper_bound(Runs.begin(), Runs.end(), X, [](int V, const TRun& R) { return V < R.X0; });
+    if (it == Runs.begin()) return nullptr;
+    --it;
+    return X < it->X1 ? &*it : nullptr;
+}
+
+// An added pixel as KeepGapsThatMend weighs it: row, column, mark.
+struct TMendPixel {
+    int R, X;
+    int Mark;
+    enum : std::uint8_t { Open, Gone, Kept } State = Open;
+    bool Seen = false;
+};
+
+// KeepGapsThatMend's scratch space, kept between calls on each thread: a
+// page of small texts comes there once for each.
+struct TMendScratch {
+    std::vector<std::vector<TRun>> Plain, White;
+    std::vector<int> MarkAt, PixelAt, Free, Parent, Size, HoleOf, CounterOf, Areas, Needs;
+    std::vector<TMendPixel> Added, Given;
+    std::vector<char> HasInk, Reached;
+    std::vector<std::pair<qsizetype, QRectF>> Nested;
+    std::vector<std::vector<std::vector<std::pair<int, int>>>> CounterRows;
+    std::vector<TMendPixel*> PieceItems, Piece;
+    std::vector<size_t> PieceStarts, Walk;
+    std::vector<std::pair<int, int>> Touched;
+};
+
+TMendScratch& MendScratch()
+{
+    thread_local TMendScratch scratch;
+    return scratch;
+}
+
 // The gap rule mends strokes that the centres break; it must not change a
 // glyph where they break none. Of the pixels it added to Rows (the rows
-// Top.. of columns Left..Right), those are kept that join pieces of one
+// Top..Bottom of columns Left..Right), those are kept that join pieces of one
 // mark which the centres leave apart, or close a ring of it, or give a
 // mark its only pixels; none that touches another mark the centres keep
 // apart from it, nor one that fills the last free pixel of a hole the
 // centres leave or of a counter of the outline they leave open. A mark
 // that still has no pixel gets the one at the middle of its box, where
-// that lies inside it.
-void KeepGapsThatMend(std::vector<std::vector<TGlyphSpan>>& Rows, int Top, int Left, int Right,
+// that lies inside it. Everything is worked out on runs of pixels, not
+// pixel by pixel: a drawing of many small texts is laid out at once.
+void KeepGapsThatMend(std::vector<std::vector<TGlyphSpan>>& Rows, int Top, int Bottom, int Left, int Right,
                       const QList<QPolygonF>& Polygons, const std::vector<char>& Nested,
                       const std::vector<Edge>& Edges, TContourSets& Sets, TPolyFillMode Mode)
 {
-    // A grid of the pixels with a free border all round.
-    const int w = Right - Left + 2, h = static_cast<int>(Rows.size()) + 2;
-    const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
-    enum : std::uint8_t { kFree, kCentre, kAdded, kKept };
-    std::vector<std::uint8_t> kind(cells, kFree);
-    std::vector<int> mark(cells, -1);
-    auto at = [w](int X, int Y) { return static_cast<size_t>(Y) * static_cast<size_t>(w) + static_cast<size_t>(X); };
-    for (size_t r = 0; r < Rows.size(); ++r)
-        for (const TGlyphSpan& s : Rows[r])
-            for (int x = std::max(s.X0, Left); x < std::min(s.X1, Right); ++x) {
-                const size_t c = at(x - Left + 1, static_cast<int>(r) + 1);
-                if (!s.Added) {
-                    kind[c] = kCentre;
-                    mark[c] = s.Contour;
-                } else if (kind[c] == kFree) {
-                    kind[c] = kAdded;
-                    mark[c] = s.Contour;
-                }
-            }
-    const int steps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    auto inked = [&](size_t C) { return kind[C] == kCentre || kind[C] == kKept; };
-
-    // Marks the centres already join are one.
-    for (int y = 1; y < h - 1; ++y)
-        for (int x = 1; x < w - 1; ++x) {
-            const size_t c = at(x, y);
-            if (kind[c] != kCentre) continue;
-            for (const auto& d : steps) {
-                const size_t n = at(x + d[0], y + d[1]);
-                if (kind[n] == kCentre) Sets.Join(mark[c], mark[n]);
+    const int rows = Bottom - Top;
+    // The centres' pixels as runs of a row, apart from each other: runs
+    // that touch or overlap are one, and their marks are one (the centres
+    // join them).
+    TMendScratch& z = MendScratch();
+    auto& plain = z.Plain;
+    auto& white = z.White;
+    if (plain.size() < static_cast<size_t>(rows)) plain.resize(static_cast<size_t>(rows));
+    if (white.size() < static_cast<size_t>(rows)) white.resize(static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        // The centres' spans come from left to right.
+        std::vector<TRun>& runs = plain[static_cast<size_t>(r)];
+        runs.clear();
+        for (const TGlyphSpan& s : Rows[static_cast<size_t>(r)]) {
+            if (s.Added || s.X1 <= s.X0) continue;
+            if (!runs.empty() && s.X0 <= runs.back().X1) {
+                Sets.Join(runs.back().Id, s.Contour);
+                runs.back().X1 = std::max(runs.back().X1, s.X1);
+            } else {
+                runs.push_back({s.X0, s.X1, s.Contour});
             }
         }
+    }
+    // Runs of neighbouring rows that touch at a side or a corner: joined.
+    for (int r = 0; r + 1 < rows; ++r) {
+        const std::vector<TRun> &a = plain[static_cast<size_t>(r)], &b = plain[static_cast<size_t>(r + 1)];
+        for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+            if (a[i].X1 < b[j].X0) ++i;
+            else if (b[j].X1 < a[i].X0) ++j;
+            else {
+                Sets.Join(a[i].Id, b[j].Id);
+                if (a[i].X1 < b[j].X1) ++i;
+                else ++j;
+            }
+        }
+    }
+    // Which mark's pixel each cell is, and which added pixel, looked up
+    // directly (a border of one cell all round).
+    const int w = Right - Left + 2;
+    const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(rows + 2);
+    auto& markAt = z.MarkAt;
+    auto& pixelAt = z.PixelAt;
+    markAt.assign(cells, -1);
+    pixelAt.assign(cells, -1);
+    auto cell = [&](int X, int R) -> std::ptrdiff_t {
+        if (X < Left - 1 || X > Right || R < -1 || R > rows) return -1;
+        return static_cast<std::ptrdiff_t>(R + 1) * w + (X - Left + 1);
+    };
+    for (int r = 0; r < rows; ++r)
+        for (const TRun& run : plain[static_cast<size_t>(r)])
+            for (int x = std::max(run.X0, Left); x < std::min(run.X1, Right); ++x)
+                markAt[static_cast<size_t>(cell(x, r))] = run.Id;
+    auto plainMark = [&](int X, int R) {
+        const std::ptrdiff_t c = cell(X, R);
+        return c < 0 ? -1 : markAt[static_cast<size_t>(c)];
+    };
+
+    // The added pixels, one each, none on a centre's pixel, in order of
+    // rows and columns; and the pixels given to marks that had none.
+    using TPixel = TMendPixel;
+    auto& added = z.Added;
+    added.clear();
+    for (int r = 0; r < rows; ++r)
+        for (const TGlyphSpan& s : Rows[static_cast<size_t>(r)])
+            if (s.Added && s.X0 >= Left && s.X0 < Right && plainMark(s.X0, r) < 0) added.push_back({r, s.X0, s.Contour});
+    std::sort(added.begin(), added.end(), [](const TPixel& A, const TPixel& B) { return A.R != B.R ? A.R < B.R : A.X < B.X; });
+    added.erase(std::unique(added.begin(), added.end(), [](const TPixel& A, const TPixel& B) { return A.R == B.R && A.X == B.X; }),
+                added.end());
+    for (size_t i = 0; i < added.size(); ++i) pixelAt[static_cast<size_t>(cell(added[i].X, added[i].R))] = static_cast<int>(i);
+    auto addedAt = [&](int X, int R) -> TPixel* {
+        const std::ptrdiff_t c = cell(X, R);
+        const int i = c < 0 ? -1 : pixelAt[static_cast<size_t>(c)];
+        return i < 0 ? nullptr : &added[static_cast<size_t>(i)];
+    };
+    auto& given = z.Given;
+    given.clear();
+    auto inkMark = [&](int X, int R) {
+        const int m = plainMark(X, R);
+        if (m >= 0) return m;
+        if (const TPixel* p = addedAt(X, R); p && p->State == TPixel::Kept) return p->Mark;
+        for (const TPixel& p : given)
+            if (p.X == X && p.R == R) return p.Mark;
+        return -1;
+    };
+
+    // Nothing to do where nothing was added and every mark has pixels.
+    const size_t contours = static_cast<size_t>(Polygons.size());
+    auto& hasInk = z.HasInk;
+    hasInk.assign(contours, 0);
+    for (int r = 0; r < rows; ++r)
+        for (const TRun& run : plain[static_cast<size_t>(r)]) hasInk[static_cast<size_t>(Sets.Find(run.Id))] = 1;
+    bool bareMarks = false;
+    for (size_t k = 0; k < contours && !bareMarks; ++k) bareMarks = !hasInk[static_cast<size_t>(Sets.Find(static_cast<int>(k)))];
+    if (added.empty() && !bareMarks) return;
 
     // What a kept pixel must not fill up: the holes the centres leave
-    // (cells without a centre's pixel that no way along sides leads from to
-    // the border), and the counters of the outline they leave open (the
-    // cells without one whose centres lie within a contour inside another).
-    // A cell lies in at most one of each; their free cells are counted.
-    std::vector<int> hole(cells, -1), counter(cells, -1);
-    std::vector<int> free;
-    std::vector<size_t> todo;
-    auto flood = [&](size_t From, int Id) {
-        hole[From] = Id;
-        todo.assign(1, From);
-        int count = 0;
-        while (!todo.empty()) {
-            const size_t c = todo.back();
-            todo.pop_back();
-            ++count;
-            const int x = static_cast<int>(c % static_cast<size_t>(w)), y = static_cast<int>(c / static_cast<size_t>(w));
-            const int side[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-            for (const auto& d : side) {
-                const int nx = x + d[0], ny = y + d[1];
-                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
-                const size_t n = at(nx, ny);
-                if (hole[n] != -1 || kind[n] == kCentre) continue;
-                hole[n] = Id;
-                todo.push_back(n);
+    // (white cells from which no way along sides leads out of the box),
+    // and the counters of the outline they leave open (white cells whose
+    // centres lie within a contour inside another). Free cells are
+    // counted for each. Worked out when first asked.
+    auto& free = z.Free;
+    auto& parent = z.Parent;
+    auto& size = z.Size;
+    auto& holeOf = z.HoleOf;   // by white set: its number in free, or -1
+    free.clear();
+    auto find = [&](int A) {
+        while (parent[static_cast<size_t>(A)] != A)
+            A = parent[static_cast<size_t>(A)] = parent[static_cast<size_t>(parent[static_cast<size_t>(A)])];
+        return A;
+    };
+    bool areasKnown = false;
+    auto knowAreas = [&] {
+        areasKnown = true;
+        // The white of each row between the centres' runs, one column
+        // beyond the box on either side, in sets joined where white runs
+        // of neighbouring rows share a column; the set of the columns
+        // beyond the box and of the rows above and below it is the outside.
+        parent.assign(1, 0);   // white run 0: all around the box
+        size.assign(1, 0);
+        auto unite = [&](int A, int B) {
+            A = find(A);
+            B = find(B);
+            if (A == B) return;
+            if (A > B) std::swap(A, B);
+            parent[static_cast<size_t>(B)] = A;
+            size[static_cast<size_t>(A)] += size[static_cast<size_t>(B)];
+        };
+        for (int r = 0; r < rows; ++r) {
+            std::vector<TRun>& w = white[static_cast<size_t>(r)];
+            w.clear();
+            int x = Left - 1;
+            for (const TRun& p : plain[static_cast<size_t>(r)]) {
+                if (p.X0 > x) w.push_back({x, p.X0, 0});
+                x = std::max(x, p.X1);
+            }
+            if (Right + 1 > x) w.push_back({x, Right + 1, 0});
+            for (TRun& run : w) {
+                run.Id = static_cast<int>(parent.size());
+                parent.push_back(run.Id);
+                size.push_back(run.X1 - run.X0);
+            }
+            if (!w.empty() && w.front().X0 == Left - 1) unite(0, w.front().Id);
+            if (!w.empty() && w.back().X1 == Right + 1) unite(0, w.back().Id);
+            if (r == 0 || r == rows - 1)
+                for (const TRun& run : w) unite(0, run.Id);
+            if (r > 0) {
+                const std::vector<TRun>& above = white[static_cast<size_t>(r - 1)];
+                for (size_t i = 0, j = 0; i < above.size() && j < w.size();) {
+                    if (above[i].X1 <= w[j].X0) ++i;
+                    else if (w[j].X1 <= above[i].X0) ++j;
+                    else {
+                        unite(above[i].Id, w[j].Id);
+                        if (above[i].X1 < w[j].X1) ++i;
+                        else ++j;
+                    }
+                }
             }
         }
-        return count;
-    };
-    constexpr int kOutside = -2;
-    flood(0, kOutside);
-    for (size_t c = 0; c < cells; ++c)
-        if (hole[c] == -1 && kind[c] != kCentre) {
-            const int id = static_cast<int>(free.size());
-            free.push_back(flood(c, id));
+        holeOf.assign(parent.size(), -1);
+        const int outside = find(0);
+        for (size_t i = 1; i < parent.size(); ++i) {
+            const int root = find(static_cast<int>(i));
+            if (root == outside || holeOf[static_cast<size_t>(root)] >= 0) continue;
+            holeOf[static_cast<size_t>(root)] = static_cast<int>(free.size());
+            free.push_back(size[static_cast<size_t>(root)]);
         }
-    for (qsizetype k = 0; k < Polygons.size(); ++k) {
-        if (!Nested[static_cast<size_t>(k)]) continue;
-        const int id = static_cast<int>(free.size());
-        int count = 0;
-        const TRegion inside = RegionFromPolygons({Polygons[k]}, Mode, Top, Top + h - 2);
-        for (const QRect& r : inside.Q())
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = std::max(r.left(), Left); x <= std::min(r.right(), Right - 1); ++x) {
-                    const size_t c = at(x - Left + 1, y - Top + 1);
-                    if (kind[c] == kCentre || counter[c] >= 0) continue;
-                    counter[c] = id;
-                    ++count;
+    };
+    // Counters: the inside of a contour inside another, by row, with its
+    // free cells; worked out for the counters an added pixel lies in.
+    auto& nested = z.Nested;
+    nested.clear();
+    for (qsizetype k = 0; k < Polygons.size(); ++k)
+        if (Nested[static_cast<size_t>(k)]) nested.emplace_back(k, Polygons[k].boundingRect());
+    auto& counterOf = z.CounterOf;   // its number in free, -1 none, -2 not known yet
+    counterOf.assign(nested.size(), -2);
+    auto& counterRows = z.CounterRows;
+    if (counterRows.size() < nested.size()) counterRows.resize(nested.size());
+    auto counterAt = [&](size_t N, int X, int R) {
+        const QPointF centre(X + 0.5, Top + R + 0.5);
+        if (!nested[N].second.contains(centre)) return -1;
+        if (counterOf[N] == -2) {
+            std::vector<std::vector<std::pair<int, int>>>& rowsOf = counterRows[N];
+            rowsOf.assign(static_cast<size_t>(rows), {});
+            int count = 0;
+            const TRegion inside = RegionFromPolygons({Polygons[nested[N].first]}, Mode, Top, Top + rows);
+            for (const QRect& q : inside.Q())
+                for (int y = q.top(); y <= q.bottom(); ++y) {
+                    const int r = y - Top;
+                    if (r < 0 || r >= rows) continue;
+                    rowsOf[static_cast<size_t>(r)].emplace_back(q.left(), q.right() + 1);
+                    for (int x = q.left(); x <= q.right(); ++x)
+                        if (plainMark(x, r) < 0) ++count;
                 }
-        if (count > 0) free.push_back(count);
-    }
+            counterOf[N] = count > 0 ? static_cast<int>(free.size()) : -1;
+            if (count > 0) free.push_back(count);
+        }
+        if (counterOf[N] < 0) return -1;
+        for (const auto& [x0, x1] : counterRows[N][static_cast<size_t>(R)])
+            if (X >= x0 && X < x1) return counterOf[N];
+        return -1;
+    };
+    // The holes and counters a white cell lies in.
+    auto areasOf = [&](int X, int R, std::vector<int>& Out) {
+        if (!areasKnown) knowAreas();
+        Out.clear();
+        if (R < 0 || R >= rows) return;
+        if (const TRun* w = RunAt(white[static_cast<size_t>(R)], X)) {
+            const int h = holeOf[static_cast<size_t>(find(w->Id))];
+            if (h >= 0) Out.push_back(h);
+        }
+        for (size_t n = 0; n < nested.size(); ++n)
+            if (const int c = counterAt(n, X, R); c >= 0) Out.push_back(c);
+    };
 
+    const int steps[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     // The added pixels in pieces of one mark each, taken in turn. Those
     // of a piece that touch another mark go, and what is left of it is
     // taken in turn as pieces of its own.
-    std::vector<std::vector<size_t>> pieces;
-    std::vector<char> seen(cells, 0);
-    auto collect = [&](size_t Start) {
-        const int set = Sets.Find(mark[Start]);
-        std::vector<size_t> piece{Start};
-        seen[Start] = 1;
-        for (size_t i = 0; i < piece.size(); ++i) {
-            const int x = static_cast<int>(piece[i] % static_cast<size_t>(w));
-            const int y = static_cast<int>(piece[i] / static_cast<size_t>(w));
+    // The pieces one after the other: piece k is pieceItems[pieceStarts[k]
+    // .. pieceStarts[k + 1]).
+    auto& pieceItems = z.PieceItems;
+    auto& piece = z.Piece;
+    auto& pieceStarts = z.PieceStarts;
+    pieceItems.clear();
+    pieceStarts.assign(1, 0);
+    auto collect = [&](TPixel* Start) {
+        const int set = Sets.Find(Start->Mark);
+        const size_t from = pieceItems.size();
+        pieceItems.push_back(Start);
+        Start->Seen = true;
+        for (size_t i = from; i < pieceItems.size(); ++i)
             for (const auto& d : steps) {
-                const size_t n = at(x + d[0], y + d[1]);
-                if (kind[n] == kAdded && !seen[n] && Sets.Find(mark[n]) == set) {
-                    seen[n] = 1;
-                    piece.push_back(n);
-                }
+                TPixel* n = addedAt(pieceItems[i]->X + d[0], pieceItems[i]->R + d[1]);
+                if (!n || n->Seen || n->State != TPixel::Open || Sets.Find(n->Mark) != set) continue;
+                n->Seen = true;
+                pieceItems.push_back(n);
             }
-        }
-        pieces.push_back(std::move(piece));
+        pieceStarts.push_back(pieceItems.size());
     };
-    for (size_t c = 0; c < cells; ++c)
-        if (kind[c] == kAdded && !seen[c]) collect(c);
-    std::vector<size_t> touched;
-    std::vector<int> needs(free.size(), 0);
-    for (size_t p = 0; p < pieces.size(); ++p) {
-        const std::vector<size_t> piece = pieces[p];
-        const int set = Sets.Find(mark[piece.front()]);
+    for (TPixel& p : added)
+        if (!p.Seen) collect(&p);
+    auto& touched = z.Touched;
+    auto& reached = z.Reached;
+    auto& walk = z.Walk;
+    auto& areas = z.Areas;
+    auto& needs = z.Needs;
+    needs.clear();
+    for (size_t k = 0; k + 1 < pieceStarts.size(); ++k) {
+        piece.assign(pieceItems.begin() + static_cast<std::ptrdiff_t>(pieceStarts[k]),
+                     pieceItems.begin() + static_cast<std::ptrdiff_t>(pieceStarts[k + 1]));
+        const int set = Sets.Find(piece.front()->Mark);
         // Pixels next to another mark's.
         bool apart = true;
-        for (const size_t c : piece) {
-            const int x = static_cast<int>(c % static_cast<size_t>(w)), y = static_cast<int>(c / static_cast<size_t>(w));
+        for (TPixel* p : piece)
             for (const auto& d : steps) {
-                const size_t n = at(x + d[0], y + d[1]);
-                if (inked(n) && Sets.Find(mark[n]) != set) {
-                    kind[c] = kFree;
+                const int m = inkMark(p->X + d[0], p->R + d[1]);
+                if (m >= 0 && Sets.Find(m) != set) {
+                    p->State = TPixel::Gone;
                     apart = false;
                     break;
                 }
             }
-        }
         if (!apart) {
-            for (const size_t c : piece) seen[c] = 0;
-            for (const size_t c : piece)
-                if (kind[c] == kAdded && !seen[c]) collect(c);
+            for (TPixel* p : piece) p->Seen = false;
+            for (TPixel* p : piece)
+                if (p->State == TPixel::Open && !p->Seen) collect(p);
             continue;
         }
         // It mends where the centres' pixels it touches fall into more than
@@ -639,110 +820,111 @@ void KeepGapsThatMend(std::vector<std::vector<TGlyphSpan>>& Rows, int Top, int L
         // Touching none, it is a stroke of its own the centres lost.
         bool keep = true, beyond = false;
         touched.clear();
-        for (const size_t c : piece) {
-            const int x = static_cast<int>(c % static_cast<size_t>(w)), y = static_cast<int>(c / static_cast<size_t>(w));
+        for (const TPixel* p : piece) {
             bool near = false;
-            for (const auto& d : steps) {
-                const size_t n = at(x + d[0], y + d[1]);
-                if (kind[n] != kCentre) continue;
-                touched.push_back(n);
-                near = true;
-            }
+            for (const auto& d : steps)
+                if (plainMark(p->X + d[0], p->R + d[1]) >= 0) {
+                    touched.emplace_back(p->X + d[0], p->R + d[1]);
+                    near = true;
+                }
             beyond = beyond || !near;
         }
         if (!touched.empty() && !beyond) {
             std::sort(touched.begin(), touched.end());
             touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
-            std::vector<char> reached(touched.size(), 0);
-            std::vector<size_t> walk{0};
+            reached.assign(touched.size(), 0);
+            walk.assign(1, 0);
             reached[0] = 1;
             size_t cluster = 1;
             while (!walk.empty()) {
-                const size_t i = walk.back();
+                const auto [xi, ri] = touched[walk.back()];
                 walk.pop_back();
-                const int xi = static_cast<int>(touched[i] % static_cast<size_t>(w));
-                const int yi = static_cast<int>(touched[i] / static_cast<size_t>(w));
-                for (size_t j = 0; j < touched.size(); ++j) {
+                for (const auto& d : steps) {
+                    const auto it = std::lower_bound(touched.begin(), touched.end(), std::make_pair(xi + d[0], ri + d[1]));
+                    if (it == touched.end() || *it != std::make_pair(xi + d[0], ri + d[1])) continue;
+                    const size_t j = static_cast<size_t>(it - touched.begin());
                     if (reached[j]) continue;
-                    const int xj = static_cast<int>(touched[j] % static_cast<size_t>(w));
-                    const int yj = static_cast<int>(touched[j] / static_cast<size_t>(w));
-                    if (std::abs(xi - xj) <= 1 && std::abs(yi - yj) <= 1) {
-                        reached[j] = 1;
-                        ++cluster;
-                        walk.push_back(j);
-                    }
+                    reached[j] = 1;
+                    ++cluster;
+                    walk.push_back(j);
                 }
             }
             keep = cluster < touched.size();
         }
         if (keep) {
-            for (const size_t c : piece)
-                for (const int a : {hole[c], counter[c]})
-                    if (a >= 0 && ++needs[static_cast<size_t>(a)] >= free[static_cast<size_t>(a)]) keep = false;
-            for (const size_t c : piece)
-                for (const int a : {hole[c], counter[c]})
-                    if (a >= 0) needs[static_cast<size_t>(a)] = 0;
+            for (const TPixel* p : piece) {
+                areasOf(p->X, p->R, areas);
+                needs.resize(free.size(), 0);
+                for (const int a : areas)
+                    if (++needs[static_cast<size_t>(a)] >= free[static_cast<size_t>(a)]) keep = false;
+            }
+            for (const TPixel* p : piece) {
+                areasOf(p->X, p->R, areas);
+                for (const int a : areas) needs[static_cast<size_t>(a)] = 0;
+            }
         }
-        for (const size_t c : piece) {
-            kind[c] = keep ? kKept : kFree;
-            if (keep)
-                for (const int a : {hole[c], counter[c]})
-                    if (a >= 0) --free[static_cast<size_t>(a)];
+        for (TPixel* p : piece) {
+            p->State = keep ? TPixel::Kept : TPixel::Gone;
+            if (!keep) continue;
+            areasOf(p->X, p->R, areas);
+            for (const int a : areas) --free[static_cast<size_t>(a)];
         }
     }
 
-    // Marks left without a pixel: the one at the middle of the box.
-    const size_t contours = [&] {
-        int n = 0;
-        for (const Edge& e : Edges) n = std::max(n, e.Contour + 1);
-        return static_cast<size_t>(n);
-    }();
-    std::vector<char> hasInk(contours, 0);
-    for (size_t c = 0; c < cells; ++c)
-        if (inked(c)) hasInk[static_cast<size_t>(Sets.Find(mark[c]))] = 1;
-    struct TBox {
-        double X0 = 1e300, Y0 = 1e300, X1 = -1e300, Y1 = -1e300;
-    };
-    std::vector<TBox> boxes(contours);
-    for (const Edge& e : Edges) {
-        if (e.Contour < 0 || !std::isfinite(e.X0) || !std::isfinite(e.Y0)) continue;
-        const int set = Sets.Find(e.Contour);
-        if (hasInk[static_cast<size_t>(set)]) continue;
-        TBox& b = boxes[static_cast<size_t>(set)];
-        b.X0 = std::min(b.X0, e.X0);
-        b.X1 = std::max(b.X1, e.X0);
-        b.Y0 = std::min(b.Y0, e.Y0);
-        b.Y1 = std::max(b.Y1, e.Y0);
+    // Marks left without a pixel: the one at the middle of the box, where
+    // that lies inside them.
+    for (const TPixel& p : added)
+        if (p.State == TPixel::Kept) hasInk[static_cast<size_t>(Sets.Find(p.Mark))] = 1;
+    // The contours of each set without ink, and their edges (a contour's
+    // edges lie together).
+    std::vector<std::pair<int, int>> bare;   // set, contour
+    for (size_t k = 0; k < contours; ++k) {
+        const int set = Sets.Find(static_cast<int>(k));
+        if (!hasInk[static_cast<size_t>(set)]) bare.emplace_back(set, static_cast<int>(k));
     }
-    for (size_t set = 0; set < contours; ++set) {
-        const TBox& b = boxes[set];
-        if (hasInk[set] || b.X0 > b.X1) continue;
-        const double cx = (b.X0 + b.X1) / 2, cy = (b.Y0 + b.Y1) / 2;
-        if (!InsideSet(Edges, Sets, static_cast<int>(set), Mode, cx, cy)) continue;
-        const int x = static_cast<int>(std::floor(cx)) - Left + 1, y = static_cast<int>(std::floor(cy)) - Top + 1;
-        if (x < 1 || y < 1 || x >= w - 1 || y >= h - 1) continue;
-        const size_t c = at(x, y);
-        if (kind[c] == kCentre || kind[c] == kKept) continue;
-        bool room = true;
-        for (const int a : {hole[c], counter[c]})
-            if (a >= 0 && free[static_cast<size_t>(a)] <= 1) room = false;
-        for (const auto& d : steps)
-            if (inked(at(x + d[0], y + d[1]))) room = false;
-        if (!room) continue;
-        kind[c] = kKept;
-        mark[c] = static_cast<int>(set);
-        for (const int a : {hole[c], counter[c]})
-            if (a >= 0) --free[static_cast<size_t>(a)];
+    if (!bare.empty()) {
+        std::sort(bare.begin(), bare.end());
+        std::vector<size_t> first(contours, Edges.size());
+        for (size_t i = Edges.size(); i-- > 0;)
+            if (Edges[i].Contour >= 0 && static_cast<size_t>(Edges[i].Contour) < contours)
+                first[static_cast<size_t>(Edges[i].Contour)] = i;
+        std::vector<Edge> own;
+        for (size_t i = 0; i < bare.size();) {
+            const int set = bare[i].first;
+            own.clear();
+            double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+            for (; i < bare.size() && bare[i].first == set; ++i)
+                for (size_t e = first[static_cast<size_t>(bare[i].second)];
+                     e < Edges.size() && Edges[e].Contour == bare[i].second; ++e) {
+                    const Edge& g = Edges[e];
+                    if (!std::isfinite(g.X0) || !std::isfinite(g.Y0) || !std::isfinite(g.X1) || !std::isfinite(g.Y1)) continue;
+                    own.push_back(g);
+                    x0 = std::min(x0, g.X0), x1 = std::max(x1, g.X0), y0 = std::min(y0, g.Y0), y1 = std::max(y1, g.Y0);
+                }
+            if (own.empty()) continue;
+            const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+            if (!InsideEdges(own.data(), own.size(), Mode, cx, cy)) continue;
+            const int x = static_cast<int>(std::floor(cx)), r = static_cast<int>(std::floor(cy)) - Top;
+            if (x < Left || x >= Right || r < 0 || r >= rows || inkMark(x, r) >= 0) continue;
+            bool room = true;
+            for (const auto& d : steps)
+                if (inkMark(x + d[0], r + d[1]) >= 0) room = false;
+            areasOf(x, r, areas);
+            for (const int a : areas)
+                if (free[static_cast<size_t>(a)] <= 1) room = false;
+            if (!room) continue;
+            given.push_back({r, x, set});
+            for (const int a : areas) --free[static_cast<size_t>(a)];
+        }
     }
 
-    for (size_t r = 0; r < Rows.size(); ++r) {
-        std::vector<TGlyphSpan>& row = Rows[r];
+    for (int r = 0; r < rows; ++r) {
+        std::vector<TGlyphSpan>& row = Rows[static_cast<size_t>(r)];
         row.erase(std::remove_if(row.begin(), row.end(), [](const TGlyphSpan& S) { return S.Added; }), row.end());
-        for (int x = 1; x < w - 1; ++x) {
-            const size_t c = at(x, static_cast<int>(r) + 1);
-            if (kind[c] == kKept) row.push_back({x - 1 + Left, x + Left, mark[c], true});
-        }
     }
+    for (const TPixel& p : added)
+        if (p.State == TPixel::Kept) Rows[static_cast<size_t>(p.R)].push_back({p.X, p.X + 1, p.Mark, true});
+    for (const TPixel& p : given) Rows[static_cast<size_t>(p.R)].push_back({p.X, p.X + 1, p.Mark, true});
 }
 
 } // namespace
@@ -751,15 +933,23 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
 {
     std::vector<Edge> edges;
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    // Each contour's box, by its finite points.
+    std::vector<QRectF> boxes(static_cast<size_t>(Polygons.size()));
     for (qsizetype k = 0; k < Polygons.size(); ++k) {
         AddContour(edges, Polygons[k], static_cast<int>(k));
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
         for (const QPointF& p : Polygons[k]) {
             if (!std::isfinite(p.x()) || !std::isfinite(p.y())) continue;
-            minX = std::min(minX, p.x());
-            maxX = std::max(maxX, p.x());
-            minY = std::min(minY, p.y());
-            maxY = std::max(maxY, p.y());
+            x0 = std::min(x0, p.x());
+            x1 = std::max(x1, p.x());
+            y0 = std::min(y0, p.y());
+            y1 = std::max(y1, p.y());
         }
+        if (x0 <= x1) boxes[static_cast<size_t>(k)] = QRectF(QPointF(x0, y0), QPointF(x1, y1));
+        minX = std::min(minX, x0);
+        maxX = std::max(maxX, x1);
+        minY = std::min(minY, y0);
+        maxY = std::max(maxY, y1);
     }
     // The rows and columns that can hold a pixel: those of the outline
     // (a gap's pixel lies next to its centre line). An outline with no
@@ -797,7 +987,11 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
     };
 
     // Along the rows: the pixels whose centres lie inside, then the gaps.
-    std::vector<std::vector<TGlyphSpan>> rows(static_cast<size_t>(bottom - top));
+    // (Kept between calls on each thread: a page of small texts comes here
+    // once for each.)
+    thread_local std::vector<std::vector<TGlyphSpan>> rows;
+    if (rows.size() < static_cast<size_t>(bottom - top)) rows.resize(static_cast<size_t>(bottom - top));
+    for (size_t r = 0; r < static_cast<size_t>(bottom - top); ++r) rows[r].clear();
     auto rowHas = [&](int Y, int X) {
         if (Y < top || Y >= bottom) return false;
         for (const TGlyphSpan& s : rows[static_cast<size_t>(Y - top)])
@@ -834,16 +1028,14 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
     // Along the columns: a stroke thinner than a pixel that runs across
     // passes between the centres of a column. So does one whose centres
     // there lie on its edge, where the rows took the other side's.
-    QList<QPolygonF> turned;
-    turned.reserve(Polygons.size());
-    for (const QPolygonF& p : Polygons) {
-        QPolygonF t;
-        t.reserve(p.size());
-        for (const QPointF& q : p) t.append(QPointF(q.y(), q.x()));
-        turned.append(t);
-    }
     std::vector<Edge> across;
-    for (qsizetype k = 0; k < turned.size(); ++k) AddContour(across, turned[k], static_cast<int>(k));
+    across.reserve(edges.size());
+    for (const Edge& e : edges) {
+        Edge t = e;
+        t.X0 = e.Y0, t.Y0 = e.X0, t.X1 = e.Y1, t.Y1 = e.X1;
+        t.Dir = t.Y1 > t.Y0 ? 1 : -1;
+        across.push_back(t);
+    }
     ScanPolygonRows(
         across, Mode, left, right, [](int, std::vector<std::pair<int, int>>&) { return true; },
         [&](int X, double A, double B, const Edge& EA, const Edge& EB) {
@@ -851,7 +1043,7 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
             const int from = static_cast<int>(std::ceil(A - 0.5)), to = static_cast<int>(std::ceil(B - 0.5));
             for (int y = std::max(from, top); y < std::min(to, bottom); ++y)
                 if (rowHas(y, X)) return;
-            if (IsStub(turned, X + 0.5, EA, EB)) return;
+            if (IsStub(Polygons, X + 0.5, EA, EB, true)) return;
             int y;
             if (from < to) y = std::clamp(static_cast<int>(std::floor((A + B) / 2)), from, to - 1);
             else if (!pick(A, B, [&](int Y) { return rowHas(Y, X); }, y)) return;
@@ -867,23 +1059,20 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
         // inside it, the box within its box). Two glyphs whose outlines
         // overlap are two marks all the same.
         TContourSets sets(static_cast<size_t>(Polygons.size()));
-        std::vector<QRectF> boxes;
-        boxes.reserve(static_cast<size_t>(Polygons.size()));
-        for (const QPolygonF& p : Polygons) boxes.push_back(p.boundingRect());
         std::vector<char> nested(boxes.size(), 0);
         // (A text has a few hundred contours at most.)
         const size_t count = boxes.size() <= kNestedContours ? boxes.size() : 0;
         for (size_t a = 0; a < count; ++a)
             for (size_t b = 0; b < count; ++b) {
                 const QRectF &in = boxes[b], &out = boxes[a];
-                if (a != b && in.left() >= out.left() && in.right() <= out.right() && in.top() >= out.top() &&
-                    in.bottom() <= out.bottom() &&
+                if (a != b && !in.isNull() && !out.isNull() && in.left() >= out.left() && in.right() <= out.right() &&
+                    in.top() >= out.top() && in.bottom() <= out.bottom() &&
                     Polygons[static_cast<qsizetype>(a)].containsPoint(in.center(), Qt::WindingFill)) {
                     sets.Join(static_cast<int>(a), static_cast<int>(b));
                     nested[b] = 1;
                 }
             }
-        KeepGapsThatMend(rows, top, left, right, Polygons, nested, edges, sets, Mode);
+        KeepGapsThatMend(rows, top, bottom, left, right, Polygons, nested, edges, sets, Mode);
     }
 
     BandBuilder bands;
@@ -896,6 +1085,10 @@ TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode 
         }
         std::sort(row.begin(), row.end());
         bands.AddRow(y, row);
+    }
+    if (rows.size() > 4096) {
+        rows.clear();
+        rows.shrink_to_fit();
     }
     return TRegion(bands.Finish());
 }

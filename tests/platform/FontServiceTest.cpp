@@ -561,7 +561,9 @@ TEST(TextOutput, SmallPlainTextKeepsItsDotsCountersAndGaps)
                 EXPECT_GE(shapes[index('0')].Holes, 1);
                 EXPECT_GE(shapes[index('6')].Holes, 1);
                 EXPECT_GE(shapes[index('8')].Holes, 2);
-                if (!eClosedByTheFont) EXPECT_GE(shapes[index('e')].Holes, 1);
+                if (!eClosedByTheFont) {
+                    EXPECT_GE(shapes[index('e')].Holes, 1);
+                }
                 // An empty column (row) between neighbouring digits.
                 for (char d = '0'; d < '9'; ++d) {
                     int last = INT_MIN, first = INT_MAX;

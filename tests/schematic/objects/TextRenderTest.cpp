@@ -726,8 +726,11 @@ TEST_F(TextFixture, SmallPlainTextsCloseNoCounterAndJoinNoGlyphs)
                 if (x == 0 || y == 0 || x == w - 1 || y == h - 1) border[static_cast<size_t>(holes[c])] = 1;
                 if (!ink[c]) open[static_cast<size_t>(holes[c])] = 1;
             }
-            for (size_t k = 0; k < open.size(); ++k)
-                if (!border[k]) EXPECT_TRUE(open[k]) << "counter " << k << " closed";
+            for (size_t k = 0; k < open.size(); ++k) {
+                if (!border[k]) {
+                    EXPECT_TRUE(open[k]) << "counter " << k << " closed";
+                }
+            }
             // Glyphs: two that the plain fill keeps apart lie in different
             // pieces of the ink.
             const std::vector<int> inkPiece = pieces(ink, true);

@@ -8,7 +8,9 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 const char* DrawOpName(TDrawOp Op)
 {
@@ -542,7 +544,60 @@ void TCanvas::PolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
 
 void TCanvas::GlyphPolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
 {
-    Figure(PolyPolygonFigure(Polygons), true, true, true);
+    if (FInPath || Pen.Style != psClear || (Brush.Style == bsClear && Brush.Bitmap.isNull())) {
+        Figure(PolyPolygonFigure(Polygons), true, true, true);
+        return;
+    }
+    // Filled only: the device polygons go to the backend as they are,
+    // without a path between (a page of texts is many thousands of them).
+    if (FRecording) {
+        std::vector<TPoint> all;
+        std::vector<int> counts;
+        for (const auto& poly : Polygons) {
+            if (poly.size() < 2) continue;
+            counts.push_back(static_cast<int>(poly.size()));
+            all.insert(all.end(), poly.begin(), poly.end());
+        }
+        TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
+        c.Counts = counts;
+        Emit(std::move(c));
+    }
+    QList<QPolygonF> polys;
+    polys.reserve(static_cast<qsizetype>(Polygons.size()));
+    // Texts hand their points over in device units: then a point is only
+    // moved, as LPtoDP would move it, by whole units.
+    const bool moved = ScaleX() == 1 && ScaleY() == 1;
+    const std::int64_t dx = std::int64_t(FViewportOrg.X) - FWindowOrg.X, dy = std::int64_t(FViewportOrg.Y) - FWindowOrg.Y;
+    auto device = [&](const TPoint& Q) {
+        if (!moved) return QP(LPtoDP(Q));
+        return QPointF(std::clamp<std::int64_t>(Q.X + dx, INT_MIN, INT_MAX), std::clamp<std::int64_t>(Q.Y + dy, INT_MIN, INT_MAX));
+    };
+    for (const auto& poly : Polygons) {
+        if (poly.size() < 2) continue;
+        QPolygonF p;
+        p.reserve(static_cast<qsizetype>(poly.size()) + 1);
+        // The points as a path's figure keeps them: no point twice in a
+        // row, closed.
+        for (const TPoint& q : poly) {
+            const QPointF d = device(q);
+            if (p.isEmpty() || p.back() != d) p.append(d);
+        }
+        if (p.back() != p.front()) p.append(p.front());
+        polys.append(std::move(p));
+    }
+    DeviceFillGlyphPolygons(polys, FFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill, MakeDeviceBrush(Brush));
+}
+
+void TCanvas::DeviceFillGlyphPolygons(const QList<QPolygonF>& Polygons, Qt::FillRule Rule, const TDeviceBrush& B)
+{
+    QPainterPath path;
+    path.setFillRule(Rule);
+    for (const QPolygonF& p : Polygons) {
+        path.moveTo(p.front());
+        for (qsizetype i = 1; i < p.size(); ++i) path.lineTo(p[i]);
+        path.closeSubpath();
+    }
+    DeviceFillGlyphs(path, B);
 }
 
 // The device path of the polygons; the call is recorded as PolyPolygon.
@@ -794,8 +849,11 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
         Emit(std::move(c));
     }
     if (FInPath || Text.isEmpty()) return;
+    const AnsiString ansi = QStringToAnsi(Text);
+    const int turn = (Font.Escapement % 3600 + 3600) % 3600;
+    const bool images = !KeepsText() && turn % 900 == 0 && SetsGlyphPixels();
     TTextOutline t;
-    if (!GetTextOutline(*this, QStringToAnsi(Text), t)) return;
+    if (!GetTextOutline(*this, ansi, t, !images && !KeepsText())) return;
     // The reference point by the text alignment, then the escapement
     // (counter-clockwise on the screen) about it.
     double x = 0, y = 0;
@@ -819,9 +877,21 @@ void TCanvas::TextOut(int X, int Y, const QString& Text)
     }
     b.Color = ToQColor(ResolveColor(Font.Color));
     if (KeepsText()) {
-        DeviceText(TDeviceText{m.map(QPointF(0, 0)), QStringToAnsi(Text), Font, Font.Height * std::abs(ScaleY()),
-                               b.Color});
+        DeviceText(TDeviceText{m.map(QPointF(0, 0)), ansi, Font, Font.Height * std::abs(ScaleY()), b.Color});
         return;
+    }
+    if (images) {
+        // The pen's start on a whole pixel, so that the whole-pixel advances
+        // put every glyph on one too, and a turned line is the upright one
+        // turned pixel for pixel.
+        const QPointF start = m.map(QPointF(0, 0));
+        const TPoint origin(SaturateToInt(std::nearbyint(start.x())), SaturateToInt(std::nearbyint(start.y())));
+        TRegion pixels;
+        if (GetTextImage(*this, ansi, turn / 900, origin, pixels)) {
+            DeviceFillRegion(pixels, b);
+            return;
+        }
+        GetTextOutline(*this, ansi, t);
     }
     DeviceFillGlyphs(m.map(t.Path), b);
 }

@@ -219,9 +219,12 @@ public:
 
     // Text at a logical point, by the text alignment and the font's
     // escapement. Characters the code page cannot hold become "?". Drawn
-    // and measured through the font service (glyph outlines filled with
-    // the font colour; an opaque background takes the brush colour unless
-    // the brush is clear).
+    // and measured through the font service (glyphs filled with the font
+    // colour; an opaque background takes the brush colour unless the brush
+    // is clear). Without smoothing, at a whole quarter turn, each glyph is
+    // the font's hinted monochrome image at its pen position (the start
+    // rounded to a pixel, the advances whole pixels); otherwise the glyph
+    // outlines are filled.
     void TextOut(int X, int Y, const QString& Text);
     void TextOutA(int X, int Y, const AnsiString& Text);
     TSize TextExtent(const QString& Text) const;   // logical units
@@ -293,6 +296,13 @@ protected:
     // still sets its pixels, where filling by pixel centres alone would
     // leave gaps in it; elsewhere the same as DeviceFill.
     virtual void DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBrush& B) { DeviceFill(Path, B); }
+    // The same for outlines given as closed device polygons.
+    virtual void DeviceFillGlyphPolygons(const QList<QPolygonF>& Polygons, Qt::FillRule Rule, const TDeviceBrush& B);
+    // Whether the backend sets whole pixels as given (an image or a window,
+    // not smoothed, not transformed): text output at a whole quarter turn
+    // then draws the font's hinted glyph images, as the window system draws
+    // text without smoothing, and DeviceFillGlyphs scan-converts outlines.
+    virtual bool SetsGlyphPixels() const { return false; }
     virtual void DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B) {}
     virtual void DeviceInvertRegion(const TRegion& Rgn) {}
     virtual void DeviceSetPixel(int X, int Y, const QColor& C) {}
@@ -401,6 +411,8 @@ protected:
     void DevicePolygonStroke(const QPointF* Points, int Count, const TDevicePen& P) override;
     void DeviceFill(const QPainterPath& Path, const TDeviceBrush& B) override;
     void DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBrush& B) override;
+    void DeviceFillGlyphPolygons(const QList<QPolygonF>& Polygons, Qt::FillRule Rule, const TDeviceBrush& B) override;
+    bool SetsGlyphPixels() const override;
     void DeviceFillRegion(const TRegion& Rgn, const TDeviceBrush& B) override;
     void DeviceInvertRegion(const TRegion& Rgn) override;
     void DeviceSetPixel(int X, int Y, const QColor& C) override;

@@ -164,6 +164,10 @@ struct TFontFace::TKeptOutlines {
     };
     std::mutex Lock;
     std::unordered_map<TKey, TKeptGlyphRef, THash> Map;
+    // The glyph images, by character and height (the matrix is always the
+    // identity), and the bytes their runs take.
+    std::unordered_map<TKey, TKeptGlyphImageRef, THash> Images;
+    size_t ImageBytes = 0;
 };
 
 namespace {
@@ -171,6 +175,8 @@ namespace {
 // Plenty for the characters of a drawing in the shapes its texts take; a
 // drawing of texts turned every which way starts afresh when it is reached.
 constexpr size_t kKeptOutlinesPerFace = 4096;
+// The glyph images of a face take no more than this.
+constexpr size_t kKeptImageBytesPerFace = size_t(8) << 20;
 
 std::atomic<bool> KeepOutlines{true};
 
@@ -253,6 +259,49 @@ TKeptGlyphRef TFontFace::KeptCharOutline(unsigned char C, double Height, const M
     std::lock_guard<std::mutex> g(FKept->Lock);
     if (FKept->Map.size() >= kKeptOutlinesPerFace) FKept->Map.clear();
     FKept->Map.emplace(key, made);
+    return made;
+}
+
+TKeptGlyphImageRef TFontFace::KeptCharImage(unsigned char C, double Height) const
+{
+    auto fresh = [&] {
+        auto g = std::make_shared<TKeptGlyphImage>();
+        g->Ok = CharImage(C, Height, g->Runs);
+        return g;
+    };
+    if (!KeepOutlines.load(std::memory_order_relaxed)) return fresh();
+    TKeptOutlines::TKey key{};
+    std::memcpy(&key.Height, &Height, sizeof Height);
+    key.C = C;
+    {
+        std::lock_guard<std::mutex> g(FKept->Lock);
+        const auto it = FKept->Images.find(key);
+        if (it != FKept->Images.end()) {
+            TKeptGlyphImageRef kept = it->second;
+#ifdef TM_CHECKED
+            const TKeptGlyphImageRef now = fresh();
+            const auto same = [](const TPixelSpan& A, const TPixelSpan& B) {
+                return A.Y == B.Y && A.X0 == B.X0 && A.X1 == B.X1;
+            };
+            if (now->Ok != kept->Ok ||
+                !std::equal(now->Runs.begin(), now->Runs.end(), kept->Runs.begin(), kept->Runs.end(), same)) {
+                const std::string message = "The kept image of character " + std::to_string(C) + " of " +
+                                            FFamily.toStdString() +
+                                            " differs from the face's own: its key misses what shaped it.";
+                GlyphOutlineStale(message.c_str());
+            }
+#endif
+            return kept;
+        }
+    }
+    TKeptGlyphImageRef made = fresh();
+    const size_t bytes = sizeof(TKeptGlyphImage) + made->Runs.size() * sizeof(TPixelSpan);
+    std::lock_guard<std::mutex> g(FKept->Lock);
+    if (FKept->Images.size() >= kKeptOutlinesPerFace || FKept->ImageBytes + bytes > kKeptImageBytesPerFace) {
+        FKept->Images.clear();
+        FKept->ImageBytes = 0;
+    }
+    if (FKept->Images.emplace(key, made).second) FKept->ImageBytes += bytes;
     return made;
 }
 
@@ -547,6 +596,141 @@ bool TFontFace::CharOutline(unsigned char C, double Height, const MAT2& M, GLYPH
     return true;
 }
 
+namespace {
+
+// Loads a glyph hinted for a monochrome device at the face's size, never a
+// bitmap the font carries (the synthesised styles apply to the outline),
+// and narrows it by Squeeze (1: as it is) about its left edge, then moves
+// it by Shift pixels. The face must be locked.
+bool LoadMonoOutline(FT_Face F, unsigned Glyph, bool Bold, bool Italic, double Em, double Squeeze = 1,
+                     double Shift = 0)
+{
+    if (FT_Load_Glyph(F, Glyph, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return false;
+    FT_GlyphSlot slot = F->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_Outline& o = slot->outline;
+    if (o.n_contours <= 0) return true;
+    if (Bold) FT_Outline_Embolden(&o, Round64(Em * 64 / 24));
+    if (Italic) {
+        FT_Matrix m{0x10000, 0x366A, 0, 0x10000};
+        FT_Outline_Transform(&o, &m);
+    }
+    if (Squeeze != 1 || Shift != 0) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&o, &box);
+        FT_Outline_Translate(&o, -box.xMin, 0);
+        FT_Matrix m{static_cast<FT_Fixed>(Round64(Squeeze * 65536.0)), 0, 0, 0x10000};
+        FT_Outline_Transform(&o, &m);
+        FT_Outline_Translate(&o, box.xMin + static_cast<FT_Pos>(Round64(Shift * 64)), 0);
+    }
+    return true;
+}
+
+// The loaded outline rasterized without smoothing (by the font's own
+// dropout rules), as runs relative to the glyph origin, y down.
+bool RenderMonoRuns(FT_GlyphSlot Slot, std::vector<TPixelSpan>& Runs)
+{
+    Runs.clear();
+    if (FT_Render_Glyph(Slot, FT_RENDER_MODE_MONO) != 0) return false;
+    const FT_Bitmap& b = Slot->bitmap;
+    if (b.rows > 0 && b.pixel_mode != FT_PIXEL_MODE_MONO) return false;
+    for (unsigned r = 0; r < b.rows; ++r) {
+        // A negative pitch has the rows from the bottom up.
+        const unsigned char* line = b.pitch >= 0 ? b.buffer + static_cast<std::ptrdiff_t>(r) * b.pitch
+                                                 : b.buffer + static_cast<std::ptrdiff_t>(b.rows - 1 - r) * -b.pitch;
+        const int y = static_cast<int>(r) - Slot->bitmap_top;
+        auto set = [line](unsigned X) { return (line[X >> 3] & (0x80 >> (X & 7))) != 0; };
+        for (unsigned x = 0; x < b.width;) {
+            if (!set(x)) {
+                ++x;
+                continue;
+            }
+            const unsigned from = x;
+            while (x < b.width && set(x)) ++x;
+            Runs.push_back({y, Slot->bitmap_left + static_cast<int>(from), Slot->bitmap_left + static_cast<int>(x)});
+        }
+    }
+    return true;
+}
+
+// The pieces of an image's runs: runs of one row or of two rows next to
+// each other that touch at a side or a corner hang together.
+int RunPieces(const std::vector<TPixelSpan>& Runs)
+{
+    std::vector<size_t> parent(Runs.size());
+    for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    auto find = [&](size_t A) {
+        while (parent[A] != A) A = parent[A] = parent[parent[A]];
+        return A;
+    };
+    int pieces = static_cast<int>(Runs.size());
+    for (size_t i = 0; i < Runs.size(); ++i)
+        for (size_t j = i + 1; j < Runs.size(); ++j) {
+            const TPixelSpan &a = Runs[i], &b = Runs[j];
+            if (std::abs(a.Y - b.Y) > 1 || b.X0 > a.X1 || a.X0 > b.X1) continue;
+            if (a.Y == b.Y && (b.X0 == a.X1 || a.X0 == b.X1)) continue;   // one row: only runs that overlap
+            const size_t ra = find(i), rb = find(j);
+            if (ra != rb) {
+                parent[ra] = rb;
+                --pieces;
+            }
+        }
+    return pieces;
+}
+
+} // namespace
+
+bool TFontFace::CharImage(unsigned char C, double Height, std::vector<TPixelSpan>& Runs) const
+{
+    Runs.clear();
+    if (!FHandle || !FHandle->Face) return false;
+    const double em = EmForHeight(Height);
+    if (!(em > 0 && em <= kLargestGlyphImage)) return false;
+    std::lock_guard<std::mutex> g(FHandle->Lock);
+    FT_Face f = FHandle->Face;
+    if (FT_Set_Char_Size(f, 0, static_cast<FT_F26Dot6>(std::max<std::int64_t>(1, Round64(em * 64))), 72, 72) != 0)
+        return false;
+    const unsigned glyph = FCharGlyphs[C];
+    if (!LoadMonoOutline(f, glyph, FSynthBold, FSynthItalic, em) || !RenderMonoRuns(f->glyph, Runs)) return false;
+
+    // A glyph that stands apart from its neighbours (both side bearings
+    // positive) keeps the last column of its advance free, so that the next
+    // one never touches it: fonts hinted in the vertical only (as most
+    // metric-compatible fonts are) rasterize the digits of a small size as
+    // wide as their advance. The image is moved by whole pixels where it
+    // fits, and rasterized narrower where it does not, unless that would
+    // run marks of it together (the dots of an umlaut).
+    const TCharInfo& ci = FCharInfo[C];
+    const int room = CharAdvance(C, Height) - 1;
+    if (Runs.empty() || ci.Empty || ci.XMin <= 0 || ci.XMax >= ci.Advance || room < 1) return true;
+    int c0 = Runs.front().X0, c1 = Runs.front().X1;
+    for (const TPixelSpan& r : Runs) {
+        c0 = std::min(c0, r.X0);
+        c1 = std::max(c1, r.X1);
+    }
+    if (c0 >= 0 && c1 <= room) return true;
+    if (c1 - c0 <= room) {
+        const int shift = c0 < 0 ? -c0 : room - c1;
+        for (TPixelSpan& r : Runs) {
+            r.X0 += shift;
+            r.X1 += shift;
+        }
+        return true;
+    }
+    FT_BBox box;
+    if (!LoadMonoOutline(f, glyph, FSynthBold, FSynthItalic, em)) return false;
+    FT_Outline_Get_CBox(&f->glyph->outline, &box);
+    const double x0 = box.xMin / 64.0, x1 = box.xMax / 64.0;
+    if (!(x1 > x0)) return true;
+    // The outline's box onto the columns 0 .. room - 1.
+    const double squeeze = room / (x1 - x0);
+    std::vector<TPixelSpan> narrow;
+    if (LoadMonoOutline(f, glyph, FSynthBold, FSynthItalic, em, squeeze, -x0) && RenderMonoRuns(f->glyph, narrow) &&
+        RunPieces(narrow) == RunPieces(Runs))
+        Runs.swap(narrow);
+    return true;
+}
+
 // ---------------------------------------------------------------- service
 
 namespace {
@@ -736,6 +920,26 @@ TFontFaceRef CanvasFace(const TCanvas& Canvas, double& DeviceHeight)
     return TFontService::Find(Canvas.Font.Name, Canvas.Font.Style & fsBold, Canvas.Font.Style & fsItalic);
 }
 
+// Underline and strike-out of a line of text Advance pixels long, by the
+// style bits, in pixels from the pen's start on the base line (y down).
+std::vector<QRectF> TextLines(const TFontFace& Face, double Height, unsigned Style, double Advance)
+{
+    std::vector<QRectF> lines;
+    if (!(Style & (fsUnderline | fsStrikeOut)) || Advance <= 0) return lines;
+    const double scale = Face.EmForHeight(Height) / Face.UnitsPerEm();
+    const double thick = std::max(1, Round(Face.LineThickness() * scale));
+    if (Style & fsUnderline) {
+        const double y = std::max(1, Round(Face.UnderlineOffset() * scale));
+        lines.emplace_back(0, y, Advance, thick);
+    }
+    if (Style & fsStrikeOut) {
+        // A third of the ascent above the base line.
+        const double y = -Round(Face.Metrics(Height).tmAscent / 3.0);
+        lines.emplace_back(0, y - thick / 2, Advance, thick);
+    }
+    return lines;
+}
+
 } // namespace
 
 bool GetTextMetrics(const TCanvas& Canvas, TEXTMETRIC& TM)
@@ -820,7 +1024,7 @@ QPainterPath GlyphOutlineToPath(const TGlyphOutline& Outline)
     return path;
 }
 
-bool GetTextOutline(const TCanvas& Canvas, const AnsiString& Text, TTextOutline& Out)
+bool GetTextOutline(const TCanvas& Canvas, const AnsiString& Text, TTextOutline& Out, bool WithPath)
 {
     Out = TTextOutline();
     double h = 0;
@@ -835,24 +1039,53 @@ bool GetTextOutline(const TCanvas& Canvas, const AnsiString& Text, TTextOutline&
     for (unsigned char c : Text) {
         GLYPHMETRICS gm;
         TGlyphOutline outline;
-        if (face->CharOutline(c, h, identity, gm, outline) && !outline.empty())
+        if (WithPath && face->CharOutline(c, h, identity, gm, outline) && !outline.empty())
             Out.Path.addPath(GlyphOutlineToPath(outline).translated(pen, 0));
         pen += face->CharAdvance(c, h);
     }
     Out.Advance = SaturateToInt(pen);
-    const unsigned style = Canvas.Font.Style;
-    if ((style & (fsUnderline | fsStrikeOut)) && pen > 0) {
-        const double scale = face->EmForHeight(h) / face->UnitsPerEm();
-        const double thick = std::max(1, Round(face->LineThickness() * scale));
-        if (style & fsUnderline) {
-            const double y = std::max(1, Round(face->UnderlineOffset() * scale));
-            Out.Path.addRect(QRectF(0, y, pen, thick));
+    if (WithPath)
+        for (const QRectF& r : TextLines(*face, h, Canvas.Font.Style, pen)) Out.Path.addRect(r);
+    return true;
+}
+
+bool GetTextImage(const TCanvas& Canvas, const AnsiString& Text, int Quarter, TPoint Origin, TRegion& Out)
+{
+    Out = TRegion();
+    double h = 0;
+    const TFontFaceRef face = CanvasFace(Canvas, h);
+    if (!face) return false;
+    std::vector<TPixelSpan> spans;
+    // A span of the upright line (pixels X0 <= x < X1 of row Y, from the
+    // pen's start) turned counter-clockwise on the screen: a quarter turn
+    // takes (x, y) to (y, -x), so the pixel cell [x, x + 1) x [y, y + 1)
+    // becomes the cell at (y, -x - 1).
+    const int quarter = ((Quarter % 4) + 4) % 4;
+    auto put = [&](int Y, int X0, int X1) {
+        if (X1 <= X0) return;
+        switch (quarter) {
+        case 0: spans.push_back({Origin.Y + Y, Origin.X + X0, Origin.X + X1}); break;
+        case 1:
+            for (int x = X0; x < X1; ++x) spans.push_back({Origin.Y - x - 1, Origin.X + Y, Origin.X + Y + 1});
+            break;
+        case 2: spans.push_back({Origin.Y - Y - 1, Origin.X - X1, Origin.X - X0}); break;
+        default:
+            for (int x = X0; x < X1; ++x) spans.push_back({Origin.Y + x, Origin.X - Y - 1, Origin.X - Y});
+            break;
         }
-        if (style & fsStrikeOut) {
-            // A third of the ascent above the base line.
-            const double y = -Round(tm.tmAscent / 3.0);
-            Out.Path.addRect(QRectF(0, y - thick / 2, pen, thick));
-        }
+    };
+    int pen = 0;
+    for (unsigned char c : Text) {
+        const TKeptGlyphImageRef image = face->KeptCharImage(c, h);
+        if (!image || !image->Ok) return false;
+        for (const TPixelSpan& r : image->Runs) put(r.Y, SatAdd(r.X0, pen), SatAdd(r.X1, pen));
+        pen = SatAdd(pen, face->CharAdvance(c, h));
     }
+    // The lines: the pixels whose centres they hold.
+    for (const QRectF& r : TextLines(*face, h, Canvas.Font.Style, pen)) {
+        const int top = static_cast<int>(std::ceil(r.top() - 0.5)), bottom = static_cast<int>(std::ceil(r.bottom() - 0.5));
+        for (int y = top; y < bottom; ++y) put(y, 0, pen);
+    }
+    Out = RegionFromSpans(std::move(spans));
     return true;
 }

@@ -8,6 +8,7 @@
 //
 // Font heights follow the window system: a positive height is the cell
 // height (ascent plus descent), a negative one the em height.
+#include "platform/Region.h"
 #include "platform/Types.h"
 
 #include <QPainterPath>
@@ -86,6 +87,16 @@ struct TKeptGlyph {
 };
 using TKeptGlyphRef = std::shared_ptr<const TKeptGlyph>;
 
+// A character as the font's own rasterizer draws it without smoothing:
+// the hinted monochrome image, as runs of pixels relative to the pen
+// position on the base line (x to the right, y down). Ok is false where
+// the glyph gives no such image (text is then drawn from its outline).
+struct TKeptGlyphImage {
+    bool Ok = false;
+    std::vector<TPixelSpan> Runs;
+};
+using TKeptGlyphImageRef = std::shared_ptr<const TKeptGlyphImage>;
+
 // Called when the sanitizer build finds a kept outline that differs from
 // the one FreeType gives now; aborts unless a test puts its own handler
 // here.
@@ -139,6 +150,20 @@ public:
     // face keeps a bounded number and forgets them all when that is
     // reached. The same outline, point for point, as CharOutline gives.
     TKeptGlyphRef KeptCharOutline(unsigned char C, double Height, const MAT2& M) const;
+    // The hinted monochrome image of a character at a height, as FreeType
+    // rasterizes it, fitted to the advance: a glyph with both side bearings
+    // positive keeps the last column of its advance free (moved by whole
+    // pixels, or rasterized narrower where that keeps its marks apart).
+    // False (Runs empty) where there is none: an em beyond
+    // kLargestGlyphImage pixels, or a glyph that does not load.
+    bool CharImage(unsigned char C, double Height, std::vector<TPixelSpan>& Runs) const;
+    // CharImage's answer, kept as the outlines are (text output draws the
+    // same few characters at the same few heights over and over).
+    TKeptGlyphImageRef KeptCharImage(unsigned char C, double Height) const;
+    // Glyph images are made for ems up to this many pixels; the outlines of
+    // larger text fill their pixels as well, and their images would be
+    // large to keep.
+    static constexpr double kLargestGlyphImage = 256;
 
     // The opened file behind a face (shared by its styles).
     struct TFaceHandle;
@@ -212,6 +237,15 @@ bool GetGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M, GLYP
 // canvas has no font.
 TKeptGlyphRef GetKeptGlyphOutline(const TCanvas& Canvas, unsigned char C, const MAT2& M);
 
+// A line of text at the canvas's font as the font's hinted monochrome
+// glyph images draw it, in device pixels: each character's image at its
+// pen position (the advances as GetTextExtentPoint adds them), the first
+// at Origin on the base line, the whole turned by Quarter quarter turns
+// counter-clockwise about Origin; underline and strike-out as in
+// GetTextOutline. False where a character has no image (see
+// TFontFace::CharImage) or the canvas has no font.
+bool GetTextImage(const TCanvas& Canvas, const AnsiString& Text, int Quarter, TPoint Origin, TRegion& Out);
+
 // A line of text at the canvas's font as filled outlines in device pixels
 // (y down), the pen starting at (0, 0) on the base line; underline and
 // strike-out by the font's style bits are part of the path. Advance is the
@@ -223,6 +257,7 @@ struct TTextOutline {
     int Ascent = 0;
     int Descent = 0;
 };
-bool GetTextOutline(const TCanvas& Canvas, const AnsiString& Text, TTextOutline& Out);
+// Without WithPath only the advance and the cell are given (Path empty).
+bool GetTextOutline(const TCanvas& Canvas, const AnsiString& Text, TTextOutline& Out, bool WithPath = true);
 // The glyph outline as a path (device pixels, y down, glyph origin at 0).
 QPainterPath GlyphOutlineToPath(const TGlyphOutline& Outline);

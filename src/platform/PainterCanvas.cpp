@@ -423,13 +423,18 @@ void TPainterCanvas::DeviceFill(const QPainterPath& Path, const TDeviceBrush& B)
     SetComposition(QPainter::CompositionMode_SourceOver);
 }
 
+// Pixel by pixel only where the engine sets the pixels given as they are:
+// an image or a window, not smoothed, not transformed.
+bool TPainterCanvas::SetsGlyphPixels() const
+{
+    const QPaintEngine* engine = FPainter->paintEngine();
+    return !Antialias() && engine && engine->type() == QPaintEngine::Raster &&
+           FPainter->transform().type() == QTransform::TxNone;
+}
+
 void TPainterCanvas::DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBrush& B)
 {
-    // Set pixel by pixel only where the engine sets the pixels given as
-    // they are: an image or a window, not smoothed, not transformed.
-    const QPaintEngine* engine = FPainter->paintEngine();
-    if (Antialias() || !engine || engine->type() != QPaintEngine::Raster ||
-        FPainter->transform().type() != QTransform::TxNone) {
+    if (!SetsGlyphPixels()) {
         DeviceFill(Path, B);
         return;
     }
@@ -439,9 +444,17 @@ void TPainterCanvas::DeviceFillGlyphs(const QPainterPath& Path, const TDeviceBru
     QList<QPolygonF> polys = Path.toSubpathPolygons(QTransform::fromScale(kFine, kFine));
     for (QPolygonF& p : polys)
         for (QPointF& q : p) q /= kFine;
+    DeviceFillGlyphPolygons(polys, Path.fillRule(), B);
+}
+
+void TPainterCanvas::DeviceFillGlyphPolygons(const QList<QPolygonF>& Polygons, Qt::FillRule Rule, const TDeviceBrush& B)
+{
+    if (!SetsGlyphPixels()) {
+        TCanvas::DeviceFillGlyphPolygons(Polygons, Rule, B);
+        return;
+    }
     const TRect area(FPaintArea.left(), FPaintArea.top(), FPaintArea.right() + 1, FPaintArea.bottom() + 1);
-    DeviceFillRegion(GlyphRegionFromPolygons(polys, Path.fillRule() == Qt::WindingFill ? WINDING : ALTERNATE, area),
-                     B);
+    DeviceFillRegion(GlyphRegionFromPolygons(Polygons, Rule == Qt::WindingFill ? WINDING : ALTERNATE, area), B);
 }
 
 void TPainterCanvas::DevicePolygonFill(const QPointF* Points, int Count, Qt::FillRule Rule, const TDeviceBrush& B)

@@ -75,6 +75,13 @@ TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode)
 // The same, only for the pixel rows RowMin <= y < RowMax.
 TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode, int RowMin, int RowMax);
 
+// Pixels X0 <= x < X1 of row Y.
+struct TPixelSpan {
+    int Y = 0, X0 = 0, X1 = 0;
+};
+// The region of spans given in any order, overlapping or not.
+TRegion RegionFromSpans(std::vector<TPixelSpan> Spans);
+
 // The pixels of glyph outlines (closed polygons with fractional vertices)
 // as outline fonts are scan-converted for a device without smoothing: the
 // pixels whose centres lie inside, and wherever a stroke thinner than a
@@ -82,7 +89,17 @@ TRegion RegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode,
 // holding one, the one of the two nearer its middle, unless the other is
 // set already or the stroke ends before the next row (column) there. So
 // no stroke of a small or turned text breaks up, and none grows thicker.
-// Only pixels within Area (right and bottom excluded).
+// Those pixels only mend: a run of them is kept where it joins pieces of
+// one mark that the centres leave apart, closes a ring of it or reaches
+// beyond them; never where it would touch another mark the centres keep
+// apart (a mark: a contour with those inside it, as a letter with its
+// counters) or fill the last free pixel of a counter the centres leave
+// open (a hole of theirs, or a contour inside another);
+// where the centres break no stroke, their pixels are all. A mark too
+// small to hold a centre or pass one gets the pixel at the middle of its
+// box. Only pixels within Area (right and bottom excluded); which ones
+// does not depend on Area, but for outlines of more than a million pixels
+// (strokes far wider than a pixel), which are scanned within Area alone.
 TRegion GlyphRegionFromPolygons(const QList<QPolygonF>& Polygons, TPolyFillMode Mode, const TRect& Area);
 
 // The window system's calling shapes.

@@ -446,7 +446,8 @@ TEST(Services, ScriptedMessagesAndKeys)
 // Glyph outlines set the pixels of their centres, and a stroke thinner
 // than a pixel that holds none sets the one nearest its middle; nothing
 // else grows, and a point ending within half a pixel past a centre line
-// stays as the centres have it.
+// stays as the centres have it. A mark that passes no centre line still
+// gets a pixel; a thin stroke never joins another mark.
 TEST(Regions, GlyphOutlinesKeepThinStrokesAndNothingMore)
 {
     auto box = [](double L, double T, double R, double B) {
@@ -467,6 +468,8 @@ TEST(Regions, GlyphOutlinesKeepThinStrokesAndNothingMore)
         {"far beyond every row", {box(1, 1e12, 9, 2e12)}, TRegion()},
         {"far before every row and column", {box(-2e12, -2e12, -1e12, -1e12)}, TRegion()},
         {"no finite point", {QPolygonF(QList<QPointF>{{qQNaN(), 1}, {qInf(), 2}, {1, qQNaN()}})}, TRegion()},
+        {"dot between the centre lines", {box(5.6, 5.6, 6.4, 6.4)}, CreateRectRgn(6, 6, 7, 7)},
+        {"thin bar just beside another mark", {box(2, 1, 4, 9), box(4.6, 1, 4.9, 9)}, {}, true},
         {"wide bar", {box(2, 1, 5, 9)}, {}, true},
         {"pointed triangle", {QPolygonF(QList<QPointF>{{2, 2}, {30, 2}, {16, 36.9}})}, {}, true},
         {"ring", {box(2, 2, 20, 20), QPolygonF(QList<QPointF>{{4, 4}, {4, 18}, {18, 18}, {18, 4}})}, {}, true},

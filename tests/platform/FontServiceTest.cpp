@@ -1,10 +1,15 @@
 #include "common/TestSupport.h"
 #include "platform/Canvas.h"
+#include "platform/Codec1252.h"
 #include "platform/Desktop.h"
 #include "platform/FontService.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -99,9 +104,10 @@ TEST_F(FontServiceTest, OutlinesFollowTheMatrix)
     EXPECT_EQ(gm1.gmCellIncX, 124);
 }
 
-// The outlines a face keeps are the ones it gives, whatever the height,
-// the matrix, the style (synthesised ones too) and the character; each is
-// taken once and handed out again, and another key is another outline.
+// The outlines (and glyph images) a face keeps are the ones it gives,
+// whatever the height, the matrix, the style (synthesised ones too) and
+// the character; each is taken once and handed out again, and another key
+// is another outline.
 TEST_F(FontServiceTest, KeptOutlinesAreTheFaceOwn)
 {
     const MAT2 turned{{0x0000, 0}, {0x0000, 1}, {0x0000, -1}, {0x0000, 0}};   // a quarter turn
@@ -146,10 +152,31 @@ TEST_F(FontServiceTest, KeptOutlinesAreTheFaceOwn)
         EXPECT_EQ(f->KeptCharOutline(c.C, c.Height, c.M), kept);
         EXPECT_NE(f->KeptCharOutline(c.C, c.Height + 1, c.M), kept);
     }
+    // So are the glyph images of text output.
+    for (const TCase& c : cases) {
+        const double height = std::abs(c.Height) > 200 ? 12 : c.Height;
+        SCOPED_TRACE(testing::Message() << "image " << int(c.C) << " " << height << " " << c.Bold << c.Italic);
+        const TFontFaceRef f = TFontService::Find(Family, c.Bold, c.Italic);
+        ASSERT_TRUE(f);
+        std::vector<TPixelSpan> runs;
+        const bool ok = f->CharImage(c.C, height, runs);
+        const TKeptGlyphImageRef kept = f->KeptCharImage(c.C, height);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->Ok, ok);
+        ASSERT_EQ(kept->Runs.size(), runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(kept->Runs[i].Y, runs[i].Y);
+            EXPECT_EQ(kept->Runs[i].X0, runs[i].X0);
+            EXPECT_EQ(kept->Runs[i].X1, runs[i].X1);
+        }
+        EXPECT_EQ(f->KeptCharImage(c.C, height), kept);
+        EXPECT_NE(f->KeptCharImage(c.C, height + 1), kept);
+    }
     // Off, every call asks FreeType again.
     const TFontFaceRef f = TFontService::Find(Family, false, false);
     TFontService::SetKeepOutlines(false);
     EXPECT_NE(f->KeptCharOutline('o', 500, Scaled(1.0)), f->KeptCharOutline('o', 500, Scaled(1.0)));
+    EXPECT_NE(f->KeptCharImage('o', 12), f->KeptCharImage('o', 12));
     TFontService::SetKeepOutlines(true);
 }
 
@@ -359,7 +386,9 @@ TEST_F(FontServiceTest, CanvasTextGoesThroughTheFontService)
 // Small text drawn without smoothing keeps every stroke, turned or not: a
 // stroke thinner than a pixel still sets the pixel nearest to it, so a
 // "1" stays one piece and a "0" a closed ring, and "100" has as much ink
-// turned as upright.
+// turned as upright. (Upright is taken a tenth of a degree off, where the
+// text is filled from its outline as at any other turn: at whole quarter
+// turns it is drawn from the font's glyph images.)
 TEST_F(FontServiceTest, SmallTurnedTextKeepsItsStrokesWhole)
 {
     auto draw = [this](const char* Text, int Escapement) {
@@ -374,7 +403,7 @@ TEST_F(FontServiceTest, SmallTurnedTextKeepsItsStrokesWhole)
         c.End();
         return InkShapeOf(img);
     };
-    const TInkShape upright = draw("100", 0);
+    const TInkShape upright = draw("100", 1);
     for (int escapement : {0, 900, 1800, 2700, 450, 1234}) {
         SCOPED_TRACE(escapement);
         const TInkShape one = draw("1", escapement), zero = draw("0", escapement);
@@ -383,5 +412,167 @@ TEST_F(FontServiceTest, SmallTurnedTextKeepsItsStrokesWhole)
         EXPECT_EQ(zero.Pieces, 1);
         EXPECT_GE(zero.Holes, 1);   // a turned ring may pinch its hole in two
         EXPECT_NEAR(draw("100", escapement).Pixels, upright.Pixels, upright.Pixels / 20);
+    }
+}
+
+namespace {
+
+// The ink of a picture: every pixel that is not white, row by row.
+std::vector<QPoint> InkPixels(const QImage& Image)
+{
+    std::vector<QPoint> ink;
+    for (int y = 0; y < Image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(Image.constScanLine(y));
+        for (int x = 0; x < Image.width(); ++x)
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) ink.emplace_back(x, y);
+    }
+    return ink;
+}
+
+// How far a device point lies along a line of text turned by Escapement
+// (a whole quarter turn), and how far up from its base line.
+int Along(const QPoint& P, int Escapement)
+{
+    return Escapement == 900 ? -P.y() : Escapement == 1800 ? -P.x() : Escapement == 2700 ? P.y() : P.x();
+}
+
+int Up(const QPoint& P, int Escapement)
+{
+    return Escapement == 900 ? -P.x() : Escapement == 1800 ? P.y() : Escapement == 2700 ? P.x() : -P.y();
+}
+
+} // namespace
+
+// Small text output without smoothing, upright or turned by quarters, is
+// each glyph's own picture at its pen position: the dots of umlauts, i, j
+// and punctuation have ink, the counters of 0, 6, 8 and e stay open,
+// neighbouring digits keep an empty column between them (an empty row,
+// turned), and a turned line is the upright one turned pixel for pixel.
+TEST(TextOutput, SmallPlainTextKeepsItsDotsCountersAndGaps)
+{
+    const AnsiString text = "Geh\xE4usemasse 0123456789 \xE4\xF6\xFCij.:";
+    const QString fonts[] = {TestDataPath(QStringLiteral("LiberationSans-Regular.ttf")),
+                             QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")};
+    for (const QString& file : fonts) {
+        if (!QFileInfo::exists(file)) {
+            ADD_FAILURE() << "missing font " << file.toStdString();
+            continue;
+        }
+        const QString family = TFontService::AddFontFile(file);
+        ASSERT_FALSE(family.isEmpty());
+        for (int px = 8; px <= 14; ++px) {
+            std::vector<QPoint> upright;
+            for (int escapement : {0, 900, 1800, 2700}) {
+                SCOPED_TRACE(testing::Message() << family.toStdString() << " " << px << " px, escapement " << escapement);
+                // The line starts far enough back for the whole of it to fit.
+                const QPoint start = escapement == 0      ? QPoint(10, 160)
+                                     : escapement == 900  ? QPoint(160, 310)
+                                     : escapement == 1800 ? QPoint(310, 160)
+                                                          : QPoint(160, 10);
+                // S with the pen at Pen along the line, in a picture of the
+                // given size about the pen (the whole line: the whole area);
+                // Corner is where the picture lies.
+                auto draw = [&](const AnsiString& S, int Pen, int Size, QPoint& Corner) {
+                    const QPoint at = start + (escapement == 0      ? QPoint(Pen, 0)
+                                               : escapement == 900  ? QPoint(0, -Pen)
+                                               : escapement == 1800 ? QPoint(-Pen, 0)
+                                                                    : QPoint(0, Pen));
+                    Corner = Size >= 320 ? QPoint(0, 0) : at - QPoint(Size / 2, Size / 2);
+                    QImage img(Size, Size, QImage::Format_RGB32);
+                    img.fill(Qt::white);
+                    TPainterCanvas c(&img);
+                    c.Font.Name = family;
+                    c.Font.Height = -px;
+                    c.Font.Escapement = escapement;
+                    c.SetBkMode(TRANSPARENT);
+                    c.SetTextAlign(TA_LEFT | TA_BASELINE);
+                    c.TextOutA(at.x() - Corner.x(), at.y() - Corner.y(), S);
+                    c.End();
+                    return img;
+                };
+                // One character's ink, where it lies on the whole area.
+                auto glyph = [&](char C, int Pen, TInkShape* Shape = nullptr) {
+                    QPoint corner;
+                    const QImage img = draw(AnsiString(1, C), Pen, 48, corner);
+                    if (Shape) *Shape = InkShapeOf(img);
+                    std::vector<QPoint> ink = InkPixels(img);
+                    for (QPoint& p : ink) p += corner;
+                    return ink;
+                };
+                TRecordingCanvas measure;
+                measure.Font.Name = family;
+                measure.Font.Height = -px;
+                std::vector<int> pens;
+                std::vector<std::vector<QPoint>> glyphs;
+                std::vector<TInkShape> shapes;
+                std::vector<QPoint> united;
+                int pen = 0;
+                for (char c : text) {
+                    pens.push_back(pen);
+                    shapes.emplace_back();
+                    glyphs.push_back(glyph(c, pen, &shapes.back()));
+                    united.insert(united.end(), glyphs.back().begin(), glyphs.back().end());
+                    pen += measure.TextWidth(AnsiToQString(AnsiString(1, c)));
+                }
+                // The line is its glyphs, each at its pen position.
+                QPoint whole;
+                const std::vector<QPoint> line = InkPixels(draw(text, 0, 320, whole));
+                auto sorted = [](std::vector<QPoint> V) {
+                    std::sort(V.begin(), V.end(), [](const QPoint& A, const QPoint& B) {
+                        return A.y() != B.y() ? A.y() < B.y() : A.x() < B.x();
+                    });
+                    V.erase(std::unique(V.begin(), V.end()), V.end());
+                    return V;
+                };
+                EXPECT_EQ(sorted(united), line);
+                // Turned, the upright pixels turned about the start: the
+                // pixel at (x, y) from it goes to (y, -x - 1) a quarter turn on.
+                if (escapement == 0) {
+                    upright = line;
+                } else {
+                    std::vector<QPoint> turned;
+                    for (const QPoint& p : upright) {
+                        QPoint d = p - QPoint(10, 160);
+                        for (int q = 0; q < escapement / 900; ++q) d = QPoint(d.y(), -d.x() - 1);
+                        turned.push_back(start + d);
+                    }
+                    EXPECT_EQ(sorted(turned), line);
+                }
+
+                const auto index = [&](char C) { return static_cast<size_t>(text.find(C)); };
+                const auto top = [&](const std::vector<QPoint>& Ink) {
+                    int t = INT_MIN;
+                    for (const QPoint& p : Ink) t = std::max(t, Up(p, escapement));
+                    return t;
+                };
+                // Dots: ink above the letter without them (above the x-height).
+                const struct {
+                    char Dotted, Plain;
+                } dotted[] = {{'\xE4', 'a'}, {'\xF6', 'o'}, {'\xFC', 'u'}, {'i', 'u'}, {'j', 'u'}};
+                for (const auto& d : dotted) {
+                    const size_t i = index(d.Dotted);
+                    EXPECT_GT(top(glyphs[i]), top(glyph(d.Plain, pens[i]))) << d.Dotted;
+                }
+                EXPECT_GT(shapes[index('.')].Pixels, 0);
+                EXPECT_EQ(shapes[index(':')].Pieces, 2);
+                // Counters. At 8 pixels DejaVu Sans's own hints give the "e"
+                // four rows: the bar closes its counter.
+                const bool eClosedByTheFont = px == 8 && family == QLatin1String("DejaVu Sans");
+                EXPECT_GE(shapes[index('0')].Holes, 1);
+                EXPECT_GE(shapes[index('6')].Holes, 1);
+                EXPECT_GE(shapes[index('8')].Holes, 2);
+                if (!eClosedByTheFont) {
+                    EXPECT_GE(shapes[index('e')].Holes, 1);
+                }
+                // An empty column (row) between neighbouring digits.
+                for (char d = '0'; d < '9'; ++d) {
+                    int last = INT_MIN, first = INT_MAX;
+                    for (const QPoint& p : glyphs[index(d)]) last = std::max(last, Along(p, escapement));
+                    for (const QPoint& p : glyphs[index(char(d + 1))]) first = std::min(first, Along(p, escapement));
+                    EXPECT_GT(first - last, 1) << d << char(d + 1);
+                }
+            }
+        }
+        TFontService::ClearFontFiles();
     }
 }

@@ -219,12 +219,18 @@ int TBibo::DrawEntry(TCanvas& Canvas, TElement* Entry, int Column, int Top)
     }
 
     PanelMapping(Canvas);
-    const QString text = Description(Entry);
-    const bool caption = !text.isEmpty() && !FHintMode;
+    // In columns the cell's height does not depend on the caption: it is
+    // taken and fitted only for a cell that is drawn.
+    QString text;
+    bool caption = false;
     TCaption fitted;
-    if (caption) fitted = FitCaption(Canvas, text, cw);
-    const int fontHeight = fitted.Height;
-    const int lines = static_cast<int>(fitted.Lines.size());
+    if (n < 2) {
+        text = Description(Entry);
+        caption = !text.isEmpty() && !FHintMode;
+        if (caption) fitted = FitCaption(Canvas, text, cw);
+    }
+    int fontHeight = fitted.Height;
+    int lines = static_cast<int>(fitted.Lines.size());
 
     int bottom;
     if (n >= 2) {
@@ -243,6 +249,13 @@ int TBibo::DrawEntry(TCanvas& Canvas, TElement* Entry, int Column, int Top)
     if (!visible || LayoutBusy) {
         ControlPointBounds = 0;
         return bottom;
+    }
+    if (n >= 2) {
+        text = Description(Entry);
+        caption = !text.isEmpty() && !FHintMode;
+        if (caption) fitted = FitCaption(Canvas, text, cw);
+        fontHeight = fitted.Height;
+        lines = static_cast<int>(fitted.Lines.size());
     }
 
     // The cell.
@@ -303,9 +316,14 @@ int TBibo::LayoutEntries(TCanvas& Canvas)
         v = SatAdd(bottom, !FHintMode || n == 1 ? g : 0);
         if (!LayoutBusy) {
             PanelMapping(Canvas);
+            // A line outside the area being painted sets no pixel: a long
+            // page is not walked through the pen for every entry.
             Canvas.Pen = TPen();
-            Canvas.MoveTo(column * cw, v);
-            Canvas.LineTo((column + 1) * cw, v);
+            const TRect clip = Canvas.GetClipBox();
+            if (clip.Top - 1 <= v && v <= clip.Bottom + 1) {
+                Canvas.MoveTo(column * cw, v);
+                Canvas.LineTo((column + 1) * cw, v);
+            }
         }
         RowList.push_back(v);
         if (!FHintMode) v = SatAdd(v, g);

@@ -604,3 +604,172 @@ TEST_F(TextFixture, SmallPlainTextsKeepTheirStrokesWhole)
         }
     }
 }
+
+// Drawn plainly (smoothing off), the pixels a small text gets beyond the
+// plain fill of its outlines (the pixels whose centres lie inside) only
+// mend strokes: every pixel of the plain fill stays, no counter it leaves
+// open is closed, and no two glyphs it keeps apart are joined.
+TEST_F(TextFixture, SmallPlainTextsCloseNoCounterAndJoinNoGlyphs)
+{
+    AntialiasText = 0;
+    const AnsiString text = "Geh\xE4usemasse 0123456789 \xE4\xF6\xFCij.:";
+    for (double turn : {0.0, Pi / 2, Pi / 6, Pi / 4})
+    for (float shift : {0.0f, 1.7f, 4.1f})
+        for (int px = 7; px <= 14; ++px) {
+            SCOPED_TRACE(testing::Message() << px << " px, turned " << turn << ", moved " << shift);
+            const double zoom = px / 100.0;
+            auto place = [&](TText& T, const AnsiString& S) {
+                T.SetTextFont(S, T.Font, 100, false);
+                T.MoveBy(TFloatPoint(1000 + shift, 1000 + 1.4f * shift));
+                T.Rotate(TFloatPoint(1000, 1000), turn);
+            };
+            TText t;
+            place(t, text);
+            // The drawing origin puts the text's box into a picture of its size.
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (const TFloatPoint& c : t.Corners) {
+                x0 = std::min(x0, c.X), y0 = std::min(y0, c.Y), x1 = std::max(x1, c.X), y1 = std::max(y1, c.Y);
+            }
+            const TPoint origin(8 - static_cast<int>(x0 * zoom), 8 - static_cast<int>(y0 * zoom));
+            const QSize size(static_cast<int>((x1 - x0) * zoom) + 16, static_cast<int>((y1 - y0) * zoom) + 16);
+            // The outlines as drawn, and which glyph each contour belongs to
+            // (the contours of the first n characters come first).
+            auto outlines = [&](TText& T) {
+                DrawScaleX = DrawScaleY = zoom;
+                DrawOriginX = origin.X;
+                DrawOriginY = origin.Y;
+                TRecordingCanvas c;
+                T.Draw(c);
+                const std::vector<TDrawCall> calls = c.CallsOf(TDrawOp::PolyPolygon);
+                QList<QPolygonF> polys;
+                if (calls.empty()) return polys;
+                size_t k = 0;
+                for (int n : calls[0].Counts) {
+                    QPolygonF p;
+                    for (int i = 0; i < n; ++i, ++k) p.append(QPointF(calls[0].Points[k].X, calls[0].Points[k].Y));
+                    polys.append(p);
+                }
+                return polys;
+            };
+            const QList<QPolygonF> polys = outlines(t);
+            std::vector<int> glyphOf;
+            for (size_t n = 1; n <= text.size(); ++n) {
+                TText prefix;
+                place(prefix, text.substr(0, n));
+                const qsizetype upTo = outlines(prefix).size();
+                while (static_cast<qsizetype>(glyphOf.size()) < upTo) glyphOf.push_back(static_cast<int>(n - 1));
+            }
+            ASSERT_EQ(static_cast<qsizetype>(glyphOf.size()), polys.size());
+
+            const QImage img = Paint(t, zoom, origin, QRect(), size);
+            const int w = img.width(), h = img.height();
+            std::vector<char> ink(static_cast<size_t>(w) * h), plain(ink.size());
+            std::vector<int> plainGlyph(ink.size(), -1);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) ink[static_cast<size_t>(y) * w + x] = img.pixel(x, y) != qRgb(255, 255, 255);
+            auto fill = [&](const QList<QPolygonF>& Polys, auto&& Set) {
+                const TRegion r = RegionFromPolygons(Polys, WINDING);
+                for (const TRect& b : r.Rects())
+                    for (int y = std::max(b.Top, 0); y < std::min(b.Bottom, h); ++y)
+                        for (int x = std::max(b.Left, 0); x < std::min(b.Right, w); ++x) Set(static_cast<size_t>(y) * w + x);
+            };
+            for (size_t g = 0; g < text.size(); ++g) {
+                QList<QPolygonF> own;
+                for (qsizetype k = 0; k < polys.size(); ++k)
+                    if (glyphOf[static_cast<size_t>(k)] == static_cast<int>(g)) own.append(polys[k]);
+                fill(own, [&](size_t C) { plainGlyph[C] = static_cast<int>(g); });
+            }
+            fill(polys, [&](size_t C) { plain[C] = 1; });
+
+            // Pieces: Label[i] for the cells that Member takes, joined
+            // through sides (and corners, when Corners).
+            auto pieces = [&](const std::vector<char>& Member, bool Corners) {
+                std::vector<int> label(Member.size(), -1);
+                int next = 0;
+                for (size_t s = 0; s < Member.size(); ++s) {
+                    if (!Member[s] || label[s] >= 0) continue;
+                    std::vector<size_t> todo{s};
+                    label[s] = next;
+                    while (!todo.empty()) {
+                        const size_t c = todo.back();
+                        todo.pop_back();
+                        const int x = static_cast<int>(c % w), y = static_cast<int>(c / w);
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                if ((dx == 0 && dy == 0) || (!Corners && dx != 0 && dy != 0)) continue;
+                                const int nx = x + dx, ny = y + dy;
+                                if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                                const size_t n = static_cast<size_t>(ny) * w + nx;
+                                if (Member[n] && label[n] < 0) {
+                                    label[n] = next;
+                                    todo.push_back(n);
+                                }
+                            }
+                    }
+                    ++next;
+                }
+                return label;
+            };
+
+            int kept = 0;
+            for (size_t c = 0; c < ink.size(); ++c) kept += plain[c] && ink[c];
+            EXPECT_EQ(kept, std::count(plain.begin(), plain.end(), 1));
+            // Counters: white pieces of the plain fill away from the border.
+            std::vector<char> white(plain.size());
+            for (size_t c = 0; c < white.size(); ++c) white[c] = !plain[c];
+            const std::vector<int> holes = pieces(white, false);
+            std::vector<char> open(static_cast<size_t>(*std::max_element(holes.begin(), holes.end()) + 1), 0);
+            std::vector<char> border(open.size(), 0);
+            for (size_t c = 0; c < white.size(); ++c) {
+                if (holes[c] < 0) continue;
+                const int x = static_cast<int>(c % w), y = static_cast<int>(c / w);
+                if (x == 0 || y == 0 || x == w - 1 || y == h - 1) border[static_cast<size_t>(holes[c])] = 1;
+                if (!ink[c]) open[static_cast<size_t>(holes[c])] = 1;
+            }
+            for (size_t k = 0; k < open.size(); ++k) {
+                if (!border[k]) {
+                    EXPECT_TRUE(open[k]) << "counter " << k << " closed";
+                }
+            }
+            // Glyphs: two that the plain fill keeps apart lie in different
+            // pieces of the ink.
+            const std::vector<int> inkPiece = pieces(ink, true);
+            const size_t glyphs = text.size();
+            std::vector<std::vector<char>> near(glyphs, std::vector<char>(glyphs, 0));
+            std::vector<std::vector<int>> piecesOf(glyphs);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int g = plainGlyph[static_cast<size_t>(y) * w + x];
+                    if (g < 0) continue;
+                    piecesOf[static_cast<size_t>(g)].push_back(inkPiece[static_cast<size_t>(y) * w + x]);
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                            const int o = plainGlyph[static_cast<size_t>(ny) * w + nx];
+                            if (o >= 0) near[static_cast<size_t>(g)][static_cast<size_t>(o)] = 1;
+                        }
+                }
+            // Glyphs the plain fill joins, directly or through others, are together.
+            std::vector<size_t> together(glyphs);
+            for (size_t g = 0; g < glyphs; ++g) together[g] = g;
+            for (bool changed = true; changed;) {
+                changed = false;
+                for (size_t g = 0; g < glyphs; ++g)
+                    for (size_t o = 0; o < glyphs; ++o)
+                        if (near[g][o] && together[o] < together[g]) {
+                            together[g] = together[o];
+                            changed = true;
+                        }
+            }
+            for (size_t g = 0; g < glyphs; ++g)
+                for (size_t o = g + 1; o < glyphs; ++o) {
+                    if (together[g] == together[o]) continue;
+                    for (int p : piecesOf[g])
+                        if (std::find(piecesOf[o].begin(), piecesOf[o].end(), p) != piecesOf[o].end()) {
+                            ADD_FAILURE() << "glyphs " << g << " and " << o << " joined";
+                            break;
+                        }
+                }
+        }
+}

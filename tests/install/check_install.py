@@ -20,7 +20,7 @@ Usage: check_install.py <prefix> [--package DEB] [--xdg-open]
 - --xdg-open: xdg-open of a board with the prefix registered opens the
   layout editor with that board.
 - --package: the package's control data names its library dependencies,
-  the fonts and Qt's translations; lintian finds nothing to say at its
+  the fonts and Qt's translations and recommends ca-certificates; lintian finds nothing to say at its
   pedantic level. The programs then see only the fonts of the font
   packages the package depends on (a fontconfig file that lists their
   folders alone), as on a system with nothing else installed.
@@ -314,16 +314,17 @@ def check_xdg_open(prefix, work, shots):
         opener.wait(10)
 
 
-def depends_of(deb):
-    """The package names of the Depends line (the first of alternatives)."""
-    info = run(["dpkg-deb", "--field", deb, "Depends"])
-    print("  Depends: " + (info or "none"))
+def relations_of(deb, field):
+    """The package names of a relation field such as Depends (the first of
+    alternatives)."""
+    info = run(["dpkg-deb", "--field", deb, field])
+    print("  %s: %s" % (field, info or "none"))
     return [d.split("|")[0].split()[0] for d in info.split(",") if d.strip()]
 
 
 def check_package(deb):
     step("the package's control data")
-    depends = depends_of(deb)
+    depends = relations_of(deb, "Depends")
     if "libqt6widgets6" not in depends or "libc6" not in depends:
         raise Failure("the package names no library dependencies")
     # The fonts the programs' texts name come with fonts-liberation2, a
@@ -333,6 +334,11 @@ def check_package(deb):
     for need in ("fonts-liberation2", "fonts-dejavu-core", "qt6-translations-l10n"):
         if need not in depends:
             raise Failure("the package does not depend on " + need)
+    # The Internet Update checks the server's certificate against the
+    # system's authorities: a system installed without recommended
+    # packages has none unless the package asks for them.
+    if "ca-certificates" not in relations_of(deb, "Recommends"):
+        raise Failure("the package does not recommend ca-certificates")
     return depends
 
 

@@ -17,8 +17,8 @@ TM_PACKAGES=(
   xvfb xdotool imagemagick
   libreoffice-writer-nogui unrtf
   # The install checks: validators, the MIME and desktop databases, the
-  # package tools.
-  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file lintian
+  # package tools, hardening-check.
+  desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl dpkg-dev file lintian devscripts
 )
 
 tm_install_packages() {

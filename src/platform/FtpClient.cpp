@@ -36,8 +36,7 @@ struct TFtpWorker {
     std::atomic<bool> IsConnected{false};
     TFtpAccount Account;
     static constexpr long kConnectTimeoutMs = 15000;
-    long LowSpeedBytes = 1024;
-    long LowSpeedSeconds = 60;
+    TFtpLowSpeed LowSpeed;
     QString Folder;
     CURL* Handle = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
@@ -129,8 +128,8 @@ struct TFtpWorker {
         // operation rather than hanging it; every operation comes here,
         // the listing and each file alike.
         curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 30L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, LowSpeedBytes);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, LowSpeedSeconds);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, LowSpeed.BytesPerSecond);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, LowSpeed.Seconds);
         // TLS or nothing: a server (or a man in the middle) that answers
         // AUTH TLS with a refusal must not receive the account in plain.
         curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
@@ -156,6 +155,7 @@ struct TFtpWorker {
         if (c == CURLE_OK) return true;
         R.Aborted = c == CURLE_ABORTED_BY_CALLBACK;
         R.NotFound = c == CURLE_REMOTE_FILE_NOT_FOUND;
+        R.TimedOut = c == CURLE_OPERATION_TIMEDOUT;
         R.Error = QString::fromUtf8(ErrorBuffer[0] ? ErrorBuffer : curl_easy_strerror(c));
         return false;
     }
@@ -272,11 +272,9 @@ void TFtpClient::SetAccount(const TFtpAccount& Account)
 
 void TFtpClient::SetLowSpeedLimit(long BytesPerSecond, long Seconds)
 {
+    FLowSpeed = {BytesPerSecond, Seconds};
     TFtpWorker* w = FWorker.get();
-    Post([w, BytesPerSecond, Seconds] {
-        w->LowSpeedBytes = BytesPerSecond;
-        w->LowSpeedSeconds = Seconds;
-    });
+    Post([w, Limit = FLowSpeed] { w->LowSpeed = Limit; });
 }
 
 void TFtpClient::Connect(const QString& Folder)

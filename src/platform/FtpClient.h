@@ -40,6 +40,15 @@ struct TFtpResult {
     qint64 Bytes = 0;          // Get: bytes written to the local file
     bool TooLarge = false;     // Get: the file had more than the bytes allowed
     bool NotFound = false;     // the server has no such file or folder
+    bool TimedOut = false;     // given up: sent too slowly (the low-speed limit) or stopped answering
+};
+
+// A transfer that stays under BytesPerSecond for Seconds on end fails, so
+// that a server sending a byte now and then cannot hold it open for hours.
+// The defaults are the program's own limit.
+struct TFtpLowSpeed {
+    long BytesPerSecond = 1024;
+    long Seconds = 60;
 };
 
 struct TFtpWorker;
@@ -52,11 +61,10 @@ public:
     ~TFtpClient() override;
 
     void SetAccount(const TFtpAccount& Account);
-    // A transfer that stays under BytesPerSecond for Seconds on end fails,
-    // so that a server sending a byte now and then cannot hold it open for
-    // hours. Unless set: under 1 KB/s for 60 s. Applies to the operations
-    // asked for afterwards.
+    // The low-speed limit (TFtpLowSpeed; unless set: under 1 KB/s for
+    // 60 s). Applies to the operations asked for afterwards.
     void SetLowSpeedLimit(long BytesPerSecond, long Seconds);
+    TFtpLowSpeed LowSpeedLimit() const { return FLowSpeed; }
 
     // Each of these starts one operation and returns at once; Finished
     // follows. Operations queue behind each other in the order asked.
@@ -85,6 +93,7 @@ private:
     QObject* FContext = nullptr;   // lives in FThread: the jobs run in its event loop
     std::unique_ptr<TFtpWorker> FWorker;
     std::shared_ptr<std::atomic<bool>> FAbort;
+    TFtpLowSpeed FLowSpeed;
 };
 
 // The lines of a listing's bytes (CR LF or LF ends a line; the bytes are

@@ -19,8 +19,11 @@ Usage: check_install.py <prefix> [--package DEB] [--xdg-open]
   monospaced one.
 - --xdg-open: xdg-open of a board with the prefix registered opens the
   layout editor with that board.
+- hardening-check finds every hardening of the build in both programs;
+  where it cannot tell stack clash and control-flow protection, the
+  compile options recorded in the programs must name them.
 - --package: the package's control data names its library dependencies,
-  the fonts and Qt's translations; lintian finds nothing to say at its
+  the fonts and Qt's translations and recommends ca-certificates; lintian finds nothing to say at its
   pedantic level. The programs then see only the fonts of the font
   packages the package depends on (a fontconfig file that lists their
   folders alone), as on a system with nothing else installed.
@@ -29,6 +32,7 @@ Exits 77 (skipped) when a tool it needs is missing.
 """
 import argparse
 import os
+import platform
 import shutil
 import subprocess
 import sys
@@ -314,16 +318,17 @@ def check_xdg_open(prefix, work, shots):
         opener.wait(10)
 
 
-def depends_of(deb):
-    """The package names of the Depends line (the first of alternatives)."""
-    info = run(["dpkg-deb", "--field", deb, "Depends"])
-    print("  Depends: " + (info or "none"))
+def relations_of(deb, field):
+    """The package names of a relation field such as Depends (the first of
+    alternatives)."""
+    info = run(["dpkg-deb", "--field", deb, field])
+    print("  %s: %s" % (field, info or "none"))
     return [d.split("|")[0].split()[0] for d in info.split(",") if d.strip()]
 
 
 def check_package(deb):
     step("the package's control data")
-    depends = depends_of(deb)
+    depends = relations_of(deb, "Depends")
     if "libqt6widgets6" not in depends or "libc6" not in depends:
         raise Failure("the package names no library dependencies")
     # The fonts the programs' texts name come with fonts-liberation2, a
@@ -333,6 +338,11 @@ def check_package(deb):
     for need in ("fonts-liberation2", "fonts-dejavu-core", "qt6-translations-l10n"):
         if need not in depends:
             raise Failure("the package does not depend on " + need)
+    # The Internet Update checks the server's certificate against the
+    # system's authorities: a system installed without recommended
+    # packages has none unless the package asks for them.
+    if "ca-certificates" not in relations_of(deb, "Recommends"):
+        raise Failure("the package does not recommend ca-certificates")
     return depends
 
 
@@ -358,6 +368,66 @@ def package_fonts_env(depends, work):
     env = {"FONTCONFIG_FILE": font_config(work, "package", [folder])}
     print("  sans-serif: " + run(["fc-match", "sans-serif"], env=dict(os.environ, **env)))
     return env
+
+
+def start_files_carry_cet_note():
+    """Whether the C library's start files, which every program is linked
+    with, carry the x86 note of indirect-branch tracking and shadow stack.
+    The linker gives a program the note only when every object it links has
+    it: without it in the start files no program linked here can have it,
+    however its own code was compiled. False when there is no compiler to
+    ask."""
+    cc = shutil.which("cc") or shutil.which("gcc")
+    if not cc:
+        return False
+    start = run([cc, "-print-file-name=Scrt1.o"])
+    return "x86 feature: IBT, SHSTK" in run(["readelf", "-n", start], check=False)
+
+
+def recorded_options(program):
+    """The compile options of each part of a program, as the Release build
+    records them in the program (one line per set of options)."""
+    out = run(["readelf", "-p", ".GCC.command.line", program], check=False)
+    return [line.split("]", 1)[1].strip() for line in out.splitlines() if line.strip().startswith("[")]
+
+
+def check_hardening(prefix):
+    """hardening-check on both programs: every check it makes says yes,
+    but for the two it cannot decide here, which the options recorded in
+    the programs show instead."""
+    step("hardening-check")
+    programs = [os.path.join(prefix, "bin", prog) for prog in PROGRAMS]
+    x86 = platform.machine() in ("x86_64", "AMD64")
+    # Its control-flow check looks for the x86 note alone, which the linker
+    # cannot give where the start files lack it: left out there.
+    args = ["hardening-check"]
+    if not (x86 and start_files_carry_cet_note()):
+        args.append("--nocfprotection")
+    r = subprocess.run(args + programs, capture_output=True, text=True)
+    print("\n".join("  " + line for line in (r.stdout + r.stderr).strip().splitlines()))
+    # Its exit status counts only what it calls "no"; here "unknown" fails
+    # too, but for stack clash protection, which it finds only in the
+    # probing loop of a variable-size stack allocation.
+    bad = []
+    for line in r.stdout.splitlines():
+        if not line.startswith(" ") or ":" not in line or line.endswith("(ignored)"):
+            continue
+        name, result = (part.strip() for part in line.split(":", 1))
+        if not result.startswith("yes") and not (name == "Stack clash protection" and result.startswith("unknown")):
+            bad.append(line.strip())
+    if r.returncode != 0 or bad:
+        raise Failure("hardening-check: %s" % ("; ".join(bad) or "failed (%d)" % r.returncode))
+    need = ["-fstack-clash-protection"] + (["-fcf-protection"] if x86 else [])
+    for prog in programs:
+        options = recorded_options(prog)
+        if not options:
+            raise Failure("%s records no compile options" % os.path.basename(prog))
+        for line in options:
+            words = line.split()
+            missing = [n for n in need if not any(w == n or w.startswith(n + "=") for w in words)]
+            if missing:
+                raise Failure("%s has code compiled without %s: %s" % (os.path.basename(prog), ", ".join(missing), line))
+        print("  %s: %s in every part (%d option sets)" % (os.path.basename(prog), ", ".join(need), len(options)))
 
 
 # The programs' German and French texts, which lintian's English spelling
@@ -395,7 +465,8 @@ def main():
     parser.add_argument("--xdg-open", action="store_true")
     args = parser.parse_args()
     tools = missing_tools("desktop-file-validate", "appstreamcli", "update-mime-database",
-                          "update-desktop-database", "xdg-mime", "mimetype", "fc-match")
+                          "update-desktop-database", "xdg-mime", "mimetype", "fc-match", "hardening-check",
+                          "readelf")
     if tools:
         print("skipped: missing " + ", ".join(tools))
         return SKIP
@@ -412,6 +483,7 @@ def main():
                 check_lintian(args.package)
                 fonts_env = package_fonts_env(depends, work)
             check_files(prefix)
+            check_hardening(prefix)
             check_validators(prefix)
             register(prefix)
             check_mime(prefix, work)

@@ -248,6 +248,10 @@ void TIUpdater::Listed(const TFtpResult& R)
         L_UpdateDatum->setText(ShortDate(UpdateDate));
         L_UpdateSize->setText(SizeInKB(UpdateSize));
         SetState(TUpdaterState::Found);
+    } else if (R.TimedOut) {
+        // Given up for a server that sends too slowly: the user waited for
+        // it and is told, as for a file of the download.
+        FailTransfer();
     } else {
         L_UpdateDatum->setText(QStringLiteral("???"));
         L_UpdateSize->setText(QStringLiteral("???"));
@@ -264,7 +268,7 @@ void TIUpdater::B_DownloadClick()
     // between its check and its start.
     FDownload = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tavlo-update-XXXXXX"));
     if (!FDownload->isValid()) {
-        FailDownload("Bei der Übertragung ist ein Fehler aufgetreten.", "The transfer failed.");
+        FailTransfer();
         return;
     }
     auto get = [this] {
@@ -296,7 +300,7 @@ bool TIUpdater::UpdateFileReceived(const TFtpResult& R)
     // A file the server does not have (or one too large) is a bad
     // signature; a broken connection is a transfer error.
     if (!R.Ok && !R.NotFound && !R.TooLarge) {
-        FailDownload("Bei der Übertragung ist ein Fehler aufgetreten.", "The transfer failed.");
+        FailTransfer();
         return false;
     }
     if (!R.Ok) {
@@ -362,7 +366,7 @@ void TIUpdater::InstallerReceived(const TFtpResult& R)
         return;
     }
     if (!R.Ok && !R.TooLarge) {
-        FailDownload("Bei der Übertragung ist ein Fehler aufgetreten.", "The transfer failed.");
+        FailTransfer();
         return;
     }
     if (!R.Ok || R.Bytes != FManifest.Size) {
@@ -430,6 +434,11 @@ void TIUpdater::FailDownload(const char* De, const char* En)
 {
     ResetDownload(TUpdaterState::Idle);
     TMessageService::Show(Text2(De, En), kTitle, mtError, mbOK, mrOk);
+}
+
+void TIUpdater::FailTransfer()
+{
+    FailDownload("Bei der Übertragung ist ein Fehler aufgetreten.", "The transfer failed.");
 }
 
 void TIUpdater::FailUnsigned()

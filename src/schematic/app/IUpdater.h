@@ -144,6 +144,9 @@ private:
     void EndDownload();
     // A failed download: the message, nothing kept, back to idle.
     void FailDownload(const char* De, const char* En);
+    // A transfer that broke off or was given up, a file of the download's
+    // or a listing's.
+    void FailTransfer();
     // A download the maker's signature does not vouch for.
     void FailUnsigned();
     // A listed size no signed update has (beyond an Integer, or not the

@@ -522,34 +522,31 @@ TEST_F(UpdaterServerTest, ListedSizeNotTheSignedOneFetchesNothing)
 
 // A server that sends a byte now and then is given up once the transfer
 // stays under the client's low speed for the set time (here 3 s rather
-// than the program's minute): the listing as if it had broken off, each
-// file of a download with the transfer error.
+// than the program's minute), the listing and each file of a download
+// alike, with the transfer error: the user who waited is told why
+// nothing came.
 TEST_F(UpdaterServerTest, TricklingServerIsGivenUp)
 {
     const QByteArray installer(100 * 1024, 'i');
     const QString transfer = QStringLiteral("Bei der Übertragung ist ein Fehler aufgetreten.");
-    const struct {
-        const char* Trickled;
-        QString Message;   // empty: the search ends with nothing found, no message
-    } cases[] = {
-        {"LIST", QString()},
-        {"Tavlo60(Update).manifest", transfer},
-        {"Tavlo60(Update).manifest.sig", transfer},
-        {"Tavlo60(Update).exe", transfer},
-    };
+    const char* const trickled[] = {"LIST", "Tavlo60(Update).manifest", "Tavlo60(Update).manifest.sig",
+                                    "Tavlo60(Update).exe"};
     PutSigned(installer);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Trickled);
-        const bool listing = c.Message.isEmpty();
+    for (const char* c : trickled) {
+        SCOPED_TRACE(c);
+        const bool listing = qstrcmp(c, "LIST") == 0;
         // At a byte a second the listing alone would take minutes.
         QByteArray lines;
         for (int i = 0; i < 40; ++i) lines += "01-15-08  03:22PM                 1024 other" + QByteArray::number(i) + ".txt\r\n";
         lines += "01-15-08  03:22PM               102400 Tavlo60(Update).exe\r\n";
         Server.Put(LanguageFolder(), QStringLiteral(".listing"), lines);
         Server.Stop();
-        ASSERT_TRUE(Server.Start({QStringLiteral("--trickle"), QString::fromLatin1(c.Trickled)}));
+        ASSERT_TRUE(Server.Start({QStringLiteral("--trickle"), QString::fromLatin1(c)}));
         const size_t shown = Messages->Shown().size();
         auto d = MakeDialog(Account());
+        // The program's own limit, shortened for the test.
+        EXPECT_EQ(d->FTP->LowSpeedLimit().BytesPerSecond, 1024);
+        EXPECT_EQ(d->FTP->LowSpeedLimit().Seconds, 60);
         d->FTP->SetLowSpeedLimit(1024, 3);
         TFtpResult last;
         QObject::connect(d->FTP.get(), &TFtpClient::Finished, d.get(), [&](const TFtpResult& R) { last = R; });
@@ -569,23 +566,21 @@ TEST_F(UpdaterServerTest, TricklingServerIsGivenUp)
         EXPECT_GE(t.elapsed(), 3000);
         // The library's verdict on a transfer too slow.
         EXPECT_EQ(last.Code, 28) << last.Error.toStdString();
+        EXPECT_TRUE(last.TimedOut);
         EXPECT_FALSE(last.Ok);
         EXPECT_EQ(d->State(), TUpdaterState::Idle);
         EXPECT_EQ(d->L_UpdateSize->text(), QStringLiteral("???"));
         EXPECT_TRUE(d->B_SucheUpdates->isEnabled());
         EXPECT_TRUE(d->B_Beenden->isEnabled());
         EXPECT_FALSE(d->B_DownloadAbbruch->isEnabled());
-        if (listing) {
-            EXPECT_EQ(Messages->Shown().size(), shown);
-        } else {
-            ASSERT_EQ(Messages->Shown().size(), shown + 1);
-            EXPECT_EQ(LastMessage(), c.Message);
-        }
+        ASSERT_EQ(Messages->Shown().size(), shown + 1);
+        EXPECT_EQ(LastMessage(), transfer);
+        EXPECT_EQ(Messages->Shown().back().Type, mtError);
         EXPECT_EQ(StartCount, 0);
         EXPECT_TRUE(NothingLeft());
         // The trickle was asked for and never finished.
         if (!listing) {
-            EXPECT_EQ(Server.Count(QStringLiteral("SENT ") + QString::fromLatin1(c.Trickled)), 0);
+            EXPECT_EQ(Server.Count(QStringLiteral("SENT ") + QString::fromLatin1(c)), 0);
         }
     }
 }

@@ -220,6 +220,28 @@ void AbortOnStaleGlyphOutline(const char* Message)
 
 void (*GlyphOutlineStale)(const char* Message) = &AbortOnStaleGlyphOutline;
 
+namespace {
+
+// What the store keeps under Key, or null.
+template <class TMap>
+typename TMap::mapped_type FindKept(std::mutex& Lock, const TMap& Map, const typename TMap::key_type& Key)
+{
+    std::lock_guard<std::mutex> g(Lock);
+    const auto it = Map.find(Key);
+    return it == Map.end() ? nullptr : it->second;
+}
+
+#ifdef TM_CHECKED
+void ReportStaleKept(const char* What, unsigned char C, const QString& Family)
+{
+    const std::string message = std::string("The kept ") + What + " of character " + std::to_string(C) + " of " +
+                                Family.toStdString() + " differs from the face's own: its key misses what shaped it.";
+    GlyphOutlineStale(message.c_str());
+}
+#endif
+
+} // namespace
+
 TFontFace::TFontFace() : FKept(std::make_unique<TKeptOutlines>()) {}
 
 TFontFace::~TFontFace() = default;
@@ -236,24 +258,15 @@ TKeptGlyphRef TFontFace::KeptCharOutline(unsigned char C, double Height, const M
     std::memcpy(&key.Height, &Height, sizeof Height);
     key.M = {FixedBits(M.eM11), FixedBits(M.eM12), FixedBits(M.eM21), FixedBits(M.eM22)};
     key.C = C;
-    {
-        std::lock_guard<std::mutex> g(FKept->Lock);
-        const auto it = FKept->Map.find(key);
-        if (it != FKept->Map.end()) {
-            TKeptGlyphRef kept = it->second;
+    if (TKeptGlyphRef kept = FindKept(FKept->Lock, FKept->Map, key)) {
 #ifdef TM_CHECKED
-            // Every outline taken from the store is what FreeType gives now:
-            // the key holds everything the outline depends on.
-            const TKeptGlyphRef now = fresh();
-            if (now->Ok != kept->Ok || !SameMetrics(now->GM, kept->GM) || !SameOutline(now->Outline, kept->Outline)) {
-                const std::string message = "The kept outline of character " + std::to_string(C) + " of " +
-                                            FFamily.toStdString() +
-                                            " differs from the face's own: its key misses what shaped it.";
-                GlyphOutlineStale(message.c_str());
-            }
+        // Every outline taken from the store is what FreeType gives now:
+        // the key holds everything the outline depends on.
+        const TKeptGlyphRef now = fresh();
+        if (now->Ok != kept->Ok || !SameMetrics(now->GM, kept->GM) || !SameOutline(now->Outline, kept->Outline))
+            ReportStaleKept("outline", C, FFamily);
 #endif
-            return kept;
-        }
+        return kept;
     }
     TKeptGlyphRef made = fresh();
     std::lock_guard<std::mutex> g(FKept->Lock);
@@ -273,26 +286,17 @@ TKeptGlyphImageRef TFontFace::KeptCharImage(unsigned char C, double Height) cons
     TKeptOutlines::TKey key{};
     std::memcpy(&key.Height, &Height, sizeof Height);
     key.C = C;
-    {
-        std::lock_guard<std::mutex> g(FKept->Lock);
-        const auto it = FKept->Images.find(key);
-        if (it != FKept->Images.end()) {
-            TKeptGlyphImageRef kept = it->second;
+    if (TKeptGlyphImageRef kept = FindKept(FKept->Lock, FKept->Images, key)) {
 #ifdef TM_CHECKED
-            const TKeptGlyphImageRef now = fresh();
-            const auto same = [](const TPixelSpan& A, const TPixelSpan& B) {
-                return A.Y == B.Y && A.X0 == B.X0 && A.X1 == B.X1;
-            };
-            if (now->Ok != kept->Ok ||
-                !std::equal(now->Runs.begin(), now->Runs.end(), kept->Runs.begin(), kept->Runs.end(), same)) {
-                const std::string message = "The kept image of character " + std::to_string(C) + " of " +
-                                            FFamily.toStdString() +
-                                            " differs from the face's own: its key misses what shaped it.";
-                GlyphOutlineStale(message.c_str());
-            }
+        const TKeptGlyphImageRef now = fresh();
+        const auto same = [](const TPixelSpan& A, const TPixelSpan& B) {
+            return A.Y == B.Y && A.X0 == B.X0 && A.X1 == B.X1;
+        };
+        if (now->Ok != kept->Ok ||
+            !std::equal(now->Runs.begin(), now->Runs.end(), kept->Runs.begin(), kept->Runs.end(), same))
+            ReportStaleKept("image", C, FFamily);
 #endif
-            return kept;
-        }
+        return kept;
     }
     TKeptGlyphImageRef made = fresh();
     const size_t bytes = sizeof(TKeptGlyphImage) + made->Runs.size() * sizeof(TPixelSpan);

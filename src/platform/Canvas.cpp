@@ -550,18 +550,7 @@ void TCanvas::GlyphPolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
     }
     // Filled only: the device polygons go to the backend as they are,
     // without a path between (a page of texts is many thousands of them).
-    if (FRecording) {
-        std::vector<TPoint> all;
-        std::vector<int> counts;
-        for (const auto& poly : Polygons) {
-            if (poly.size() < 2) continue;
-            counts.push_back(static_cast<int>(poly.size()));
-            all.insert(all.end(), poly.begin(), poly.end());
-        }
-        TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
-        c.Counts = counts;
-        Emit(std::move(c));
-    }
+    if (FRecording) RecordPolyPolygon(Polygons);
     QList<QPolygonF> polys;
     polys.reserve(static_cast<qsizetype>(Polygons.size()));
     // Texts hand their points over in device units: then a point is only
@@ -603,23 +592,31 @@ void TCanvas::DeviceFillGlyphPolygons(const QList<QPolygonF>& Polygons, Qt::Fill
 // The device path of the polygons; the call is recorded as PolyPolygon.
 QPainterPath TCanvas::PolyPolygonFigure(const std::vector<std::vector<TPoint>>& Polygons)
 {
-    std::vector<TPoint> all;
-    std::vector<int> counts;
     QPainterPath path;
     for (const auto& poly : Polygons) {
         if (poly.size() < 2) continue;
-        counts.push_back(static_cast<int>(poly.size()));
-        all.insert(all.end(), poly.begin(), poly.end());
         path.moveTo(QP(LPtoDP(poly[0])));
         for (size_t i = 1; i < poly.size(); ++i) path.lineTo(QP(LPtoDP(poly[i])));
         path.closeSubpath();
     }
-    if (FRecording) {
-        TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
-        c.Counts = counts;
-        Emit(std::move(c));
-    }
+    if (FRecording) RecordPolyPolygon(Polygons);
     return path;
+}
+
+// The call as recorded: the polygons of two points or more, one after the
+// other, with their counts.
+void TCanvas::RecordPolyPolygon(const std::vector<std::vector<TPoint>>& Polygons)
+{
+    std::vector<TPoint> all;
+    std::vector<int> counts;
+    for (const auto& poly : Polygons) {
+        if (poly.size() < 2) continue;
+        counts.push_back(static_cast<int>(poly.size()));
+        all.insert(all.end(), poly.begin(), poly.end());
+    }
+    TDrawCall c = MakeCall(TDrawOp::PolyPolygon, all.data(), static_cast<int>(all.size()));
+    c.Counts = counts;
+    Emit(std::move(c));
 }
 
 void TCanvas::PolyBezier(const TPoint* Points, int Count)

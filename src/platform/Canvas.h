@@ -347,6 +347,7 @@ private:
     void Figure(const QPainterPath& Path, bool Fill, bool Stroke, bool Glyphs = false);
     void Output(const QPainterPath& Path, bool Fill, bool Stroke, bool Glyphs = false);
     QPainterPath PolyPolygonFigure(const std::vector<std::vector<TPoint>>& Polygons);
+    void RecordPolyPolygon(const std::vector<std::vector<TPoint>>& Polygons);
     QRectF DeviceBox(int Left, int Top, int Right, int Bottom, bool InsideFrame) const;
     QPainterPath ArcPath(int Kind, int Left, int Top, int Right, int Bottom, int X3, int Y3, int X4, int Y4) const;
 
